@@ -1,0 +1,68 @@
+# Helpers that keep every library's CMakeLists short: sources, tests and fuzz
+# targets are picked up from their folders.
+include(GoogleTest)
+
+# vh_library(<name> <folder> [DEPS <targets>...])
+# A static library of every .cpp directly inside <folder>.
+function(vh_library name folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    set(scope PUBLIC)
+  else()
+    # A library whose sources are still to come only passes on its dependencies.
+    add_library(${name} INTERFACE)
+    set(scope INTERFACE)
+  endif()
+  target_include_directories(${name} ${scope} ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+  target_link_libraries(${name} ${scope} ${ARG_DEPS})
+endfunction()
+
+# vh_tests(<name> <folder> [QT] [DEPS <targets>...])
+# One test binary of every .cpp in <folder>; each test is registered with the
+# label "unit". QT gives the binary a main with an offscreen QApplication.
+function(vh_tests name folder)
+  cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+  if(NOT sources OR VH_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} vh_test_support GTest::gmock)
+  if(ARG_QT)
+    target_link_libraries(${name} PRIVATE vh_test_main_qt)
+  else()
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS unit ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VH_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# vh_fuzz_targets(<folder> DEPS <targets>...)
+# Every .cpp in <folder> is one libFuzzer target; each runs for a bounded time
+# in the test suite (label "fuzz") starting from its seed folder, if any
+# (<folder>/seeds/<target name>/).
+set(VH_FUZZ_SECONDS 30 CACHE STRING "Seconds each fuzz target runs in the test suite")
+function(vh_fuzz_targets folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  if(NOT VH_FUZZ)
+    return()
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+  foreach(source ${sources})
+    get_filename_component(target ${source} NAME_WE)
+    add_executable(${target} ${source})
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    set(corpus ${CMAKE_CURRENT_BINARY_DIR}/corpus-${target})
+    set(seeds ${folder}/seeds/${target})
+    add_test(NAME fuzz.${target}
+      COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+              ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${target}> -DCORPUS=${corpus}
+              -DSEEDS=${seeds} -DSECONDS=${VH_FUZZ_SECONDS}
+              -P ${PROJECT_SOURCE_DIR}/cmake/RunFuzzer.cmake)
+    set_tests_properties(fuzz.${target} PROPERTIES LABELS fuzz TIMEOUT 600)
+  endforeach()
+endfunction()

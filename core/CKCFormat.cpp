@@ -1,0 +1,78 @@
+#include "core/CKCFormat.h"
+
+#include <clocale>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <locale.h>
+
+#include "core/CKUtf8.h"
+
+namespace {
+
+locale_t CLocale()
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return c;
+}
+
+// Switches the calling thread to the "C" locale for its lifetime.
+class CLocaleScope
+{
+public:
+    CLocaleScope() : previous(uselocale(CLocale())) {}
+    ~CLocaleScope() { uselocale(previous); }
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+private:
+    locale_t previous;
+};
+
+std::string FormatV(const char* format, va_list args)
+{
+    CLocaleScope scope;
+    va_list copy;
+    va_copy(copy, args);
+    char small[256];
+    const int length = std::vsnprintf(small, sizeof small, format, copy);
+    va_end(copy);
+    if (length < 0)
+        return std::string();
+    if (static_cast<size_t>(length) < sizeof small)
+        return std::string(small, static_cast<size_t>(length));
+    std::string out(static_cast<size_t>(length), '\0');
+    std::vsnprintf(out.data(), out.size() + 1, format, args);
+    return out;
+}
+
+} // namespace
+
+std::string CKCFormat::Format(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string out = FormatV(format, args);
+    va_end(args);
+    return out;
+}
+
+std::wstring CKCFormat::FormatW(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string out = FormatV(format, args);
+    va_end(args);
+    return CKUtf8::Decode(out);
+}
+
+bool CKCFormat::ParseDouble(const char* text, double& value, size_t& consumed)
+{
+    char* end = nullptr;
+    const double parsed = strtod_l(text, &end, CLocale());
+    if (end == text)
+        return false;
+    value = parsed;
+    consumed = static_cast<size_t>(end - text);
+    return true;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+// printf-style formatting and strtod-style parsing that always use the "C"
+// locale ('.' as the decimal point), whatever locale the process runs under.
+// Settings files, text IQ files, exports and dialog texts depend on it.
+class CKCFormat
+{
+public:
+    // Formats like snprintf into a std::string (narrow, UTF-8).
+    [[gnu::format(printf, 1, 2)]] static std::string Format(const char* format, ...);
+
+    // Formats narrow text, then widens it (UTF-8 decoded). Use "%s" with UTF-8
+    // arguments; never the wide "%ls"/"%S" conversions.
+    [[gnu::format(printf, 1, 2)]] static std::wstring FormatW(const char* format, ...);
+
+    // strtod under the "C" locale: parses the longest leading number of text,
+    // stores it and the number of characters consumed; false when no number starts there.
+    static bool ParseDouble(const char* text, double& value, size_t& consumed);
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+// Codes with a table text (CKError::SetCode).
+enum : int {
+    CKERR_NONE = 0,
+    CKERR_ALLOC_MEMORY = 1,
+    CKERR_MATH_LIBRARY = 2,
+    CKERR_NULL_INPUT_DATA = 3,
+    CKERR_FILE_WRITE = 4,
+};
+
+// The error object of the whole program: a code, a user message (lines
+// separated by '\n') and a call stack of "Class::Method" lines, innermost
+// first. Errors are thrown by value and caught by reference; a catch block
+// that lets an error go on adds its own name and rethrows the same object:
+//
+//     catch (CKError& e) { e.AddTrace("CKThing::DoIt"); throw; }
+class CKError
+{
+public:
+    CKError() = default;
+    explicit CKError(const char* message);
+    explicit CKError(const wchar_t* message);
+    CKError(const char* message, const char* trace);
+    explicit CKError(int code);
+    CKError(int code, const char* trace);
+    // Stores the code as given, without its table text (the file writers use
+    // CKERR_FILE_WRITE with their own message).
+    CKError(const char* message, int code);
+
+    // Stores the code; any code but CKERR_NONE replaces the message with the
+    // code's table text ("Unknown error." outside 1-4).
+    void SetCode(int newCode);
+    // A null text is ignored. Narrow text is UTF-8.
+    void SetMessage(const char* text);
+    void SetMessage(const wchar_t* text);
+    // Appends one call-stack line; null is ignored.
+    void AddTrace(const char* where);
+
+    CKError Clone() const { return *this; }
+
+    // Writes the error-details file (CR LF line ends, UTC time with
+    // milliseconds). Returns false, writing nothing, when the file cannot be
+    // opened or written.
+    bool WriteToFile(const std::string& fileName) const;
+    bool WriteToFile(const std::string& fileName, std::chrono::system_clock::time_point now) const;
+
+    int GetCode() const { return code; }
+    bool HasMessage() const { return message.has_value(); }
+    // The message, or an empty text when there is none.
+    const std::wstring& GetMessage() const;
+    // The message as UTF-8 (for logs and the standard error stream).
+    std::string GetMessageUTF8() const;
+    const std::string& GetCallStack() const { return callStack; }
+
+    bool operator==(const CKError& other) const = default;
+
+private:
+    int code = CKERR_NONE;
+    std::optional<std::wstring> message;
+    std::string callStack;
+};
