@@ -1,5 +1,6 @@
 #include "core/CKCFormat.h"
 
+#include <charconv>
 #include <clocale>
 #include <cstdarg>
 #include <cstdio>
@@ -71,6 +72,21 @@ bool CKCFormat::ParseDouble(const char* text, double& value, size_t& consumed)
     char* end = nullptr;
     const double parsed = strtod_l(text, &end, CLocale());
     if (end == text)
+        return false;
+    value = parsed;
+    consumed = static_cast<size_t>(end - text);
+    return true;
+}
+
+bool CKCFormat::ParseInt(const char* text, int& value, size_t& consumed)
+{
+    // from_chars takes a '-' but no '+'; a '+' must be followed by a digit.
+    const char* start = text[0] == '+' ? text + 1 : text;
+    if (start != text && (start[0] < '0' || start[0] > '9'))
+        return false;
+    int parsed = 0;
+    const auto [end, error] = std::from_chars(start, start + std::char_traits<char>::length(start), parsed);
+    if (error != std::errc())
         return false;
     value = parsed;
     consumed = static_cast<size_t>(end - text);

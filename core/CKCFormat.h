@@ -18,4 +18,9 @@ public:
     // strtod under the "C" locale: parses the longest leading number of text,
     // stores it and the number of characters consumed; false when no number starts there.
     static bool ParseDouble(const char* text, double& value, size_t& consumed);
+
+    // A decimal integer at the start of text: an optional sign and at least one
+    // digit, no leading white space. Stores it and the number of characters
+    // consumed; false when no integer starts there or it does not fit an int.
+    static bool ParseInt(const char* text, int& value, size_t& consumed);
 };

@@ -9,7 +9,8 @@
 #include "core/IErrorPresenter.h"
 
 std::atomic<int> CKErrorDlg::errorDetailsFileNumber { 1 };
-std::atomic<IErrorPresenter*> CKErrorDlg::presenter { nullptr };
+std::mutex CKErrorDlg::presenterMutex;
+std::shared_ptr<IErrorPresenter> CKErrorDlg::presenter;
 
 CKErrorDlg::CKErrorDlg(CKError shown)
     : error(std::move(shown))
@@ -78,7 +79,7 @@ void CKErrorDlg::OnWriteToFileButton()
 
 void CKErrorDlg::ShowError(CKError e)
 {
-    if (IErrorPresenter* current = presenter.load()) {
+    if (const auto current = GetPresenter()) {
         current->ShowError(std::move(e));
         return;
     }
@@ -90,14 +91,16 @@ void CKErrorDlg::ShowError(std::nullptr_t)
     ShowError(CKError());
 }
 
-void CKErrorDlg::SetPresenter(IErrorPresenter* newPresenter)
+void CKErrorDlg::SetPresenter(std::shared_ptr<IErrorPresenter> newPresenter)
 {
-    presenter.store(newPresenter);
+    std::lock_guard lock(presenterMutex);
+    presenter = std::move(newPresenter);
 }
 
-IErrorPresenter* CKErrorDlg::GetPresenter()
+std::shared_ptr<IErrorPresenter> CKErrorDlg::GetPresenter()
 {
-    return presenter.load();
+    std::lock_guard lock(presenterMutex);
+    return presenter;
 }
 
 int CKErrorDlg::PeekErrorDetailsFileNumber()

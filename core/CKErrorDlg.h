@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstddef>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -35,9 +37,10 @@ public:
     // A null error shows an empty one ("No error information").
     static void ShowError(std::nullptr_t);
 
-    // Installs the presenter (nullptr removes it); it must outlive every use.
-    static void SetPresenter(IErrorPresenter* presenter);
-    static IErrorPresenter* GetPresenter();
+    // Installs the presenter (nullptr removes it). A caller that is handing
+    // an error over keeps the presenter alive until its call returns.
+    static void SetPresenter(std::shared_ptr<IErrorPresenter> newPresenter);
+    static std::shared_ptr<IErrorPresenter> GetPresenter();
 
     // The number the next error-details file will carry (1 at program start).
     static int PeekErrorDetailsFileNumber();
@@ -52,5 +55,6 @@ private:
     std::vector<std::wstring> lines;
 
     static std::atomic<int> errorDetailsFileNumber;
-    static std::atomic<IErrorPresenter*> presenter;
+    static std::mutex presenterMutex;
+    static std::shared_ptr<IErrorPresenter> presenter;
 };

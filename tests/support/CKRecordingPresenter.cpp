@@ -2,10 +2,31 @@
 
 #include "core/CKErrorDlg.h"
 
-CKRecordingPresenter::CKRecordingPresenter()
-    : previous(CKErrorDlg::GetPresenter())
+class CKRecordingPresenter::Recorder : public IErrorPresenter
 {
-    CKErrorDlg::SetPresenter(this);
+public:
+    void ShowError(CKError error) override
+    {
+        std::lock_guard lock(mutex);
+        errors.push_back(std::move(error));
+    }
+
+    void ShowMessageBox(int type, std::wstring text) override
+    {
+        std::lock_guard lock(mutex);
+        messageBoxes.push_back({ type, std::move(text) });
+    }
+
+    mutable std::mutex mutex;
+    std::vector<CKError> errors;
+    std::vector<MessageBox> messageBoxes;
+};
+
+CKRecordingPresenter::CKRecordingPresenter()
+    : recorder(std::make_shared<Recorder>())
+    , previous(CKErrorDlg::GetPresenter())
+{
+    CKErrorDlg::SetPresenter(recorder);
 }
 
 CKRecordingPresenter::~CKRecordingPresenter()
@@ -13,26 +34,14 @@ CKRecordingPresenter::~CKRecordingPresenter()
     CKErrorDlg::SetPresenter(previous);
 }
 
-void CKRecordingPresenter::ShowError(CKError error)
-{
-    std::lock_guard lock(mutex);
-    errors.push_back(std::move(error));
-}
-
-void CKRecordingPresenter::ShowMessageBox(int type, std::wstring text)
-{
-    std::lock_guard lock(mutex);
-    messageBoxes.push_back({ type, std::move(text) });
-}
-
 std::vector<CKError> CKRecordingPresenter::Errors() const
 {
-    std::lock_guard lock(mutex);
-    return errors;
+    std::lock_guard lock(recorder->mutex);
+    return recorder->errors;
 }
 
 std::vector<CKRecordingPresenter::MessageBox> CKRecordingPresenter::MessageBoxes() const
 {
-    std::lock_guard lock(mutex);
-    return messageBoxes;
+    std::lock_guard lock(recorder->mutex);
+    return recorder->messageBoxes;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -7,9 +8,9 @@
 #include "core/CKError.h"
 #include "core/IErrorPresenter.h"
 
-// An error presenter for tests: records every error and message box it is
-// handed, from any thread, and installs itself for its lifetime.
-class CKRecordingPresenter : public IErrorPresenter
+// For tests: records every error and message box handed to CKErrorDlg and
+// CKMessageBox, from any thread, while the object exists.
+class CKRecordingPresenter
 {
 public:
     struct MessageBox {
@@ -18,17 +19,15 @@ public:
     };
 
     CKRecordingPresenter();
-    ~CKRecordingPresenter() override;
-
-    void ShowError(CKError error) override;
-    void ShowMessageBox(int type, std::wstring text) override;
+    ~CKRecordingPresenter();
+    CKRecordingPresenter(const CKRecordingPresenter&) = delete;
+    CKRecordingPresenter& operator=(const CKRecordingPresenter&) = delete;
 
     std::vector<CKError> Errors() const;
     std::vector<MessageBox> MessageBoxes() const;
 
 private:
-    mutable std::mutex mutex;
-    std::vector<CKError> errors;
-    std::vector<MessageBox> messageBoxes;
-    IErrorPresenter* previous;
+    class Recorder;
+    std::shared_ptr<Recorder> recorder;
+    std::shared_ptr<IErrorPresenter> previous;
 };

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/CKRect.h"
+
+// The settings file that every component saves itself to and recalls itself
+// from. The file is text: the line "Settings File v1", then one line per value,
+// "key = value", with CR LF line ends and UTF-8 text. Numbers are written and
+// read in the "C" locale:
+//
+//     bool, int   "%d"            MainWindow:Visible = 1
+//     float       "%e"            Spectrum:Span = 2.000000e+07
+//     double      "%e"            Instrument:Frequency = 2.412346e+09
+//     string      "\"%s\""        DataManager:Input file = "/data/burst.iqbin"
+//     rectangle   "%d %d %d %d"   MainWindow:Rect = top left bottom right
+//
+// A value is looked up by the first line whose key part (the text before the
+// first " = ") contains the key; a missing or unreadable value makes GetValue
+// return false and leaves the caller's value as it was.
+//
+// Saving: whoever starts a save names the file and calls ResetContents, then
+// every component appends its values with SetValue. Recalling: a component
+// calls ExtractSection with its key prefix and SetUseSectionCache(true), reads
+// its values with GetValue, and calls SetUseSectionCache(false) at the end,
+// on the error path too.
+//
+// One object (g_pAppSettings) serves the whole program; each call is atomic,
+// and Lock/Unlock (or std::lock_guard) hold it for a whole save or recall.
+class CKAppSettings
+{
+public:
+    struct FileCloser
+    {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+    // The path (UTF-8) of the file that later calls read and write; a null
+    // path is ignored.
+    void SetFileName(const char* path);
+    void SetFileName(const std::string& path);
+
+    // Creates or empties the file and writes its first line.
+    void ResetContents();
+
+    // Appends one "key = value" line. The string form writes nothing for a
+    // null text.
+    void SetValue(const wchar_t* key, bool value);
+    void SetValue(const wchar_t* key, int value);
+    void SetValue(const wchar_t* key, float value);
+    void SetValue(const wchar_t* key, double value);
+    void SetValue(const wchar_t* key, const wchar_t* value);
+    void SetValue(const wchar_t* key, const CKRect& value);
+    // Any other pointer (a narrow string above all) would silently be saved as a bool.
+    template <typename T>
+    void SetValue(const wchar_t* key, const T* value) = delete;
+
+    // True and the value stored when the key is found and its value reads;
+    // false and the value untouched otherwise. The string forms empty their
+    // output first; an empty saved string counts as not found. The buffer form
+    // stores at most size - 1 characters and a zero.
+    bool GetValue(const wchar_t* key, bool& value);
+    bool GetValue(const wchar_t* key, int& value);
+    bool GetValue(const wchar_t* key, float& value);
+    bool GetValue(const wchar_t* key, double& value);
+    bool GetValue(const wchar_t* key, std::wstring& value);
+    bool GetValue(const wchar_t* key, wchar_t* value, int size);
+    bool GetValue(const wchar_t* key, CKRect& value);
+
+    // The text that follows the key in the first line whose key part contains
+    // it (" = ", the value and the line feed), at most 1023 characters. False
+    // for a null or empty key and when no line contains it.
+    bool FindValueString(const wchar_t* key, std::wstring& value);
+
+    // Reads every line whose key part contains prefix into the section cache
+    // (a null or empty prefix only empties it). The cache holds 65536
+    // characters, counting a zero after each line.
+    void ExtractSection(const wchar_t* prefix);
+    // While set, FindValueString searches the section cache instead of the file.
+    void SetUseSectionCache(bool use);
+
+    // A recursive lock held by components for a whole save or recall.
+    void Lock();
+    void Unlock();
+    void lock() { Lock(); }
+    void unlock() { Unlock(); }
+
+    FilePtr OpenFileForReading();
+    FilePtr OpenFileForAppending();
+
+private:
+    FilePtr OpenFile(const char* mode);
+    void AppendLine(const wchar_t* key, const std::string& valueText);
+    bool FindNumberText(const wchar_t* key, std::string& text);
+    template <typename Parse>
+    bool GetNumber(const wchar_t* key, Parse parse);
+    bool FindInSection(const std::wstring& key, std::wstring& value) const;
+    bool FindInFile(const std::wstring& key, std::wstring& value);
+
+    bool useSectionCache = false;
+    size_t sectionLength = 0; // characters in the cache, a zero after each line included
+    std::optional<std::string> fileName;
+    std::vector<std::wstring> sectionCache; // the lines, each with its line feed
+    std::recursive_mutex mutex;
+};
+
+// The one settings object of the program, shared by every thread.
+extern CKAppSettings* const g_pAppSettings;

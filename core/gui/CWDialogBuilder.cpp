@@ -1,0 +1,133 @@
+#include "core/gui/CWDialogBuilder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+// Windows' MulDiv: a * b / c rounded to the nearest integer.
+int MulDiv(int a, int b, int c)
+{
+    const long long product = static_cast<long long>(a) * b;
+    const long long half = c / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / c : (product - half) / c);
+}
+
+QString ToQString(const std::wstring& text)
+{
+    return QString::fromStdWString(text);
+}
+
+Qt::ScrollBarPolicy ScrollPolicy(unsigned style, unsigned flag)
+{
+    return (style & flag) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+}
+
+QWidget* MakeListBox(const CKDialogControl& control, QWidget* parent)
+{
+    auto* list = new QListWidget(parent);
+    list->setVerticalScrollBarPolicy(ScrollPolicy(control.style, CKSTYLE_VSCROLL));
+    list->setHorizontalScrollBarPolicy(ScrollPolicy(control.style, CKSTYLE_HSCROLL));
+    if (control.style & CKSTYLE_NO_SELECTION)
+        list->setSelectionMode(QAbstractItemView::NoSelection);
+    if (!(control.style & CKSTYLE_BORDER))
+        list->setFrameShape(QFrame::NoFrame);
+    return list;
+}
+
+QWidget* MakeButton(const CKDialogControl& control, QWidget* parent)
+{
+    auto* button = new QPushButton(ToQString(control.text), parent);
+    button->setAutoDefault(false);
+    button->setDefault(control.kind == CKControlKind::DefPushButton);
+    return button;
+}
+
+QWidget* MakeEdit(const CKDialogControl& control, QWidget* parent)
+{
+    auto* edit = new QLineEdit(ToQString(control.text), parent);
+    edit->setReadOnly(control.style & CKSTYLE_READ_ONLY);
+    return edit;
+}
+
+} // namespace
+
+QFont CWDialogBuilder::MapFont(const std::wstring& faceName, int pointSize)
+{
+    QFont font(faceName == L"Consolas" ? QStringLiteral("DejaVu Sans Mono") : QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(MulDiv(pointSize, 96, 72));
+    return font;
+}
+
+QSize CWDialogBuilder::BaseUnits(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    const int alphabetWidth
+        = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return QSize((alphabetWidth / 26 + 1) / 2, metrics.height());
+}
+
+QRect CWDialogBuilder::ToPixels(const QSize& baseUnits, int x, int y, int cx, int cy)
+{
+    return QRect(MulDiv(x, baseUnits.width(), 4), MulDiv(y, baseUnits.height(), 8),
+        MulDiv(cx, baseUnits.width(), 4), MulDiv(cy, baseUnits.height(), 8));
+}
+
+QWidget* CWDialogBuilder::MakeControl(const CKDialogControl& control, QDialog* dialog)
+{
+    switch (control.kind) {
+    case CKControlKind::PushButton:
+    case CKControlKind::DefPushButton:
+        return MakeButton(control, dialog);
+    case CKControlKind::ListBox:
+        return MakeListBox(control, dialog);
+    case CKControlKind::Edit:
+        return MakeEdit(control, dialog);
+    case CKControlKind::Static:
+        return new QLabel(ToQString(control.text), dialog);
+    case CKControlKind::CheckBox:
+        return new QCheckBox(ToQString(control.text), dialog);
+    case CKControlKind::RadioButton:
+        return new QRadioButton(ToQString(control.text), dialog);
+    case CKControlKind::GroupBox:
+        return new QGroupBox(ToQString(control.text), dialog);
+    case CKControlKind::ComboBox:
+        return new QComboBox(dialog);
+    }
+    return nullptr;
+}
+
+void CWDialogBuilder::Build(const CKDialogTemplate& dialogTemplate, QDialog* dialog)
+{
+    const QFont font = MapFont(dialogTemplate.fontName, dialogTemplate.pointSize);
+    dialog->setFont(font);
+    dialog->setWindowTitle(ToQString(dialogTemplate.caption));
+    const QSize base = BaseUnits(font);
+    dialog->setFixedSize(ToPixels(base, 0, 0, dialogTemplate.cx, dialogTemplate.cy).size());
+
+    Qt::WindowFlags flags = Qt::Dialog;
+    if (dialogTemplate.style & CKDLG_TOPMOST)
+        flags |= Qt::WindowStaysOnTopHint;
+    if (dialogTemplate.style & CKDLG_NO_SYSTEM_MENU)
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    dialog->setWindowFlags(flags);
+
+    for (const CKDialogControl& control : dialogTemplate.controls) {
+        QWidget* widget = MakeControl(control, dialog);
+        if (control.id != -1)
+            widget->setObjectName(QString::number(control.id));
+        widget->setGeometry(ToPixels(base, control.x, control.y, control.cx, control.cy));
+        widget->setEnabled(!(control.style & CKSTYLE_DISABLED));
+        widget->setVisible(!(control.style & CKSTYLE_HIDDEN));
+        if (control.kind == CKControlKind::GroupBox)
+            widget->lower();
+    }
+}

@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <clocale>
+#include <functional>
+#include <future>
+#include <string>
+
+#include "core/CKAppSettings.h"
+#include "tests/support/CKCatchError.h"
+#include "tests/support/CKTempDir.h"
+
+namespace {
+
+class CKAppSettingsTest : public ::testing::Test
+{
+protected:
+    CKAppSettingsTest() : file(dir.File("settings.config")) { settings.SetFileName(file); }
+
+    // A settings file of the given bytes.
+    void WriteFile(const std::string& bytes) { CKTempDir::WriteBytes(file, bytes); }
+    std::string ReadFile() const { return CKTempDir::ReadBytes(file); }
+
+    CKTempDir dir;
+    std::string file;
+    CKAppSettings settings;
+};
+
+// Every value type, as a component saves and recalls it.
+struct Values
+{
+    bool flag = false;
+    int count = 0;
+    float level = 0.0f;
+    double frequency = 0.0;
+    std::wstring name;
+    CKRect rect;
+};
+
+void Save(CKAppSettings& settings, const Values& v)
+{
+    settings.SetValue(L"Test:Flag", v.flag);
+    settings.SetValue(L"Test:Count", v.count);
+    settings.SetValue(L"Test:Level", v.level);
+    settings.SetValue(L"Test:Frequency", v.frequency);
+    settings.SetValue(L"Test:Name", v.name.c_str());
+    settings.SetValue(L"Test:Rect", v.rect);
+}
+
+// Recalls every value; counts the keys found.
+int Recall(CKAppSettings& settings, Values& v)
+{
+    return settings.GetValue(L"Test:Flag", v.flag) + settings.GetValue(L"Test:Count", v.count)
+        + settings.GetValue(L"Test:Level", v.level) + settings.GetValue(L"Test:Frequency", v.frequency)
+        + settings.GetValue(L"Test:Name", v.name) + settings.GetValue(L"Test:Rect", v.rect);
+}
+
+const Values kSaved { true, -42, 1.5f, 2.412345678e9, L"Gr\u00FC\u00DFe \u4E2D", { 10, 20, 30, 40 } };
+
+const std::string kSavedBytes = "Settings File v1\r\n"
+                                "Test:Flag = 1\r\n"
+                                "Test:Count = -42\r\n"
+                                "Test:Level = 1.500000e+00\r\n"
+                                "Test:Frequency = 2.412346e+09\r\n"
+                                "Test:Name = \"Gr\xC3\xBC\xC3\x9F"
+                                "e \xE4\xB8\xAD\"\r\n"
+                                "Test:Rect = 20 10 40 30\r\n";
+
+TEST_F(CKAppSettingsTest, WritesTheExactBytes)
+{
+    settings.ResetContents();
+    Save(settings, kSaved);
+    settings.SetValue(L"Test:Small", 0.1);
+    settings.SetValue(L"Test:Off", false);
+    settings.SetValue(L"Test:Tiny", -1.0e-300);
+    EXPECT_EQ(ReadFile(),
+        kSavedBytes + "Test:Small = 1.000000e-01\r\nTest:Off = 0\r\nTest:Tiny = -1.000000e-300\r\n");
+}
+
+TEST_F(CKAppSettingsTest, ResetEmptiesTheFile)
+{
+    WriteFile("old contents\r\nTest:Count = 5\r\n");
+    settings.ResetContents();
+    EXPECT_EQ(ReadFile(), "Settings File v1\r\n");
+}
+
+TEST_F(CKAppSettingsTest, RoundTripFromFileAndFromSection)
+{
+    settings.ResetContents();
+    Save(settings, kSaved);
+    for (bool useCache : { false, true }) {
+        SCOPED_TRACE(useCache ? "section cache" : "file");
+        settings.ExtractSection(L"Test:");
+        settings.SetUseSectionCache(useCache);
+        Values recalled;
+        EXPECT_EQ(Recall(settings, recalled), 6);
+        settings.SetUseSectionCache(false);
+        EXPECT_TRUE(recalled.flag);
+        EXPECT_EQ(recalled.count, -42);
+        EXPECT_EQ(recalled.level, 1.5f);
+        // Seven significant digits are kept.
+        EXPECT_EQ(recalled.frequency, 2.412346e9);
+        EXPECT_EQ(recalled.name, kSaved.name);
+        EXPECT_EQ(recalled.rect, kSaved.rect);
+    }
+}
+
+TEST_F(CKAppSettingsTest, RoundTripUnderADecimalCommaLocale)
+{
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr) << "the de_DE.UTF-8 locale is not installed";
+    settings.ResetContents();
+    Save(settings, kSaved);
+    const std::string bytes = ReadFile();
+    Values recalled;
+    const int found = Recall(settings, recalled);
+    std::setlocale(LC_NUMERIC, previous.c_str());
+
+    EXPECT_EQ(bytes, kSavedBytes);
+    EXPECT_EQ(found, 6);
+    EXPECT_EQ(recalled.level, 1.5f);
+    EXPECT_EQ(recalled.frequency, 2.412346e9);
+}
+
+TEST_F(CKAppSettingsTest, MissingKeyKeepsEveryValue)
+{
+    WriteFile("Settings File v1\r\nOther:Count = 3\r\n");
+    Values kept = kSaved;
+    EXPECT_EQ(Recall(settings, kept), 0);
+    EXPECT_EQ(kept.flag, kSaved.flag);
+    EXPECT_EQ(kept.count, kSaved.count);
+    EXPECT_EQ(kept.level, kSaved.level);
+    EXPECT_EQ(kept.frequency, kSaved.frequency);
+    EXPECT_EQ(kept.rect, kSaved.rect);
+    // The string form empties its output first.
+    EXPECT_EQ(kept.name, L"");
+}
+
+TEST_F(CKAppSettingsTest, KeyIsMatchedInTheKeyPartOfTheFirstLineThatHasIt)
+{
+    WriteFile("Settings File v1\r\n"
+              "Input file = \"/data/Plot:Gain = 9\"\r\n"
+              "Plot:Gain Limit = 7\r\n"
+              "Plot:Gain = 3\r\n"
+              "Plot:Gain = 4\r\n");
+    int value = 0;
+    // Inside the longer key of an earlier line: found there.
+    ASSERT_TRUE(settings.GetValue(L"Plot:Gain", value));
+    EXPECT_EQ(value, 7);
+    std::wstring text;
+    ASSERT_TRUE(settings.FindValueString(L"Gain", text));
+    EXPECT_EQ(text, L" Limit = 7\n");
+    EXPECT_FALSE(settings.FindValueString(L"", text));
+    EXPECT_FALSE(settings.FindValueString(nullptr, text));
+    // Key text inside a value is not a key.
+    EXPECT_FALSE(settings.FindValueString(L"/data", text));
+}
+
+TEST_F(CKAppSettingsTest, StringValues)
+{
+    settings.ResetContents();
+    settings.SetValue(L"S:Empty", L"");
+    settings.SetValue(L"S:Quote", L"say \"hi\" now");
+    settings.SetValue(L"S:Null", static_cast<const wchar_t*>(nullptr));
+    settings.SetValue(L"S:Long", L"abcdef");
+    EXPECT_EQ(ReadFile(), "Settings File v1\r\nS:Empty = \"\"\r\nS:Quote = \"say \"hi\" now\"\r\nS:Long = \"abcdef\"\r\n");
+
+    std::wstring value = L"kept";
+    EXPECT_FALSE(settings.GetValue(L"S:Empty", value));
+    EXPECT_EQ(value, L"");
+    ASSERT_TRUE(settings.GetValue(L"S:Quote", value));
+    EXPECT_EQ(value, L"say ");
+
+    wchar_t buffer[4] = L"xyz";
+    ASSERT_TRUE(settings.GetValue(L"S:Long", buffer, 4));
+    EXPECT_EQ(std::wstring(buffer), L"abc");
+    EXPECT_FALSE(settings.GetValue(L"S:Missing", buffer, 4));
+    EXPECT_EQ(buffer[0], L'\0');
+}
+
+TEST_F(CKAppSettingsTest, ReadsAnyFirstLineLfEndsAndLatin1Bytes)
+{
+    WriteFile("Some other header\n"
+              "Name = \"M\xFCller\"\n"
+              "Count = 12\n"
+              "Rect = 1 2\t3\r\n 4");
+    std::wstring name;
+    int count = 0;
+    CKRect rect;
+    ASSERT_TRUE(settings.GetValue(L"Name", name));
+    EXPECT_EQ(name, L"M\u00FCller");
+    ASSERT_TRUE(settings.GetValue(L"Count", count));
+    EXPECT_EQ(count, 12);
+    // The rectangle's numbers are separated by any white space, but the line
+    // ends at its line feed.
+    EXPECT_FALSE(settings.GetValue(L"Rect", rect));
+}
+
+TEST_F(CKAppSettingsTest, UnreadableValuesKeepTheCallersValue)
+{
+    WriteFile("Settings File v1\r\n"
+              "garbage without separator 1\r\n"
+              "\xFF\xFE\x00\x01 = \xC3\x28\r\n"
+              "Int:Letters = abc\r\n"
+              "Int:Huge = 99999999999\r\n"
+              "Int:Dot = .5\r\n"
+              "Int:Plus = +-5\r\n"
+              "Dbl:Huge = 1e999\r\n"
+              "Dbl:NaN = -nan\r\n"
+              "Flt:Huge = 1e39\r\n"
+              "Rect:Three = 1 2 3\r\n"
+              "Str:Open = \"no end\r\n"
+              + std::string(5000, 'x') + "Long:Key = 1\r\n"
+              + "Long:Value = \"" + std::string(1100, 'y') + "\"\r\n");
+    int i = 17;
+    double d = 2.5;
+    float f = 0.5f;
+    CKRect r { 1, 2, 3, 4 };
+    bool b = true;
+    std::wstring s;
+    for (const wchar_t* key : { L"Int:Letters", L"Int:Huge", L"Int:Dot", L"Int:Plus", L"garbage" })
+        EXPECT_FALSE(settings.GetValue(key, i)) << key;
+    EXPECT_FALSE(settings.GetValue(L"Dbl:Huge", d));
+    EXPECT_FALSE(settings.GetValue(L"Dbl:NaN", d));
+    EXPECT_FALSE(settings.GetValue(L"Flt:Huge", f));
+    EXPECT_FALSE(settings.GetValue(L"Rect:Three", r));
+    EXPECT_FALSE(settings.GetValue(L"Int:Letters", b));
+    EXPECT_FALSE(settings.GetValue(L"Str:Open", s));
+    // A long line is one line: its end is not a key line of its own; its key
+    // is found, and a value beyond the first 1023 characters is not.
+    int longKey = 0;
+    EXPECT_TRUE(settings.GetValue(L"Long:Key", longKey));
+    EXPECT_EQ(longKey, 1);
+    EXPECT_FALSE(settings.GetValue(L"Long:Value", s));
+    EXPECT_EQ(i, 17);
+    EXPECT_EQ(d, 2.5);
+    EXPECT_EQ(f, 0.5f);
+    EXPECT_EQ(r, (CKRect { 1, 2, 3, 4 }));
+    EXPECT_TRUE(b);
+}
+
+TEST_F(CKAppSettingsTest, SectionCacheHoldsOnlyTheSectionsLines)
+{
+    WriteFile("Settings File v1\r\nPlot:A = 1\r\nEngine:B = 2\r\nx = Plot:C\r\n");
+    settings.ExtractSection(L"Plot:");
+    settings.SetUseSectionCache(true);
+    std::remove(file.c_str());
+    int a = 0, b = 0;
+    EXPECT_TRUE(settings.GetValue(L"Plot:A", a));
+    EXPECT_EQ(a, 1);
+    EXPECT_FALSE(settings.GetValue(L"Engine:B", b));
+    EXPECT_FALSE(settings.GetValue(L"Plot:C", b));
+    // A null prefix only empties the cache, and needs no file.
+    settings.ExtractSection(nullptr);
+    EXPECT_FALSE(settings.GetValue(L"Plot:A", a));
+}
+
+TEST_F(CKAppSettingsTest, SectionOverflow)
+{
+    // Each line holds its line feed and a zero in the 65536-character cache.
+    const auto section = [](size_t characters) {
+        std::string bytes = "Settings File v1\r\n";
+        const std::string line = "S:" + std::string(997, 'v') + " = 1\r\n"; // 1005 characters with the zero
+        for (; characters >= 2 * 1005; characters -= 1005)
+            bytes += line;
+        return bytes + "S:" + std::string(characters - 8, 'w') + " = 1\r\n";
+    };
+    WriteFile(section(65535));
+    EXPECT_NO_THROW(settings.ExtractSection(L"S:"));
+
+    WriteFile(section(65536));
+    const CKError e = CatchError([&] { settings.ExtractSection(L"S:"); });
+    EXPECT_EQ(e.GetMessage(), L"Error creating section string.");
+    EXPECT_EQ(e.GetCallStack(), "CKAppSettings::ExtractSection\n");
+}
+
+TEST_F(CKAppSettingsTest, ErrorsAndTheirTraces)
+{
+    CKAppSettings unnamed;
+    int value = 0;
+    const struct {
+        const char* what;
+        std::function<void()> action;
+        const wchar_t* message;
+        const char* trace;
+    } cases[] = {
+        { "missing file", [&] { settings.GetValue(L"Key", value); }, L"Error opening settings file.",
+            "CKAppSettings::OpenFileForReading\nCKAppSettings::FindValueString\nCKAppSettings::GetValue\n" },
+        { "missing file, section", [&] { settings.ExtractSection(L"Key"); }, L"Error opening settings file.",
+            "CKAppSettings::OpenFileForReading\nCKAppSettings::ExtractSection\n" },
+        { "no name, reset", [&] { unnamed.ResetContents(); }, L"Null pointer to input file name.",
+            "CKAppSettings::ResetContents\n" },
+        { "no name, set", [&] { unnamed.SetValue(L"Key", 1); }, L"Null pointer to input file name.",
+            "CKAppSettings::OpenFileForAppending\nCKAppSettings::SetValue\n" },
+        { "no name, get", [&] { unnamed.GetValue(L"Key", value); }, L"Null pointer to input file name.",
+            "CKAppSettings::OpenFileForReading\nCKAppSettings::FindValueString\nCKAppSettings::GetValue\n" },
+        { "null key, set", [&] { settings.SetValue(nullptr, 1.0); }, L"Null pointer to input string.",
+            "CKAppSettings::SetValue\n" },
+        { "null key, get", [&] { settings.GetValue(nullptr, value); }, L"Null pointer to input string.",
+            "CKAppSettings::GetValue\n" },
+        { "null buffer", [&] { settings.GetValue(L"Key", nullptr, 10); }, L"Null pointer to input string.",
+            "CKAppSettings::GetValue\n" },
+    };
+    for (const auto& c : cases) {
+        const CKError e = CatchError(c.action);
+        EXPECT_EQ(e.GetMessage(), c.message) << c.what;
+        EXPECT_EQ(e.GetCallStack(), c.trace) << c.what;
+    }
+}
+
+TEST_F(CKAppSettingsTest, WriteFailures)
+{
+    settings.SetFileName(dir.Path().string());
+    EXPECT_EQ(CatchError([&] { settings.ResetContents(); }).GetMessage(), L"Error opening settings file.");
+    // A full disk: the line cannot be written.
+    settings.SetFileName("/dev/full");
+    const CKError e = CatchError([&] { settings.SetValue(L"Key", 5); });
+    EXPECT_EQ(e.GetMessage(), L"Error writing to settings file.");
+    EXPECT_EQ(e.GetCallStack(), "CKAppSettings::SetValue\n");
+}
+
+TEST_F(CKAppSettingsTest, ComponentHoldsTheLockAcrossItsSave)
+{
+    // The lock is recursive: a component that holds it can still save and recall.
+    auto save = std::async(std::launch::async, [&] {
+        std::lock_guard guard(settings);
+        settings.ResetContents();
+        settings.SetValue(L"Key", 8);
+        int value = 0;
+        return settings.GetValue(L"Key", value) ? value : -1;
+    });
+    ASSERT_EQ(save.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "deadlock";
+    EXPECT_EQ(save.get(), 8);
+}
+
+} // namespace

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A dialog described as the resource compiler would: controls placed in
+// dialog units, each with its numeric id. The Qt dialog builder turns it into
+// widgets whose objectName is the id, so code and tests find controls by id.
+enum class CKControlKind {
+    PushButton,
+    DefPushButton,
+    ListBox,
+    Edit,
+    Static,
+    CheckBox,
+    RadioButton,
+    GroupBox,
+    ComboBox,
+};
+
+// Control style flags the builder honours.
+enum : unsigned {
+    CKSTYLE_NONE = 0,
+    CKSTYLE_BORDER = 1u << 0,
+    CKSTYLE_VSCROLL = 1u << 1,
+    CKSTYLE_HSCROLL = 1u << 2,
+    CKSTYLE_NO_SELECTION = 1u << 3,
+    CKSTYLE_READ_ONLY = 1u << 4,
+    CKSTYLE_DISABLED = 1u << 5,
+    CKSTYLE_HIDDEN = 1u << 6,
+};
+
+// Dialog style flags the builder honours.
+enum : unsigned {
+    CKDLG_NONE = 0,
+    CKDLG_TOPMOST = 1u << 0,
+    CKDLG_NO_SYSTEM_MENU = 1u << 1,
+    CKDLG_CENTER = 1u << 2,
+};
+
+struct CKDialogControl {
+    CKControlKind kind;
+    int id; // -1 for controls that code never addresses
+    std::wstring text;
+    int x, y, cx, cy; // dialog units
+    unsigned style = CKSTYLE_NONE;
+};
+
+struct CKDialogTemplate {
+    std::string name;
+    std::wstring caption;
+    int cx, cy; // dialog units
+    std::wstring fontName;
+    int pointSize;
+    unsigned style;
+    std::vector<CKDialogControl> controls;
+};

@@ -1,0 +1,172 @@
+#pragma once
+
+#include "tests/emulator/CKIIOBoard.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class CKIIOStream;
+
+// Where an attribute lives.
+enum class CKIIOAttrKind { Device, Debug, Buffer, Input, Output };
+
+// One attribute write received from a client, in arrival order.
+struct CKIIOWrite {
+    std::string device;        // device name
+    CKIIOAttrKind kind = CKIIOAttrKind::Device;
+    std::string channel;       // channel id; empty for device, debug and buffer attributes
+    std::string attr;
+    std::string bytes;         // exactly as sent (libiio adds a NUL to text values)
+
+    // "device [in|out channel|debug|buffer] attr value", the value without
+    // its trailing NUL: a compact form for comparing logs.
+    std::string Text() const;
+};
+
+// What the emulator knows of a device's buffer.
+struct CKIIOBufferInfo {
+    bool exists = false;       // a buffer was opened at least once
+    bool open = false;         // its connection is still there
+    bool cyclic = false;
+    uint32_t mask = 0;         // the enabled channels, bit i = i-th channel in client order
+    uint64_t samples = 0;      // samples per channel of the buffer
+    int opens = 0;             // OPEN commands accepted for the device
+    std::string written;       // the bytes of the latest WRITEBUF
+    uint64_t samplesRead = 0;  // samples per channel sent by READBUF so far
+};
+
+// A board on the loopback interface that speaks the IIO network protocol of
+// libiio 0.24 (the text protocol of the IIO daemon): it serves the XML context
+// of a board, answers attribute reads and writes and logs the writes, streams
+// receive data (integer ramps unless told otherwise), captures transmit
+// buffers and injects faults on request. Every client connection is served
+// by its own thread, since libiio opens one connection per buffer.
+class CKIIOEmulator
+{
+public:
+    // Receive samples: value of channel (its position in client order) at
+    // sample index n since the buffer was opened.
+    using Generator = std::function<int16_t(int channel, uint64_t n)>;
+
+    explicit CKIIOEmulator(CKIIOBoard board = CKIIOBoard::Make(CKIIOFamily::AD9361));
+    ~CKIIOEmulator();
+    CKIIOEmulator(const CKIIOEmulator&) = delete;
+    CKIIOEmulator& operator=(const CKIIOEmulator&) = delete;
+
+    // Listens on a 127.0.0.0/8 address; port 0 takes an ephemeral port.
+    // Throws std::runtime_error when it cannot.
+    void Start(const std::string& address = "127.0.0.1", uint16_t port = 0);
+    // Closes every connection and joins every thread.
+    void Stop();
+    uint16_t Port() const { return port; }
+    // "127.0.0.1:PORT" and "ip:127.0.0.1:PORT".
+    std::string HostPort() const;
+    std::string Uri() const { return "ip:" + HostPort(); }
+
+    // The context served from now on.
+    void SetBoard(CKIIOBoard newBoard);
+    CKIIOBoard Board() const;
+
+    // The default ramp: channel c at sample n reads (int16)(1000 * c + n).
+    static int16_t RampValue(int channel, uint64_t n);
+    void SetGenerator(Generator generator);
+
+    // Attribute store; an attribute never written reads "0".
+    std::string Attr(const std::string& device, CKIIOAttrKind kind, const std::string& channel,
+                     const std::string& attr) const;
+    void SetAttr(const std::string& device, CKIIOAttrKind kind, const std::string& channel,
+                 const std::string& attr, const std::string& value);
+
+    std::vector<CKIIOWrite> Writes() const;
+    // The writes as CKIIOWrite::Text lines.
+    std::vector<std::string> WriteTexts() const;
+    // Every command line received, on every connection, in arrival order.
+    std::vector<std::string> Commands() const;
+    void ClearLogs();
+    int ConnectionsAccepted() const;
+    int ConnectionsOpen() const;
+
+    CKIIOBufferInfo Buffer(const std::string& device) const;
+    // Wait until the device's buffer is closed, or until it has been opened
+    // this many times; false on time-out.
+    bool WaitBufferClosed(const std::string& device, int timeoutMs) const;
+    bool WaitBufferOpens(const std::string& device, int opens, int timeoutMs) const;
+
+    // Faults, each for the next `times` matching commands (-1: always).
+    void FailOpen(int errnoValue, int times = 1);
+    void FailReadBuf(int errnoValue, int times = 1);
+    // READBUF sends only this many bytes, then ends.
+    void ShortReadBuf(uint64_t bytes, int times = 1);
+    // Waits before answering a command of this verb ("READBUF", "WRITE" ...).
+    void DelayReply(const std::string& verb, int delayMs, int times = 1);
+    // Answers a write of this attribute with this number (for example -22,
+    // or a short byte count) and stores nothing.
+    void ReplyToWrite(const std::string& attr, long reply, int times = 1);
+    // Drops the connection that sends a command of this verb, unanswered.
+    void DropOn(const std::string& verb, int times = 1);
+    void ClearFaults();
+
+private:
+    enum class FaultKind { Error, ShortRead, Delay, Drop, WriteReply };
+    struct Fault {
+        FaultKind kind;
+        std::string verb;
+        std::string attr;
+        long value;
+        int remaining;
+    };
+    struct BufferState {
+        CKIIOBufferInfo info;
+        uint64_t owner = 0;    // connection that opened it
+    };
+    struct AttrTarget;
+
+    void AcceptLoop();
+    void Serve(uint64_t id, int fd);
+    // False when the connection must end.
+    bool Dispatch(uint64_t id, CKIIOStream& stream, const std::vector<std::string>& tokens);
+    bool DoPrint(CKIIOStream& stream);
+    bool DoRead(CKIIOStream& stream, const std::vector<std::string>& tokens);
+    bool DoWrite(CKIIOStream& stream, const std::vector<std::string>& tokens);
+    bool DoOpen(uint64_t id, CKIIOStream& stream, const std::vector<std::string>& tokens);
+    bool DoReadBuf(CKIIOStream& stream, const std::vector<std::string>& tokens);
+    bool DoWriteBuf(CKIIOStream& stream, const std::vector<std::string>& tokens);
+    void CloseBuffersOf(uint64_t id);
+    bool ParseAttrTarget(const std::vector<std::string>& tokens, bool withLength, AttrTarget& target) const;
+
+    // Takes one use of the first fault of this kind and verb (and attribute,
+    // when given); false when there is none. The caller holds the mutex.
+    bool TakeFault(FaultKind kind, const std::string& verb, Fault& fault, const std::string& attr = {});
+    void AddFault(FaultKind kind, const std::string& verb, const std::string& attr, long value, int times);
+    void Pause(int ms);
+    std::string DeviceId(const std::string& token) const;
+    static std::string AttrKey(const std::string& deviceId, CKIIOAttrKind kind, const std::string& channel,
+                               const std::string& attr);
+
+    mutable std::mutex mutex;
+    mutable std::condition_variable changed;
+    CKIIOBoard board;
+    Generator generator;
+    std::map<std::string, std::string> attrs;
+    std::map<std::string, BufferState> buffers;   // by device id
+    std::vector<CKIIOWrite> writes;
+    std::vector<std::string> commands;
+    std::vector<Fault> faults;
+    std::map<uint64_t, int> liveFds;              // connection id -> socket
+    std::vector<std::thread> connectionThreads;
+    uint64_t nextConnection = 1;
+    int accepted = 0;
+    bool stopping = false;
+
+    std::string address;
+    uint16_t port = 0;
+    int listenFd = -1;
+    int wakePipe[2] = {-1, -1};
+    std::thread acceptThread;
+};

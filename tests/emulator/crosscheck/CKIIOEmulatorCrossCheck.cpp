@@ -1,0 +1,151 @@
+// The board emulator checked against libiio's own command-line tools, which
+// speak the network protocol independently of our code.
+
+#include "tests/emulator/CKIIOEmulator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sys/wait.h>
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+};
+
+// Runs a shell command (under a time limit, so that a hang fails the test)
+// and collects its standard output.
+RunResult RunTool(const std::string& command)
+{
+    RunResult result;
+    FILE* pipe = popen(("timeout -s KILL 20 " + command + " 2>/dev/null").c_str(), "r");
+    if (!pipe)
+        return result;
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.out.append(buffer, got);
+    int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string Ramp(const std::vector<int>& channels, uint64_t samples)
+{
+    std::string bytes;
+    for (uint64_t n = 0; n < samples; ++n)
+        for (int c : channels) {
+            int16_t v = CKIIOEmulator::RampValue(c, n);
+            bytes.append(reinterpret_cast<const char*>(&v), 2);
+        }
+    return bytes;
+}
+
+struct FamilyCase {
+    CKIIOFamily family;
+    std::vector<std::string> devices;
+};
+
+class EmulatorInfo : public testing::TestWithParam<FamilyCase> {};
+
+TEST_P(EmulatorInfo, IioInfoListsEveryDevice)
+{
+    CKIIOEmulator emulator(CKIIOBoard::Make(GetParam().family));
+    emulator.Start();
+    RunResult r = RunTool("iio_info -u " + emulator.Uri());
+    ASSERT_EQ(r.status, 0);
+    for (const std::string& name : GetParam().devices)
+        EXPECT_NE(r.out.find(": " + name), std::string::npos) << name;
+    EXPECT_NE(r.out.find("IIO context has " + std::to_string(GetParam().devices.size()) + " devices"),
+              std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, EmulatorInfo,
+    testing::Values(FamilyCase {CKIIOFamily::AD9361, {"ad9361-phy", "cf-ad9361-lpc", "cf-ad9361-dds-core-lpc"}},
+                    FamilyCase {CKIIOFamily::AD9371, {"ad9371-phy", "axi-ad9371-rx-hpc", "axi-ad9371-tx-hpc"}},
+                    FamilyCase {CKIIOFamily::ADRV9009,
+                                {"adrv9009-phy", "axi-adrv9009-rx-hpc", "axi-adrv9009-tx-hpc"}},
+                    FamilyCase {CKIIOFamily::AD9081, {"axi-ad9081-rx-hpc", "axi-ad9081-tx-hpc"}},
+                    FamilyCase {CKIIOFamily::AD9082, {"axi-ad9081-rx-hpc", "axi-ad9081-tx-hpc"}},
+                    FamilyCase {CKIIOFamily::FMCDAQ2, {"axi-ad9680-hpc", "axi-ad9144-hpc"}},
+                    FamilyCase {CKIIOFamily::AD9172, {"axi-ad9172-hpc"}}));
+
+TEST(EmulatorCrossCheck, EmptyContextHasNoDevice)
+{
+    CKIIOEmulator emulator(CKIIOBoard::Empty());
+    emulator.Start();
+    RunResult r = RunTool("iio_info -u " + emulator.Uri());
+    EXPECT_NE(r.out.find("IIO context has 0 devices"), std::string::npos) << r.out;
+}
+
+TEST(EmulatorCrossCheck, IioAttrWritesAndReadsBack)
+{
+    CKIIOEmulator emulator;
+    emulator.Start();
+    std::string u = " -u " + emulator.Uri();
+    ASSERT_EQ(RunTool("iio_attr" + u + " -o -c ad9361-phy RX_LO frequency 2400000001").status, 0);
+    ASSERT_EQ(RunTool("iio_attr" + u + " -i -c ad9361-phy voltage1 gain_control_mode manual").status, 0);
+    EXPECT_NE(RunTool("iio_attr" + u + " -D axi-ad9081-tx-hpc pl_ddr_fifo_enable 1").status, 0)
+        << "a device the board does not have";
+
+    EXPECT_EQ(RunTool("iio_attr" + u + " -o -c ad9361-phy RX_LO frequency").out, "2400000001\n");
+    EXPECT_EQ(RunTool("iio_attr" + u + " -i -c ad9361-phy voltage1 gain_control_mode").out, "manual\n");
+    EXPECT_EQ(emulator.Attr("ad9361-phy", CKIIOAttrKind::Output, "altvoltage0", "frequency"), "2400000001");
+    EXPECT_EQ(emulator.WriteTexts(), (std::vector<std::string> {
+                                         "ad9361-phy out altvoltage0 frequency 2400000001",
+                                         "ad9361-phy in voltage1 gain_control_mode manual"}));
+}
+
+TEST(EmulatorCrossCheck, IioReaddevGetsTheRampOfTheEnabledChannels)
+{
+    CKIIOEmulator emulator;
+    emulator.Start();
+    RunResult r = RunTool("iio_readdev -u " + emulator.Uri() + " -b 256 -s 512 cf-ad9361-lpc voltage0 voltage2");
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, Ramp({0, 2}, 512));
+    CKIIOBufferInfo buffer = emulator.Buffer("cf-ad9361-lpc");
+    EXPECT_EQ(buffer.mask, 0x5u);
+    EXPECT_EQ(buffer.samples, 256u);
+    EXPECT_FALSE(buffer.cyclic);
+    EXPECT_TRUE(emulator.WaitBufferClosed("cf-ad9361-lpc", 2000));
+}
+
+TEST(EmulatorCrossCheck, ReadErrorIsOneShot)
+{
+    CKIIOEmulator emulator;
+    emulator.Start();
+    emulator.FailReadBuf(EIO);
+    std::string command = "iio_readdev -u " + emulator.Uri() + " -b 256 -s 256 cf-ad9361-lpc voltage1";
+    EXPECT_EQ(RunTool(command).out, "") << "no samples after the failed refill";
+    EXPECT_EQ(RunTool(command).out, Ramp({1}, 256));
+}
+
+TEST(EmulatorCrossCheck, IioWritedevCyclicIsCapturedUntilItsConnectionCloses)
+{
+    CKIIOEmulator emulator(CKIIOBoard::Make(CKIIOFamily::AD9081));
+    emulator.Start();
+    std::string input;
+    for (int16_t v : {1, -2, 3, -4, 5, -6, 7, -8, 32767, -32768, 0, 9})
+        input.append(reinterpret_cast<const char*>(&v), 2);
+    std::string file = testing::TempDir() + "writedev-input.bin";
+    std::ofstream(file, std::ios::binary) << input;
+
+    // A cyclic iio_writedev keeps its buffer until it is stopped.
+    RunResult r = RunTool("timeout -s INT 1 iio_writedev -u " + emulator.Uri()
+                      + " -c -b 6 axi-ad9081-tx-hpc voltage1_i voltage1_q < " + file);
+    (void)r;
+    CKIIOBufferInfo buffer = emulator.Buffer("axi-ad9081-tx-hpc");
+    EXPECT_EQ(buffer.opens, 1);
+    EXPECT_TRUE(buffer.cyclic);
+    EXPECT_EQ(buffer.mask, 0xcu);
+    EXPECT_EQ(buffer.samples, 6u);
+    EXPECT_EQ(buffer.written, input);
+    EXPECT_TRUE(emulator.WaitBufferClosed("axi-ad9081-tx-hpc", 2000));
+}
+
+} // namespace

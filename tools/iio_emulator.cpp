@@ -1,0 +1,94 @@
+// Runs the IIO board emulator for manual tests: point libiio's tools or the
+// program at it, for example "iio_info -u ip:127.0.0.1:30431".
+//
+//     iio_emulator [--family NAME] [--address 127.x.y.z] [--port N]
+//
+// NAME is one of AD9361, AD9371, ADRV9009, AD9081, AD9082, FMC-DAQ2, AD9172.
+// It serves until interrupted, then prints the attribute writes it received.
+
+#include "tests/emulator/CKIIOEmulator.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void OnSignal(int)
+{
+    interrupted = 1;
+}
+
+bool ParseFamily(const std::string& name, CKIIOFamily& family)
+{
+    static const struct { const char* name; CKIIOFamily family; } kFamilies[] = {
+        {"AD9361", CKIIOFamily::AD9361}, {"AD9371", CKIIOFamily::AD9371},
+        {"ADRV9009", CKIIOFamily::ADRV9009}, {"AD9081", CKIIOFamily::AD9081},
+        {"AD9082", CKIIOFamily::AD9082}, {"FMC-DAQ2", CKIIOFamily::FMCDAQ2},
+        {"AD9172", CKIIOFamily::AD9172},
+    };
+    for (const auto& f : kFamilies)
+        if (name == f.name) {
+            family = f.family;
+            return true;
+        }
+    return false;
+}
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: iio_emulator [--family AD9361|AD9371|ADRV9009|AD9081|AD9082|FMC-DAQ2|AD9172]"
+                         " [--address 127.x.y.z] [--port N]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CKIIOFamily family = CKIIOFamily::AD9361;
+    std::string address = "127.0.0.1";
+    long port = 30431;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (i + 1 >= argc)
+            return Usage();
+        std::string value = argv[++i];
+        if (arg == "--family") {
+            if (!ParseFamily(value, family))
+                return Usage();
+        } else if (arg == "--address") {
+            address = value;
+        } else if (arg == "--port") {
+            char* end = nullptr;
+            port = std::strtol(value.c_str(), &end, 10);
+            if (*end != '\0' || port < 0 || port > 65535)
+                return Usage();
+        } else {
+            return Usage();
+        }
+    }
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    CKIIOEmulator emulator(CKIIOBoard::Make(family));
+    try {
+        emulator.Start(address, static_cast<uint16_t>(port));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "iio_emulator: %s\n", e.what());
+        return 1;
+    }
+    std::printf("Serving %s on %s\n", emulator.Board().description.c_str(), emulator.Uri().c_str());
+    std::fflush(stdout);
+    while (!interrupted)
+        pause();
+    emulator.Stop();
+    for (const std::string& line : emulator.WriteTexts())
+        std::printf("%s\n", line.c_str());
+    return 0;
+}
