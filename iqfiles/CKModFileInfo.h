@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // The 96-byte record that an ".iqbin" file of version 2 carries at the start
