@@ -1,5 +1,6 @@
 #include "dsp/CKCInterpolate.h"
 
+#include "core/CKArrayMath.h"
 #include "core/CKError.h"
 #include "dsp/CKCFIR.h"
 #include "dsp/CKFilterTables.h"
@@ -65,6 +66,9 @@ void CKCInterpolate::Compute(const CKComplex* data, int n, double inputRate)
             throw CKError("Invalid input sample rate.");
         if (rate == 0)
             throw CKError("Coding error: Call SetInterpolationRate() first.");
+        // An output longer than any array fails before the stages run.
+        if (static_cast<long long>(n) * rate > CKArrayMath::maxComplex)
+            throw CKError(CKERR_ALLOC_MEMORY);
         numPoints = n;
         sampleRate = inputRate;
         if (!output)

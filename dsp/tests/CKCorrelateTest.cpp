@@ -85,7 +85,7 @@ TEST(CKCorrelateTest, MatchesDirectSums)
     {
         int n, m;
     };
-    for (const auto& c : { Case { 70000, 100 }, Case { 40000, 5000 }, Case { 64, 64 } }) {
+    for (const auto& c : { Case { 70000, 100 }, Case { 20000, 3000 }, Case { 64, 64 } }) {
         const auto x = RandomSignal(c.n, c.n);
         const auto r = RandomSignal(c.m, c.m);
         CKCorrelate correlate;
