@@ -33,10 +33,10 @@
 // sleef.h declares only the kernels of the instruction set this file is
 // compiled for; the wider ones are called from functions built for theirs.
 extern "C" {
-__m256 Sleef_atan2f8_u10avx2(__m256, __m256);
-__m256 Sleef_logf8_u10avx2(__m256);
-__m512 Sleef_atan2f16_u10avx512f(__m512, __m512);
-__m512 Sleef_logf16_u10avx512f(__m512);
+__attribute__((target("avx2,fma"))) __m256 Sleef_atan2f8_u10avx2(__m256, __m256);
+__attribute__((target("avx2,fma"))) __m256 Sleef_logf8_u10avx2(__m256);
+__attribute__((target("avx512f"))) __m512 Sleef_atan2f16_u10avx512f(__m512, __m512);
+__attribute__((target("avx512f"))) __m512 Sleef_logf16_u10avx512f(__m512);
 }
 
 namespace {
