@@ -126,11 +126,7 @@ void CKAppSettings::ResetContents()
 {
     std::lock_guard guard(mutex);
     try {
-        if (!fileName)
-            throw CKError("Null pointer to input file name.");
-        FilePtr file(std::fopen(fileName->c_str(), "wb"));
-        if (!file)
-            throw CKError("Error opening settings file.");
+        FilePtr file = OpenFile("wb");
         WriteText(file.get(), kFirstLine);
     } catch (CKError& e) {
         e.AddTrace("CKAppSettings::ResetContents");

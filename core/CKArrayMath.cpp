@@ -1,0 +1,927 @@
+#include "core/CKArrayMath.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "core/CKError.h"
+
+// The loops below are written so that GCC vectorises them at -O2/-O3 with
+// -fno-math-errno: no early exits, no calls except sqrt, one array per
+// output. Reductions keep several independent accumulators so that they can
+// run in vector lanes without reassociating anything the result depends on.
+
+namespace {
+
+const char* const nullInput = "Null pointer to input data.";
+const char* const nullOutput = "Null pointer to output data.";
+const char* const nullWork = "Null pointer to working data.";
+const char* const badCount = "Invalid number of input points.";
+
+const char* const allocFloat = "CKArrayMath::AllocFloat";
+const char* const allocComplex = "CKArrayMath::AllocComplex";
+const char* const allocDouble = "CKArrayMath::AllocDouble";
+
+// log10(e) and 10 log10(e) as the nearest floats, 180/pi likewise.
+constexpr float log10OfE = 0.4342944920063019f;
+constexpr float tenLog10OfE = 4.342944622039795f;
+constexpr float degreesPerRadian = 57.295780181884766f;
+constexpr double ln10 = 2.30258509299404;
+
+void Require(bool ok, const char* message, const char* where)
+{
+    if (!ok)
+        throw CKError(message, where);
+}
+
+void RequireInput(bool ok, const char* where)
+{
+    Require(ok, nullInput, where);
+}
+
+void RequireOutput(bool ok, const char* where)
+{
+    Require(ok, nullOutput, where);
+}
+
+void RequireWork(bool ok, const char* where)
+{
+    Require(ok, nullWork, where);
+}
+
+void RequireCount(int n, const char* where)
+{
+    Require(n >= 1, badCount, where);
+}
+
+// The in-place and fused routines run without working buffers, but a count
+// too large for the buffer such a routine would need fails exactly as that
+// allocation would.
+void RequireScratch(int n, std::int64_t limit, const char* allocator, const char* where)
+{
+    if (n > limit) {
+        CKError e(CKERR_ALLOC_MEMORY, allocator);
+        e.AddTrace(where);
+        throw e;
+    }
+}
+
+template <class T>
+T* AlignedAlloc(std::int64_t n, std::int64_t limit, const char* where)
+{
+    void* buffer = nullptr;
+    if (n < 1 || n > limit || posix_memalign(&buffer, 64, static_cast<std::size_t>(n) * sizeof(T)) != 0)
+        throw CKError(CKERR_ALLOC_MEMORY, where);
+    return static_cast<T*>(buffer);
+}
+
+template <class T>
+void CopyElements(const T* src, T* dst, int n)
+{
+    if (n > 0)
+        std::memmove(dst, src, static_cast<std::size_t>(n) * sizeof(T));
+}
+
+template <class T>
+void ZeroElements(T* data, std::int64_t n)
+{
+    if (n > 0)
+        std::memset(static_cast<void*>(data), 0, static_cast<std::size_t>(n) * sizeof(T));
+}
+
+float MagnitudeOf(const CKComplex& z)
+{
+    return std::sqrt(z.re * z.re + z.im * z.im);
+}
+
+// Round to nearest with halves to even: adding and taking away 1.5 x 2^23
+// (2^52 for doubles) leaves the nearest integer under the default rounding
+// mode, exactly, for every value inside the clamp range.
+std::int16_t FloatToShort(float x)
+{
+    x = x > 32767.0f ? 32767.0f : x;
+    x = x < -32768.0f ? -32768.0f : x;
+    x = x == x ? x : 0.0f;
+    x = (x + 12582912.0f) - 12582912.0f;
+    return static_cast<std::int16_t>(static_cast<std::int32_t>(x));
+}
+
+std::int32_t DoubleToInt(double x)
+{
+    x = x > 2147483647.0 ? 2147483647.0 : x;
+    x = x < -2147483648.0 ? -2147483648.0 : x;
+    x = x == x ? x : 0.0;
+    x = (x + 6755399441055744.0) - 6755399441055744.0;
+    return static_cast<std::int32_t>(x);
+}
+
+// Largest (or smallest) value and, when asked, the position of its first
+// occurrence. NaN elements never win; an array of nothing but NaN gives its
+// first element and index 0. The first pass runs in independent lanes, the
+// second stops at the first element equal to the result.
+template <class T, bool largest>
+T Extreme(const T* data, int n, int* index)
+{
+    constexpr int lanes = 16;
+    constexpr T start = largest ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
+    T lane[lanes];
+    for (T& l : lane)
+        l = start;
+    const auto better = [](T v, T current) { return largest ? v > current : v < current; };
+    int i = 0;
+    for (; i + lanes <= n; i += lanes)
+        for (int j = 0; j < lanes; ++j)
+            lane[j] = better(data[i + j], lane[j]) ? data[i + j] : lane[j];
+    T best = start;
+    for (T l : lane)
+        best = better(l, best) ? l : best;
+    for (; i < n; ++i)
+        best = better(data[i], best) ? data[i] : best;
+    int at = 0;
+    while (at < n && !(data[at] == best))
+        ++at;
+    if (at == n) {
+        at = 0;
+        best = data[0];
+    }
+    if (index != nullptr)
+        *index = at;
+    return best;
+}
+
+// The same over a value computed from each element.
+template <class T, class F>
+float LargestOf(const T* data, int n, int* index, F value)
+{
+    constexpr int lanes = 16;
+    float lane[lanes];
+    for (float& l : lane)
+        l = -std::numeric_limits<float>::infinity();
+    int i = 0;
+    for (; i + lanes <= n; i += lanes)
+        for (int j = 0; j < lanes; ++j) {
+            const float v = value(data[i + j]);
+            lane[j] = v > lane[j] ? v : lane[j];
+        }
+    float best = -std::numeric_limits<float>::infinity();
+    for (float l : lane)
+        best = l > best ? l : best;
+    for (; i < n; ++i) {
+        const float v = value(data[i]);
+        best = v > best ? v : best;
+    }
+    int at = 0;
+    while (at < n && !(value(data[at]) == best))
+        ++at;
+    if (at == n) {
+        at = 0;
+        best = value(data[0]);
+    }
+    if (index != nullptr)
+        *index = at;
+    return best;
+}
+
+// Sum in double precision over independent lanes.
+double SumOf(const float* data, int n, int stride)
+{
+    constexpr int lanes = 8;
+    double lane[lanes] = {};
+    int i = 0;
+    for (; i + lanes <= n; i += lanes)
+        for (int j = 0; j < lanes; ++j)
+            lane[j] += data[static_cast<std::int64_t>(i + j) * stride];
+    double total = 0.0;
+    for (double l : lane)
+        total += l;
+    for (; i < n; ++i)
+        total += data[static_cast<std::int64_t>(i) * stride];
+    return total;
+}
+
+void MathFailure(const char* where)
+{
+    throw CKError(CKERR_MATH_LIBRARY, where);
+}
+
+float LogOffset(float floorLog)
+{
+    return static_cast<float>(std::pow(10.0, static_cast<double>(floorLog)) * ln10);
+}
+
+// 20 log10(|z| + offset) + shift, with the float operations in the order of
+// the stepwise definition: magnitude, add, natural log, x log10(e), x 20. A
+// magnitude plus a positive offset is never negative, so nothing can fail.
+void LogMag(const CKComplex* in, float* out, int n, float floordB, float shift)
+{
+    const float offset = LogOffset(floordB / 20.0f);
+    for (int i = 0; i < n; ++i)
+        out[i] = (std::log(MagnitudeOf(in[i]) + offset) * log10OfE) * 20.0f + shift;
+}
+
+// Every output is written; false when an input was negative (its output NaN).
+// Zero gives minus infinity and is accepted.
+bool WattsLoop(const float* watts, float* dBm, int n)
+{
+    bool negative = false;
+    for (int i = 0; i < n; ++i) {
+        negative |= watts[i] < 0.0f;
+        dBm[i] = std::log(watts[i]) * tenLog10OfE + 30.0f;
+    }
+    return !negative;
+}
+
+void PhaseLoop(const CKComplex* in, float* out, int n)
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = std::atan2(in[i].im, in[i].re) * degreesPerRadian;
+}
+
+void UnwrapLoop(const CKComplex* in, float* out, int n)
+{
+    PhaseLoop(in, out, n);
+    double offset = 0.0;
+    float previous = out[0];
+    for (int i = 0; i < n; ++i) {
+        const float raw = out[i];
+        const float step = raw - previous;
+        if (step > 180.0f)
+            offset -= 360.0;
+        else if (step < -180.0f)
+            offset += 360.0;
+        out[i] = static_cast<float>(raw + offset);
+        previous = raw;
+    }
+}
+
+template <class T>
+void ClipAbove(const T* in, T level, T* out, int n)
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = in[i] > level ? level : in[i];
+}
+
+template <class T>
+void ClipBelow(const T* in, T level, T* out, int n)
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = in[i] < level ? level : in[i];
+}
+
+} // namespace
+
+// ---- allocation ----
+
+float* CKArrayMath::AllocFloat(std::int64_t n)
+{
+    return AlignedAlloc<float>(n, maxFloats, allocFloat);
+}
+
+CKComplex* CKArrayMath::AllocComplex(std::int64_t n)
+{
+    return AlignedAlloc<CKComplex>(n, maxComplex, allocComplex);
+}
+
+double* CKArrayMath::AllocDouble(std::int64_t n)
+{
+    return AlignedAlloc<double>(n, maxDoubles, allocDouble);
+}
+
+std::int16_t* CKArrayMath::AllocShortInt(std::int64_t n)
+{
+    return AlignedAlloc<std::int16_t>(n, maxShortInts, "CKArrayMath::AllocShortInt");
+}
+
+CKIComplex* CKArrayMath::AllocIComplex(std::int64_t n)
+{
+    return AlignedAlloc<CKIComplex>(n, maxIComplex, "CKArrayMath::AllocIComplex");
+}
+
+void CKArrayMath::Free(void* buffer)
+{
+    std::free(buffer);
+}
+
+// ---- element-wise arithmetic ----
+
+void CKArrayMath::ArrayAdd(float* a, const float* b, int n)
+{
+    const char* where = "CKArrayMath::ArrayAdd";
+    RequireInput(a && b, where);
+    RequireCount(n, where);
+    RequireScratch(n, maxFloats, allocFloat, where);
+    for (int i = 0; i < n; ++i)
+        a[i] = b[i] + a[i];
+}
+
+void CKArrayMath::ArrayAdd(const float* a, const float* b, float* out, int n)
+{
+    const char* where = "CKArrayMath::ArrayAdd";
+    RequireInput(a && b && out, where);
+    RequireCount(n, where);
+    for (int i = 0; i < n; ++i)
+        out[i] = b[i] + a[i];
+}
+
+void CKArrayMath::ArrayMult(float* a, const float* b, int n)
+{
+    const char* where = "CKArrayMath::ArrayMult";
+    RequireInput(a && b, where);
+    RequireCount(n, where);
+    RequireScratch(n, maxFloats, allocFloat, where);
+    for (int i = 0; i < n; ++i)
+        a[i] = b[i] * a[i];
+}
+
+void CKArrayMath::ArrayMult(const float* a, const float* b, float* out, int n)
+{
+    const char* where = "CKArrayMath::ArrayMult";
+    RequireInput(a && b && out, where);
+    RequireCount(n, where);
+    for (int i = 0; i < n; ++i)
+        out[i] = b[i] * a[i];
+}
+
+void CKArrayMath::ArrayMult(CKComplex* a, const CKComplex* b, int n)
+{
+    const char* where = "CKArrayMath::ArrayMult";
+    RequireInput(a && b, where);
+    RequireCount(n, where);
+    RequireScratch(n, maxComplex, allocComplex, where);
+    for (int i = 0; i < n; ++i)
+        a[i] = b[i] * a[i];
+}
+
+void CKArrayMath::ArrayMult(const CKComplex* a, const CKComplex* b, CKComplex* out, int n)
+{
+    const char* where = "CKArrayMath::ArrayMult";
+    RequireInput(a && b && out, where);
+    RequireCount(n, where);
+    for (int i = 0; i < n; ++i)
+        out[i] = b[i] * a[i];
+}
+
+void CKArrayMath::ArrayMult(const CKComplex* a, const float* b, CKComplex* out, int n)
+{
+    const char* where = "CKArrayMath::ArrayMult";
+    RequireInput(a && b, where);
+    RequireOutput(out, where);
+    RequireCount(n, where);
+    for (int i = 0; i < n; ++i)
+        out[i] = CKComplex(a[i].re * b[i], a[i].im * b[i]);
+}
+
+// ---- operations with a constant ----
+
+void CKArrayMath::ArrayScalarAdd(float* a, float value, int n)
+{
+    ArrayScalarAdd(a, value, a, n);
+}
+
+void CKArrayMath::ArrayScalarAdd(const float* in, float value, float* out, int n)
+{
+    const char* where = "CKArrayMath::ArrayScalarAdd";
+    RequireInput(in && out, where);
+    RequireCount(n, where);
+    for (int i = 0; i < n; ++i)
+        out[i] = in[i] + value;
+}
+
+void CKArrayMath::ArrayScalarAdd(double* a, double value, int n)
+{
+    const char* where = "CKArrayMath::ArrayScalarAdd";
+    RequireInput(a, where);
+    RequireCount(n, where);
+    for (int i = 0; i < n; ++i)
+        a[i] += value;
+}
+
+void CKArrayMath::ArrayScalarMult(float* a, float factor, int n)
+{
+    ArrayScalarMult(a, factor, a, n);
+}
+
+void CKArrayMath::ArrayScalarMult(const float* in, float factor, float* out, int n)
+{
+    const char* where = "CKArrayMath::ArrayScalarMult";
+    RequireInput(in && out, where);
+    RequireCount(n, where);
+    for (int i = 0; i < n; ++i)
+        out[i] = in[i] * factor;
+}
+
+void CKArrayMath::ArrayScalarMult(double* a, double factor, int n)
+{
+    const char* where = "CKArrayMath::ArrayScalarMult";
+    RequireInput(a, where);
+    RequireCount(n, where);
+    for (int i = 0; i < n; ++i)
+        a[i] *= factor;
+}
+
+void CKArrayMath::ArrayScalarMult(CKComplex* a, float factor, int n)
+{
+    const char* where = "CKArrayMath::ArrayScalarMult";
+    RequireInput(a, where);
+    RequireCount(n, where);
+    for (int i = 0; i < n; ++i)
+        a[i] = CKComplex(a[i].re * factor, a[i].im * factor);
+}
+
+void CKArrayMath::ArrayScalarMult(CKComplex* a, const CKComplex& factor, int n)
+{
+    const char* where = "CKArrayMath::ArrayScalarMult";
+    RequireInput(a, where);
+    RequireCount(n, where);
+    const CKComplex f = factor;
+    for (int i = 0; i < n; ++i)
+        a[i] = a[i] * f;
+}
+
+void CKArrayMath::ArrayScalarMult(const CKComplex* in, float factor, CKComplex* out, int n)
+{
+    const char* where = "CKArrayMath::ArrayScalarMult";
+    RequireInput(in, where);
+    RequireOutput(out, where);
+    RequireCount(n, where);
+    for (int i = 0; i < n; ++i)
+        out[i] = CKComplex(in[i].re * factor, in[i].im * factor);
+}
+
+// ---- copies and conversions ----
+
+namespace {
+const char* const copyArray = "CKArrayMath::CopyArray";
+}
+
+void CKArrayMath::CopyArray(const float* src, float* dst, int n)
+{
+    RequireInput(src && dst, copyArray);
+    CopyElements(src, dst, n);
+}
+
+void CKArrayMath::CopyArray(const double* src, double* dst, int n)
+{
+    RequireInput(src && dst, copyArray);
+    CopyElements(src, dst, n);
+}
+
+void CKArrayMath::CopyArray(const CKComplex* src, CKComplex* dst, int n)
+{
+    RequireInput(src && dst, copyArray);
+    CopyElements(src, dst, n);
+}
+
+void CKArrayMath::CopyArray(const CKIComplex* src, CKIComplex* dst, int n)
+{
+    RequireInput(src && dst, copyArray);
+    CopyElements(src, dst, n);
+}
+
+void CKArrayMath::CopyArray(const float* src, double* dst, int n)
+{
+    RequireInput(src && dst, copyArray);
+    for (int i = 0; i < n; ++i)
+        dst[i] = src[i];
+}
+
+void CKArrayMath::CopyArray(const float* src, CKComplex* dst, int n)
+{
+    RequireInput(src && dst, copyArray);
+    for (int i = 0; i < n; ++i)
+        dst[i] = CKComplex(src[i], 0.0f);
+}
+
+void CKArrayMath::CopyArray(const std::int16_t* src, float* dst, int n)
+{
+    RequireInput(src && dst, copyArray);
+    for (int i = 0; i < n; ++i)
+        dst[i] = src[i];
+}
+
+void CKArrayMath::CopyArray(const CKComplex* src, float* dstRe, int n)
+{
+    RequireInput(src && dstRe, copyArray);
+    for (int i = 0; i < n; ++i)
+        dstRe[i] = src[i].re;
+}
+
+void CKArrayMath::CopyArray(const float* srcRe, const float* srcIm, CKComplex* dst, int n)
+{
+    RequireInput(srcRe && srcIm && dst, copyArray);
+    for (int i = 0; i < n; ++i)
+        dst[i] = CKComplex(srcRe[i], srcIm[i]);
+}
+
+void CKArrayMath::CopyArray(const CKComplex* src, float* dstRe, float* dstIm, int n)
+{
+    RequireInput(src && dstRe && dstIm, copyArray);
+    for (int i = 0; i < n; ++i) {
+        dstRe[i] = src[i].re;
+        dstIm[i] = src[i].im;
+    }
+}
+
+void CKArrayMath::CopyArray(const float* src, std::int16_t* dst, int n)
+{
+    RequireInput(src && dst, copyArray);
+    for (int i = 0; i < n; ++i)
+        dst[i] = FloatToShort(src[i]);
+}
+
+void CKArrayMath::CopyArray(const double* src, std::int32_t* dst, int n)
+{
+    RequireInput(src && dst, copyArray);
+    for (int i = 0; i < n; ++i)
+        dst[i] = DoubleToInt(src[i]);
+}
+
+// ---- filling ----
+
+void CKArrayMath::ValueFill(float value, float* data, int n)
+{
+    const char* where = "CKArrayMath::ValueFill";
+    RequireInput(data, where);
+    RequireCount(n, where);
+    for (int i = 0; i < n; ++i)
+        data[i] = value;
+}
+
+namespace {
+const char* const zeroFill = "CKArrayMath::ZeroFill";
+}
+
+void CKArrayMath::ZeroFill(std::int32_t* data, int n)
+{
+    RequireInput(data, zeroFill);
+    ZeroElements(data, n);
+}
+
+void CKArrayMath::ZeroFill(float* data, int n)
+{
+    RequireInput(data, zeroFill);
+    ZeroElements(data, n);
+}
+
+void CKArrayMath::ZeroFill(double* data, int n)
+{
+    RequireInput(data, zeroFill);
+    ZeroElements(data, n);
+}
+
+void CKArrayMath::ZeroFill(CKComplex* data, int n)
+{
+    RequireInput(data, zeroFill);
+    ZeroElements(data, n);
+}
+
+void CKArrayMath::ZeroFill(CKIComplex* data, int n)
+{
+    RequireInput(data, zeroFill);
+    ZeroElements(data, n);
+}
+
+void CKArrayMath::ZeroFill(CKComplex* data, int first, int last)
+{
+    RequireInput(data, zeroFill);
+    if (last < first)
+        return;
+    // A range starting before the buffer is refused rather than written.
+    Require(first >= 0, badCount, zeroFill);
+    ZeroElements(data + first, std::int64_t(last) - first + 1);
+}
+
+// ---- reductions ----
+
+float CKArrayMath::Sum(const float* data, int n)
+{
+    const char* where = "CKArrayMath::Sum";
+    RequireInput(data, where);
+    RequireCount(n, where);
+    return static_cast<float>(SumOf(data, n, 1));
+}
+
+CKComplex CKArrayMath::Sum(const CKComplex* data, int n)
+{
+    const char* where = "CKArrayMath::Sum";
+    RequireInput(data, where);
+    RequireCount(n, where);
+    double re[8] = {};
+    double im[8] = {};
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        for (int j = 0; j < 8; ++j) {
+            re[j] += data[i + j].re;
+            im[j] += data[i + j].im;
+        }
+    double totalRe = 0.0;
+    double totalIm = 0.0;
+    for (int j = 0; j < 8; ++j) {
+        totalRe += re[j];
+        totalIm += im[j];
+    }
+    for (; i < n; ++i) {
+        totalRe += data[i].re;
+        totalIm += data[i].im;
+    }
+    return CKComplex(static_cast<float>(totalRe), static_cast<float>(totalIm));
+}
+
+float CKArrayMath::FindMax(const float* data, int n, int* index)
+{
+    const char* where = "CKArrayMath::FindMax";
+    RequireInput(data, where);
+    RequireCount(n, where);
+    return Extreme<float, true>(data, n, index);
+}
+
+double CKArrayMath::FindMax(const double* data, int n)
+{
+    const char* where = "CKArrayMath::FindMax";
+    RequireInput(data, where);
+    RequireCount(n, where);
+    return Extreme<double, true>(data, n, nullptr);
+}
+
+float CKArrayMath::FindMaxMag(const CKComplex* data, int n, int* index)
+{
+    const char* where = "CKArrayMath::FindMaxMag";
+    RequireInput(data, where);
+    RequireCount(n, where);
+    RequireScratch(n, maxFloats, allocFloat, where);
+    return LargestOf(data, n, index, MagnitudeOf);
+}
+
+float CKArrayMath::FindMaxAbs(const float* data, int n)
+{
+    const char* where = "CKArrayMath::FindMaxAbs";
+    RequireInput(data, where);
+    RequireCount(n, where);
+    RequireScratch(n, maxFloats, allocFloat, where);
+    return LargestOf(data, n, nullptr, [](float v) { return std::fabs(v); });
+}
+
+float CKArrayMath::FindMin(const float* data, int n, int* index)
+{
+    const char* where = "CKArrayMath::FindMin";
+    RequireInput(data, where);
+    RequireCount(n, where);
+    return Extreme<float, false>(data, n, index);
+}
+
+double CKArrayMath::FindMin(const double* data, int n)
+{
+    const char* where = "CKArrayMath::FindMin";
+    RequireInput(data, where);
+    RequireCount(n, where);
+    return Extreme<double, false>(data, n, nullptr);
+}
+
+// ---- complex to real ----
+
+void CKArrayMath::Conjugate(const CKComplex* in, CKComplex* out, int n)
+{
+    const char* where = "CKArrayMath::Conjugate";
+    RequireInput(in, where);
+    RequireOutput(out, where);
+    RequireCount(n, where);
+    for (int i = 0; i < n; ++i)
+        out[i] = CKComplex(in[i].re, -in[i].im);
+}
+
+void CKArrayMath::Magnitude(const CKComplex* in, float* out, int n)
+{
+    const char* where = "CKArrayMath::Magnitude";
+    RequireInput(in, where);
+    RequireOutput(out, where);
+    RequireCount(n, where);
+    for (int i = 0; i < n; ++i)
+        out[i] = MagnitudeOf(in[i]);
+}
+
+void CKArrayMath::MagSqr(const CKComplex* in, float* out, int n)
+{
+    const char* where = "CKArrayMath::MagSqr";
+    RequireInput(in, where);
+    RequireOutput(out, where);
+    RequireCount(n, where);
+    for (int i = 0; i < n; ++i)
+        out[i] = in[i].re * in[i].re + in[i].im * in[i].im;
+}
+
+void CKArrayMath::PhaseDeg(const CKComplex* in, float* out, int n)
+{
+    const char* where = "CKArrayMath::PhaseDeg";
+    RequireInput(in && out, where);
+    RequireCount(n, where);
+    PhaseLoop(in, out, n);
+}
+
+void CKArrayMath::UnwrapPhaseDeg(const CKComplex* in, float* out, int n)
+{
+    const char* where = "CKArrayMath::UnwrapPhaseDeg";
+    RequireInput(in && out, where);
+    RequireCount(n, where);
+    UnwrapLoop(in, out, n);
+}
+
+void CKArrayMath::DerivUnwrapPhaseDeg(const CKComplex* in, float* out, int n, double sampleRate)
+{
+    const char* where = "CKArrayMath::DerivUnwrapPhaseDeg";
+    RequireInput(in && out, where);
+    RequireCount(n, where);
+    UnwrapLoop(in, out, n);
+    if (n == 1) {
+        // One sample has no neighbour to differ from.
+        out[0] = 0.0f;
+        return;
+    }
+    for (int i = 0; i < n - 1; ++i)
+        out[i] = out[i + 1] - out[i];
+    out[n - 1] = out[n - 2];
+    const float factor = static_cast<float>(sampleRate * 0.0174532925199 / 6.28318530718);
+    for (int i = 0; i < n; ++i)
+        out[i] *= factor;
+}
+
+// ---- logarithms and levels ----
+
+void CKArrayMath::Log10(const float* in, float* out, int n, float* work, float floorLog)
+{
+    const char* where = "CKArrayMath::Log10";
+    RequireInput(in, where);
+    RequireOutput(out, where);
+    RequireWork(work, where);
+    RequireCount(n, where);
+    const float offset = LogOffset(floorLog);
+    bool negative = false;
+    for (int i = 0; i < n; ++i) {
+        const float x = in[i] + offset;
+        negative |= x < 0.0f;
+        out[i] = std::log(x) * log10OfE;
+    }
+    if (negative)
+        MathFailure(where);
+}
+
+void CKArrayMath::LogMagdB20(const CKComplex* in, float* out, int n, float floordB)
+{
+    const char* where = "CKArrayMath::LogMagdB20";
+    RequireInput(in, where);
+    RequireOutput(out, where);
+    RequireCount(n, where);
+    RequireScratch(n, maxFloats, allocFloat, where);
+    LogMag(in, out, n, floordB, 0.0f);
+}
+
+void CKArrayMath::LogMagdBm(const CKComplex* in, float* out, int n, float floordBm)
+{
+    const char* where = "CKArrayMath::LogMagdBm";
+    RequireInput(in, where);
+    RequireOutput(out, where);
+    RequireCount(n, where);
+    try {
+        RequireScratch(n, maxFloats, allocFloat, "CKArrayMath::LogMagdB20");
+    } catch (CKError& e) {
+        e.AddTrace(where);
+        throw;
+    }
+    LogMag(in, out, n, floordBm - 10.0f, 10.0f);
+}
+
+void CKArrayMath::WattsTodBm(const float* watts, float* dBm, int n)
+{
+    const char* where = "CKArrayMath::WattsTodBm";
+    RequireInput(watts, where);
+    RequireOutput(dBm, where);
+    RequireCount(n, where);
+    RequireScratch(n, maxFloats, allocFloat, where);
+    if (!WattsLoop(watts, dBm, n)) {
+        // The failure passes through the form with working arrays first.
+        CKError e(CKERR_MATH_LIBRARY, where);
+        e.AddTrace(where);
+        throw e;
+    }
+}
+
+void CKArrayMath::WattsTodBm(const float* watts, float* dBm, float* work1, float* work2, int n)
+{
+    const char* where = "CKArrayMath::WattsTodBm";
+    RequireInput(watts, where);
+    RequireOutput(dBm, where);
+    RequireWork(work1 && work2, where);
+    RequireCount(n, where);
+    if (!WattsLoop(watts, dBm, n))
+        MathFailure(where);
+}
+
+void CKArrayMath::InvSqrt(const float* in, float* out, int n)
+{
+    const char* where = "CKArrayMath::InvSqrt";
+    RequireInput(in, where);
+    RequireOutput(out, where);
+    RequireCount(n, where);
+    bool negative = false;
+    for (int i = 0; i < n; ++i) {
+        negative |= in[i] < 0.0f;
+        out[i] = 1.0f / std::sqrt(in[i]);
+    }
+    if (negative)
+        MathFailure(where);
+}
+
+// ---- normalising and clipping ----
+
+void CKArrayMath::NormalizeToOne(float* data, int n)
+{
+    const char* where = "CKArrayMath::NormalizeToOne";
+    RequireInput(data, where);
+    RequireCount(n, where);
+    const float largest = std::fmax(std::fabs(Extreme<float, true>(data, n, nullptr)),
+        std::fabs(Extreme<float, false>(data, n, nullptr)));
+    if (largest == 0.0f)
+        return;
+    const float scale = 1.0f / largest;
+    for (int i = 0; i < n; ++i)
+        data[i] *= scale;
+}
+
+void CKArrayMath::NormalizeToOne(CKComplex* data, int n)
+{
+    const char* where = "CKArrayMath::NormalizeToOne";
+    RequireInput(data, where);
+    RequireCount(n, where);
+    const float largest = LargestOf(data, n, nullptr,
+        [](const CKComplex& z) { return std::fmax(std::fabs(z.re), std::fabs(z.im)); });
+    if (largest == 0.0f)
+        return;
+    const float scale = 1.0f / largest;
+    for (int i = 0; i < n; ++i)
+        data[i] = CKComplex(data[i].re * scale, data[i].im * scale);
+}
+
+namespace {
+const char* const limitMax = "CKArrayMath::LimitMaxValue";
+const char* const limitMin = "CKArrayMath::LimitMinValue";
+}
+
+void CKArrayMath::LimitMaxValue(const std::int32_t* in, std::int32_t level, std::int32_t* out, int n)
+{
+    RequireInput(in && out, limitMax);
+    RequireCount(n, limitMax);
+    ClipAbove(in, level, out, n);
+}
+
+void CKArrayMath::LimitMaxValue(float* data, float level, int n)
+{
+    RequireInput(data, limitMax);
+    RequireCount(n, limitMax);
+    RequireScratch(n, maxFloats, allocFloat, limitMax);
+    ClipAbove(data, level, data, n);
+}
+
+void CKArrayMath::LimitMaxValue(const float* in, float level, float* out, int n)
+{
+    RequireInput(in && out, limitMax);
+    RequireCount(n, limitMax);
+    ClipAbove(in, level, out, n);
+}
+
+void CKArrayMath::LimitMaxValue(double* data, double level, int n)
+{
+    RequireInput(data, limitMax);
+    RequireCount(n, limitMax);
+    RequireScratch(n, maxDoubles, allocDouble, limitMax);
+    ClipAbove(data, level, data, n);
+}
+
+void CKArrayMath::LimitMinValue(const std::int32_t* in, std::int32_t level, std::int32_t* out, int n)
+{
+    RequireInput(in && out, limitMin);
+    RequireCount(n, limitMin);
+    ClipBelow(in, level, out, n);
+}
+
+void CKArrayMath::LimitMinValue(float* data, float level, int n)
+{
+    RequireInput(data, limitMin);
+    RequireCount(n, limitMin);
+    RequireScratch(n, maxFloats, allocFloat, limitMin);
+    ClipBelow(data, level, data, n);
+}
+
+void CKArrayMath::LimitMinValue(const float* in, float level, float* out, int n)
+{
+    RequireInput(in && out, limitMin);
+    RequireCount(n, limitMin);
+    ClipBelow(in, level, out, n);
+}
+
+void CKArrayMath::LimitMinValue(double* data, double level, int n)
+{
+    RequireInput(data, limitMin);
+    RequireCount(n, limitMin);
+    RequireScratch(n, maxDoubles, allocDouble, limitMin);
+    ClipBelow(data, level, data, n);
+}

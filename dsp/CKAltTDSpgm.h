@@ -1,0 +1,59 @@
+#pragma once
+
+#include <vector>
+
+#include "core/CKCArrayTD.h"
+#include "core/CKComplex.h"
+#include "dsp/CKAltTDSpgmArray.h"
+#include "dsp/CKDSPWindow.h"
+
+// The spectrogram of an IQ block: an odd-length window of the chosen shape
+// slides along the input in steps of g samples; each windowed segment is
+// evaluated on the frequency grid by a chirp-z transform into one row of
+// the inherited array (cells scaled by 1/window length, unit-mean window).
+// A row's time is that of its window's middle sample.
+class CKAltTDSpgm : public CKAltTDSpgmArray
+{
+public:
+    CKAltTDSpgm();
+
+    void SetParameters(bool oneSampleTimeStep, int desiredTimePoints, int numFreqPoints, double startFreq,
+        double stopFreq, double timeRange, double rbw);
+    void SetDSPWindowShape(int shape);
+    // Copies the samples and their description.
+    void SetInputData(const CKCArrayTD* data);
+    void SetInputData(const CKComplex* data, int n, double sampleRate, double timeOfFirstSample, double centerFreq);
+    void Compute();
+
+    int GetWindowLength() const { return windowLength; }
+    float GetWindowCenterValue() const { return windowCenterValue; }
+    int GetTimeStepIncrement() const { return timeStepIncrement; }
+    double GetActualRBW() const { return actualRBW; }
+    double GetTimeResolution() const { return timeResolution; }
+    double GetCenterFreq() const { return centerFreq; }
+
+    // Samples between rows so that desiredPoints rows cover timeRange: the
+    // nearest whole number to timeRange x fs / (desiredPoints - 1), at least 1.
+    static int CalcTimeStepIncrement(int desiredPoints, double timeRange, double sampleRate);
+
+private:
+    int SettleWindowLength() const;
+
+    bool oneSampleTimeStep = true;
+    int timeStepIncrement = 1;
+    int desiredTimePoints = 0;
+    int numFreqPointsSetting = 0;
+    int windowLength = 0;
+    float windowCenterValue = 0.0f;
+    double sampleRate = 0.0;
+    double timeOfFirstSample = 0.0;
+    double centerFreq = 0.0;
+    double startFreqSetting = 0.0;
+    double stopFreqSetting = 0.0;
+    double timeRange = 0.0;
+    double rbw = 0.0;
+    double actualRBW = 0.0;
+    double timeResolution = 0.0;
+    std::vector<CKComplex> input;
+    CKDSPWindow window;
+};

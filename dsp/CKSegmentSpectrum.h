@@ -1,0 +1,78 @@
+#pragma once
+
+#include <vector>
+
+#include "core/CKCArrayTD.h"
+#include "core/CKComplex.h"
+#include "dsp/CKCZT.h"
+#include "dsp/CKDSPWindow.h"
+
+// What the averaged and the multiple spectra share: the settings (frequency
+// limits, resolution bandwidth, number of frequencies, each automatic or
+// manual), their adjustment to the input block, and the transform of one
+// windowed segment onto the frequency grid. Settings that a computation
+// adjusts are stored back, so that a later read shows the values used.
+class CKSegmentSpectrum
+{
+public:
+    // Borrowed; must outlive the next Compute.
+    void SetInputData(const CKCArrayTD* data) { input = data; }
+    void SetAutoNumFreqs(bool on) { autoNumFreqs = on; }
+    bool GetAutoNumFreqs() const { return autoNumFreqs; }
+    void SetAutoRBW(bool on) { autoRBW = on; }
+    bool GetAutoRBW() const { return autoRBW; }
+    void SetAutoFreqLimits(bool on) { autoFreqLimits = on; }
+    bool GetAutoFreqLimits() const { return autoFreqLimits; }
+    void SetNumFreqs(int n) { numFreqs = n; }
+    int GetNumFreqs() const { return numFreqs; }
+    void SetRBW(double value) { rbw = value; }
+    double GetRBW() const { return rbw; }
+    void SetFreqLimits(double start, double stop)
+    {
+        startFreq = start;
+        stopFreq = stop;
+    }
+    double GetStartFreq() const { return startFreq; }
+    double GetStopFreq() const { return stopFreq; }
+    double GetFreqStep() const { return freqStep; }
+    double GetActualRBW() const { return actualRBW; }
+    // Window length and hop of the last computation.
+    int GetWindowLength() const { return windowLength; }
+    int GetHop() const { return hop; }
+
+protected:
+    CKSegmentSpectrum();
+
+    // Checks the input and settles the limits, the bandwidth, the window
+    // length, the frequencies and the segments: 'numSegments' (automatic:
+    // 'autoNumSegments') is lowered when the segments would not fit with a
+    // hop of at least one sample. Automatic limits are one-sided (0 .. span)
+    // for a real input unless 'alwaysTwoSided'.
+    void PrepareSegments(bool alwaysTwoSided, int autoNumSegments, int& numSegments);
+    // Builds the window and the transform for the settings of PrepareSegments.
+    void SetUpTransform();
+    // The spectrum of segment k, windowed; numFreqs points, lent.
+    const CKComplex* TransformSegment(int k);
+
+    const CKCArrayTD* input = nullptr;
+    CKDSPWindow window;
+
+private:
+    void SettleFreqLimits(double sampleRate, double span, bool isComplex, bool alwaysTwoSided);
+    void SettleBandwidth(double sampleRate, int n);
+    void SettleNumFreqs(double sampleRate);
+
+    bool autoNumFreqs = true;
+    bool autoRBW = true;
+    bool autoFreqLimits = true;
+    int numFreqs = 0;
+    double startFreq = 0.0;
+    double stopFreq = 0.0;
+    double freqStep = 0.0;
+    double rbw = 0.0;
+    double actualRBW = 0.0;
+    int windowLength = 0;
+    int hop = 0;
+    std::vector<CKComplex> segment;
+    CKCZT czt;
+};
