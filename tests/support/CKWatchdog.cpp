@@ -1,15 +1,27 @@
 #include "tests/support/CKWatchdog.h"
 
-#include <chrono>
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
-CKWatchdog::CKWatchdog(int seconds, std::string what)
+namespace {
+std::string CurrentTestName()
 {
-    thread = std::thread([this, seconds, what = std::move(what)] {
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    return info != nullptr ? std::string(info->test_suite_name()) + "." + info->name() : "(no test)";
+}
+}
+
+CKWatchdog::CKWatchdog(std::chrono::seconds limit)
+{
+    watcher = std::thread([this, limit, name = CurrentTestName()] {
         std::unique_lock lock(mutex);
-        if (!done.wait_for(lock, std::chrono::seconds(seconds), [this] { return finished; })) {
-            std::fprintf(stderr, "Watchdog: %s still running after %d s; aborting.\n", what.c_str(), seconds);
+        if (!disarmed.wait_for(lock, limit, [this] { return done; })) {
+            std::fprintf(stderr, "Watchdog: %s still running after %lld s; aborting.\n", name.c_str(),
+                static_cast<long long>(limit.count()));
+            std::fflush(stderr);
             std::abort();
         }
     });
@@ -19,8 +31,8 @@ CKWatchdog::~CKWatchdog()
 {
     {
         std::lock_guard lock(mutex);
-        finished = true;
+        done = true;
     }
-    done.notify_all();
-    thread.join();
+    disarmed.notify_all();
+    watcher.join();
 }

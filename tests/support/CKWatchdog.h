@@ -1,24 +1,25 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <string>
 #include <thread>
 
-// Aborts the test program when the object lives longer than its limit, so
-// that a test that hangs (on a thread, a socket or a lock) fails instead of
-// blocking the run.
+// Ends the test program when a test hangs: if the watchdog is still alive
+// after its limit, it prints which test hung and aborts, so that a deadlock
+// fails the run instead of blocking it. Hold one in every test that involves
+// threads.
 class CKWatchdog
 {
 public:
-    explicit CKWatchdog(int seconds, std::string what = "test");
+    explicit CKWatchdog(std::chrono::seconds limit = std::chrono::seconds(60));
     ~CKWatchdog();
     CKWatchdog(const CKWatchdog&) = delete;
     CKWatchdog& operator=(const CKWatchdog&) = delete;
 
 private:
     std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    std::thread thread;
+    std::condition_variable disarmed;
+    bool done = false;
+    std::thread watcher;
 };

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/CKError.h"
+#include "core/CKFArrayFD.h"
+#include "dsp/CKAvgSpectrum.h"
+#include "dsp/CKDSPWindow.h"
+#include "dsp/tests/CKSpectrumTestSupport.h"
+#include "tests/support/CKCatchError.h"
+
+TEST(CKAvgSpectrumTest, AutomaticSettingsOfTenThousandPoints)
+{
+    auto block = ToneBlock(10000, 1e6, 0.0);
+    CKAvgSpectrum spectrum;
+    spectrum.SetInputData(block.get());
+    spectrum.Compute();
+    EXPECT_EQ(spectrum.GetStartFreq(), -5e5);
+    EXPECT_EQ(spectrum.GetStopFreq(), 5e5);
+    EXPECT_EQ(spectrum.GetRBW(), 2500.0);
+    EXPECT_EQ(spectrum.GetWindowLength(), 912);
+    EXPECT_DOUBLE_EQ(spectrum.GetActualRBW(), 2.281e6 / 912);
+    EXPECT_EQ(spectrum.GetNumFreqs(), 1601);
+    EXPECT_EQ(spectrum.GetFreqStep(), 625.0);
+    EXPECT_EQ(spectrum.GetNumAvgs(), 100);
+    EXPECT_EQ(spectrum.GetHop(), 90);
+
+    const CKFArrayFD* out = spectrum.GetOutput();
+    EXPECT_EQ(out->GetNumPoints(), 1601);
+    EXPECT_EQ(out->GetFreqStep(), 625.0);
+    EXPECT_DOUBLE_EQ(out->GetRBW(), 2.281e6 / 912);
+    EXPECT_GT(spectrum.GetNoiseBW(), out->GetRBW());
+    EXPECT_EQ(out->GetNoiseBW(), spectrum.GetNoiseBW());
+
+    // A real block is shown one-sided.
+    block->SetIsComplex(false);
+    spectrum.Compute();
+    EXPECT_EQ(spectrum.GetStartFreq(), 0.0);
+    EXPECT_EQ(spectrum.GetStopFreq(), 5e5);
+    EXPECT_EQ(spectrum.GetNumFreqs(), 1601);
+    EXPECT_EQ(spectrum.GetFreqStep(), 312.5);
+}
+
+TEST(CKAvgSpectrumTest, ShortBlockLowersLengthBandwidthAndAverages)
+{
+    auto block = ToneBlock(500, 1e6, 0.0);
+    CKAvgSpectrum spectrum;
+    spectrum.SetAutoRBW(false);
+    spectrum.SetRBW(10.0);
+    spectrum.SetAutoNumAvgs(false);
+    spectrum.SetNumAvgs(100);
+    spectrum.SetInputData(block.get());
+    spectrum.Compute();
+    EXPECT_EQ(spectrum.GetWindowLength(), 500);
+    EXPECT_DOUBLE_EQ(spectrum.GetRBW(), 4562.0);
+    EXPECT_EQ(spectrum.GetNumAvgs(), 1);
+}
+
+TEST(CKAvgSpectrumTest, TinyBandwidthGivesTheFinestResolutionNotTheCoarsest)
+{
+    // (k / 0.001 Hz) x 30 MHz points overflow an int; the block length rules.
+    auto block = ToneBlock(5000, 3e7, 0.0);
+    CKAvgSpectrum spectrum;
+    spectrum.SetAutoRBW(false);
+    spectrum.SetRBW(0.001);
+    spectrum.SetInputData(block.get());
+    spectrum.Compute();
+    EXPECT_EQ(spectrum.GetWindowLength(), 5000);
+    EXPECT_DOUBLE_EQ(spectrum.GetRBW(), CKDSPWindow::CalcRBW(3e7, 5000, DSPWINDOW_GAUSSIAN_100DB));
+}
+
+TEST(CKAvgSpectrumTest, ManualLimitsAreClippedToTheSampleRate)
+{
+    auto block = ToneBlock(2000, 1e6, 0.0);
+    block->SetCenterFreq(100e6);
+    CKAvgSpectrum spectrum;
+    spectrum.SetAutoFreqLimits(false);
+    spectrum.SetFreqLimits(-2e6, 2e6);
+    spectrum.SetInputData(block.get());
+    spectrum.Compute();
+    EXPECT_EQ(spectrum.GetStartFreq(), -5e5);
+    EXPECT_EQ(spectrum.GetStopFreq(), 5e5);
+    EXPECT_EQ(spectrum.GetOutput()->GetStartFreq(), 100e6 - 5e5);
+    EXPECT_EQ(spectrum.GetOutput()->GetCenterFreq(), 0.0);
+
+    spectrum.SetFreqLimits(1e5, 1e5);
+    CKError e = CatchError([&] { spectrum.Compute(); });
+    EXPECT_EQ(e.GetMessageUTF8(), "Invalid frequency limits.");
+    EXPECT_EQ(e.GetCallStack(), "CKAvgSpectrum::Compute\n");
+}
+
+TEST(CKAvgSpectrumTest, RefusedInputs)
+{
+    CKAvgSpectrum spectrum;
+    EXPECT_EQ(CatchError([&] { spectrum.Compute(); }).GetMessageUTF8(), "Null pointer to input data.");
+    auto one = ToneBlock(1, 1e6, 0.0);
+    spectrum.SetInputData(one.get());
+    EXPECT_EQ(CatchError([&] { spectrum.Compute(); }).GetMessageUTF8(), "Invalid number of time domain points.");
+
+    auto block = ToneBlock(1000, 1e6, 0.0);
+    spectrum.SetInputData(block.get());
+    spectrum.SetAutoRBW(false);
+    spectrum.SetRBW(0.0);
+    EXPECT_EQ(CatchError([&] { spectrum.Compute(); }).GetMessageUTF8(), "Invalid resolution bandwidth.");
+    spectrum.SetAutoRBW(true);
+    spectrum.SetAutoNumFreqs(false);
+    spectrum.SetNumFreqs(1);
+    EXPECT_EQ(CatchError([&] { spectrum.Compute(); }).GetMessageUTF8(), "Invalid number of frequencies.");
+    // A typed count near 2^31 is refused as too large to allocate.
+    spectrum.SetNumFreqs(2147483647);
+    EXPECT_EQ(CatchError([&] { spectrum.Compute(); }).GetCode(), CKERR_ALLOC_MEMORY);
+}
+
+TEST(CKAvgSpectrumTest, ToneOnAGridPointReadsItsPower)
+{
+    // Grid points every 625 Hz from -500 kHz; 62.5 kHz is point 900.
+    for (double amplitude : { 1.0, 0.25 }) {
+        auto block = ToneBlock(20000, 1e6, 62500.0, amplitude);
+        CKAvgSpectrum spectrum;
+        spectrum.SetInputData(block.get());
+        spectrum.Compute();
+        const float* power = spectrum.GetOutput()->GetData();
+        EXPECT_NEAR(power[900], amplitude * amplitude / 100, 1e-5 * amplitude * amplitude / 100);
+        EXPECT_LT(power[800], 1e-9 * power[900]);
+    }
+}
+
+TEST(CKAvgSpectrumTest, WhiteNoiseReadsDensityTimesNoiseBandwidth)
+{
+    // sigma 1 per component: 0.02 W over 1 MHz.
+    const double density = 0.02 / 1e6;
+    auto block = NoiseBlock(1 << 18, 1e6, 1.0, 7);
+    CKAvgSpectrum spectrum;
+    spectrum.SetInputData(block.get());
+    spectrum.Compute();
+    const CKFArrayFD* out = spectrum.GetOutput();
+    double mean = 0.0;
+    for (int i = 0; i < out->GetNumPoints(); i++)
+        mean += out->GetData()[i];
+    mean /= out->GetNumPoints();
+    EXPECT_NEAR(mean / (density * spectrum.GetNoiseBW()), 1.0, 0.02);
+}

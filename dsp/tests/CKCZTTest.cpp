@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <vector>
+
+#include "core/CKArrayMath.h"
+#include "core/CKComplex.h"
+#include "core/CKError.h"
+#include "dsp/CKCZT.h"
+#include "tests/support/CKCatchError.h"
+
+namespace {
+
+std::vector<CKComplex> Signal(int n)
+{
+    std::vector<CKComplex> x(n);
+    for (int i = 0; i < n; i++)
+        x[i] = CKComplex(std::cos(0.71f * i) + 0.05f * (i % 7), std::sin(0.23f * i * i / n));
+    return x;
+}
+
+struct Grid {
+    double t0, dt;
+    int nTime;
+    double f0, df;
+    int nFreq;
+};
+
+// Direction 1 by its definition: (1/nTime) sum x[n] exp(-j 2 pi f_k t_n).
+std::vector<std::complex<double>> DirectDTFT(const std::vector<CKComplex>& x, const Grid& g)
+{
+    std::vector<std::complex<double>> out(g.nFreq);
+    for (int k = 0; k < g.nFreq; k++) {
+        for (int n = 0; n < g.nTime; n++)
+            out[k] += std::complex<double>(x[n].re, x[n].im)
+                * std::polar(1.0, -2.0 * M_PI * (g.f0 + k * g.df) * (g.t0 + n * g.dt));
+        out[k] /= g.nTime;
+    }
+    return out;
+}
+
+double RelativeError(const CKComplex* got, const std::vector<std::complex<double>>& want)
+{
+    double diff = 0.0, norm = 0.0;
+    for (size_t i = 0; i < want.size(); i++) {
+        diff += std::norm(std::complex<double>(got[i].re, got[i].im) - want[i]);
+        norm += std::norm(want[i]);
+    }
+    return std::sqrt(diff / norm);
+}
+
+void SetUpGrids(CKCZT& czt, const Grid& g, int direction)
+{
+    czt.SetTimeParameters(g.t0, g.dt, g.nTime);
+    czt.SetFreqParameters(g.f0, g.df, g.nFreq);
+    czt.Initialize(direction);
+}
+
+} // namespace
+
+TEST(CKCZTTest, MatchesTheDefinitionOnSeveralGrids)
+{
+    const Grid grids[] = {
+        { 0.0, 1e-6, 64, 0.0, 1e6 / 64, 64 }, // the DFT grid
+        { 2.5e-3, 1e-6, 300, -2.1e5, 1234.5, 257 }, // non-zero start time and frequency
+        { -1e-4, 1e-6, 200, 12345.0, 0.0, 1 }, // one frequency
+        { 0.0, 1e-6, 50, -5e5, 1e6 / 399, 400 }, // more frequencies than time points
+        { 0.0, 1e-6, 3000, -5e5, 625.0, 1601 }, // longer than the 50-point chirp anchors
+    };
+    for (const Grid& g : grids) {
+        const std::vector<CKComplex> x = Signal(g.nTime);
+        CKCZT czt;
+        SetUpGrids(czt, g, 1);
+        czt.Compute(x.data());
+        EXPECT_LT(RelativeError(czt.GetOutput(), DirectDTFT(x, g)), 2e-6) << g.nTime << " x " << g.nFreq;
+    }
+}
+
+TEST(CKCZTTest, FrequencyToTimeInvertsTheDFTGrid)
+{
+    const Grid g { 0.0, 1e-6, 128, 0.0, 1e6 / 128, 128 };
+    const std::vector<CKComplex> x = Signal(128);
+    CKCZT toFreq, toTime;
+    SetUpGrids(toFreq, g, 1);
+    toFreq.Compute(x.data());
+    SetUpGrids(toTime, g, 2);
+    toTime.Compute(toFreq.GetOutput());
+    for (int i = 0; i < 128; i++) {
+        EXPECT_NEAR(toTime.GetOutput()[i].re, x[i].re, 1e-5);
+        EXPECT_NEAR(toTime.GetOutput()[i].im, x[i].im, 1e-5);
+    }
+}
+
+TEST(CKCZTTest, RefusesBadGridsAndKeepsTheOldOne)
+{
+    CKCZT czt;
+    czt.SetTimeParameters(0.0, 1e-6, 10);
+    CKError e = CatchError([&] { czt.SetTimeParameters(0.0, 1e-6, 1); });
+    EXPECT_EQ(e.GetMessageUTF8(), "Invalid number of time domain points.");
+    EXPECT_EQ(e.GetCallStack(), "CKCZT::SetTimeParameters\n");
+    EXPECT_EQ(czt.GetNumTimePoints(), 10);
+    e = CatchError([&] { czt.SetFreqParameters(0.0, 1.0, 0); });
+    EXPECT_EQ(e.GetMessageUTF8(), "Invalid number of frequency domain points.");
+    czt.SetFreqParameters(5.0, 0.0, 1);
+    EXPECT_EQ(czt.GetNumFreqPoints(), 1);
+    EXPECT_EQ(CatchError([&] { czt.Initialize(3); }).GetMessageUTF8(), "Invalid transform direction.");
+}
+
+TEST(CKCZTTest, ComputeNeedsASuccessfulInitialize)
+{
+    const std::vector<CKComplex> x = Signal(16);
+    CKCZT czt;
+    CKError e = CatchError([&] { czt.Compute(x.data()); });
+    EXPECT_EQ(e.GetMessageUTF8(), "Initialize must be called before Compute.");
+    EXPECT_EQ(e.GetCallStack(), "CKCZT::Compute\n");
+    SetUpGrids(czt, { 0.0, 1.0, 16, 0.0, 1.0 / 16, 16 }, 1);
+    EXPECT_EQ(CatchError([&] { czt.Compute(nullptr); }).GetMessageUTF8(), "Null pointer to input data.");
+    // A failed Initialize leaves the transform unusable until the next good one.
+    czt.SetFreqParameters(0.0, 1.0, 300000000);
+    e = CatchError([&] { czt.Initialize(1); });
+    EXPECT_EQ(e.GetCode(), CKERR_ALLOC_MEMORY);
+    EXPECT_EQ(CatchError([&] { czt.Compute(x.data()); }).GetMessageUTF8(),
+        "Initialize must be called before Compute.");
+}
+
+TEST(CKCZTTest, SizesBeyondTheAllocationLimitAreRefused)
+{
+    // nTime + nFreq near 2^31 would overflow an int and loop in the power-of-two search.
+    CKCZT czt;
+    czt.SetTimeParameters(0.0, 1e-6, 1000);
+    czt.SetFreqParameters(0.0, 1.0, 2147483647);
+    CKError e = CatchError([&] { czt.Initialize(1); });
+    EXPECT_EQ(e.GetCode(), CKERR_ALLOC_MEMORY);
+    EXPECT_EQ(e.GetCallStack(), "CKCZT::Initialize\n");
+}
