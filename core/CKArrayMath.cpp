@@ -1,18 +1,195 @@
 #include "core/CKArrayMath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 
+#include <immintrin.h>
+#include <sleef.h>
+
 #include "core/CKError.h"
 
-// The loops below are written so that GCC vectorises them at -O2/-O3 with
-// -fno-math-errno: no early exits, no calls except sqrt, one array per
-// output. Reductions keep several independent accumulators so that they can
-// run in vector lanes without reassociating anything the result depends on.
+// The loops below are written so that GCC vectorises them (-O3,
+// -fno-math-errno, -fno-trapping-math): no early exits, no calls except sqrt,
+// one array per output. Reductions keep several independent accumulators so
+// that they can run in vector lanes without reassociating anything the
+// result depends on. The hottest loops are also built for AVX2 and AVX-512,
+// and the loader picks the widest the processor has; no clone contracts
+// multiply-adds, so every clone gives the same bits. The arctangent and the
+// logarithm come from SLEEF's vector kernels (1 ulp).
+
+#if defined(__GNUC__) && !defined(__clang__)
+#define CK_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
+// GCC 12 fuses complex products into vfmaddsub under AVX-512 even with
+// -ffp-contract=off; AVX2 without FMA keeps the separate roundings.
+#define CK_COMPLEX_PRODUCT_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define CK_VECTOR_CLONES
+#define CK_COMPLEX_PRODUCT_CLONES
+#endif
+
+// sleef.h declares only the kernels of the instruction set this file is
+// compiled for; the wider ones are called from functions built for theirs.
+extern "C" {
+__attribute__((target("avx2,fma"))) __m256 Sleef_atan2f8_u10avx2(__m256, __m256);
+__attribute__((target("avx2,fma"))) __m256 Sleef_logf8_u10avx2(__m256);
+__attribute__((target("avx512f"))) __m512 Sleef_atan2f16_u10avx512f(__m512, __m512);
+__attribute__((target("avx512f"))) __m512 Sleef_logf16_u10avx512f(__m512);
+}
 
 namespace {
+
+// ---- arctangent and logarithm over whole arrays ----
+
+// out[i] = (log(in[i] + offset) * scale1) * scale2 + shift, each step
+// rounded to float; in may be out.
+struct LogSteps {
+    float offset, scale1, scale2, shift;
+};
+
+// Each kernel handles the leading whole vectors and returns how many
+// elements it did; the caller finishes the rest through a padded block.
+struct WideKernels {
+    int (*log)(const float* in, float* out, int n, const LogSteps& steps);
+    // out[i] = atan2(im, re) * scale.
+    int (*phase)(const CKComplex* in, float* out, int n, float scale);
+};
+
+int LogSse(const float* in, float* out, int n, const LogSteps& s)
+{
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128 x = _mm_add_ps(_mm_loadu_ps(in + i), _mm_set1_ps(s.offset));
+        const __m128 y = _mm_mul_ps(_mm_mul_ps(Sleef_logf4_u10(x), _mm_set1_ps(s.scale1)), _mm_set1_ps(s.scale2));
+        _mm_storeu_ps(out + i, _mm_add_ps(y, _mm_set1_ps(s.shift)));
+    }
+    return i;
+}
+
+int PhaseSse(const CKComplex* in, float* out, int n, float scale)
+{
+    const float* f = &in[0].re;
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128 a = _mm_loadu_ps(f + 2 * i);
+        const __m128 b = _mm_loadu_ps(f + 2 * i + 4);
+        const __m128 re = _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 im = _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
+        _mm_storeu_ps(out + i, _mm_mul_ps(Sleef_atan2f4_u10(im, re), _mm_set1_ps(scale)));
+    }
+    return i;
+}
+
+__attribute__((target("avx2,fma"))) int LogAvx2(const float* in, float* out, int n, const LogSteps& s)
+{
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256 x = _mm256_add_ps(_mm256_loadu_ps(in + i), _mm256_set1_ps(s.offset));
+        const __m256 y
+            = _mm256_mul_ps(_mm256_mul_ps(Sleef_logf8_u10avx2(x), _mm256_set1_ps(s.scale1)), _mm256_set1_ps(s.scale2));
+        _mm256_storeu_ps(out + i, _mm256_add_ps(y, _mm256_set1_ps(s.shift)));
+    }
+    return i;
+}
+
+// The 256-bit shuffles work within 128-bit halves; one permute puts the
+// pairs of elements in order.
+__attribute__((target("avx2,fma"))) inline __m256 InOrder(__m256 v)
+{
+    return _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(v), _MM_SHUFFLE(3, 1, 2, 0)));
+}
+
+__attribute__((target("avx2,fma"))) int PhaseAvx2(const CKComplex* in, float* out, int n, float scale)
+{
+    const float* f = &in[0].re;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256 a = _mm256_loadu_ps(f + 2 * i);
+        const __m256 b = _mm256_loadu_ps(f + 2 * i + 8);
+        const __m256 re = InOrder(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m256 im = InOrder(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+        _mm256_storeu_ps(out + i, _mm256_mul_ps(Sleef_atan2f8_u10avx2(im, re), _mm256_set1_ps(scale)));
+    }
+    return i;
+}
+
+__attribute__((target("avx512f"))) int LogAvx512(const float* in, float* out, int n, const LogSteps& s)
+{
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m512 x = _mm512_add_ps(_mm512_loadu_ps(in + i), _mm512_set1_ps(s.offset));
+        const __m512 y = _mm512_mul_ps(
+            _mm512_mul_ps(Sleef_logf16_u10avx512f(x), _mm512_set1_ps(s.scale1)), _mm512_set1_ps(s.scale2));
+        _mm512_storeu_ps(out + i, _mm512_add_ps(y, _mm512_set1_ps(s.shift)));
+    }
+    return i;
+}
+
+__attribute__((target("avx512f"))) int PhaseAvx512(const CKComplex* in, float* out, int n, float scale)
+{
+    const float* f = &in[0].re;
+    const __m512i even = _mm512_set_epi32(30, 28, 26, 24, 22, 20, 18, 16, 14, 12, 10, 8, 6, 4, 2, 0);
+    const __m512i odd = _mm512_set_epi32(31, 29, 27, 25, 23, 21, 19, 17, 15, 13, 11, 9, 7, 5, 3, 1);
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m512 a = _mm512_loadu_ps(f + 2 * i);
+        const __m512 b = _mm512_loadu_ps(f + 2 * i + 16);
+        const __m512 re = _mm512_permutex2var_ps(a, even, b);
+        const __m512 im = _mm512_permutex2var_ps(a, odd, b);
+        _mm512_storeu_ps(out + i, _mm512_mul_ps(Sleef_atan2f16_u10avx512f(im, re), _mm512_set1_ps(scale)));
+    }
+    return i;
+}
+
+const WideKernels& Kernels()
+{
+    static const WideKernels chosen = [] {
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx512f"))
+            return WideKernels { LogAvx512, PhaseAvx512 };
+        if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
+            return WideKernels { LogAvx2, PhaseAvx2 };
+        return WideKernels { LogSse, PhaseSse };
+    }();
+    return chosen;
+}
+
+// Longest vector of any kernel: the rest after the kernel fits in one padded block.
+constexpr int block = 16;
+
+void LogSteps16(const float* in, float* out, int n, const LogSteps& steps)
+{
+    const int done = Kernels().log(in, out, n, steps);
+    if (done == n)
+        return;
+    float x[block] = {};
+    std::copy(in + done, in + n, x);
+    Kernels().log(x, x, block, steps);
+    std::copy(x, x + (n - done), out + done);
+}
+
+void Phase16(const CKComplex* in, float* out, int n, float scale)
+{
+    const int done = Kernels().phase(in, out, n, scale);
+    if (done == n)
+        return;
+    CKComplex z[block];
+    float angle[block];
+    std::copy(in + done, in + n, z);
+    Kernels().phase(z, angle, block, scale);
+    std::copy(angle, angle + (n - done), out + done);
+}
+
+// True when some in[i] + offset is negative.
+CK_VECTOR_CLONES bool AnyBelow(const float* in, int n, float offset)
+{
+    bool negative = false;
+    for (int i = 0; i < n; ++i)
+        negative |= in[i] + offset < 0.0f;
+    return negative;
+}
 
 const char* const nullInput = "Null pointer to input data.";
 const char* const nullOutput = "Null pointer to output data.";
@@ -116,14 +293,33 @@ std::int32_t DoubleToInt(double x)
     return static_cast<std::int32_t>(x);
 }
 
+// The first i in 0 .. n - 1 for which equal(i) holds, or n: whole blocks are
+// tested at once, then the block that holds it one element at a time.
+template <class Equal>
+int FirstEqual(int n, Equal equal)
+{
+    constexpr int lanes = 16;
+    int at = 0;
+    for (; at + lanes <= n; at += lanes) {
+        bool found = false;
+        for (int j = 0; j < lanes; ++j)
+            found |= equal(at + j);
+        if (found)
+            break;
+    }
+    while (at < n && !equal(at))
+        ++at;
+    return at;
+}
+
 // Largest (or smallest) value and, when asked, the position of its first
 // occurrence. NaN elements never win; an array of nothing but NaN gives its
 // first element and index 0. The first pass runs in independent lanes, the
 // second stops at the first element equal to the result.
 template <class T, bool largest>
-T Extreme(const T* data, int n, int* index)
+CK_VECTOR_CLONES T Extreme(const T* data, int n, int* index)
 {
-    constexpr int lanes = 16;
+    constexpr int lanes = 64;
     constexpr T start = largest ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
     T lane[lanes];
     for (T& l : lane)
@@ -138,9 +334,7 @@ T Extreme(const T* data, int n, int* index)
         best = better(l, best) ? l : best;
     for (; i < n; ++i)
         best = better(data[i], best) ? data[i] : best;
-    int at = 0;
-    while (at < n && !(data[at] == best))
-        ++at;
+    int at = FirstEqual(n, [&](int i) { return data[i] == best; });
     if (at == n) {
         at = 0;
         best = data[0];
@@ -152,7 +346,7 @@ T Extreme(const T* data, int n, int* index)
 
 // The same over a value computed from each element.
 template <class T, class F>
-float LargestOf(const T* data, int n, int* index, F value)
+CK_VECTOR_CLONES float LargestOf(const T* data, int n, int* index, F value)
 {
     constexpr int lanes = 16;
     float lane[lanes];
@@ -171,9 +365,7 @@ float LargestOf(const T* data, int n, int* index, F value)
         const float v = value(data[i]);
         best = v > best ? v : best;
     }
-    int at = 0;
-    while (at < n && !(value(data[at]) == best))
-        ++at;
+    int at = FirstEqual(n, [&](int i) { return value(data[i]) == best; });
     if (at == n) {
         at = 0;
         best = value(data[0]);
@@ -184,19 +376,19 @@ float LargestOf(const T* data, int n, int* index, F value)
 }
 
 // Sum in double precision over independent lanes.
-double SumOf(const float* data, int n, int stride)
+CK_VECTOR_CLONES double SumOf(const float* data, int n)
 {
     constexpr int lanes = 8;
     double lane[lanes] = {};
     int i = 0;
     for (; i + lanes <= n; i += lanes)
         for (int j = 0; j < lanes; ++j)
-            lane[j] += data[static_cast<std::int64_t>(i + j) * stride];
+            lane[j] += data[i + j];
     double total = 0.0;
     for (double l : lane)
         total += l;
     for (; i < n; ++i)
-        total += data[static_cast<std::int64_t>(i) * stride];
+        total += data[i];
     return total;
 }
 
@@ -211,31 +403,32 @@ float LogOffset(float floorLog)
 }
 
 // 20 log10(|z| + offset) + shift, with the float operations in the order of
-// the stepwise definition: magnitude, add, natural log, x log10(e), x 20. A
+// the stepwise definition: magnitude, add, natural log, x log10(e), x 20.
+// The magnitudes go into the output first, so no working buffer is needed. A
 // magnitude plus a positive offset is never negative, so nothing can fail.
-void LogMag(const CKComplex* in, float* out, int n, float floordB, float shift)
+CK_VECTOR_CLONES void MagnitudeLoop(const CKComplex* in, float* out, int n)
 {
-    const float offset = LogOffset(floordB / 20.0f);
     for (int i = 0; i < n; ++i)
-        out[i] = (std::log(MagnitudeOf(in[i]) + offset) * log10OfE) * 20.0f + shift;
+        out[i] = MagnitudeOf(in[i]);
 }
 
-// Every output is written; false when an input was negative (its output NaN).
-// Zero gives minus infinity and is accepted.
+void LogMag(const CKComplex* in, float* out, int n, float floordB, float shift)
+{
+    MagnitudeLoop(in, out, n);
+    LogSteps16(out, out, n, LogSteps { LogOffset(floordB / 20.0f), log10OfE, 20.0f, shift });
+}
+
+// 10 log10(watts) + 30; false when a value was negative (its output NaN).
 bool WattsLoop(const float* watts, float* dBm, int n)
 {
-    bool negative = false;
-    for (int i = 0; i < n; ++i) {
-        negative |= watts[i] < 0.0f;
-        dBm[i] = std::log(watts[i]) * tenLog10OfE + 30.0f;
-    }
+    const bool negative = AnyBelow(watts, n, 0.0f);
+    LogSteps16(watts, dBm, n, LogSteps { 0.0f, tenLog10OfE, 1.0f, 30.0f });
     return !negative;
 }
 
 void PhaseLoop(const CKComplex* in, float* out, int n)
 {
-    for (int i = 0; i < n; ++i)
-        out[i] = std::atan2(in[i].im, in[i].re) * degreesPerRadian;
+    Phase16(in, out, n, degreesPerRadian);
 }
 
 void UnwrapLoop(const CKComplex* in, float* out, int n)
@@ -343,6 +536,7 @@ void CKArrayMath::ArrayMult(const float* a, const float* b, float* out, int n)
         out[i] = b[i] * a[i];
 }
 
+CK_COMPLEX_PRODUCT_CLONES
 void CKArrayMath::ArrayMult(CKComplex* a, const CKComplex* b, int n)
 {
     const char* where = "CKArrayMath::ArrayMult";
@@ -353,6 +547,7 @@ void CKArrayMath::ArrayMult(CKComplex* a, const CKComplex* b, int n)
         a[i] = b[i] * a[i];
 }
 
+CK_COMPLEX_PRODUCT_CLONES
 void CKArrayMath::ArrayMult(const CKComplex* a, const CKComplex* b, CKComplex* out, int n)
 {
     const char* where = "CKArrayMath::ArrayMult";
@@ -362,6 +557,7 @@ void CKArrayMath::ArrayMult(const CKComplex* a, const CKComplex* b, CKComplex* o
         out[i] = b[i] * a[i];
 }
 
+CK_VECTOR_CLONES
 void CKArrayMath::ArrayMult(const CKComplex* a, const float* b, CKComplex* out, int n)
 {
     const char* where = "CKArrayMath::ArrayMult";
@@ -493,6 +689,7 @@ void CKArrayMath::CopyArray(const float* src, CKComplex* dst, int n)
         dst[i] = CKComplex(src[i], 0.0f);
 }
 
+CK_VECTOR_CLONES
 void CKArrayMath::CopyArray(const std::int16_t* src, float* dst, int n)
 {
     RequireInput(src && dst, copyArray);
@@ -523,6 +720,7 @@ void CKArrayMath::CopyArray(const CKComplex* src, float* dstRe, float* dstIm, in
     }
 }
 
+CK_VECTOR_CLONES
 void CKArrayMath::CopyArray(const float* src, std::int16_t* dst, int n)
 {
     RequireInput(src && dst, copyArray);
@@ -530,6 +728,7 @@ void CKArrayMath::CopyArray(const float* src, std::int16_t* dst, int n)
         dst[i] = FloatToShort(src[i]);
 }
 
+CK_VECTOR_CLONES
 void CKArrayMath::CopyArray(const double* src, std::int32_t* dst, int n)
 {
     RequireInput(src && dst, copyArray);
@@ -599,9 +798,10 @@ float CKArrayMath::Sum(const float* data, int n)
     const char* where = "CKArrayMath::Sum";
     RequireInput(data, where);
     RequireCount(n, where);
-    return static_cast<float>(SumOf(data, n, 1));
+    return static_cast<float>(SumOf(data, n));
 }
 
+CK_VECTOR_CLONES
 CKComplex CKArrayMath::Sum(const CKComplex* data, int n)
 {
     const char* where = "CKArrayMath::Sum";
@@ -696,10 +896,10 @@ void CKArrayMath::Magnitude(const CKComplex* in, float* out, int n)
     RequireInput(in, where);
     RequireOutput(out, where);
     RequireCount(n, where);
-    for (int i = 0; i < n; ++i)
-        out[i] = MagnitudeOf(in[i]);
+    MagnitudeLoop(in, out, n);
 }
 
+CK_VECTOR_CLONES
 void CKArrayMath::MagSqr(const CKComplex* in, float* out, int n)
 {
     const char* where = "CKArrayMath::MagSqr";
@@ -755,12 +955,8 @@ void CKArrayMath::Log10(const float* in, float* out, int n, float* work, float f
     RequireWork(work, where);
     RequireCount(n, where);
     const float offset = LogOffset(floorLog);
-    bool negative = false;
-    for (int i = 0; i < n; ++i) {
-        const float x = in[i] + offset;
-        negative |= x < 0.0f;
-        out[i] = std::log(x) * log10OfE;
-    }
+    const bool negative = AnyBelow(in, n, offset);
+    LogSteps16(in, out, n, LogSteps { offset, log10OfE, 1.0f, 0.0f });
     if (negative)
         MathFailure(where);
 }

@@ -1,0 +1,445 @@
+#include "core/CWUIThread.h"
+
+#include <memory>
+#include <system_error>
+
+#include "core/CKErrorBoundary.h"
+#include "core/CKErrorDlg.h"
+#include "core/IMainWindowSink.h"
+
+namespace {
+
+std::uint64_t ParamOf(CWGetSetData* request)
+{
+    return reinterpret_cast<std::uintptr_t>(request);
+}
+
+CWGetSetData* RequestPointer(const CWThreadQueueMessage& message)
+{
+    return reinterpret_cast<CWGetSetData*>(static_cast<std::uintptr_t>(message.param));
+}
+
+bool IsWaitingRequest(int type)
+{
+    return type == TQMSG_GET_PARAM || type == TQMSG_SET_PARAM;
+}
+
+const char* MismatchText(int expectedType)
+{
+    switch (expectedType) {
+    case GSD_TYPE_BOOL:
+        return "Returned data type was not boolean, which was expected.";
+    case GSD_TYPE_INT:
+        return "Returned data type was not integer, which was expected.";
+    case GSD_TYPE_FLOAT:
+        return "Returned data type was not float, which was expected.";
+    case GSD_TYPE_DOUBLE:
+        return "Returned data type was not double, which was expected.";
+    case GSD_TYPE_WSTRING:
+        return "Returned data type was not wide character, which was expected.";
+    case GSD_TYPE_VOID_PTR:
+        return "Returned data type was not void*, which was expected.";
+    default:
+        return "Returned data type was not the expected type of pointer.";
+    }
+}
+
+} // namespace
+
+CWUIThread::CWUIThread()
+    : CWUIThread("CWUIThread")
+{
+}
+
+CWUIThread::CWUIThread(const char* className)
+    : className(className)
+    , endedFuture(ended.get_future())
+{
+}
+
+CWUIThread::~CWUIThread()
+{
+    if (thread.joinable())
+        thread.join();
+}
+
+bool CWUIThread::Start()
+{
+    if (thread.joinable())
+        return false;
+    try {
+        Initialize();
+    } catch (const CKError&) {
+        Close();
+        return false;
+    }
+    try {
+        thread = std::thread(&CWUIThread::Run, this);
+    } catch (const std::system_error&) {
+        CloseQueue();
+        return false;
+    }
+    return true;
+}
+
+bool CWUIThread::Join(std::chrono::milliseconds limit)
+{
+    if (!thread.joinable())
+        return true;
+    if (endedFuture.wait_for(limit) != std::future_status::ready)
+        return false;
+    thread.join();
+    return true;
+}
+
+void CWUIThread::Run()
+{
+    SetOwnerThread(std::this_thread::get_id());
+    bool started = false;
+    Report("InitInstance", [&] { started = InitInstance(); });
+    if (started) {
+        while (OnIdle()) {
+        }
+    }
+    Report("ExitInstance", [this] { ExitInstance(); });
+    CloseQueue();
+    ended.set_value();
+}
+
+bool CWUIThread::InitInstance()
+{
+    return true;
+}
+
+void CWUIThread::ExitInstance()
+{
+}
+
+bool CWUIThread::OnIdle()
+{
+    bool quit = false;
+    Report("OnIdle", [&] {
+        PostReadyOnce();
+        WaitForWork();
+        RunUIInbox();
+        CWThreadQueueMessage message;
+        if (!RetrieveMessage(&message))
+            return;
+        if (message.type == TQMSG_QUIT)
+            quit = true;
+        else
+            OnMessage(message);
+    });
+    return !quit;
+}
+
+void CWUIThread::PostReadyOnce()
+{
+    if (readyPosted)
+        return;
+    readyPosted = true;
+    CWMainWindowMessage ready;
+    ready.message = WMU_THREAD_READY;
+    ready.thread = this;
+    IMainWindowSink::Post(std::move(ready));
+}
+
+// Each job has its own error boundary, so that one failing job does not
+// drop the jobs behind it.
+void CWUIThread::RunUIInbox()
+{
+    for (const std::function<void()>& job : TakeUIInbox())
+        Report("OnIdle", job);
+}
+
+// Runs step; its error gets "Class::method" and is shown. True when step succeeded.
+bool CWUIThread::Report(const char* method, const std::function<void()>& step)
+{
+    try {
+        step();
+        return true;
+    } catch (...) {
+        CKError e = CKErrorBoundary::CurrentError();
+        e.AddTrace(Trace(method).c_str());
+        CKErrorDlg::ShowError(std::move(e));
+        return false;
+    }
+}
+
+std::string CWUIThread::Trace(const char* method) const
+{
+    return std::string(className) + "::" + method;
+}
+
+void CWUIThread::OnMessage(const CWThreadQueueMessage& message)
+{
+    switch (message.type) {
+    case TQMSG_GET_PARAM:
+        Serve(message, "OnMsgGetParam", &CWUIThread::OnMsgGetParam);
+        return;
+    case TQMSG_SET_PARAM:
+        Serve(message, "OnMsgSetParam", &CWUIThread::OnMsgSetParam);
+        return;
+    case TQMSG_SET_PARAM_NO_WAIT: {
+        const std::unique_ptr<CWGetSetData> request(&RequestOf(message, "OnMsgSetParamNoWait"));
+        OnMsgSetParamNoWait(*request);
+        return;
+    }
+    default:
+        throw CKError(kUnhandledMessage);
+    }
+}
+
+CWGetSetData& CWUIThread::RequestOf(const CWThreadQueueMessage& message, const char* handler) const
+{
+    CWGetSetData* request = RequestPointer(message);
+    if (request == nullptr)
+        throw CKError("Null pointer to GetSet object.", Trace(handler).c_str());
+    return *request;
+}
+
+// Answers a waiting request whatever its handler does, then runs the work the
+// handler left for after the answer.
+void CWUIThread::Serve(const CWThreadQueueMessage& message, const char* handler,
+    void (CWUIThread::*serve)(CWGetSetData&))
+{
+    CWGetSetData& request = RequestOf(message, handler);
+    afterAnswer = nullptr;
+    const bool served = request.Serve([&](CWGetSetData& r) { (this->*serve)(r); });
+    std::function<void()> work = std::move(afterAnswer);
+    afterAnswer = nullptr;
+    if (served && work)
+        work();
+}
+
+void CWUIThread::OnMsgGetParam(CWGetSetData&)
+{
+    throw CKError(kUnhandledMessage);
+}
+
+void CWUIThread::OnMsgSetParam(CWGetSetData&)
+{
+    throw CKError(kUnhandledMessage);
+}
+
+void CWUIThread::OnMsgSetParamNoWait(CWGetSetData&)
+{
+    throw CKError(kUnhandledMessage);
+}
+
+void CWUIThread::RunAfterAnswer(std::function<void()> work)
+{
+    afterAnswer = std::move(work);
+}
+
+// Completes what the loop leaves behind: waiting requests fail, requests
+// that do not wait are deleted; the queue refuses every later post.
+void CWUIThread::CloseQueue()
+{
+    for (const CWThreadQueueMessage& message : Close()) {
+        CWGetSetData* request = RequestPointer(message);
+        if (request == nullptr)
+            continue;
+        if (IsWaitingRequest(message.type)) {
+            request->SetError(CKError(kThreadEnded));
+            request->SignalDone();
+        } else if (message.type == TQMSG_SET_PARAM_NO_WAIT) {
+            delete request;
+        }
+    }
+}
+
+void CWUIThread::Send(int type, CWGetSetData& request)
+{
+    if (std::this_thread::get_id() == GetGUIThread())
+        throw CKError("Coding error: the GUI thread must not wait for a worker thread.");
+    if (CallerIsOwner())
+        throw CKError("Coding error: a thread cannot wait for its own queue.");
+    if (!PutMessage(type, ParamOf(&request)))
+        throw CKError(kThreadEnded);
+    request.WaitForDone();
+    if (const CKError* error = request.GetError())
+        throw error->Clone();
+}
+
+void CWUIThread::Set(CWGetSetData& request)
+{
+    try {
+        Send(TQMSG_SET_PARAM, request);
+    } catch (CKError& e) {
+        e.AddTrace("CWUIThread::SetParam");
+        throw;
+    }
+}
+
+void CWUIThread::Get(CWGetSetData& request, int expectedType, const std::type_info* recordType)
+{
+    try {
+        Send(TQMSG_GET_PARAM, request);
+        const bool typeMatches = request.valueType == expectedType
+            && (recordType == nullptr || request.recordValue.type() == *recordType);
+        if (!typeMatches)
+            throw CKError(MismatchText(expectedType));
+    } catch (CKError& e) {
+        e.AddTrace("CWUIThread::GetParam");
+        throw;
+    }
+}
+
+void CWUIThread::SetParam(int paramId, bool value)
+{
+    SetParam(paramId, 0, value);
+}
+
+void CWUIThread::SetParam(int paramId, float value)
+{
+    SetParam(paramId, 0, value);
+}
+
+void CWUIThread::SetParam(int paramId, int index, bool value)
+{
+    CWGetSetData request(paramId, index);
+    request.valueType = GSD_TYPE_BOOL;
+    request.boolValue = value;
+    Set(request);
+}
+
+void CWUIThread::SetParam(int paramId, int index, int value)
+{
+    CWGetSetData request(paramId, index);
+    request.valueType = GSD_TYPE_INT;
+    request.intValue = value;
+    Set(request);
+}
+
+void CWUIThread::SetParam(int paramId, int index, float value)
+{
+    CWGetSetData request(paramId, index);
+    request.valueType = GSD_TYPE_FLOAT;
+    request.floatValue = value;
+    Set(request);
+}
+
+void CWUIThread::SetParam(int paramId, int index, double value)
+{
+    CWGetSetData request(paramId, index);
+    request.valueType = GSD_TYPE_DOUBLE;
+    request.doubleValue = value;
+    Set(request);
+}
+
+void CWUIThread::SetParam(int paramId, int index, const std::wstring& value)
+{
+    CWGetSetData request(paramId, index);
+    request.valueType = GSD_TYPE_WSTRING;
+    request.stringValue = value;
+    Set(request);
+}
+
+void CWUIThread::SetParam(int paramId, int index, const wchar_t* value)
+{
+    SetParam(paramId, index, std::wstring(value != nullptr ? value : L""));
+}
+
+void CWUIThread::SetParam(int paramId, int index, void* value)
+{
+    CWGetSetData request(paramId, index);
+    request.valueType = GSD_TYPE_VOID_PTR;
+    request.pointerValue = value;
+    Set(request);
+}
+
+void CWUIThread::SetParam(int paramId, int index, CKCArrayTD* value)
+{
+    CWGetSetData request(paramId, index);
+    request.valueType = GSD_TYPE_CARRAYTD_PTR;
+    request.pointerValue = value;
+    Set(request);
+}
+
+void CWUIThread::SetParam(int paramId, int index, CKIQDataRecord* value)
+{
+    CWGetSetData request(paramId, index);
+    request.valueType = GSD_TYPE_IQ_DATA_PTR;
+    request.pointerValue = value;
+    Set(request);
+}
+
+bool CWUIThread::SetParamNoWait(int paramId, const CKRect& rect)
+{
+    auto request = std::make_unique<CWGetSetData>(paramId, 0);
+    request->valueType = GSD_TYPE_RECT;
+    request->rectValue = rect;
+    return PostNoWait(std::move(request));
+}
+
+bool CWUIThread::SetParamNoWait(int paramId, int index, int valueType, std::any value)
+{
+    auto request = std::make_unique<CWGetSetData>(paramId, index);
+    request->valueType = valueType;
+    request->recordValue = std::move(value);
+    return PostNoWait(std::move(request));
+}
+
+bool CWUIThread::PostNoWait(std::unique_ptr<CWGetSetData> request)
+{
+    try {
+        if (!PutMessage(TQMSG_SET_PARAM_NO_WAIT, ParamOf(request.get())))
+            return false;
+    } catch (CKError& e) {
+        e.AddTrace("CWUIThread::SetParamNoWait");
+        throw;
+    }
+    request.release();
+    return true;
+}
+
+void CWUIThread::GetParam(int paramId, bool& value)
+{
+    GetParam(paramId, 0, value);
+}
+
+void CWUIThread::GetParam(int paramId, int& value)
+{
+    GetParam(paramId, 0, value);
+}
+
+void CWUIThread::GetParam(int paramId, float& value)
+{
+    GetParam(paramId, 0, value);
+}
+
+void CWUIThread::GetParam(int paramId, int index, bool& value)
+{
+    CWGetSetData request(paramId, index);
+    Get(request, GSD_TYPE_BOOL);
+    value = request.boolValue;
+}
+
+void CWUIThread::GetParam(int paramId, int index, int& value)
+{
+    CWGetSetData request(paramId, index);
+    Get(request, GSD_TYPE_INT);
+    value = request.intValue;
+}
+
+void CWUIThread::GetParam(int paramId, int index, float& value)
+{
+    CWGetSetData request(paramId, index);
+    Get(request, GSD_TYPE_FLOAT);
+    value = request.floatValue;
+}
+
+void CWUIThread::GetParam(int paramId, int index, double& value)
+{
+    CWGetSetData request(paramId, index);
+    Get(request, GSD_TYPE_DOUBLE);
+    value = request.doubleValue;
+}
+
+void CWUIThread::GetParam(int paramId, int index, std::wstring& value)
+{
+    CWGetSetData request(paramId, index);
+    Get(request, GSD_TYPE_WSTRING);
+    value = std::move(request.stringValue);
+}

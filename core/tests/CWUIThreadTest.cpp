@@ -1,0 +1,597 @@
+#include "core/CWUIThread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/CKErrorDlg.h"
+#include "core/IMainWindowSink.h"
+#include "tests/support/CKRecordingMainWindowSink.h"
+#include "tests/support/CKRecordingPresenter.h"
+#include "tests/support/CKWatchdog.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int TQMSG_TEST = 100;  // served by ServerThread through `own`
+
+// A worker whose behaviour each test fills in before Start().
+class ServerThread : public CWUIThread
+{
+public:
+    ServerThread()
+        : CWUIThread("ServerThread")
+    {
+    }
+    ~ServerThread() override
+    {
+        PutMessage(TQMSG_QUIT);
+        Join(std::chrono::hours(1));
+    }
+
+    std::function<bool()> init;
+    std::function<void(const CWThreadQueueMessage&)> own;
+    std::function<void(CWGetSetData&)> get;
+    std::function<void(CWGetSetData&)> set;
+    std::function<void(CWGetSetData&)> setNoWait;
+    std::atomic<int> exits { 0 };
+
+    using CWUIThread::RunAfterAnswer;
+
+protected:
+    bool InitInstance() override { return init ? init() : true; }
+    void ExitInstance() override { ++exits; }
+    void OnMessage(const CWThreadQueueMessage& message) override
+    {
+        if (message.type == TQMSG_TEST && own)
+            own(message);
+        else
+            CWUIThread::OnMessage(message);
+    }
+    void OnMsgGetParam(CWGetSetData& request) override { get ? get(request) : CWUIThread::OnMsgGetParam(request); }
+    void OnMsgSetParam(CWGetSetData& request) override { set ? set(request) : CWUIThread::OnMsgSetParam(request); }
+    void OnMsgSetParamNoWait(CWGetSetData& request) override
+    {
+        setNoWait ? setNoWait(request) : CWUIThread::OnMsgSetParamNoWait(request);
+    }
+};
+
+// Lets a test hold a worker inside a handler until it releases it. Declare
+// it before the threads that pass it, so that it outlives them.
+class Gate
+{
+public:
+    void Pass()
+    {
+        entered.set_value();
+        opened.get_future().wait();
+    }
+    void WaitUntilEntered() { entered.get_future().wait(); }
+    void Open() { opened.set_value(); }
+
+private:
+    std::promise<void> entered;
+    std::promise<void> opened;
+};
+
+bool Eventually(const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+CKError ErrorOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const CKError& e) {
+        return e;
+    }
+    ADD_FAILURE() << "no error";
+    return CKError();
+}
+
+class UIThreadTest : public testing::Test
+{
+protected:
+    void TearDown() override { CWThreadQueue::SetGUIThread(std::thread::id()); }
+
+    CKWatchdog watchdog;
+    CKRecordingPresenter presenter;
+    CKRecordingMainWindowSink mainWindow;
+};
+
+// What a set handler saw of a request.
+struct SeenSet {
+    int valueType = 0, paramId = 0, index = 0;
+    bool boolValue = false;
+    int intValue = 0;
+    float floatValue = 0;
+    double doubleValue = 0;
+    void* pointerValue = nullptr;
+    std::wstring stringValue;
+};
+
+TEST_F(UIThreadTest, EverySetCarriesItsValueAndType)
+{
+    ServerThread server;
+    SeenSet seen;
+    server.set = [&](CWGetSetData& r) {
+        seen = { r.valueType, r.paramId, r.index, r.boolValue, r.intValue, r.floatValue, r.doubleValue,
+            r.pointerValue, r.stringValue };
+    };
+    ASSERT_TRUE(server.Start());
+    int object = 0;
+
+    server.SetParam(11, true);
+    EXPECT_EQ((std::tuple(seen.valueType, seen.paramId, seen.index, seen.boolValue)),
+        std::tuple(GSD_TYPE_BOOL, 11, 0, true));
+    server.SetParam(12, 2.5f);
+    EXPECT_EQ((std::tuple(seen.valueType, seen.paramId, seen.index, seen.floatValue)),
+        std::tuple(GSD_TYPE_FLOAT, 12, 0, 2.5f));
+    server.SetParam(13, 3, std::wstring(L"PlotTD1:"));
+    EXPECT_EQ((std::tuple(seen.valueType, seen.index, seen.stringValue)),
+        std::tuple(GSD_TYPE_WSTRING, 3, std::wstring(L"PlotTD1:")));
+    server.SetParam(13, 1, L"literal");
+    EXPECT_EQ((std::tuple(seen.valueType, seen.stringValue)), std::tuple(GSD_TYPE_WSTRING, std::wstring(L"literal")));
+    server.SetParam(14, 2, static_cast<void*>(&object));
+    EXPECT_EQ((std::tuple(seen.valueType, seen.index, seen.pointerValue)),
+        std::tuple(GSD_TYPE_VOID_PTR, 2, static_cast<void*>(&object)));
+    server.SetParam(15, 1, reinterpret_cast<CKCArrayTD*>(&object));
+    EXPECT_EQ((std::tuple(seen.valueType, seen.pointerValue)), std::tuple(GSD_TYPE_CARRAYTD_PTR, static_cast<void*>(&object)));
+    server.SetParam(16, 0, reinterpret_cast<CKIQDataRecord*>(&object));
+    EXPECT_EQ(seen.valueType, GSD_TYPE_IQ_DATA_PTR);
+    server.SetParam(17, 3, 42);
+    EXPECT_EQ((std::tuple(seen.valueType, seen.index, seen.intValue)), std::tuple(GSD_TYPE_INT, 3, 42));
+    server.SetParam(18, 1, 30.72e6);
+    EXPECT_EQ((std::tuple(seen.valueType, seen.doubleValue)), std::tuple(GSD_TYPE_DOUBLE, 30.72e6));
+    server.SetParam(19, 2, false);
+    EXPECT_EQ((std::tuple(seen.valueType, seen.index, seen.boolValue)), std::tuple(GSD_TYPE_BOOL, 2, false));
+}
+
+struct Record {
+    std::vector<int> values;
+};
+
+// The server answers by paramId: the paramId is the value type it answers with.
+void AnswerWithType(CWGetSetData& r)
+{
+    r.valueType = r.paramId;
+    r.boolValue = true;
+    r.intValue = 7 + r.index;
+    r.floatValue = 1.5f;
+    r.doubleValue = 2.4e9;
+    r.stringValue = L"ip:192.168.2.1";
+    if (r.paramId == GSD_TYPE_VOID_PTR || r.paramId == GSD_TYPE_CARRAYTD_PTR)
+        r.AnswerRecord(r.paramId, Record { { 1, 2, 3 } });
+    if (r.paramId == GSD_TYPE_FILE_INFO_PTR)
+        r.AnswerRecord(r.paramId, std::wstring(L"not a record"));
+}
+
+TEST_F(UIThreadTest, EveryGetTakesItsAnswer)
+{
+    ServerThread server;
+    server.get = AnswerWithType;
+    ASSERT_TRUE(server.Start());
+
+    bool b = false;
+    server.GetParam(GSD_TYPE_BOOL, b);
+    EXPECT_TRUE(b);
+    int i = 0;
+    server.GetParam(GSD_TYPE_INT, i);
+    EXPECT_EQ(i, 7);
+    server.GetParam(GSD_TYPE_INT, 2, i);
+    EXPECT_EQ(i, 9);
+    float f = 0;
+    server.GetParam(GSD_TYPE_FLOAT, f);
+    EXPECT_EQ(f, 1.5f);
+    double d = 0;
+    server.GetParam(GSD_TYPE_DOUBLE, 1, d);
+    EXPECT_EQ(d, 2.4e9);
+    std::wstring s;
+    server.GetParam(GSD_TYPE_WSTRING, 0, s);
+    EXPECT_EQ(s, L"ip:192.168.2.1");
+    EXPECT_EQ(server.GetParamRecord<Record>(GSD_TYPE_VOID_PTR, 0, GSD_TYPE_VOID_PTR).values, (std::vector { 1, 2, 3 }));
+    EXPECT_EQ(server.GetParamRecord<Record>(GSD_TYPE_CARRAYTD_PTR, 0, GSD_TYPE_CARRAYTD_PTR).values.size(), 3u);
+}
+
+TEST_F(UIThreadTest, AnAnswerOfAnotherTypeRaisesTheExpectedTypesMessage)
+{
+    ServerThread server;
+    server.get = AnswerWithType;
+    ASSERT_TRUE(server.Start());
+    bool b;
+    int i;
+    float f;
+    double d;
+    std::wstring s;
+    const struct {
+        std::function<void()> get;
+        const wchar_t* message;
+    } cases[] = {
+        { [&] { server.GetParam(GSD_TYPE_INT, b); }, L"Returned data type was not boolean, which was expected." },
+        { [&] { server.GetParam(GSD_TYPE_BOOL, 1, b); }, nullptr },
+        { [&] { server.GetParam(GSD_TYPE_BOOL, i); }, L"Returned data type was not integer, which was expected." },
+        { [&] { server.GetParam(GSD_TYPE_DOUBLE, f); }, L"Returned data type was not float, which was expected." },
+        { [&] { server.GetParam(GSD_TYPE_FLOAT, 0, d); }, L"Returned data type was not double, which was expected." },
+        { [&] { server.GetParam(GSD_TYPE_INT, 0, s); },
+            L"Returned data type was not wide character, which was expected." },
+        { [&] { server.GetParamRecord<Record>(GSD_TYPE_CARRAYTD_PTR, 0, GSD_TYPE_VOID_PTR); },
+            L"Returned data type was not void*, which was expected." },
+        { [&] { server.GetParamRecord<Record>(GSD_TYPE_VOID_PTR, 0, GSD_TYPE_CARRAYTD_PTR); },
+            L"Returned data type was not the expected type of pointer." },
+        // The right type code with a record of another class.
+        { [&] { server.GetParamRecord<Record>(GSD_TYPE_FILE_INFO_PTR, 0, GSD_TYPE_FILE_INFO_PTR); },
+            L"Returned data type was not the expected type of pointer." },
+    };
+    for (const auto& c : cases) {
+        if (c.message == nullptr) {
+            EXPECT_NO_THROW(c.get());
+            continue;
+        }
+        const CKError e = ErrorOf(c.get);
+        EXPECT_EQ(e.GetMessage(), c.message);
+        EXPECT_EQ(e.GetCallStack(), "CWUIThread::GetParam\n");
+    }
+}
+
+void CallerMethod(ServerThread& server)
+{
+    try {
+        server.SetParam(1, true);
+    } catch (CKError& e) {
+        e.AddTrace("Caller::SendFlag");
+        throw;
+    }
+}
+
+TEST_F(UIThreadTest, TheServersErrorComesBackAsACopyWithTracesInOrder)
+{
+    ServerThread server;
+    server.set = [](CWGetSetData&) {
+        try {
+            throw CKError("Invalid sample rate.", "CKServedObject::SetRate");
+        } catch (CKError& e) {
+            e.AddTrace("CKServedObject::SetParam");
+            throw;
+        }
+    };
+    ASSERT_TRUE(server.Start());
+    const CKError e = ErrorOf([&] { CallerMethod(server); });
+    EXPECT_EQ(e.GetMessage(), L"Invalid sample rate.");
+    EXPECT_EQ(e.GetCallStack(), "CKServedObject::SetRate\nCKServedObject::SetParam\nCWUIThread::SetParam\nCaller::SendFlag\n");
+    EXPECT_TRUE(presenter.Errors().empty()) << "the serving thread shows nothing";
+}
+
+// A record answer is the request's own copy: the server changing its object
+// afterwards does not reach the caller.
+TEST_F(UIThreadTest, RecordAnswersAreCopiesOwnedByTheCaller)
+{
+    ServerThread server;
+    Record live { { 1, 2 } };
+    std::promise<void> changed;
+    server.get = [&](CWGetSetData& r) { r.AnswerRecord(GSD_TYPE_VOID_PTR, live); };
+    server.own = [&](const CWThreadQueueMessage&) {
+        live.values.assign(1000, 9);
+        changed.set_value();
+    };
+    ASSERT_TRUE(server.Start());
+    Record copy = server.GetParamRecord<Record>(5, 0, GSD_TYPE_VOID_PTR);
+    server.PutMessage(TQMSG_TEST);
+    changed.get_future().wait();
+    copy.values.push_back(3);
+    EXPECT_EQ(copy.values, (std::vector { 1, 2, 3 }));
+}
+
+TEST_F(UIThreadTest, ReadyIsPostedOnceOnTheFirstStepEvenWithMessagesWaiting)
+{
+    ServerThread server;
+    server.init = [&] {
+        for (int i = 0; i < 3; ++i)
+            server.PutMessage(TQMSG_TEST, i);
+        return true;
+    };
+    server.own = [](const CWThreadQueueMessage& m) {
+        IMainWindowSink::Post({ WMU_STATUS_TEXT, nullptr, 2, std::to_wstring(m.param) });
+    };
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(mainWindow.WaitFor([](auto& m) { return m.size() == 4; }));
+    server.PutMessage(TQMSG_TEST, 3);  // later steps post no second ready
+    ASSERT_TRUE(mainWindow.WaitFor([](auto& m) { return m.size() == 5; }));
+    const std::vector<CWMainWindowMessage> expected = {
+        { WMU_THREAD_READY, &server, 0, L"" },
+        { WMU_STATUS_TEXT, nullptr, 2, L"0" },
+        { WMU_STATUS_TEXT, nullptr, 2, L"1" },
+        { WMU_STATUS_TEXT, nullptr, 2, L"2" },
+        { WMU_STATUS_TEXT, nullptr, 2, L"3" },
+    };
+    EXPECT_EQ(mainWindow.Messages(), expected);
+}
+
+// QUIT ends the loop: messages behind it are never served, a request
+// waiting behind it and every later one fail at once.
+TEST_F(UIThreadTest, QuitEndsTheLoopAndLaterRequestsFailAtOnce)
+{
+    Gate gate;
+    ServerThread server;
+    std::atomic<int> served { 0 };
+    server.own = [&](const CWThreadQueueMessage&) {
+        if (served++ == 0)
+            gate.Pass();
+    };
+    server.get = [](CWGetSetData& r) { r.valueType = GSD_TYPE_INT; };
+    ASSERT_TRUE(server.Start());
+    server.PutMessage(TQMSG_TEST);
+    gate.WaitUntilEntered();
+    server.PutMessage(TQMSG_QUIT);
+    server.PutMessage(TQMSG_TEST);
+    std::promise<CKError> waitingError;
+    std::thread waiting([&] {
+        waitingError.set_value(ErrorOf([&] {
+            int i;
+            server.GetParam(1, i);
+        }));
+    });
+    ASSERT_TRUE(Eventually([&] { return server.GetCount() == 3; }));
+    gate.Open();
+
+    const CKError e = waitingError.get_future().get();
+    waiting.join();
+    EXPECT_EQ(e.GetMessage(), L"The thread serving this request has ended.");
+    EXPECT_EQ(e.GetCallStack(), "CWUIThread::GetParam\n");
+    ASSERT_TRUE(server.Join(10s));
+    EXPECT_EQ(served, 1);
+    EXPECT_EQ(server.exits, 1);
+
+    EXPECT_EQ(ErrorOf([&] { server.SetParam(1, true); }).GetMessage(), L"The thread serving this request has ended.");
+    EXPECT_FALSE(server.PutMessage(TQMSG_TEST));
+    EXPECT_FALSE(server.SetParamNoWait(4, CKRect { 0, 0, 10, 10 }));
+    EXPECT_FALSE(server.PostToUIInbox([] {}));
+}
+
+TEST_F(UIThreadTest, AThreadWhoseStartFailedAnswersEveryRequestAtOnce)
+{
+    for (bool throws : { false, true }) {
+        SCOPED_TRACE(throws ? "InitInstance threw" : "InitInstance returned false");
+        ServerThread server;
+        server.init = [throws]() -> bool {
+            if (throws)
+                throw CKError("Error creating the plot window.");
+            return false;
+        };
+        ASSERT_TRUE(server.Start());
+        ASSERT_TRUE(server.Join(10s));
+        const CKError e = ErrorOf([&] {
+            float f;
+            server.GetParam(3, f);
+        });
+        EXPECT_EQ(e.GetMessage(), L"The thread serving this request has ended.");
+        EXPECT_EQ(e.GetCallStack(), "CWUIThread::GetParam\n");
+        EXPECT_TRUE(mainWindow.Messages().empty()) << "no ready from a thread that did not start";
+    }
+    ASSERT_EQ(presenter.Errors().size(), 1u);
+    EXPECT_EQ(presenter.Errors()[0].GetCallStack(), "ServerThread::InitInstance\n");
+}
+
+// Nothing posted is dropped: a request type the thread does not serve is
+// answered, other unserved entries are reported, and the loop goes on.
+TEST_F(UIThreadTest, UnservedMessagesAreAnsweredOrReportedAndTheLoopGoesOn)
+{
+    ServerThread server;  // serves no requests
+    ASSERT_TRUE(server.Start());
+    for (const CKError& e : { ErrorOf([&] { server.SetParam(1, 0, 5); }), ErrorOf([&] {
+             bool b;
+             server.GetParam(1, b);
+         }) })
+        EXPECT_EQ(e.GetMessage(), L"Unhandled message in thread queue.");
+
+    server.PutMessage(99);
+    server.SetParamNoWait(4, CKRect { 1, 2, 3, 4 });
+    server.PutMessage(TQMSG_GET_PARAM, 0);
+    ASSERT_TRUE(Eventually([&] { return presenter.Errors().size() == 3; }));
+    const std::vector<CKError> shown = presenter.Errors();
+    EXPECT_EQ(shown[0].GetMessage(), L"Unhandled message in thread queue.");
+    EXPECT_EQ(shown[0].GetCallStack(), "ServerThread::OnIdle\n");
+    EXPECT_EQ(shown[1].GetMessage(), L"Unhandled message in thread queue.");
+    EXPECT_EQ(shown[2].GetMessage(), L"Null pointer to GetSet object.");
+    EXPECT_EQ(shown[2].GetCallStack(), "ServerThread::OnMsgGetParam\nServerThread::OnIdle\n");
+}
+
+TEST_F(UIThreadTest, SetsThatDoNotWaitCarryACopyOfTheirValue)
+{
+    ServerThread server;
+    std::mutex mutex;
+    std::vector<std::tuple<int, int, int, CKRect, int>> seen;
+    server.setNoWait = [&](CWGetSetData& r) {
+        std::lock_guard lock(mutex);
+        seen.emplace_back(r.paramId, r.index, r.valueType, r.rectValue,
+            r.recordValue.has_value() ? std::any_cast<int>(r.recordValue) : -1);
+    };
+    ASSERT_TRUE(server.Start());
+    {
+        const CKRect rect { 150, 150, 550, 550 };
+        EXPECT_TRUE(server.SetParamNoWait(4, rect));
+    }
+    EXPECT_TRUE(server.SetParamNoWait(8, 2, GSD_TYPE_INT, 12));
+    ASSERT_TRUE(Eventually([&] {
+        std::lock_guard lock(mutex);
+        return seen.size() == 2;
+    }));
+    EXPECT_EQ(seen[0], std::tuple(4, 0, GSD_TYPE_RECT, (CKRect { 150, 150, 550, 550 }), -1));
+    EXPECT_EQ(seen[1], std::tuple(8, 2, GSD_TYPE_INT, CKRect {}, 12));
+}
+
+// The engine's self-posted continue: a thread posting to its own full queue
+// goes on, and still serves the others' requests.
+TEST_F(UIThreadTest, SelfPostsToAFullQueueNeverBlock)
+{
+    ServerThread server;
+    std::atomic<int> continues { 0 };
+    server.own = [&](const CWThreadQueueMessage& m) {
+        ++continues;
+        if (m.param == 0) {
+            for (int i = 0; i < 100; ++i)
+                server.PutMessage(TQMSG_TEST, 1);
+        }
+    };
+    server.get = [](CWGetSetData& r) {
+        r.valueType = GSD_TYPE_INT;
+        r.intValue = 5;
+    };
+    ASSERT_TRUE(server.Start());
+    server.PutMessage(TQMSG_TEST, 0);
+    int answer = 0;
+    server.GetParam(1, answer);
+    EXPECT_EQ(answer, 5);
+    ASSERT_TRUE(Eventually([&] { return continues == 101; }));
+
+    // Nor may a thread wait on itself.
+    server.own = nullptr;
+    std::promise<std::wstring> selfWait;
+    server.PostToUIInbox([&] {
+        selfWait.set_value(ErrorOf([&] {
+            int i;
+            server.GetParam(1, i);
+        }).GetMessage());
+    });
+    EXPECT_EQ(selfWait.get_future().get(), L"Coding error: a thread cannot wait for its own queue.");
+}
+
+TEST_F(UIThreadTest, TheGUIThreadNeverWaitsOnAWorker)
+{
+    Gate gate;
+    ServerThread server;
+    server.own = [&](const CWThreadQueueMessage&) { gate.Pass(); };
+    ASSERT_TRUE(server.Start());
+    CWThreadQueue::SetGUIThread(std::this_thread::get_id());
+    server.PutMessage(TQMSG_TEST);
+    gate.WaitUntilEntered();
+
+    EXPECT_EQ(ErrorOf([&] { server.SetParam(1, true); }).GetMessage(),
+        L"Coding error: the GUI thread must not wait for a worker thread.");
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(server.SetParamNoWait(4, CKRect { i, 0, 1, 1 }));  // past a full ring at once
+    gate.Open();
+}
+
+TEST_F(UIThreadTest, InboxJobsRunBeforeTheNextQueueMessageEachWithItsOwnErrorBoundary)
+{
+    Gate gate;
+    ServerThread server;
+    std::mutex mutex;
+    std::vector<std::string> order;
+    auto note = [&](std::string what) {
+        std::lock_guard lock(mutex);
+        order.push_back(std::move(what));
+    };
+    server.own = [&](const CWThreadQueueMessage& m) {
+        if (m.param == 0)
+            gate.Pass();
+        note("message " + std::to_string(m.param));
+    };
+    ASSERT_TRUE(server.Start());
+    server.PutMessage(TQMSG_TEST, 0);
+    gate.WaitUntilEntered();
+    server.PutMessage(TQMSG_TEST, 1);
+    server.PostToUIInbox([&] { note("job 1"); });
+    server.PostToUIInbox([] { throw CKError("Invalid span."); });
+    server.PostToUIInbox([&] { note("job 2"); });
+    gate.Open();
+    ASSERT_TRUE(Eventually([&] {
+        std::lock_guard lock(mutex);
+        return order.size() == 4;
+    }));
+    EXPECT_EQ(order, (std::vector<std::string> { "message 0", "job 1", "job 2", "message 1" }));
+    ASSERT_EQ(presenter.Errors().size(), 1u);
+    EXPECT_EQ(presenter.Errors()[0].GetCallStack(), "ServerThread::OnIdle\n");
+}
+
+// Worker to worker: an engine-like thread waits on a plot-like thread that
+// copies the block, answers, then fails in its work. The sender has its
+// answer; the failure reaches the presenter from the plot thread.
+TEST_F(UIThreadTest, AWorkerFailingAfterItsAnswerReportsWhileTheOtherGoesOn)
+{
+    ServerThread plot;
+    plot.set = [&](CWGetSetData& r) {
+        const std::vector<float> block = *static_cast<std::vector<float>*>(r.pointerValue);
+        plot.RunAfterAnswer([block] {
+            if (block.empty())
+                throw CKError("Invalid number of input points.", "CWPlotSAWndw::ComputeSpectrum");
+        });
+    };
+    ServerThread engine;
+    std::promise<bool> engineDone;
+    engine.own = [&](const CWThreadQueueMessage&) {
+        std::vector<float> empty;
+        plot.SetParam(1, 0, static_cast<void*>(&empty));
+        engineDone.set_value(true);
+    };
+    ASSERT_TRUE(plot.Start());
+    ASSERT_TRUE(engine.Start());
+    engine.PutMessage(TQMSG_TEST);
+    EXPECT_TRUE(engineDone.get_future().get());
+    ASSERT_TRUE(Eventually([&] { return presenter.Errors().size() == 1; }));
+    EXPECT_EQ(presenter.Errors()[0].GetMessage(), L"Invalid number of input points.");
+    EXPECT_EQ(presenter.Errors()[0].GetCallStack(), "CWPlotSAWndw::ComputeSpectrum\nServerThread::OnIdle\n");
+}
+
+TEST_F(UIThreadTest, JoinWaitsOnlyUpToItsLimit)
+{
+    Gate gate;
+    ServerThread server;
+    server.own = [&](const CWThreadQueueMessage&) { gate.Pass(); };
+    ASSERT_TRUE(server.Start());
+    server.PutMessage(TQMSG_TEST);
+    server.PutMessage(TQMSG_QUIT);
+    EXPECT_FALSE(server.Join(20ms));
+    gate.Open();
+    EXPECT_TRUE(server.Join(10s));
+}
+
+// Several worker threads making requests and posts at once to one server.
+TEST_F(UIThreadTest, ManyRequestersOneServer)
+{
+    constexpr int kRequesters = 4;
+    constexpr int kRequests = 500;
+    ServerThread server;
+    std::atomic<long> posted { 0 };
+    server.get = [](CWGetSetData& r) {
+        r.valueType = GSD_TYPE_INT;
+        r.intValue = r.index * 2;
+    };
+    server.own = [&](const CWThreadQueueMessage& m) { posted += static_cast<long>(m.param); };
+    server.setNoWait = [&](CWGetSetData& r) { posted += r.rectValue.left; };
+    ASSERT_TRUE(server.Start());
+    std::vector<std::thread> requesters;
+    std::atomic<int> wrong { 0 };
+    for (int t = 0; t < kRequesters; ++t) {
+        requesters.emplace_back([&, t] {
+            for (int i = 0; i < kRequests; ++i) {
+                int answer = -1;
+                server.GetParam(1, t * kRequests + i, answer);
+                wrong += answer != 2 * (t * kRequests + i);
+                server.PutMessage(TQMSG_TEST, 1);
+                server.SetParamNoWait(4, CKRect { 1, 0, 0, 0 });
+            }
+        });
+    }
+    for (std::thread& t : requesters)
+        t.join();
+    EXPECT_EQ(wrong, 0);
+    ASSERT_TRUE(Eventually([&] { return posted == 2L * kRequesters * kRequests; }));
+}
+
+} // namespace

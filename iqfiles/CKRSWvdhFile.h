@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/CKCArrayTD.h"
+#include "core/CKDateTime.h"
+#include "iqfiles/CKInputFile.h"
+#include "iqfiles/CKOutputFile.h"
+
+struct CKIQFileInfo;
+
+// Reader and writer of the two-file R&S format: a ".wvh" text header of
+// braced tags and a ".wvd" data file of int16 I, Q pairs whose scale follows
+// from the header's reference level. The data file stays open between reads
+// and between writes.
+class CKRSWvdhFile
+{
+public:
+    CKRSWvdhFile() = default;
+    ~CKRSWvdhFile();
+    CKRSWvdhFile(const CKRSWvdhFile&) = delete;
+    CKRSWvdhFile& operator=(const CKRSWvdhFile&) = delete;
+
+    void SetFileName(const wchar_t* name);
+    void SetTimeOrigin(const CKDateTime* dt);
+
+    void GetFileInfo(CKIQFileInfo* info);
+    void GetFileInfo(const wchar_t* headerName, CKIQFileInfo* info);
+    void OpenDataFile();
+    void CreateDataFile();
+    // Closes the data file; a file being written replaces its target now.
+    // Fails with "Error writing data to R&S wvd data file." when that fails.
+    void CloseDataFile();
+    void ReadData();
+    void WriteHeader();
+    void WriteData(const CKCArrayTD* array);
+
+    static bool IsWvdhFile(const wchar_t* name);
+
+    // The number of samples the last header read gave.
+    int64_t GetNumSamples() const { return numSamples; }
+    static void MakeBaseFileName(std::wstring& name);
+    static std::wstring MakeHeaderFileName(const std::wstring& name);
+    static std::wstring MakeDataFileName(const std::wstring& name);
+    // The scale that stores a peak magnitude 3 dB below full scale.
+    static float ComputeScaleFactor(float peak);
+    // True and dt filled when line holds a "DATE" tag.
+    static bool ParseDate(const char* line, CKDateTime* dt);
+
+    // Set by the caller before ReadData.
+    bool blockRead = false;
+    int32_t numSamplesToRead = 0;
+    int64_t firstSample = 0;
+    // From the last header read; set by the caller before writing.
+    int64_t numSamples = 0;
+    float scale = 0.0f;
+    double sampleRate = 0.0;
+    double centerFreq = 0.0;
+    double bandwidth = 0.0;
+    double timeOfFirstSample = 0.0;
+
+    std::unique_ptr<CKCArrayTD> data;
+
+private:
+    bool HasName() const { return !baseName.empty(); }
+    void CloseQuietly();
+
+    std::optional<CKDateTime> timeOrigin;
+    std::wstring baseName;
+    CKInputFile dataFile;
+    CKOutputFile outputFile;
+};

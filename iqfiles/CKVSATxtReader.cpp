@@ -1,0 +1,132 @@
+#include "iqfiles/CKVSATxtReader.h"
+
+#include <cmath>
+
+#include "core/CKArrayMath.h"
+#include "core/CKError.h"
+#include "iqfiles/CKIQFileInfo.h"
+#include "iqfiles/CKLineReader.h"
+#include "iqfiles/CKTextScan.h"
+
+void CKVSATxtReader::SetFileName(const wchar_t* name)
+{
+    if (name == nullptr)
+        throw CKError("Null pointer to file name.");
+    fileName.Set(name);
+    headerRead = false;
+}
+
+void CKVSATxtReader::Forget()
+{
+    loadedName.clear();
+    loadedStamp = {};
+    header = CKVSAHeader();
+    samples.clear();
+    samples.shrink_to_fit();
+    peak = 0.0f;
+}
+
+void CKVSATxtReader::Load(const char* openError)
+{
+    CKInputFile file;
+    if (!file.Open(fileName.UTF8()))
+        throw CKError(openError);
+    const CKInputFile::Stamp stamp = file.GetStamp();
+    if (fileName.UTF8() == loadedName && stamp == loadedStamp)
+        return;
+    Forget();
+    try {
+        Parse(file);
+    } catch (...) {
+        Forget();
+        throw;
+    }
+    loadedName = fileName.UTF8();
+    loadedStamp = stamp;
+}
+
+void CKVSATxtReader::Parse(const CKInputFile& file)
+{
+    CKLineReader lines(file, kind.what);
+    std::string_view line;
+    std::string blanked;
+    bool inHeader = true;
+    while (lines.Next(line)) {
+        size_t pos = 0;
+        CKComplex sample;
+        if (CKTextScan::ReadFloat(line, pos, sample.re, kind.commaIsBlank)
+            && CKTextScan::ReadFloat(line, pos, sample.im, kind.commaIsBlank)) {
+            inHeader = false;
+            samples.push_back(sample);
+            peak = std::fmax(peak, std::fmax(std::fabs(sample.re), std::fabs(sample.im)));
+            continue;
+        }
+        if (!inHeader || header.Complete(false))
+            continue;
+        if (kind.commaIsBlank) {
+            blanked.assign(line);
+            for (char& c : blanked)
+                if (c == ',')
+                    c = ' ';
+            line = blanked;
+        }
+        header.Scan(line, false);
+    }
+}
+
+void CKVSATxtReader::ReadHeader(double xDeltaMultiplier)
+{
+    headerRead = false;
+    if (!fileName.IsSet())
+        throw CKError("Programming error: file name must be set before calling ReadHeader().");
+    Load(kind.headerOpenError);
+    if (!header.hasXDelta)
+        throw CKError(kind.xDeltaMissing);
+    const double rate = header.SampleRate(xDeltaMultiplier);
+    header.Check((std::string("The parameter \"XDelta\" or another header value is out of range in the ") + kind.what
+                  + ".").c_str());
+    if (!(rate > 0.0) || !std::isfinite(rate))
+        throw CKError((std::string("The parameter \"XDelta\" is out of range in the ") + kind.what + ".").c_str());
+    sampleRate = rate;
+    bandwidth = header.Bandwidth(rate);
+    centerFreq = header.inputCenter;
+    timeOfFirstSample = -header.xStart;
+    headerRead = true;
+}
+
+void CKVSATxtReader::GetFileInfo(const char* utf8Name, CKIQFileInfo* info, double xDeltaMultiplier)
+{
+    if (utf8Name == nullptr)
+        throw CKError("Null pointer to file name.");
+    if (info == nullptr)
+        throw CKError("Null pointer to file info.");
+    ReadHeader(xDeltaMultiplier);
+    info->isComplex = true;
+    info->isFloatData = true;
+    info->numSamples = static_cast<int64_t>(samples.size());
+    info->sampleRate = sampleRate;
+    info->centerFreq = centerFreq;
+    info->scale = 1.0f;
+    info->bandwidth = sampleRate;
+    info->timeOfFirstSample = 0.0;
+    info->captureDateTime = CKDateTime();
+    info->referenceDateTime = CKDateTime();
+}
+
+void CKVSATxtReader::ReadData()
+{
+    if (!fileName.IsSet())
+        throw CKError("Programming error: file name must be set before calling ReadData().");
+    if (!headerRead)
+        throw CKError(kind.readBeforeHeader);
+    if (!data)
+        data = std::make_unique<CKCArrayTD>();
+    Load(kind.dataOpenError);
+    if (samples.empty())
+        throw CKError(kind.noData);
+    if (static_cast<int64_t>(samples.size()) > CKArrayMath::maxComplex)
+        throw CKError("File too large to read whole.");
+    data->Set(samples.data(), static_cast<int>(samples.size()), sampleRate, timeOfFirstSample);
+    data->SetCenterFreq(centerFreq);
+    data->SetSpan(bandwidth);
+}
