@@ -73,13 +73,14 @@ TEST(CKFFTTest, ForwardIsUnscaledAndInverseScaledByLength)
 
 TEST(CKFFTTest, ForwardThenInverseReturnsTheInput)
 {
+    // The inverse reads the object's own output back in.
     const std::vector<CKComplex> x = Ramp(1024);
-    CKFFT forward, inverse;
-    forward.Compute(x.data(), 1024, 1);
-    inverse.Compute(forward.GetOutput(), 1024, 2);
+    CKFFT fft;
+    fft.Compute(x.data(), 1024, 1);
+    fft.Compute(fft.GetOutput(), 1024, 2);
     for (int i = 0; i < 1024; i++) {
-        EXPECT_NEAR(inverse.GetOutput()[i].re, x[i].re, 1e-6 * 110);
-        EXPECT_NEAR(inverse.GetOutput()[i].im, x[i].im, 1e-6 * 110);
+        EXPECT_NEAR(fft.GetOutput()[i].re, x[i].re, 1e-6 * 110);
+        EXPECT_NEAR(fft.GetOutput()[i].im, x[i].im, 1e-6 * 110);
     }
 }
 
