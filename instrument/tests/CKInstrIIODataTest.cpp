@@ -243,8 +243,9 @@ TEST_F(IIODataTest, TimeOutCoversLargeBlocksAtLowRates)
     driver.Receive();
     driver.Receive();
     for (const std::string& command : emulator.Commands()) {
-        if (command.starts_with("TIMEOUT"))
+        if (command.starts_with("TIMEOUT")) {
             EXPECT_TRUE(command == "TIMEOUT 2500" || command == "TIMEOUT 500") << command;
+        }
     }
 }
 
