@@ -7,6 +7,7 @@
 #include "iqfiles/CKBlockRead.h"
 #include "iqfiles/CKIQFileInfo.h"
 #include "iqfiles/CKLineReader.h"
+#include "iqfiles/CKParallelLines.h"
 #include "iqfiles/CKTextScan.h"
 #include "iqfiles/CKTraced.h"
 
@@ -47,6 +48,27 @@ bool CKGenericTxtIQInputFile::ParseLine(std::string_view line, double& time, CKC
     }
 }
 
+void CKGenericTxtIQInputFile::ParseRange(CKLineReader& lines, RowRun& run) const
+{
+    std::string_view line;
+    while (lines.Next(line)) {
+        double time = 0.0;
+        CKComplex value;
+        ++run.lines;
+        if (!ParseLine(line, time, value))
+            continue;
+        if (run.leadingValueLines == run.lines - 1)
+            run.leadingValueLines = run.lines;
+        if (run.rows.empty())
+            run.firstTime = time;
+        run.lastTime = time;
+        run.rows.push_back(value);
+        const float magnitude = lineFormat == 4 ? std::fabs(value.re / fullScale)
+                                                : std::fmax(std::fabs(value.re), std::fabs(value.im));
+        run.largest = std::fmax(run.largest, magnitude);
+    }
+}
+
 void CKGenericTxtIQInputFile::ReadFileParams()
 {
     CKTraced("CKGenericTxtIQInputFile::ReadFileParams", [&] {
@@ -64,23 +86,25 @@ void CKGenericTxtIQInputFile::ReadFileParams()
         parsedFormat = 0;
         float largest = 0.0f;
         double first = 0.0, last = 0.0;
-        CKLineReader lines(file, "input file");
-        std::string_view line;
-        while (lines.Next(line)) {
-            double time = 0.0;
-            CKComplex value;
-            ++totalLines;
-            if (!ParseLine(line, time, value))
-                continue;
-            if (leadingValueLines == totalLines - 1)
-                leadingValueLines = totalLines;
-            if (rows.empty())
-                first = time;
-            last = time;
-            rows.push_back(value);
-            const float magnitude = lineFormat == 4 ? std::fabs(value.re / fullScale)
-                                                    : std::fmax(std::fabs(value.re), std::fabs(value.im));
-            largest = std::fmax(largest, magnitude);
+        const std::vector<RowRun> runs = CKParallelLines::Parse<RowRun>(
+            file, "input file", 0, [&](CKLineReader& lines, RowRun& run) { ParseRange(lines, run); });
+        size_t rowCount = 0;
+        for (const RowRun& run : runs)
+            rowCount += run.rows.size();
+        rows.reserve(rowCount);
+        bool allValueLines = true; // so far
+        for (const RowRun& run : runs) {
+            if (allValueLines)
+                leadingValueLines += run.leadingValueLines;
+            allValueLines = allValueLines && run.leadingValueLines == run.lines;
+            totalLines += run.lines;
+            if (!run.rows.empty()) {
+                if (rows.empty())
+                    first = run.firstTime;
+                last = run.lastTime;
+            }
+            rows.insert(rows.end(), run.rows.begin(), run.rows.end());
+            largest = std::fmax(largest, run.largest);
         }
         const int64_t count = lineFormat == 4 ? static_cast<int64_t>(rows.size()) / 2 : static_cast<int64_t>(rows.size());
         if (count == 0)

@@ -18,7 +18,10 @@ struct CKIQFileInfo;
 //   5 "t i q"    time, I and Q
 // Formats 2 and 5 give the sample rate from the time column. The reader is
 // itself the array that receives the samples. The file is parsed once per
-// scan; reads use that parse while the file is unchanged.
+// scan (large files on several threads); reads use that parse while the file
+// is unchanged.
+class CKLineReader;
+
 class CKGenericTxtIQInputFile : public CKCArrayTD
 {
 public:
@@ -39,6 +42,18 @@ public:
     double GetFirstTime() const { return firstTime; }
 
 private:
+    // What the scan finds in one range of the file's lines.
+    struct RowRun
+    {
+        std::vector<CKComplex> rows;
+        int64_t lines = 0;
+        int64_t leadingValueLines = 0;
+        double firstTime = 0.0; // of the first and last value line
+        double lastTime = 0.0;
+        float largest = 0.0f;
+    };
+
+    void ParseRange(CKLineReader& lines, RowRun& run) const;
     bool ParseLine(std::string_view line, double& time, CKComplex& value) const;
     void FillBlock(int64_t readStart, int64_t readCount, CKComplex* destination) const;
     CKDateTime FirstTimeStamp() const;

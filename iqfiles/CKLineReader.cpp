@@ -1,5 +1,6 @@
 #include "iqfiles/CKLineReader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/CKError.h"
@@ -7,58 +8,106 @@
 
 namespace {
 constexpr size_t chunk = 1 << 20;
+constexpr size_t bufferSize = chunk + CKLineReader::maxLineLength + 1;
 }
 
-CKLineReader::CKLineReader(const CKInputFile& file, const char* what) : file(file), what(what)
+CKLineReader::CKLineReader(const CKInputFile& file, const char* what, int64_t from, int64_t to)
+    : file(file), what(what), from(from), to(to), buffer(std::make_unique_for_overwrite<char[]>(bufferSize))
 {
-    buffer.resize(chunk + maxLineLength + 1);
+    Rewind();
+}
+
+void CKLineReader::SetRange(int64_t rangeFrom, int64_t rangeTo)
+{
+    from = rangeFrom;
+    to = rangeTo;
+    Rewind();
 }
 
 void CKLineReader::Rewind()
 {
     begin = end = 0;
-    fileOffset = 0;
+    fileOffset = from > 0 ? from - 1 : 0;
+    lineOffset = 0;
     atEnd = false;
+    if (from > 0 && !SkipToLineStart()) {
+        begin = end;
+        atEnd = true;
+    }
 }
 
-// Moves the unread rest to the front and reads more after it.
+void CKLineReader::TooLong() const
+{
+    throw CKError(("Line too long in " + what + ".").c_str());
+}
+
+// Moves the unread rest to the front and reads more after it. A reader with a
+// range reads no further than its last line can reach (a line that starts
+// before the range's end and is not too long): while Next looks for the end of
+// such a line, at least one more byte may be read, so an empty read is the end
+// of the file.
 bool CKLineReader::Fill()
 {
     if (atEnd)
         return false;
     if (begin > 0) {
-        std::memmove(buffer.data(), buffer.data() + begin, end - begin);
+        std::memmove(buffer.get(), buffer.get() + begin, end - begin);
         end -= begin;
         begin = 0;
     }
-    const size_t got = file.ReadAt(fileOffset, buffer.data() + end, buffer.size() - end);
-    fileOffset += static_cast<long long>(got);
+    size_t wanted = bufferSize - end;
+    if (to != toEnd)
+        wanted = static_cast<size_t>(std::clamp<int64_t>(to + static_cast<int64_t>(maxLineLength) + 1 - fileOffset, 0,
+                                                         static_cast<int64_t>(wanted)));
+    const size_t got = file.ReadAt(fileOffset, buffer.get() + end, wanted);
+    fileOffset += static_cast<int64_t>(got);
     end += got;
     if (got == 0)
         atEnd = true;
     return got > 0;
 }
 
+bool CKLineReader::SkipToLineStart()
+{
+    // Reading starts one byte before the range: a line starts at from exactly
+    // when that byte ends the line before.
+    size_t skipped = 0;
+    while (Fill()) {
+        if (const void* found = std::memchr(buffer.get() + begin, '\n', end - begin)) {
+            begin = static_cast<size_t>(static_cast<const char*>(found) - buffer.get()) + 1;
+            return true;
+        }
+        skipped += end - begin;
+        begin = end;
+        if (skipped > maxLineLength + 1)
+            return false;
+    }
+    return true;
+}
+
 bool CKLineReader::Next(std::string_view& line)
 {
+    if (to != toEnd && Offset() >= to)
+        return false;
+    lineOffset = Offset();
     size_t searched = begin;
     for (;;) {
-        const void* found = std::memchr(buffer.data() + searched, '\n', end - searched);
+        const void* found = std::memchr(buffer.get() + searched, '\n', end - searched);
         if (found != nullptr) {
-            const size_t lineEnd = static_cast<size_t>(static_cast<const char*>(found) - buffer.data());
+            const size_t lineEnd = static_cast<size_t>(static_cast<const char*>(found) - buffer.get());
             if (lineEnd - begin > maxLineLength)
-                throw CKError(("Line too long in " + what + ".").c_str());
-            line = std::string_view(buffer.data() + begin, lineEnd - begin);
+                TooLong();
+            line = std::string_view(buffer.get() + begin, lineEnd - begin);
             begin = lineEnd + 1;
             break;
         }
         if (end - begin > maxLineLength)
-            throw CKError(("Line too long in " + what + ".").c_str());
+            TooLong();
         searched = end - begin;
         if (!Fill()) {
             if (begin == end)
                 return false;
-            line = std::string_view(buffer.data() + begin, end - begin);
+            line = std::string_view(buffer.get() + begin, end - begin);
             begin = end;
             break;
         }

@@ -1,9 +1,12 @@
 #include "iqfiles/CKTextScan.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 #include "core/CKCFormat.h"
 
@@ -25,11 +28,120 @@ size_t SkipToNumber(std::string_view text, size_t pos, bool commaIsBlank)
     return pos;
 }
 
+// The number of decimal digits that the 8 bytes of chunk begin with (the
+// first character in the lowest byte).
+int LeadingDigits(uint64_t chunk)
+{
+    constexpr uint64_t ones = 0x0101010101010101;
+    // A byte is a digit when its high half is 3 and its low half at most 9;
+    // carries from a non-digit byte reach only the bytes after it.
+    const uint64_t notDigit
+        = ((chunk & (0xF0 * ones)) ^ (0x30 * ones)) | (((chunk + 0x06 * ones) & (0xF0 * ones)) ^ (0x30 * ones));
+    const uint64_t nonZeroBytes = (notDigit | ((notDigit & (0x7F * ones)) + 0x7F * ones)) & (0x80 * ones);
+    return nonZeroBytes == 0 ? 8 : std::countr_zero(nonZeroBytes) / 8;
+}
+
+// The value of the first count (1 to 8) digits of chunk.
+uint64_t DigitsValue(uint64_t chunk, int count)
+{
+    constexpr uint64_t ones = 0x0101010101010101;
+    // The digits move to the top bytes, zeros before them; then pairs, fours
+    // and eights of digits are combined with three multiplications.
+    uint64_t value = (chunk - 0x30 * ones) << (8 * (8 - count));
+    value = value * 10 + (value >> 8);
+    return (((value & 0x000000FF000000FF) * (100 + (1000000ULL << 32)))
+            + (((value >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32))))
+        >> 32;
+}
+
+// Appends a run of decimal digits to mantissa (mantissa * 10^n + the run) and
+// returns the end of the run. mantissa wraps around past 19 digits: callers
+// check the count.
+inline const char* ReadDigits(const char* p, const char* last, uint64_t& mantissa)
+{
+    uint64_t m = mantissa;
+    for (; p < last && IsDigit(*p); ++p)
+        m = m * 10 + static_cast<uint64_t>(*p - '0');
+    mantissa = m;
+    return p;
+}
+
+// The fast path for the plain decimal numbers that text IQ files are made of:
+// [-]digits[.digits][(e|E)[+|-]digits]. The value is computed with one exact
+// power of ten and one correctly rounded multiplication or division (the
+// mantissa is at most 2^53 and the power at most 10^22, both exact in double),
+// so it is the correctly rounded value that from_chars also gives. Returns
+// nullptr for anything else (infinities, NaN, long mantissas, large exponents,
+// an 'e' without digits) so that the caller falls back to from_chars.
+template <class T> const char* ParsePlainDecimal(const char* first, const char* last, T& value)
+{
+    static constexpr double powersOfTen[] = { 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+    constexpr int maxPower = 22;
+    constexpr int maxExponentDigits = 4;
+    constexpr int maxDigits = 19; // at most 19 digits fit in 64 bits
+    constexpr uint64_t maxExactMantissa = uint64_t(1) << 53;
+
+    const char* p = first;
+    const bool negative = p < last && *p == '-';
+    p += negative;
+    uint64_t mantissa = 0;
+    const char* integer = p;
+    p = ReadDigits(p, last, mantissa);
+    int digits = static_cast<int>(p - integer);
+    int exponent = 0;
+    if (p < last && *p == '.') {
+        const char* fraction = ++p;
+        p = ReadDigits(p, last, mantissa);
+        exponent = -static_cast<int>(p - fraction);
+        digits -= exponent;
+    }
+    if (digits == 0 || digits > maxDigits)
+        return nullptr;
+    if (p < last && (*p == 'e' || *p == 'E')) {
+        const char* q = p + 1;
+        const bool negativeExponent = q < last && *q == '-';
+        q += q < last && (*q == '-' || *q == '+');
+        const char* exponentDigits = q;
+        int stated = 0;
+        for (; q < last && IsDigit(*q); ++q) {
+            if (q - exponentDigits == maxExponentDigits)
+                return nullptr;
+            stated = stated * 10 + (*q - '0');
+        }
+        if (q == exponentDigits)
+            return nullptr;
+        exponent += negativeExponent ? -stated : stated;
+        p = q;
+    }
+    if (mantissa > maxExactMantissa || exponent < -maxPower || exponent > maxPower)
+        return nullptr;
+    const double exact = static_cast<double>(mantissa);
+    const double magnitude = exponent < 0 ? exact / powersOfTen[-exponent] : exact * powersOfTen[exponent];
+    if constexpr (std::is_same_v<T, float>) {
+        // Rounding the double to float is a second rounding. It agrees with
+        // rounding the decimal directly unless the double landed exactly on a
+        // tie between two floats (its 29 bits below float precision are 1
+        // followed by zeros): leave those to from_chars. Within the range
+        // above the result is always a normal float.
+        constexpr uint64_t belowFloat = (uint64_t(1) << 29) - 1;
+        constexpr uint64_t tie = uint64_t(1) << 28;
+        if ((std::bit_cast<uint64_t>(magnitude) & belowFloat) == tie)
+            return nullptr;
+    }
+    value = static_cast<T>(negative ? -magnitude : magnitude);
+    return p;
+}
+
 template <class T> bool ReadReal(std::string_view text, size_t& pos, T& value, bool commaIsBlank)
 {
     const size_t start = SkipToNumber(text, pos, commaIsBlank);
     const char* first = text.data() + start;
     const char* last = text.data() + text.size();
+    if (const char* end = ParsePlainDecimal(first, last, value)) {
+        pos = static_cast<size_t>(end - text.data());
+        return true;
+    }
     T parsed;
     const auto [end, ec] = std::from_chars(first, last, parsed);
     if (ec == std::errc::result_out_of_range) {

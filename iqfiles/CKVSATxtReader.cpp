@@ -1,11 +1,13 @@
 #include "iqfiles/CKVSATxtReader.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/CKArrayMath.h"
 #include "core/CKError.h"
 #include "iqfiles/CKIQFileInfo.h"
 #include "iqfiles/CKLineReader.h"
+#include "iqfiles/CKParallelLines.h"
 #include "iqfiles/CKTextScan.h"
 
 void CKVSATxtReader::SetFileName(const wchar_t* name)
@@ -45,32 +47,71 @@ void CKVSATxtReader::Load(const char* openError)
     loadedStamp = stamp;
 }
 
-void CKVSATxtReader::Parse(const CKInputFile& file)
+namespace {
+
+// The samples of one range of the data lines and their largest |I| or |Q|.
+struct SampleRun
+{
+    std::vector<CKComplex> samples;
+    float peak = 0.0f;
+};
+
+// A line that holds two numbers is a sample.
+bool ReadSample(std::string_view line, bool commaIsBlank, CKComplex& sample)
+{
+    size_t pos = 0;
+    return CKTextScan::ReadFloat(line, pos, sample.re, commaIsBlank)
+        && CKTextScan::ReadFloat(line, pos, sample.im, commaIsBlank);
+}
+
+} // namespace
+
+int64_t CKVSATxtReader::ScanHeader(const CKInputFile& file)
 {
     CKLineReader lines(file, kind.what);
     std::string_view line;
     std::string blanked;
-    bool inHeader = true;
+    CKComplex sample;
     while (lines.Next(line)) {
-        size_t pos = 0;
-        CKComplex sample;
-        if (CKTextScan::ReadFloat(line, pos, sample.re, kind.commaIsBlank)
-            && CKTextScan::ReadFloat(line, pos, sample.im, kind.commaIsBlank)) {
-            inHeader = false;
-            samples.push_back(sample);
-            peak = std::fmax(peak, std::fmax(std::fabs(sample.re), std::fabs(sample.im)));
-            continue;
-        }
-        if (!inHeader || header.Complete(false))
+        if (ReadSample(line, kind.commaIsBlank, sample))
+            return lines.LineOffset();
+        if (header.Complete(false))
             continue;
         if (kind.commaIsBlank) {
             blanked.assign(line);
-            for (char& c : blanked)
-                if (c == ',')
-                    c = ' ';
+            std::replace(blanked.begin(), blanked.end(), ',', ' ');
             line = blanked;
         }
         header.Scan(line, false);
+    }
+    return -1;
+}
+
+void CKVSATxtReader::Parse(const CKInputFile& file)
+{
+    // The header is scanned in order up to the first sample line; the lines
+    // from there on, the bulk of the file, are parsed on several threads.
+    const int64_t dataStart = ScanHeader(file);
+    if (dataStart < 0)
+        return;
+    std::vector<SampleRun> runs = CKParallelLines::Parse<SampleRun>(
+        file, kind.what, dataStart, [&](CKLineReader& lines, SampleRun& run) {
+            std::string_view line;
+            CKComplex sample;
+            while (lines.Next(line)) {
+                if (ReadSample(line, kind.commaIsBlank, sample)) {
+                    run.samples.push_back(sample);
+                    run.peak = std::fmax(run.peak, std::fmax(std::fabs(sample.re), std::fabs(sample.im)));
+                }
+            }
+        });
+    size_t total = 0;
+    for (const SampleRun& run : runs)
+        total += run.samples.size();
+    samples.reserve(total);
+    for (const SampleRun& run : runs) {
+        samples.insert(samples.end(), run.samples.begin(), run.samples.end());
+        peak = std::fmax(peak, run.peak);
     }
 }
 

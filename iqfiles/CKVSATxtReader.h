@@ -50,6 +50,9 @@ private:
     // Parses the named file unless the kept parse is of the same, unchanged file.
     void Load(const char* openError);
     void Parse(const CKInputFile& file);
+    // Scans the header lines; returns the offset of the first sample line, or
+    // -1 when there is none.
+    int64_t ScanHeader(const CKInputFile& file);
     void Forget();
 
     const Kind& kind;

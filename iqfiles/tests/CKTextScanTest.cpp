@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <clocale>
 #include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/CKCFormat.h"
 
 #include "iqfiles/CKTextScan.h"
 
@@ -58,6 +65,57 @@ TEST(CKTextScan, NumbersIgnoreTheLocaleAndRejectOverflow)
     pos = 0;
     EXPECT_TRUE(CKTextScan::ReadFloat("1e-50", pos, f));
     EXPECT_EQ(f, 0.0f);
+}
+
+// Number texts on which the reader must agree bit for bit with from_chars: the
+// forms the text formats write, the unusual forms from_chars accepts, and
+// decimals on or next to the ties between two floats, where rounding through
+// double first could round the other way.
+std::vector<std::string> NumberTexts()
+{
+    std::vector<std::string> texts = { "0", "-0", "-0.0e5", "1.", ".5", "-.5e-3", "1e", "1e+", "1E-x", "1.5.3", "007",
+                                       "1e22", "1e23", "9007199254740993", "123456789012345678901", "0.1e-0400",
+                                       "3.4028235e38", "3.4028236e38", "1e-45", "inf", "-Infinity", "nan", "0x1p3",
+                                       "16777217", "16777217.0000001", "-2.5e-7\t1" };
+    std::mt19937 random(11);
+    std::uniform_int_distribution<uint32_t> floatBits(0x33000000u, 0x7e000000u); // about 3e-8 to 4e37
+    for (int i = 0; i < 4000; ++i) {
+        const float low = std::bit_cast<float>(floatBits(random));
+        const double tie = (double(low) + double(std::nextafter(low, INFINITY))) / 2.0;
+        const int digits = 6 + i % 12;
+        texts.push_back(CKCFormat::Format("%.*e", digits, tie));
+        texts.push_back(CKCFormat::Format("%.*e", digits, -double(low)));
+    }
+    std::uniform_real_distribution<double> value(-1.0, 1.0);
+    for (int i = 0; i < 2000; ++i)
+        texts.push_back(CKCFormat::Format(i % 2 ? "%.6e" : "%.9f", value(random) * std::pow(10.0, i % 40 - 20)));
+    return texts;
+}
+
+template <class T> void ExpectSameAsFromChars(const std::string& text, bool (*read)(std::string_view, size_t&, T&, bool))
+{
+    T expected {};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), expected);
+    if (ec == std::errc::result_out_of_range)
+        return; // the C conversion's value is tested elsewhere
+    T value {};
+    size_t pos = 0;
+    ASSERT_EQ(read(text, pos, value, false), ec == std::errc()) << text;
+    if (ec != std::errc())
+        return;
+    EXPECT_EQ(pos, static_cast<size_t>(end - text.data())) << text;
+    if (std::isnan(expected))
+        EXPECT_TRUE(std::isnan(value)) << text;
+    else
+        EXPECT_EQ(std::bit_cast<uint64_t>(double(value)), std::bit_cast<uint64_t>(double(expected))) << text;
+}
+
+TEST(CKTextScan, NumbersAreBitIdenticalToFromChars)
+{
+    for (const std::string& text : NumberTexts()) {
+        ExpectSameAsFromChars<float>(text, CKTextScan::ReadFloat);
+        ExpectSameAsFromChars<double>(text, CKTextScan::ReadDouble);
+    }
 }
 
 TEST(CKTextScan, DateTimes)
