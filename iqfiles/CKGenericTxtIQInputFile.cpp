@@ -1,6 +1,7 @@
 #include "iqfiles/CKGenericTxtIQInputFile.h"
 
 #include <cmath>
+#include <utility>
 
 #include "core/CKArrayMath.h"
 #include "core/CKUtf8.h"
@@ -81,32 +82,28 @@ void CKGenericTxtIQInputFile::ReadFileParams()
         if (!file.Open(CKUtf8::Encode(fileName)))
             throw CKError("Error opening input file.");
 
-        rows.clear();
+        rows.Clear();
         totalLines = leadingValueLines = 0;
         parsedFormat = 0;
         float largest = 0.0f;
         double first = 0.0, last = 0.0;
-        const std::vector<RowRun> runs = CKParallelLines::Parse<RowRun>(
+        std::vector<RowRun> runs = CKParallelLines::Parse<RowRun>(
             file, "input file", 0, [&](CKLineReader& lines, RowRun& run) { ParseRange(lines, run); });
-        size_t rowCount = 0;
-        for (const RowRun& run : runs)
-            rowCount += run.rows.size();
-        rows.reserve(rowCount);
         bool allValueLines = true; // so far
-        for (const RowRun& run : runs) {
+        for (RowRun& run : runs) {
             if (allValueLines)
                 leadingValueLines += run.leadingValueLines;
             allValueLines = allValueLines && run.leadingValueLines == run.lines;
             totalLines += run.lines;
             if (!run.rows.empty()) {
-                if (rows.empty())
+                if (rows.Size() == 0)
                     first = run.firstTime;
                 last = run.lastTime;
             }
-            rows.insert(rows.end(), run.rows.begin(), run.rows.end());
+            rows.Append(std::move(run.rows));
             largest = std::fmax(largest, run.largest);
         }
-        const int64_t count = lineFormat == 4 ? static_cast<int64_t>(rows.size()) / 2 : static_cast<int64_t>(rows.size());
+        const int64_t count = lineFormat == 4 ? rows.Size() / 2 : rows.Size();
         if (count == 0)
             throw CKError("No valid data found in input file.");
         if (HasTime(lineFormat)) {
@@ -160,11 +157,19 @@ void CKGenericTxtIQInputFile::FillBlock(int64_t readStart, int64_t readCount, CK
     if (skip > leadingValueLines)
         throw CKError(leadingValueLines < totalLines ? "Error parsing data in file." : "Error reading data from file.");
     if (lineFormat != 4) {
-        CKArrayMath::CopyArray(rows.data() + skip, destination, static_cast<int>(readCount));
+        rows.CopyTo(skip, readCount, destination);
         return;
     }
-    for (int64_t i = 0; i < readCount; ++i)
-        destination[i] = CKComplex(rows[skip + i].re / fullScale, rows[skip + readCount + i].re / fullScale);
+    // Format 4: the I values, then the Q values, each a run of readCount.
+    const auto scaledInto = [&](float CKComplex::*part) {
+        CKComplex* to = destination;
+        return [this, part, to](const CKComplex* first, int64_t n) mutable {
+            for (int64_t i = 0; i < n; ++i)
+                (to++)->*part = first[i].re / fullScale;
+        };
+    };
+    rows.Visit(skip, readCount, scaledInto(&CKComplex::re));
+    rows.Visit(skip + readCount, readCount, scaledInto(&CKComplex::im));
 }
 
 void CKGenericTxtIQInputFile::ReadData()

@@ -6,6 +6,7 @@
 
 #include "core/CKCArrayTD.h"
 #include "iqfiles/CKInputFile.h"
+#include "iqfiles/CKRuns.h"
 
 struct CKIQFileInfo;
 
@@ -69,7 +70,7 @@ private:
     std::wstring fileName;
 
     // The scan's parse: one entry per value line (format 4: the values in re).
-    std::vector<CKComplex> rows;
+    CKRuns<CKComplex> rows;
     int64_t totalLines = 0;
     int64_t leadingValueLines = 0; // value lines before the first line that does not parse
     int32_t parsedFormat = 0;

@@ -7,7 +7,7 @@
 #include "iqfiles/CKInputFile.h"
 
 namespace {
-constexpr size_t chunk = 1 << 20;
+constexpr size_t chunk = 1 << 18;
 constexpr size_t bufferSize = chunk + CKLineReader::maxLineLength + 1;
 }
 

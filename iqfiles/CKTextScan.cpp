@@ -3,7 +3,6 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -26,32 +25,6 @@ size_t SkipToNumber(std::string_view text, size_t pos, bool commaIsBlank)
     if (pos + 1 < text.size() && text[pos] == '+' && text[pos + 1] != '-' && text[pos + 1] != '+')
         ++pos;
     return pos;
-}
-
-// The number of decimal digits that the 8 bytes of chunk begin with (the
-// first character in the lowest byte).
-int LeadingDigits(uint64_t chunk)
-{
-    constexpr uint64_t ones = 0x0101010101010101;
-    // A byte is a digit when its high half is 3 and its low half at most 9;
-    // carries from a non-digit byte reach only the bytes after it.
-    const uint64_t notDigit
-        = ((chunk & (0xF0 * ones)) ^ (0x30 * ones)) | (((chunk + 0x06 * ones) & (0xF0 * ones)) ^ (0x30 * ones));
-    const uint64_t nonZeroBytes = (notDigit | ((notDigit & (0x7F * ones)) + 0x7F * ones)) & (0x80 * ones);
-    return nonZeroBytes == 0 ? 8 : std::countr_zero(nonZeroBytes) / 8;
-}
-
-// The value of the first count (1 to 8) digits of chunk.
-uint64_t DigitsValue(uint64_t chunk, int count)
-{
-    constexpr uint64_t ones = 0x0101010101010101;
-    // The digits move to the top bytes, zeros before them; then pairs, fours
-    // and eights of digits are combined with three multiplications.
-    uint64_t value = (chunk - 0x30 * ones) << (8 * (8 - count));
-    value = value * 10 + (value >> 8);
-    return (((value & 0x000000FF000000FF) * (100 + (1000000ULL << 32)))
-            + (((value >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32))))
-        >> 32;
 }
 
 // Appends a run of decimal digits to mantissa (mantissa * 10^n + the run) and

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/CKArrayMath.h"
 #include "core/CKError.h"
@@ -23,8 +24,7 @@ void CKVSATxtReader::Forget()
     loadedName.clear();
     loadedStamp = {};
     header = CKVSAHeader();
-    samples.clear();
-    samples.shrink_to_fit();
+    samples.Clear();
     peak = 0.0f;
 }
 
@@ -105,12 +105,8 @@ void CKVSATxtReader::Parse(const CKInputFile& file)
                 }
             }
         });
-    size_t total = 0;
-    for (const SampleRun& run : runs)
-        total += run.samples.size();
-    samples.reserve(total);
-    for (const SampleRun& run : runs) {
-        samples.insert(samples.end(), run.samples.begin(), run.samples.end());
+    for (SampleRun& run : runs) {
+        samples.Append(std::move(run.samples));
         peak = std::fmax(peak, run.peak);
     }
 }
@@ -144,7 +140,7 @@ void CKVSATxtReader::GetFileInfo(const char* utf8Name, CKIQFileInfo* info, doubl
     ReadHeader(xDeltaMultiplier);
     info->isComplex = true;
     info->isFloatData = true;
-    info->numSamples = static_cast<int64_t>(samples.size());
+    info->numSamples = samples.Size();
     info->sampleRate = sampleRate;
     info->centerFreq = centerFreq;
     info->scale = 1.0f;
@@ -163,11 +159,16 @@ void CKVSATxtReader::ReadData()
     if (!data)
         data = std::make_unique<CKCArrayTD>();
     Load(kind.dataOpenError);
-    if (samples.empty())
+    if (samples.Size() == 0)
         throw CKError(kind.noData);
-    if (static_cast<int64_t>(samples.size()) > CKArrayMath::maxComplex)
+    if (samples.Size() > CKArrayMath::maxComplex)
         throw CKError("File too large to read whole.");
-    data->Set(samples.data(), static_cast<int>(samples.size()), sampleRate, timeOfFirstSample);
+    const int count = static_cast<int>(samples.Size());
+    data->SetSize(count);
+    samples.CopyTo(0, count, data->GetData());
+    data->SetIsComplex(true);
+    data->SetSampleRate(sampleRate);
+    data->SetTimeOfFirstSample(timeOfFirstSample);
     data->SetCenterFreq(centerFreq);
     data->SetSpan(bandwidth);
 }

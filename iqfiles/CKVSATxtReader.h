@@ -9,6 +9,7 @@
 #include "core/CKComplex.h"
 #include "iqfiles/CKFileName.h"
 #include "iqfiles/CKInputFile.h"
+#include "iqfiles/CKRuns.h"
 #include "iqfiles/CKVSAHeader.h"
 
 struct CKIQFileInfo;
@@ -65,6 +66,6 @@ private:
     std::string loadedName;
     CKInputFile::Stamp loadedStamp;
     CKVSAHeader header;
-    std::vector<CKComplex> samples;
+    CKRuns<CKComplex> samples;
     float peak = 0.0f;
 };
