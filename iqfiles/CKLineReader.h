@@ -40,7 +40,8 @@ public:
 private:
     bool Fill();
     // Passes over the rest of the line that runs into the range from before
-    // it. False when that line is too long: its own reader reports it.
+    // it. Gives up (false) once more than the longest line has gone by without
+    // a line end: that line is too long, and its own range reports it.
     bool SkipToLineStart();
     int64_t Offset() const { return fileOffset - static_cast<int64_t>(end - begin); }
     [[noreturn]] void TooLong() const;

@@ -2,12 +2,15 @@
 
 #include <cmath>
 
+#include "core/CKCFormat.h"
+
 #include "iqfiles/CKADIDpgTxtFile.h"
 #include "iqfiles/CKADIVSATxtFile.h"
 #include "iqfiles/CKAgilentBinFile.h"
 #include "iqfiles/CKAgilentVSATxtFile.h"
 #include "iqfiles/CKGenericTxtIQInputFile.h"
 #include "iqfiles/CKIQFileInfo.h"
+#include "iqfiles/CKLineReader.h"
 #include "iqfiles/tests/IQTestBytes.h"
 #include "tests/support/CKTempDir.h"
 
@@ -147,6 +150,55 @@ TEST(CKVSATextReaders, ADIWriteReadRoundTripAndCounts)
     EXPECT_EQ(file.data->GetSampleRate(), 1e12);
 }
 
+// Files of several megabytes are parsed in ranges on several threads; the
+// values are exact binary fractions, so each must come back exactly.
+constexpr int largeLines = 200000;
+
+float LargeI(int k)
+{
+    return static_cast<float>(k % 4096 - 2048) / 4096.0f;
+}
+
+float LargeQ(int k)
+{
+    return -static_cast<float>(k % 1000) * 0.25f;
+}
+
+TEST(CKVSATextReaders, LargeFilesReadInRangesAsAWhole)
+{
+    CKTempDir dir;
+    // ADI text with CR LF line ends and comma-separated values; a line that
+    // is not a sample in the middle of the data is passed over.
+    std::string text = "XDelta,1e-06\r\nInputCenter,1e9\r\nY\r\n";
+    for (int k = 0; k < largeLines; ++k) {
+        text += CKCFormat::Format("%.9g,%.9g\r\n", LargeI(k), LargeQ(k));
+        if (k == largeLines / 2)
+            text += "-- marker --\r\n";
+    }
+    ASSERT_GT(text.size(), 3u << 20);
+    CKTempDir::WriteBytes(dir.File("big.txt"), text);
+    CKADIVSATxtFile adi;
+    adi.SetFileName(Wide(dir.File("big.txt")).c_str());
+    CKIQFileInfo info;
+    adi.GetFileInfo(adi.GetFileName().UTF8().c_str(), &info);
+    EXPECT_EQ(info.numSamples, largeLines);
+    adi.ReadData();
+    ASSERT_EQ(adi.data->GetNumPoints(), largeLines);
+    // Values reach 249.75, so all are brought to full scale.
+    int wrong = 0;
+    for (int k = 0; k < largeLines; ++k) {
+        const CKComplex expected(LargeI(k) * (1.0f / 32767.0f), LargeQ(k) * (1.0f / 32767.0f));
+        wrong += adi.data->GetData()[k].re != expected.re || adi.data->GetData()[k].im != expected.im;
+    }
+    EXPECT_EQ(wrong, 0);
+
+    // An over-long line far into the file fails the whole read.
+    text.insert(text.size() - 1000, std::string(CKLineReader::maxLineLength + 1, '7'));
+    CKTempDir::WriteBytes(dir.File("big.txt"), text);
+    EXPECT_EQ(ErrorOf([&] { adi.GetFileInfo(adi.GetFileName().UTF8().c_str(), &info); }),
+              "Line too long in ADI VSA txt file.");
+}
+
 TEST(CKADIDpgTxtFile, ModesAndCounts)
 {
     CKTempDir dir;
@@ -240,6 +292,61 @@ TEST(CKGenericTxtIQInputFile, LineFormatsRatesAndBlocks)
               "Programming error: Data format be set before calling ReadFileParams().");
     put(std::string(100000, '1') + "\n", 1);
     EXPECT_EQ(ErrorOf([&] { file.ReadFileParams(); }), "Line too long in input file.");
+}
+
+TEST(CKGenericTxtIQInputFile, LargeFilesReadInRanges)
+{
+    CKTempDir dir;
+    CKGenericTxtIQInputFile file;
+    CKIQFileInfo info;
+    const auto put = [&](const std::string& text, int format) {
+        CKTempDir::WriteBytes(dir.File("big.csv"), text);
+        file.SetFileName(Wide(dir.File("big.csv")).c_str());
+        file.lineFormat = format;
+    };
+    // Time, I and Q, times k / 1024 s; a line that does not parse two thirds
+    // of the way through.
+    const int bad = 2 * largeLines / 3;
+    std::string text;
+    for (int k = 0; k < largeLines; ++k) {
+        text += CKCFormat::Format("%.17g,%.9g,%.9g\n", k / 1024.0, LargeI(k), LargeQ(k));
+        if (k == bad - 1)
+            text += "pause\n";
+    }
+    ASSERT_GT(text.size(), 3u << 20);
+    put(text, 5);
+    file.GetFileInfo(&info);
+    EXPECT_EQ(info.numSamples, largeLines);
+    EXPECT_EQ(info.sampleRate, 1024.0);
+    file.blockRead = false;
+    file.ReadData();
+    ASSERT_EQ(file.GetNumPoints(), largeLines);
+    int wrong = 0;
+    for (int k = 0; k < largeLines; ++k)
+        wrong += file.GetData()[k].re != LargeI(k) || file.GetData()[k].im != LargeQ(k);
+    EXPECT_EQ(wrong, 0);
+    // A block may skip the lines before the bad one, not the bad one itself.
+    file.blockRead = true;
+    file.numSamplesToRead = 100;
+    file.firstSample = bad - 100;
+    file.ReadData();
+    EXPECT_EQ(file.GetData()[99].re, LargeI(bad - 1));
+    file.firstSample = bad + 1;
+    EXPECT_EQ(ErrorOf([&] { file.ReadData(); }), "Error parsing data in file.");
+
+    // Format 4: all I values, then all Q values, in counts.
+    text.clear();
+    for (int k = 0; k < 2 * largeLines; ++k)
+        text += std::to_string(k < largeLines ? k % 30000 : -(k % 20000)) + "\n";
+    put(text, 4);
+    file.blockRead = false;
+    file.ReadData();
+    ASSERT_EQ(file.GetNumPoints(), largeLines);
+    wrong = 0;
+    for (int k = 0; k < largeLines; ++k)
+        wrong += file.GetData()[k].re != static_cast<float>(k % 30000) / 32767.0f
+            || file.GetData()[k].im != static_cast<float>(-((k + largeLines) % 20000)) / 32767.0f;
+    EXPECT_EQ(wrong, 0);
 }
 
 } // namespace
