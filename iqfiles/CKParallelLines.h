@@ -8,15 +8,14 @@
 #include "iqfiles/CKInputFile.h"
 #include "iqfiles/CKLineReader.h"
 
-// Parses the lines of a large text file on a few threads at once. The file
-// from a given offset on is shared out in byte ranges of whole lines (see
-// CKLineReader); each range is parsed into its own Part, and the parts come
-// back in file order for the caller to join. The threads take the next range
-// as they finish one, so a thread that the machine holds up delays the others
-// little. A range's error (an over-long line, an allocation failure) is
-// rethrown on the calling thread after every thread has finished: the error of
-// the earliest range, as a reading from start to end would meet it. Small
-// files are parsed on the calling thread alone.
+// Parses the lines of a large text file on a few threads at once
+// (CKParallelJobs). The file from a given offset on is shared out in byte
+// ranges of whole lines (see CKLineReader); each range is parsed into its own
+// Part, and the parts come back in file order for the caller to join. A
+// range's error (an over-long line, an allocation failure) is rethrown after
+// every thread has finished: the error of the earliest range, as a reading
+// from start to end would meet it. Small files are parsed on the calling
+// thread alone.
 class CKParallelLines
 {
 public:

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "iqfiles/CKParallelJobs.h"
+
 // A long sequence kept as the runs it was parsed in (one per range of a text
 // file parsed on several threads): the elements are copied once, straight to
 // where a read puts them, instead of first being joined into one piece.
@@ -46,10 +48,25 @@ public:
         }
     }
 
-    // Copies the count elements from start on to destination.
+    // Copies the count elements from start on to destination, the pieces on
+    // several threads: a freshly allocated destination costs more to touch
+    // first than to copy into.
     void CopyTo(int64_t start, int64_t count, T* destination) const
     {
-        Visit(start, count, [&](const T* first, int64_t n) { destination = std::copy(first, first + n, destination); });
+        struct Piece
+        {
+            const T* first;
+            int64_t count;
+            T* destination;
+        };
+        std::vector<Piece> pieces;
+        Visit(start, count, [&](const T* first, int64_t n) {
+            pieces.push_back({ first, n, destination });
+            destination += n;
+        });
+        CKParallelJobs::Run(pieces.size(), CKParallelJobs::WorkerCount(pieces.size()), [&](size_t, size_t i) {
+            std::copy(pieces[i].first, pieces[i].first + pieces[i].count, pieces[i].destination);
+        });
     }
 
 private:

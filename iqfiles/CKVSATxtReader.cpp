@@ -4,8 +4,8 @@
 #include <cmath>
 #include <utility>
 
-#include "core/CKArrayMath.h"
 #include "core/CKError.h"
+#include "iqfiles/CKBlockRead.h"
 #include "iqfiles/CKIQFileInfo.h"
 #include "iqfiles/CKLineReader.h"
 #include "iqfiles/CKParallelLines.h"
@@ -161,14 +161,8 @@ void CKVSATxtReader::ReadData()
     Load(kind.dataOpenError);
     if (samples.Size() == 0)
         throw CKError(kind.noData);
-    if (samples.Size() > CKArrayMath::maxComplex)
-        throw CKError("File too large to read whole.");
-    const int count = static_cast<int>(samples.Size());
-    data->SetSize(count);
-    samples.CopyTo(0, count, data->GetData());
-    data->SetIsComplex(true);
-    data->SetSampleRate(sampleRate);
-    data->SetTimeOfFirstSample(timeOfFirstSample);
-    data->SetCenterFreq(centerFreq);
+    const CKBlockRead whole = CKBlockRead::Plan(false, 0, 0, samples.Size(), sampleRate, timeOfFirstSample);
+    whole.Run(*data, sampleRate, centerFreq,
+              [&](CKComplex* destination) { samples.CopyTo(0, whole.readCount, destination); });
     data->SetSpan(bandwidth);
 }
