@@ -160,16 +160,16 @@ void CKGenericTxtIQInputFile::FillBlock(int64_t readStart, int64_t readCount, CK
         rows.CopyTo(skip, readCount, destination);
         return;
     }
-    // Format 4: the I values, then the Q values, each a run of readCount.
-    const auto scaledInto = [&](float CKComplex::*part) {
+    // Format 4: readCount I values, then readCount Q values, in counts.
+    const auto scaled = [&](int64_t start, float CKComplex::*part) {
         CKComplex* to = destination;
-        return [this, part, to](const CKComplex* first, int64_t n) mutable {
+        rows.Visit(start, readCount, [&](const CKComplex* first, int64_t n) {
             for (int64_t i = 0; i < n; ++i)
                 (to++)->*part = first[i].re / fullScale;
-        };
+        });
     };
-    rows.Visit(skip, readCount, scaledInto(&CKComplex::re));
-    rows.Visit(skip + readCount, readCount, scaledInto(&CKComplex::im));
+    scaled(skip, &CKComplex::re);
+    scaled(skip + readCount, &CKComplex::im);
 }
 
 void CKGenericTxtIQInputFile::ReadData()

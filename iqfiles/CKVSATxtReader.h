@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "core/CKCArrayTD.h"
 #include "core/CKComplex.h"
@@ -17,7 +16,8 @@ struct CKIQFileInfo;
 // What the Agilent and ADI VSA text readers share: header lines with the VSA
 // keywords (looked for until the first line that holds two numbers, or until
 // all are found), and every line of the file that holds two numbers as a
-// sample. One pass parses header and samples; the parse is kept while the
+// sample. The header is scanned up to the first sample line and the lines
+// from there on are parsed on several threads; the parse is kept while the
 // file is unchanged, so a header read followed by a data read reads the file
 // once.
 class CKVSATxtReader
