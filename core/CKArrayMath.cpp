@@ -1,18 +1,135 @@
 #include "core/CKArrayMath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 
+#include <immintrin.h>
+#include <sleef.h>
+
 #include "core/CKError.h"
 
-// The loops below are written so that GCC vectorises them at -O2/-O3 with
-// -fno-math-errno: no early exits, no calls except sqrt, one array per
-// output. Reductions keep several independent accumulators so that they can
-// run in vector lanes without reassociating anything the result depends on.
+// The loops below are written so that GCC vectorises them (-O3,
+// -fno-math-errno, -fno-trapping-math): no early exits, no calls except sqrt,
+// one array per output. Reductions keep several independent accumulators so
+// that they can run in vector lanes without reassociating anything the
+// result depends on. The hottest loops are also built for AVX2 and AVX-512,
+// and the loader picks the widest the processor has; no clone contracts
+// multiply-adds, so every clone gives the same bits. The arctangent and the
+// logarithm come from SLEEF's vector kernels (1 ulp).
+
+#if defined(__GNUC__) && !defined(__clang__)
+#define CK_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
+// GCC 12 fuses complex products into vfmaddsub under AVX-512 even with
+// -ffp-contract=off; AVX2 without FMA keeps the separate roundings.
+#define CK_COMPLEX_PRODUCT_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define CK_VECTOR_CLONES
+#define CK_COMPLEX_PRODUCT_CLONES
+#endif
+
+// sleef.h declares only the kernels of the instruction set this file is
+// compiled for; the wider ones are called from functions built for theirs.
+extern "C" {
+__attribute__((target("avx2,fma"))) __m256 Sleef_atan2f8_u10avx2(__m256, __m256);
+__attribute__((target("avx2,fma"))) __m256 Sleef_logf8_u10avx2(__m256);
+__attribute__((target("avx512f"))) __m512 Sleef_atan2f16_u10avx512f(__m512, __m512);
+__attribute__((target("avx512f"))) __m512 Sleef_logf16_u10avx512f(__m512);
+}
 
 namespace {
+
+// ---- arctangent and logarithm over blocks of 16 floats ----
+
+constexpr int block = 16;
+
+struct BlockKernels {
+    void (*atan2)(const float* y, const float* x, float* angle);
+    void (*log)(const float* in, float* out);
+};
+
+void Atan2Sse(const float* y, const float* x, float* angle)
+{
+    for (int k = 0; k < block; k += 4)
+        _mm_storeu_ps(angle + k, Sleef_atan2f4_u10(_mm_loadu_ps(y + k), _mm_loadu_ps(x + k)));
+}
+
+void LogSse(const float* in, float* out)
+{
+    for (int k = 0; k < block; k += 4)
+        _mm_storeu_ps(out + k, Sleef_logf4_u10(_mm_loadu_ps(in + k)));
+}
+
+__attribute__((target("avx2,fma"))) void Atan2Avx2(const float* y, const float* x, float* angle)
+{
+    for (int k = 0; k < block; k += 8)
+        _mm256_storeu_ps(angle + k, Sleef_atan2f8_u10avx2(_mm256_loadu_ps(y + k), _mm256_loadu_ps(x + k)));
+}
+
+__attribute__((target("avx2,fma"))) void LogAvx2(const float* in, float* out)
+{
+    for (int k = 0; k < block; k += 8)
+        _mm256_storeu_ps(out + k, Sleef_logf8_u10avx2(_mm256_loadu_ps(in + k)));
+}
+
+__attribute__((target("avx512f"))) void Atan2Avx512(const float* y, const float* x, float* angle)
+{
+    _mm512_storeu_ps(angle, Sleef_atan2f16_u10avx512f(_mm512_loadu_ps(y), _mm512_loadu_ps(x)));
+}
+
+__attribute__((target("avx512f"))) void LogAvx512(const float* in, float* out)
+{
+    _mm512_storeu_ps(out, Sleef_logf16_u10avx512f(_mm512_loadu_ps(in)));
+}
+
+const BlockKernels& Kernels()
+{
+    static const BlockKernels chosen = [] {
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx512f"))
+            return BlockKernels { Atan2Avx512, LogAvx512 };
+        if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
+            return BlockKernels { Atan2Avx2, LogAvx2 };
+        return BlockKernels { Atan2Sse, LogSse };
+    }();
+    return chosen;
+}
+
+// Calls step(first, count) for consecutive blocks covering 0 .. n - 1; the
+// last may be shorter. Full blocks pass a constant count, so that their
+// loops unroll and vectorise.
+template <class Step>
+void InBlocks(int n, Step step)
+{
+    int i = 0;
+    for (; i + block <= n; i += block)
+        step(i, block);
+    if (i < n)
+        step(i, n - i);
+}
+
+// out[i] = log(value(i)) * scale + shift; false when a value was negative
+// (its output NaN). Zero gives minus infinity and is accepted.
+template <class Value>
+bool LogLoop(int n, Value value, float scale, float shift, float* out)
+{
+    const auto logBlock = Kernels().log;
+    float x[block] = {};
+    float y[block];
+    bool negative = false;
+    InBlocks(n, [&](int first, int count) {
+        for (int j = 0; j < count; ++j) {
+            x[j] = value(first + j);
+            negative |= x[j] < 0.0f;
+        }
+        logBlock(x, y);
+        for (int j = 0; j < count; ++j)
+            out[first + j] = y[j] * scale + shift;
+    });
+    return !negative;
+}
 
 const char* const nullInput = "Null pointer to input data.";
 const char* const nullOutput = "Null pointer to output data.";
@@ -116,14 +233,33 @@ std::int32_t DoubleToInt(double x)
     return static_cast<std::int32_t>(x);
 }
 
+// The first i in 0 .. n - 1 for which equal(i) holds, or n: whole blocks are
+// tested at once, then the block that holds it one element at a time.
+template <class Equal>
+int FirstEqual(int n, Equal equal)
+{
+    constexpr int lanes = 16;
+    int at = 0;
+    for (; at + lanes <= n; at += lanes) {
+        bool found = false;
+        for (int j = 0; j < lanes; ++j)
+            found |= equal(at + j);
+        if (found)
+            break;
+    }
+    while (at < n && !equal(at))
+        ++at;
+    return at;
+}
+
 // Largest (or smallest) value and, when asked, the position of its first
 // occurrence. NaN elements never win; an array of nothing but NaN gives its
 // first element and index 0. The first pass runs in independent lanes, the
 // second stops at the first element equal to the result.
 template <class T, bool largest>
-T Extreme(const T* data, int n, int* index)
+CK_VECTOR_CLONES T Extreme(const T* data, int n, int* index)
 {
-    constexpr int lanes = 16;
+    constexpr int lanes = 64;
     constexpr T start = largest ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
     T lane[lanes];
     for (T& l : lane)
@@ -138,9 +274,7 @@ T Extreme(const T* data, int n, int* index)
         best = better(l, best) ? l : best;
     for (; i < n; ++i)
         best = better(data[i], best) ? data[i] : best;
-    int at = 0;
-    while (at < n && !(data[at] == best))
-        ++at;
+    int at = FirstEqual(n, [&](int i) { return data[i] == best; });
     if (at == n) {
         at = 0;
         best = data[0];
@@ -152,7 +286,7 @@ T Extreme(const T* data, int n, int* index)
 
 // The same over a value computed from each element.
 template <class T, class F>
-float LargestOf(const T* data, int n, int* index, F value)
+CK_VECTOR_CLONES float LargestOf(const T* data, int n, int* index, F value)
 {
     constexpr int lanes = 16;
     float lane[lanes];
@@ -171,9 +305,7 @@ float LargestOf(const T* data, int n, int* index, F value)
         const float v = value(data[i]);
         best = v > best ? v : best;
     }
-    int at = 0;
-    while (at < n && !(value(data[at]) == best))
-        ++at;
+    int at = FirstEqual(n, [&](int i) { return value(data[i]) == best; });
     if (at == n) {
         at = 0;
         best = value(data[0]);
@@ -184,19 +316,19 @@ float LargestOf(const T* data, int n, int* index, F value)
 }
 
 // Sum in double precision over independent lanes.
-double SumOf(const float* data, int n, int stride)
+CK_VECTOR_CLONES double SumOf(const float* data, int n)
 {
     constexpr int lanes = 8;
     double lane[lanes] = {};
     int i = 0;
     for (; i + lanes <= n; i += lanes)
         for (int j = 0; j < lanes; ++j)
-            lane[j] += data[static_cast<std::int64_t>(i + j) * stride];
+            lane[j] += data[i + j];
     double total = 0.0;
     for (double l : lane)
         total += l;
     for (; i < n; ++i)
-        total += data[static_cast<std::int64_t>(i) * stride];
+        total += data[i];
     return total;
 }
 
@@ -216,26 +348,34 @@ float LogOffset(float floorLog)
 void LogMag(const CKComplex* in, float* out, int n, float floordB, float shift)
 {
     const float offset = LogOffset(floordB / 20.0f);
+    LogLoop(
+        n, [&](int i) { return MagnitudeOf(in[i]) + offset; }, log10OfE, 0.0f, out);
     for (int i = 0; i < n; ++i)
-        out[i] = (std::log(MagnitudeOf(in[i]) + offset) * log10OfE) * 20.0f + shift;
+        out[i] = out[i] * 20.0f + shift;
 }
 
-// Every output is written; false when an input was negative (its output NaN).
-// Zero gives minus infinity and is accepted.
+// 10 log10(watts) + 30.
 bool WattsLoop(const float* watts, float* dBm, int n)
 {
-    bool negative = false;
-    for (int i = 0; i < n; ++i) {
-        negative |= watts[i] < 0.0f;
-        dBm[i] = std::log(watts[i]) * tenLog10OfE + 30.0f;
-    }
-    return !negative;
+    return LogLoop(
+        n, [&](int i) { return watts[i]; }, tenLog10OfE, 30.0f, dBm);
 }
 
 void PhaseLoop(const CKComplex* in, float* out, int n)
 {
-    for (int i = 0; i < n; ++i)
-        out[i] = std::atan2(in[i].im, in[i].re) * degreesPerRadian;
+    const auto atan2Block = Kernels().atan2;
+    float y[block] = {};
+    float x[block] = {};
+    float angle[block];
+    InBlocks(n, [&](int first, int count) {
+        for (int j = 0; j < count; ++j) {
+            y[j] = in[first + j].im;
+            x[j] = in[first + j].re;
+        }
+        atan2Block(y, x, angle);
+        for (int j = 0; j < count; ++j)
+            out[first + j] = angle[j] * degreesPerRadian;
+    });
 }
 
 void UnwrapLoop(const CKComplex* in, float* out, int n)
@@ -343,6 +483,7 @@ void CKArrayMath::ArrayMult(const float* a, const float* b, float* out, int n)
         out[i] = b[i] * a[i];
 }
 
+CK_COMPLEX_PRODUCT_CLONES
 void CKArrayMath::ArrayMult(CKComplex* a, const CKComplex* b, int n)
 {
     const char* where = "CKArrayMath::ArrayMult";
@@ -353,6 +494,7 @@ void CKArrayMath::ArrayMult(CKComplex* a, const CKComplex* b, int n)
         a[i] = b[i] * a[i];
 }
 
+CK_COMPLEX_PRODUCT_CLONES
 void CKArrayMath::ArrayMult(const CKComplex* a, const CKComplex* b, CKComplex* out, int n)
 {
     const char* where = "CKArrayMath::ArrayMult";
@@ -362,6 +504,7 @@ void CKArrayMath::ArrayMult(const CKComplex* a, const CKComplex* b, CKComplex* o
         out[i] = b[i] * a[i];
 }
 
+CK_VECTOR_CLONES
 void CKArrayMath::ArrayMult(const CKComplex* a, const float* b, CKComplex* out, int n)
 {
     const char* where = "CKArrayMath::ArrayMult";
@@ -493,6 +636,7 @@ void CKArrayMath::CopyArray(const float* src, CKComplex* dst, int n)
         dst[i] = CKComplex(src[i], 0.0f);
 }
 
+CK_VECTOR_CLONES
 void CKArrayMath::CopyArray(const std::int16_t* src, float* dst, int n)
 {
     RequireInput(src && dst, copyArray);
@@ -523,6 +667,7 @@ void CKArrayMath::CopyArray(const CKComplex* src, float* dstRe, float* dstIm, in
     }
 }
 
+CK_VECTOR_CLONES
 void CKArrayMath::CopyArray(const float* src, std::int16_t* dst, int n)
 {
     RequireInput(src && dst, copyArray);
@@ -530,6 +675,7 @@ void CKArrayMath::CopyArray(const float* src, std::int16_t* dst, int n)
         dst[i] = FloatToShort(src[i]);
 }
 
+CK_VECTOR_CLONES
 void CKArrayMath::CopyArray(const double* src, std::int32_t* dst, int n)
 {
     RequireInput(src && dst, copyArray);
@@ -599,9 +745,10 @@ float CKArrayMath::Sum(const float* data, int n)
     const char* where = "CKArrayMath::Sum";
     RequireInput(data, where);
     RequireCount(n, where);
-    return static_cast<float>(SumOf(data, n, 1));
+    return static_cast<float>(SumOf(data, n));
 }
 
+CK_VECTOR_CLONES
 CKComplex CKArrayMath::Sum(const CKComplex* data, int n)
 {
     const char* where = "CKArrayMath::Sum";
@@ -690,6 +837,7 @@ void CKArrayMath::Conjugate(const CKComplex* in, CKComplex* out, int n)
         out[i] = CKComplex(in[i].re, -in[i].im);
 }
 
+CK_VECTOR_CLONES
 void CKArrayMath::Magnitude(const CKComplex* in, float* out, int n)
 {
     const char* where = "CKArrayMath::Magnitude";
@@ -700,6 +848,7 @@ void CKArrayMath::Magnitude(const CKComplex* in, float* out, int n)
         out[i] = MagnitudeOf(in[i]);
 }
 
+CK_VECTOR_CLONES
 void CKArrayMath::MagSqr(const CKComplex* in, float* out, int n)
 {
     const char* where = "CKArrayMath::MagSqr";
@@ -755,13 +904,8 @@ void CKArrayMath::Log10(const float* in, float* out, int n, float* work, float f
     RequireWork(work, where);
     RequireCount(n, where);
     const float offset = LogOffset(floorLog);
-    bool negative = false;
-    for (int i = 0; i < n; ++i) {
-        const float x = in[i] + offset;
-        negative |= x < 0.0f;
-        out[i] = std::log(x) * log10OfE;
-    }
-    if (negative)
+    if (!LogLoop(
+            n, [&](int i) { return in[i] + offset; }, log10OfE, 0.0f, out))
         MathFailure(where);
 }
 

@@ -20,6 +20,9 @@ public:
     void ReadData();
 
     static bool IsBinFileName(const wchar_t* name);
+
+    // The number of samples the last header read gave.
+    int64_t GetNumSamples() const { return numSamples; }
     static void MakeBaseFileName(std::wstring& name);
     static std::wstring MakeHeaderFileName(const std::wstring& name);
     static std::wstring MakeDataFileName(const std::wstring& name);

@@ -36,6 +36,9 @@ public:
     // The header extra's record of the last header read; null before the first.
     const CKModFileInfo* GetModFileInfo() const { return modFileInfo.get(); }
 
+    // The number of samples the last header read gave.
+    int64_t GetNumSamples() const { return numSamples; }
+
     // Set by the caller before ReadFromFile.
     bool blockRead = false;
     int32_t numSamplesToRead = 0;

@@ -25,6 +25,9 @@ public:
 
     static bool IsIQTxtFile(const wchar_t* name);
 
+    // The number of samples the last header read gave.
+    int64_t GetNumSamples() const { return numSamples; }
+
     bool blockRead = false;
     int32_t numSamplesToRead = 0;
     int64_t firstSample = 0;

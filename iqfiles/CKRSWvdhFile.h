@@ -39,6 +39,9 @@ public:
     void WriteData(const CKCArrayTD* array);
 
     static bool IsWvdhFile(const wchar_t* name);
+
+    // The number of samples the last header read gave.
+    int64_t GetNumSamples() const { return numSamples; }
     static void MakeBaseFileName(std::wstring& name);
     static std::wstring MakeHeaderFileName(const std::wstring& name);
     static std::wstring MakeDataFileName(const std::wstring& name);

@@ -26,6 +26,9 @@ public:
     // True and dt filled when text holds a "DATE:" tag.
     static bool ParseDate(const char* text, CKDateTime* dt);
 
+    // The number of samples the last header read gave.
+    int64_t GetNumSamples() const { return numSamples; }
+
     bool blockRead = false;
     int32_t numSamplesToRead = 0;
     int64_t firstSample = 0;

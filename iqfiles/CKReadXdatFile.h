@@ -25,6 +25,8 @@ public:
     void GetFileInfo(CKIQFileInfo* info);
     void GetFileInfo(const wchar_t* headerName, CKIQFileInfo* info);
     void OpenDataFile();
+    // Closes the data file that the reader keeps open between reads.
+    void CloseDataFile() { dataFile.Close(); }
     void ReadData();
 
     static void MakeBaseFileName(std::wstring& name);
@@ -37,6 +39,7 @@ public:
     int64_t firstSample = 0;
 
     int32_t GetNumMarkers() const { return header.numMarkers; }
+    int64_t GetNumSamples() const { return header.numSamples; }
     const CKDateTime& GetCaptureTime() const { return header.captureTime; }
     const CKDateTime& GetReferenceTime() const { return header.referenceTime; }
 

@@ -22,9 +22,14 @@ public:
     void GetFileInfo(CKIQFileInfo* info);
     void GetFileInfo(const wchar_t* headerName, CKIQFileInfo* info);
     void OpenDataFile();
+    // Closes the data file that the reader keeps open between reads.
+    void CloseDataFile() { dataFile.Close(); }
     void ReadData();
 
     static bool IsSIQFile(const wchar_t* name);
+
+    // The number of samples the last header read gave.
+    int64_t GetNumSamples() const { return numSamples; }
     static void MakeBaseFileName(std::wstring& name);
     static std::wstring MakeHeaderFileName(const std::wstring& name);
     static std::wstring MakeDataFileName(const std::wstring& name);

@@ -15,7 +15,8 @@ enum class CKControlKind {
     CheckBox,
     RadioButton,
     GroupBox,
-    ComboBox,
+    ComboBox,     // a drop-down list; cy is the height with the list dropped down
+    IPAddress,    // four fields of 0-255
 };
 
 // Control style flags the builder honours.
@@ -28,6 +29,7 @@ enum : unsigned {
     CKSTYLE_READ_ONLY = 1u << 4,
     CKSTYLE_DISABLED = 1u << 5,
     CKSTYLE_HIDDEN = 1u << 6,
+    CKSTYLE_RIGHT = 1u << 7,   // right-aligned text (static controls)
 };
 
 // Dialog style flags the builder honours.

@@ -7,6 +7,7 @@ class CKDialogTemplates
 {
 public:
     static const CKDialogTemplate& ErrorDialog();
+    static const CKDialogTemplate& InstrMultiConnDialog();
 };
 
 // Control ids of the "ErrorDialog" template.
@@ -15,4 +16,13 @@ enum : int {
     IDC_ERROR_OK = 1002,
     IDC_ERROR_SHOW_DETAILS = 1003,
     IDC_ERROR_WRITE_TO_FILE = 1004,
+};
+
+// Control ids of the "INSTR_MULTI_CONN_DIALOG" template.
+enum : int {
+    IDC_INSTR_MODEL = 1115,
+    IDC_INSTR_IP_ADDRESS = 1116,
+    IDC_INSTR_APPLY = 1117,
+    IDC_INSTR_CLOSE = 1118,
+    IDC_INSTR_CONNECTION_TYPE = 1119,
 };

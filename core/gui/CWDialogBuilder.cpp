@@ -1,5 +1,7 @@
 #include "core/gui/CWDialogBuilder.h"
 
+#include "core/gui/CWIPAddressCtrl.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -10,6 +12,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -49,6 +53,14 @@ QWidget* MakeButton(const CKDialogControl& control, QWidget* parent)
     button->setAutoDefault(false);
     button->setDefault(control.kind == CKControlKind::DefPushButton);
     return button;
+}
+
+QWidget* MakeStatic(const CKDialogControl& control, QWidget* parent)
+{
+    auto* label = new QLabel(ToQString(control.text), parent);
+    if (control.style & CKSTYLE_RIGHT)
+        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    return label;
 }
 
 QWidget* MakeEdit(const CKDialogControl& control, QWidget* parent)
@@ -92,7 +104,7 @@ QWidget* CWDialogBuilder::MakeControl(const CKDialogControl& control, QDialog* d
     case CKControlKind::Edit:
         return MakeEdit(control, dialog);
     case CKControlKind::Static:
-        return new QLabel(ToQString(control.text), dialog);
+        return MakeStatic(control, dialog);
     case CKControlKind::CheckBox:
         return new QCheckBox(ToQString(control.text), dialog);
     case CKControlKind::RadioButton:
@@ -101,6 +113,8 @@ QWidget* CWDialogBuilder::MakeControl(const CKDialogControl& control, QDialog* d
         return new QGroupBox(ToQString(control.text), dialog);
     case CKControlKind::ComboBox:
         return new QComboBox(dialog);
+    case CKControlKind::IPAddress:
+        return new CWIPAddressCtrl(dialog);
     }
     return nullptr;
 }
@@ -124,7 +138,11 @@ void CWDialogBuilder::Build(const CKDialogTemplate& dialogTemplate, QDialog* dia
         QWidget* widget = MakeControl(control, dialog);
         if (control.id != -1)
             widget->setObjectName(QString::number(control.id));
-        widget->setGeometry(ToPixels(base, control.x, control.y, control.cx, control.cy));
+        QRect place = ToPixels(base, control.x, control.y, control.cx, control.cy);
+        // A drop-down list's height in the template includes its dropped list.
+        if (control.kind == CKControlKind::ComboBox)
+            place.setHeight(std::min(place.height(), widget->sizeHint().height()));
+        widget->setGeometry(place);
         widget->setEnabled(!(control.style & CKSTYLE_DISABLED));
         widget->setVisible(!(control.style & CKSTYLE_HIDDEN));
         if (control.kind == CKControlKind::GroupBox)
