@@ -43,94 +43,154 @@ __attribute__((target("avx512f"))) __m512 Sleef_logf16_u10avx512f(__m512);
 
 namespace {
 
-// ---- arctangent and logarithm over blocks of 16 floats ----
+// ---- arctangent and logarithm over whole arrays ----
 
-constexpr int block = 16;
-
-struct BlockKernels {
-    void (*atan2)(const float* y, const float* x, float* angle);
-    void (*log)(const float* in, float* out);
+// out[i] = (log(in[i] + offset) * scale1) * scale2 + shift, each step
+// rounded to float; in may be out.
+struct LogSteps {
+    float offset, scale1, scale2, shift;
 };
 
-void Atan2Sse(const float* y, const float* x, float* angle)
+// Each kernel handles the leading whole vectors and returns how many
+// elements it did; the caller finishes the rest through a padded block.
+struct WideKernels {
+    int (*log)(const float* in, float* out, int n, const LogSteps& steps);
+    // out[i] = atan2(im, re) * scale.
+    int (*phase)(const CKComplex* in, float* out, int n, float scale);
+};
+
+int LogSse(const float* in, float* out, int n, const LogSteps& s)
 {
-    for (int k = 0; k < block; k += 4)
-        _mm_storeu_ps(angle + k, Sleef_atan2f4_u10(_mm_loadu_ps(y + k), _mm_loadu_ps(x + k)));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128 x = _mm_add_ps(_mm_loadu_ps(in + i), _mm_set1_ps(s.offset));
+        const __m128 y = _mm_mul_ps(_mm_mul_ps(Sleef_logf4_u10(x), _mm_set1_ps(s.scale1)), _mm_set1_ps(s.scale2));
+        _mm_storeu_ps(out + i, _mm_add_ps(y, _mm_set1_ps(s.shift)));
+    }
+    return i;
 }
 
-void LogSse(const float* in, float* out)
+int PhaseSse(const CKComplex* in, float* out, int n, float scale)
 {
-    for (int k = 0; k < block; k += 4)
-        _mm_storeu_ps(out + k, Sleef_logf4_u10(_mm_loadu_ps(in + k)));
+    const float* f = &in[0].re;
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128 a = _mm_loadu_ps(f + 2 * i);
+        const __m128 b = _mm_loadu_ps(f + 2 * i + 4);
+        const __m128 re = _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 im = _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
+        _mm_storeu_ps(out + i, _mm_mul_ps(Sleef_atan2f4_u10(im, re), _mm_set1_ps(scale)));
+    }
+    return i;
 }
 
-__attribute__((target("avx2,fma"))) void Atan2Avx2(const float* y, const float* x, float* angle)
+__attribute__((target("avx2,fma"))) int LogAvx2(const float* in, float* out, int n, const LogSteps& s)
 {
-    for (int k = 0; k < block; k += 8)
-        _mm256_storeu_ps(angle + k, Sleef_atan2f8_u10avx2(_mm256_loadu_ps(y + k), _mm256_loadu_ps(x + k)));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256 x = _mm256_add_ps(_mm256_loadu_ps(in + i), _mm256_set1_ps(s.offset));
+        const __m256 y
+            = _mm256_mul_ps(_mm256_mul_ps(Sleef_logf8_u10avx2(x), _mm256_set1_ps(s.scale1)), _mm256_set1_ps(s.scale2));
+        _mm256_storeu_ps(out + i, _mm256_add_ps(y, _mm256_set1_ps(s.shift)));
+    }
+    return i;
 }
 
-__attribute__((target("avx2,fma"))) void LogAvx2(const float* in, float* out)
+// The 256-bit shuffles work within 128-bit halves; one permute puts the
+// pairs of elements in order.
+__attribute__((target("avx2,fma"))) inline __m256 InOrder(__m256 v)
 {
-    for (int k = 0; k < block; k += 8)
-        _mm256_storeu_ps(out + k, Sleef_logf8_u10avx2(_mm256_loadu_ps(in + k)));
+    return _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(v), _MM_SHUFFLE(3, 1, 2, 0)));
 }
 
-__attribute__((target("avx512f"))) void Atan2Avx512(const float* y, const float* x, float* angle)
+__attribute__((target("avx2,fma"))) int PhaseAvx2(const CKComplex* in, float* out, int n, float scale)
 {
-    _mm512_storeu_ps(angle, Sleef_atan2f16_u10avx512f(_mm512_loadu_ps(y), _mm512_loadu_ps(x)));
+    const float* f = &in[0].re;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256 a = _mm256_loadu_ps(f + 2 * i);
+        const __m256 b = _mm256_loadu_ps(f + 2 * i + 8);
+        const __m256 re = InOrder(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m256 im = InOrder(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+        _mm256_storeu_ps(out + i, _mm256_mul_ps(Sleef_atan2f8_u10avx2(im, re), _mm256_set1_ps(scale)));
+    }
+    return i;
 }
 
-__attribute__((target("avx512f"))) void LogAvx512(const float* in, float* out)
+__attribute__((target("avx512f"))) int LogAvx512(const float* in, float* out, int n, const LogSteps& s)
 {
-    _mm512_storeu_ps(out, Sleef_logf16_u10avx512f(_mm512_loadu_ps(in)));
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m512 x = _mm512_add_ps(_mm512_loadu_ps(in + i), _mm512_set1_ps(s.offset));
+        const __m512 y = _mm512_mul_ps(
+            _mm512_mul_ps(Sleef_logf16_u10avx512f(x), _mm512_set1_ps(s.scale1)), _mm512_set1_ps(s.scale2));
+        _mm512_storeu_ps(out + i, _mm512_add_ps(y, _mm512_set1_ps(s.shift)));
+    }
+    return i;
 }
 
-const BlockKernels& Kernels()
+__attribute__((target("avx512f"))) int PhaseAvx512(const CKComplex* in, float* out, int n, float scale)
 {
-    static const BlockKernels chosen = [] {
+    const float* f = &in[0].re;
+    const __m512i even = _mm512_set_epi32(30, 28, 26, 24, 22, 20, 18, 16, 14, 12, 10, 8, 6, 4, 2, 0);
+    const __m512i odd = _mm512_set_epi32(31, 29, 27, 25, 23, 21, 19, 17, 15, 13, 11, 9, 7, 5, 3, 1);
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m512 a = _mm512_loadu_ps(f + 2 * i);
+        const __m512 b = _mm512_loadu_ps(f + 2 * i + 16);
+        const __m512 re = _mm512_permutex2var_ps(a, even, b);
+        const __m512 im = _mm512_permutex2var_ps(a, odd, b);
+        _mm512_storeu_ps(out + i, _mm512_mul_ps(Sleef_atan2f16_u10avx512f(im, re), _mm512_set1_ps(scale)));
+    }
+    return i;
+}
+
+const WideKernels& Kernels()
+{
+    static const WideKernels chosen = [] {
         __builtin_cpu_init();
         if (__builtin_cpu_supports("avx512f"))
-            return BlockKernels { Atan2Avx512, LogAvx512 };
+            return WideKernels { LogAvx512, PhaseAvx512 };
         if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
-            return BlockKernels { Atan2Avx2, LogAvx2 };
-        return BlockKernels { Atan2Sse, LogSse };
+            return WideKernels { LogAvx2, PhaseAvx2 };
+        return WideKernels { LogSse, PhaseSse };
     }();
     return chosen;
 }
 
-// Calls step(first, count) for consecutive blocks covering 0 .. n - 1; the
-// last may be shorter. Full blocks pass a constant count, so that their
-// loops unroll and vectorise.
-template <class Step>
-void InBlocks(int n, Step step)
+// Longest vector of any kernel: the rest after the kernel fits in one padded block.
+constexpr int block = 16;
+
+void LogSteps16(const float* in, float* out, int n, const LogSteps& steps)
 {
-    int i = 0;
-    for (; i + block <= n; i += block)
-        step(i, block);
-    if (i < n)
-        step(i, n - i);
+    const int done = Kernels().log(in, out, n, steps);
+    if (done == n)
+        return;
+    float x[block] = {};
+    std::copy(in + done, in + n, x);
+    Kernels().log(x, x, block, steps);
+    std::copy(x, x + (n - done), out + done);
 }
 
-// out[i] = log(value(i)) * scale + shift; false when a value was negative
-// (its output NaN). Zero gives minus infinity and is accepted.
-template <class Value>
-bool LogLoop(int n, Value value, float scale, float shift, float* out)
+void Phase16(const CKComplex* in, float* out, int n, float scale)
 {
-    const auto logBlock = Kernels().log;
-    float x[block] = {};
-    float y[block];
+    const int done = Kernels().phase(in, out, n, scale);
+    if (done == n)
+        return;
+    CKComplex z[block];
+    float angle[block];
+    std::copy(in + done, in + n, z);
+    Kernels().phase(z, angle, block, scale);
+    std::copy(angle, angle + (n - done), out + done);
+}
+
+// True when some in[i] + offset is negative.
+CK_VECTOR_CLONES bool AnyBelow(const float* in, int n, float offset)
+{
     bool negative = false;
-    InBlocks(n, [&](int first, int count) {
-        for (int j = 0; j < count; ++j) {
-            x[j] = value(first + j);
-            negative |= x[j] < 0.0f;
-        }
-        logBlock(x, y);
-        for (int j = 0; j < count; ++j)
-            out[first + j] = y[j] * scale + shift;
-    });
-    return !negative;
+    for (int i = 0; i < n; ++i)
+        negative |= in[i] + offset < 0.0f;
+    return negative;
 }
 
 const char* const nullInput = "Null pointer to input data.";
@@ -345,39 +405,32 @@ float LogOffset(float floorLog)
 }
 
 // 20 log10(|z| + offset) + shift, with the float operations in the order of
-// the stepwise definition: magnitude, add, natural log, x log10(e), x 20. A
+// the stepwise definition: magnitude, add, natural log, x log10(e), x 20.
+// The magnitudes go into the output first, so no working buffer is needed. A
 // magnitude plus a positive offset is never negative, so nothing can fail.
-void LogMag(const CKComplex* in, float* out, int n, float floordB, float shift)
+CK_VECTOR_CLONES void MagnitudeLoop(const CKComplex* in, float* out, int n)
 {
-    const float offset = LogOffset(floordB / 20.0f);
-    LogLoop(
-        n, [&](int i) { return MagnitudeOf(in[i]) + offset; }, log10OfE, 0.0f, out);
     for (int i = 0; i < n; ++i)
-        out[i] = out[i] * 20.0f + shift;
+        out[i] = MagnitudeOf(in[i]);
 }
 
-// 10 log10(watts) + 30.
+void LogMag(const CKComplex* in, float* out, int n, float floordB, float shift)
+{
+    MagnitudeLoop(in, out, n);
+    LogSteps16(out, out, n, LogSteps { LogOffset(floordB / 20.0f), log10OfE, 20.0f, shift });
+}
+
+// 10 log10(watts) + 30; false when a value was negative (its output NaN).
 bool WattsLoop(const float* watts, float* dBm, int n)
 {
-    return LogLoop(
-        n, [&](int i) { return watts[i]; }, tenLog10OfE, 30.0f, dBm);
+    const bool negative = AnyBelow(watts, n, 0.0f);
+    LogSteps16(watts, dBm, n, LogSteps { 0.0f, tenLog10OfE, 1.0f, 30.0f });
+    return !negative;
 }
 
 void PhaseLoop(const CKComplex* in, float* out, int n)
 {
-    const auto atan2Block = Kernels().atan2;
-    float y[block] = {};
-    float x[block] = {};
-    float angle[block];
-    InBlocks(n, [&](int first, int count) {
-        for (int j = 0; j < count; ++j) {
-            y[j] = in[first + j].im;
-            x[j] = in[first + j].re;
-        }
-        atan2Block(y, x, angle);
-        for (int j = 0; j < count; ++j)
-            out[first + j] = angle[j] * degreesPerRadian;
-    });
+    Phase16(in, out, n, degreesPerRadian);
 }
 
 void UnwrapLoop(const CKComplex* in, float* out, int n)
@@ -839,15 +892,13 @@ void CKArrayMath::Conjugate(const CKComplex* in, CKComplex* out, int n)
         out[i] = CKComplex(in[i].re, -in[i].im);
 }
 
-CK_VECTOR_CLONES
 void CKArrayMath::Magnitude(const CKComplex* in, float* out, int n)
 {
     const char* where = "CKArrayMath::Magnitude";
     RequireInput(in, where);
     RequireOutput(out, where);
     RequireCount(n, where);
-    for (int i = 0; i < n; ++i)
-        out[i] = MagnitudeOf(in[i]);
+    MagnitudeLoop(in, out, n);
 }
 
 CK_VECTOR_CLONES
@@ -906,8 +957,9 @@ void CKArrayMath::Log10(const float* in, float* out, int n, float* work, float f
     RequireWork(work, where);
     RequireCount(n, where);
     const float offset = LogOffset(floorLog);
-    if (!LogLoop(
-            n, [&](int i) { return in[i] + offset; }, log10OfE, 0.0f, out))
+    const bool negative = AnyBelow(in, n, offset);
+    LogSteps16(in, out, n, LogSteps { offset, log10OfE, 1.0f, 0.0f });
+    if (negative)
         MathFailure(where);
 }
 

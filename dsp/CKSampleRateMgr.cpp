@@ -1,0 +1,292 @@
+#include "dsp/CKSampleRateMgr.h"
+
+#include <cmath>
+
+#include "core/CKArrayMath.h"
+#include "core/CKError.h"
+#include "dsp/CKCDecimate.h"
+#include "dsp/CKCInterpolate.h"
+#include "dsp/CKCLowPassFIR.h"
+#include "dsp/CKCNoiseTD.h"
+#include "dsp/CKCResampleCZT.h"
+#include "dsp/CKFrequencyShift.h"
+#include "dsp/CKTimeShiftCircular.h"
+
+namespace {
+
+// Run steps, in the order of a run without "Do freq shift first".
+enum RunStep {
+    stepInterpolate = 1,
+    stepDecimate = 2,
+    stepResample = 3,
+    stepFreqShift = 4,
+    stepLowPass = 5,
+    stepTimeShift = 6,
+    stepPhase = 7,
+    stepGain = 8,
+    stepNoise = 9,
+    stepLimit = 10,
+    stepFinish = 11,
+};
+
+// Set-up steps.
+enum SetUpStep {
+    setUpInterpolate = 1,
+    setUpDecimate,
+    setUpResample,
+    setUpTimeShift,
+    setUpLowPass,
+    setUpLimit,
+};
+
+template <class T>
+void CopyIfDifferent(T& current, const T& wanted, bool& changed)
+{
+    if (current != wanted) {
+        current = wanted;
+        changed = true;
+    }
+}
+
+void CopyIfApart(double& current, double wanted, double threshold, bool& changed)
+{
+    if (std::fabs(wanted - current) > threshold) {
+        current = wanted;
+        changed = true;
+    }
+}
+
+// The difference is taken in single precision.
+void CopyIfApart(float& current, float wanted, float threshold, bool& changed)
+{
+    if (std::fabs(wanted - current) > threshold) {
+        current = wanted;
+        changed = true;
+    }
+}
+
+template <class T>
+void Create(std::unique_ptr<T>& object)
+{
+    if (!object)
+        object = std::make_unique<T>();
+}
+
+} // namespace
+
+CKSampleRateMgr::CKSampleRateMgr()
+{
+    current.noiseLevel = -90.0f;
+}
+
+CKSampleRateMgr::~CKSampleRateMgr() = default;
+
+void CKSampleRateMgr::SetSettings(const CKSampleRateMgrSettings* s)
+{
+    if (!s)
+        return;
+    CKSampleRateMgrSettings& c = current;
+    CopyIfDifferent(c.doFreqShiftFirst, s->doFreqShiftFirst, changed);
+    CopyIfDifferent(c.interpolationOn, s->interpolationOn, changed);
+    CopyIfDifferent(c.interpolationRate, s->interpolationRate, changed);
+    CopyIfDifferent(c.decimationOn, s->decimationOn, changed);
+    CopyIfDifferent(c.decimationRate, s->decimationRate, changed);
+    CopyIfDifferent(c.arbResampleOn, s->arbResampleOn, changed);
+    CopyIfApart(c.arbResampleOutputRate, s->arbResampleOutputRate, 1.0, changed);
+    CopyIfDifferent(c.freqShiftOn, s->freqShiftOn, changed);
+    CopyIfApart(c.freqShiftValue, s->freqShiftValue, 1.0, changed);
+    CopyIfDifferent(c.timeShiftOn, s->timeShiftOn, changed);
+    CopyIfApart(c.timeDelay, s->timeDelay, 1e-12, changed);
+    CopyIfDifferent(c.phaseAdjustOn, s->phaseAdjustOn, changed);
+    CopyIfApart(c.phaseDeg, s->phaseDeg, 0.01f, changed);
+    CopyIfDifferent(c.filterOn, s->filterOn, changed);
+    CopyIfDifferent(c.filterType, s->filterType, changed);
+    CopyIfDifferent(c.gainAdjustOn, s->gainAdjustOn, changed);
+    CopyIfApart(c.gainDB, s->gainDB, 0.01f, changed);
+    CopyIfDifferent(c.noiseOn, s->noiseOn, changed);
+    CopyIfApart(c.noiseLevel, s->noiseLevel, 0.01f, changed);
+    CopyIfDifferent(c.samplesLimitOn, s->samplesLimitOn, changed);
+    CopyIfDifferent(c.maxSamples, s->maxSamples, changed);
+}
+
+const CKSampleRateMgrSettings* CKSampleRateMgr::GetSettings()
+{
+    settingsCopy = current;
+    return &settingsCopy;
+}
+
+void CKSampleRateMgr::ComputeAll()
+{
+    try {
+        state = stateStart;
+        while (ComputeIncremental()) {
+        }
+    } catch (CKError& e) {
+        e.AddTrace("CKSampleRateMgr::ComputeAll");
+        throw;
+    }
+}
+
+bool CKSampleRateMgr::ComputeIncremental()
+{
+    try {
+        switch (state) {
+        case stateStart:
+            Start();
+            return true;
+        case stateSetUp:
+            SetUpStep();
+            return true;
+        case stateRun:
+            RunStep();
+            return true;
+        case stateDone:
+            state = stateIdle;
+            return false;
+        default:
+            return false;
+        }
+    } catch (CKError& e) {
+        state = stateIdle;
+        e.AddTrace("CKSampleRateMgr::ComputeIncremental");
+        throw;
+    }
+}
+
+void CKSampleRateMgr::Start()
+{
+    Create(interpolate);
+    Create(decimate);
+    Create(resample);
+    Create(freqShift);
+    Create(timeShift);
+    Create(lowPass);
+    Create(output);
+    if (!input)
+        throw CKError("Null pointer to input data.");
+    output->Set(input);
+    state = stateSetUp;
+    step = setUpInterpolate;
+}
+
+// A refused interpolation or decimation rate stops the run with its error
+// rather than leaving an earlier rate in force.
+void CKSampleRateMgr::SetUpStep()
+{
+    switch (step) {
+    case setUpInterpolate:
+        if (current.interpolationOn && !interpolate->SetInterpolationRate(current.interpolationRate))
+            throw CKError("Invalid interpolation rate.");
+        break;
+    case setUpDecimate:
+        if (current.decimationOn && !decimate->SetDecimationRate(current.decimationRate))
+            throw CKError("Invalid decimation rate.");
+        break;
+    case setUpResample:
+        if (current.arbResampleOn)
+            resample->SetOutputParameters(current.arbResampleOutputRate, 0.0);
+        break;
+    case setUpTimeShift:
+        if (current.timeShiftOn)
+            timeShift->SetShift(current.timeDelay);
+        break;
+    case setUpLowPass:
+        if (current.filterOn)
+            lowPass->SetType(current.filterType);
+        break;
+    default:
+        if (current.samplesLimitOn && current.maxSamples < 0)
+            current.samplesLimitOn = false;
+        state = stateRun;
+        step = current.doFreqShiftFirst ? stepFreqShift : stepInterpolate;
+        return;
+    }
+    step++;
+}
+
+void CKSampleRateMgr::Replace(const CKCArrayTD* result)
+{
+    output->Set(result);
+}
+
+void CKSampleRateMgr::RunStep()
+{
+    const bool shiftFirst = current.doFreqShiftFirst;
+    switch (step) {
+    case stepInterpolate:
+        if (current.interpolationOn) {
+            interpolate->Compute(output.get());
+            Replace(interpolate->GetOutput());
+        }
+        step = stepDecimate;
+        break;
+    case stepDecimate:
+        if (current.decimationOn) {
+            decimate->Decimate(output.get());
+            Replace(decimate->GetOutput());
+            output->SetSpan(0.8 * output->GetSampleRate());
+        }
+        step = stepResample;
+        break;
+    case stepResample:
+        if (current.arbResampleOn) {
+            resample->SetInput(output.get());
+            resample->Compute();
+            Replace(resample->GetOutput());
+        }
+        step = shiftFirst ? stepTimeShift : stepFreqShift;
+        break;
+    case stepFreqShift:
+        if (current.freqShiftOn) {
+            freqShift->Compute(output.get(), current.freqShiftValue);
+            Replace(freqShift->GetOutput());
+        }
+        step = shiftFirst ? stepInterpolate : stepTimeShift;
+        break;
+    case stepTimeShift:
+        if (current.timeShiftOn) {
+            timeShift->SetInput(output.get());
+            timeShift->Compute();
+            Replace(timeShift->GetOutput());
+        }
+        step = stepPhase;
+        break;
+    case stepPhase:
+        if (current.phaseAdjustOn) {
+            const float angle = current.phaseDeg * 0.017453292f;
+            const CKComplex factor(std::cos(angle), std::sin(angle));
+            CKArrayMath::ArrayScalarMult(output->GetData(), factor, output->GetNumPoints());
+        }
+        step = stepLowPass;
+        break;
+    case stepLowPass:
+        if (current.filterOn) {
+            lowPass->SetInput(output.get());
+            lowPass->Compute();
+            Replace(lowPass->GetOutput());
+        }
+        step = stepGain;
+        break;
+    case stepGain:
+        if (current.gainAdjustOn) {
+            const float factor = static_cast<float>(std::pow(10.0, current.gainDB / 20.0));
+            CKArrayMath::ArrayScalarMult(output->GetData(), factor, output->GetNumPoints());
+        }
+        step = stepNoise;
+        break;
+    case stepNoise:
+        if (current.noiseOn)
+            CKCNoiseTD::AddNoise(output->GetData(), output->GetNumPoints(), output->GetSampleRate(), current.noiseLevel);
+        step = stepLimit;
+        break;
+    case stepLimit:
+        if (current.samplesLimitOn)
+            output->LimitToNumPoints(current.maxSamples);
+        step = stepFinish;
+        break;
+    default:
+        changed = false;
+        state = stateDone;
+        break;
+    }
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <memory>
+
+#include "core/CKCArrayTD.h"
+#include "dsp/CKSampleRateMgrSettings.h"
+
+class CKCInterpolate;
+class CKCDecimate;
+class CKCResampleCZT;
+class CKFrequencyShift;
+class CKTimeShiftCircular;
+class CKCLowPassFIR;
+
+// One channel's processing chain, run on one waveform: interpolation,
+// decimation, arbitrary resampling, frequency shift, circular time shift,
+// phase, low-pass filter, gain, noise and a limit on the number of samples,
+// each only when switched on. With "Do freq shift first" the frequency shift
+// runs before the rate changes. A step-wise machine: ComputeIncremental does
+// one step, ComputeAll runs them all. Not thread-safe (the engine thread
+// owns it).
+class CKSampleRateMgr
+{
+public:
+    enum State { stateStart = 1, stateSetUp = 2, stateRun = 3, stateDone = 4, stateIdle = 5 };
+
+    CKSampleRateMgr();
+    ~CKSampleRateMgr();
+    CKSampleRateMgr(const CKSampleRateMgr&) = delete;
+    CKSampleRateMgr& operator=(const CKSampleRateMgr&) = delete;
+
+    // Copies every field that differs from the current settings and sets
+    // 'changed' for each. Rates and frequency shifts count as different when
+    // more than 1 Hz apart, the delay when more than 1e-12 s apart, phase,
+    // gain and noise level when more than 0.01 apart.
+    void SetSettings(const CKSampleRateMgrSettings* settings);
+    // A copy of the current settings, owned by the manager: read it at once.
+    const CKSampleRateMgrSettings* GetSettings();
+
+    void ComputeAll();
+    // One step; true while there is more to do.
+    bool ComputeIncremental();
+
+    int GetState() const { return state; }
+    // The result of the last run (the working array).
+    CKCArrayTD* GetOutput() { return output.get(); }
+
+    // Set by every copied setting, cleared at the end of each run; the engine
+    // reads and writes it.
+    bool changed = true;
+    // Borrowed; set by the owner before each computation.
+    const CKCArrayTD* input = nullptr;
+
+private:
+    void Start();
+    void SetUpStep();
+    void RunStep();
+    void Replace(const CKCArrayTD* result);
+
+    CKSampleRateMgrSettings current;
+    CKSampleRateMgrSettings settingsCopy;
+    int state = stateIdle;
+    int step = 0;
+    std::unique_ptr<CKCArrayTD> output;
+    std::unique_ptr<CKCInterpolate> interpolate;
+    std::unique_ptr<CKCDecimate> decimate;
+    std::unique_ptr<CKCResampleCZT> resample;
+    std::unique_ptr<CKFrequencyShift> freqShift;
+    std::unique_ptr<CKTimeShiftCircular> timeShift;
+    std::unique_ptr<CKCLowPassFIR> lowPass;
+};
