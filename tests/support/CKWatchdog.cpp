@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,8 +15,9 @@ std::string CurrentTestName()
 }
 }
 
-CKWatchdog::CKWatchdog(std::chrono::seconds limit)
+CKWatchdog::CKWatchdog(int limitSeconds)
 {
+    const std::chrono::seconds limit(limitSeconds);
     watcher = std::thread([this, limit, name = CurrentTestName()] {
         std::unique_lock lock(mutex);
         if (!disarmed.wait_for(lock, limit, [this] { return done; })) {

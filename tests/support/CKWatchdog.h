@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -12,7 +11,7 @@
 class CKWatchdog
 {
 public:
-    explicit CKWatchdog(std::chrono::seconds limit = std::chrono::seconds(60));
+    explicit CKWatchdog(int limitSeconds = 60);
     ~CKWatchdog();
     CKWatchdog(const CKWatchdog&) = delete;
     CKWatchdog& operator=(const CKWatchdog&) = delete;
