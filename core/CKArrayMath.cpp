@@ -20,8 +20,8 @@
 // multiply-adds, so every clone gives the same bits. The arctangent and the
 // logarithm come from SLEEF's vector kernels (1 ulp).
 
-// No clones under ThreadSanitizer: the loader runs their resolvers before
-// the sanitizer's runtime is ready, and the program crashes at start.
+// ThreadSanitizer cannot run the clones' resolvers, which the loader calls
+// before the sanitizer's runtime is ready; that build uses the plain loops.
 #if defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define CK_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
 // GCC 12 fuses complex products into vfmaddsub under AVX-512 even with
