@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,9 +14,8 @@ std::string CurrentTestName()
 }
 }
 
-CKWatchdog::CKWatchdog(int limitSeconds)
+CKWatchdog::CKWatchdog(std::chrono::seconds limit)
 {
-    const std::chrono::seconds limit(limitSeconds);
     watcher = std::thread([this, limit, name = CurrentTestName()] {
         std::unique_lock lock(mutex);
         if (!disarmed.wait_for(lock, limit, [this] { return done; })) {

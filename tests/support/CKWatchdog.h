@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -11,7 +12,11 @@
 class CKWatchdog
 {
 public:
-    explicit CKWatchdog(int limitSeconds = 60);
+    explicit CKWatchdog(std::chrono::seconds limit = std::chrono::seconds(60));
+    explicit CKWatchdog(int limitSeconds)
+        : CKWatchdog(std::chrono::seconds(limitSeconds))
+    {
+    }
     ~CKWatchdog();
     CKWatchdog(const CKWatchdog&) = delete;
     CKWatchdog& operator=(const CKWatchdog&) = delete;
