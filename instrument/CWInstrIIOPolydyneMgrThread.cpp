@@ -196,17 +196,15 @@ void CWInstrIIOPolydyneMgrThread::OnMsgRecallSettings(const CWThreadQueueMessage
 }
 
 // The settings chain goes on to the next thread whatever happens here, so
-// the done message is posted before an error is passed on.
+// the done message is posted also when the step fails.
 void CWInstrIIOPolydyneMgrThread::RunSettingsChainStep(const char* handler, int doneMessage,
     const std::function<void()>& step)
 {
     try {
-        step();
+        Traced(Trace(handler), step);
     } catch (...) {
         PostDone(doneMessage);
-        CKError e = CKErrorBoundary::CurrentError();
-        e.AddTrace(Trace(handler).c_str());
-        throw e;
+        throw;
     }
     PostDone(doneMessage);
 }
