@@ -20,7 +20,9 @@
 // multiply-adds, so every clone gives the same bits. The arctangent and the
 // logarithm come from SLEEF's vector kernels (1 ulp).
 
-#if defined(__GNUC__) && !defined(__clang__)
+// ThreadSanitizer cannot run the clones' resolvers, which the loader calls
+// before the sanitizer's runtime is ready; that build uses the plain loops.
+#if defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define CK_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
 // GCC 12 fuses complex products into vfmaddsub under AVX-512 even with
 // -ffp-contract=off; AVX2 without FMA keeps the separate roundings.

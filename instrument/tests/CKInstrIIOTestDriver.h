@@ -67,7 +67,7 @@ inline int ModelOf(CKIIOFamily family)
 
 class IIODriverTest : public testing::Test {
 protected:
-    IIODriverTest() : watchdog(60)
+    IIODriverTest() : watchdog(std::chrono::seconds(60))
     {
         emulator.Start();
         driver.SetBasebandDir(CKUtf8::Decode(baseband.Path().string()).c_str());
