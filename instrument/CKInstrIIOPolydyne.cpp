@@ -15,10 +15,12 @@
 #include "instrument/CKInstrIIOModel.h"
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iio.h>
 #include <limits>
+#include <mutex>
 
 using namespace CKInstrIIOModel;
 
@@ -87,11 +89,22 @@ void ToUTF8(const std::optional<std::wstring>& text, char (&buffer)[512])
 
 } // namespace
 
+// libiio writes to its sockets without MSG_NOSIGNAL: a board that drops its
+// connection would end the whole program with SIGPIPE instead of failing the
+// write. The signal is ignored once for the process, so the write returns an
+// error that the driver reports.
+static void IgnoreBrokenConnections()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { std::signal(SIGPIPE, SIG_IGN); });
+}
+
 CKInstrIIOPolydyne::CKInstrIIOPolydyne(int xmtrs, int rcvrs)
     : numXmtrs(std::max(xmtrs, 0)), numRcvrs(std::max(rcvrs, 0)),
       requestedSettings(numXmtrs, numRcvrs), appliedSettings(numXmtrs, numRcvrs),
       rcvrFormatScale(static_cast<size_t>(numRcvrs), 1.0f)
 {
+    IgnoreBrokenConnections();
     SetBasebandDir(L" ");
     for (int i = 0; i < numXmtrs; ++i)
         xmtrData.push_back(std::make_unique<CKCArrayTD>());
