@@ -338,7 +338,9 @@ void CWUIThread::SetParam(int paramId, int index, const std::wstring& value)
 
 void CWUIThread::SetParam(int paramId, int index, const wchar_t* value)
 {
-    SetParam(paramId, index, std::wstring(value != nullptr ? value : L""));
+    if (value == nullptr)
+        throw CKError(CKERR_NULL_INPUT_DATA, "CWUIThread::SetParam");
+    SetParam(paramId, index, std::wstring(value));
 }
 
 void CWUIThread::SetParam(int paramId, int index, void* value)

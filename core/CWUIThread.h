@@ -39,6 +39,8 @@ class CWUIThread : public CWThreadQueue
 {
 public:
     CWUIThread();
+    // Delete a thread object only once its thread has ended (Join returned
+    // true) or never started.
     virtual ~CWUIThread();
 
     // Queue first, then the thread. False when either failed; the queue is
