@@ -134,7 +134,7 @@ private:
     void Run();
     void PostReadyOnce();
     void RunUIInbox();
-    bool Report(const char* method, const std::function<void()>& step);
+    void Report(const char* method, const std::function<void()>& step);
     CWGetSetData& RequestOf(const CWThreadQueueMessage& message, const char* handler) const;
     void Serve(const CWThreadQueueMessage& message, const char* handler, void (CWUIThread::*serve)(CWGetSetData&));
     void CloseQueue();

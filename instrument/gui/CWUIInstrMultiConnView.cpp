@@ -1,53 +1,43 @@
 #include "instrument/gui/CWUIInstrMultiConnView.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QPointer>
 #include <QPushButton>
 
 #include "core/CWThreadQueue.h"
 #include "core/gui/CWDialogBuilder.h"
 #include "core/gui/CWIPAddressCtrl.h"
+#include "core/gui/CWQtGuiDispatcher.h"
 #include "resources/CKDialogTemplates.h"
 
 namespace {
 
-// Hands the owner's calls to the GUI thread without waiting.
+// Hands the owner's calls to the GUI thread without waiting; calls for a
+// window that is gone are dropped.
 class CWInstrMultiConnLink : public IInstrMultiConnView
 {
 public:
     explicit CWInstrMultiConnLink(CWUIInstrMultiConnView* view)
         : view(view)
+        , toView(view)
     {
     }
 
     void ShowForm(const CKInstrMultiConnForm& form) override
     {
-        Post([form](CWUIInstrMultiConnView* v) { v->ShowForm(form); });
+        toView.Post([v = view, form] { v->ShowForm(form); });
     }
     void HideDialog() override
     {
-        Post([](CWUIInstrMultiConnView* v) { v->HideDialog(); });
+        toView.Post([v = view] { v->HideDialog(); });
     }
     void EnableDialog() override
     {
-        Post([](CWUIInstrMultiConnView* v) { v->EnableDialog(); });
+        toView.Post([v = view] { v->EnableDialog(); });
     }
 
 private:
-    template <class Call>
-    void Post(Call call)
-    {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [target = view, call] {
-                if (target)
-                    call(target.data());
-            },
-            Qt::QueuedConnection);
-    }
-
-    QPointer<CWUIInstrMultiConnView> view;
+    CWUIInstrMultiConnView* view;
+    CWQtGuiDispatcher toView;
 };
 
 } // namespace
