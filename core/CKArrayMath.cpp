@@ -23,7 +23,9 @@
 // hand-written kernels, further down; the arctangent and the logarithm come
 // from SLEEF's vector kernels (1 ulp).
 
-#if defined(__GNUC__) && !defined(__clang__)
+// ThreadSanitizer cannot run the clones' resolvers, which the loader calls
+// before the sanitizer's runtime is ready; that build uses the plain loops.
+#if defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define CK_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
 #else
 #define CK_VECTOR_CLONES

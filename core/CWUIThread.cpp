@@ -1,7 +1,6 @@
 #include "core/CWUIThread.h"
 
 #include <memory>
-#include <system_error>
 
 #include "core/CKErrorBoundary.h"
 #include "core/CKErrorDlg.h"
@@ -69,13 +68,9 @@ bool CWUIThread::Start()
         return false;
     try {
         Initialize();
-    } catch (const CKError&) {
-        Close();
-        return false;
-    }
-    try {
         thread = std::thread(&CWUIThread::Run, this);
-    } catch (const std::system_error&) {
+    } catch (...) {
+        // Swallowed: the closed queue makes every request fail at once.
         CloseQueue();
         return false;
     }
@@ -152,17 +147,15 @@ void CWUIThread::RunUIInbox()
         Report("OnIdle", job);
 }
 
-// Runs step; its error gets "Class::method" and is shown. True when step succeeded.
-bool CWUIThread::Report(const char* method, const std::function<void()>& step)
+// Runs step; its error gets "Class::method" and is shown.
+void CWUIThread::Report(const char* method, const std::function<void()>& step)
 {
     try {
         step();
-        return true;
     } catch (...) {
         CKError e = CKErrorBoundary::CurrentError();
         e.AddTrace(Trace(method).c_str());
         CKErrorDlg::ShowError(std::move(e));
-        return false;
     }
 }
 
@@ -338,7 +331,9 @@ void CWUIThread::SetParam(int paramId, int index, const std::wstring& value)
 
 void CWUIThread::SetParam(int paramId, int index, const wchar_t* value)
 {
-    SetParam(paramId, index, std::wstring(value != nullptr ? value : L""));
+    if (value == nullptr)
+        throw CKError(CKERR_NULL_INPUT_DATA, "CWUIThread::SetParam");
+    SetParam(paramId, index, std::wstring(value));
 }
 
 void CWUIThread::SetParam(int paramId, int index, void* value)

@@ -39,6 +39,8 @@ class CWUIThread : public CWThreadQueue
 {
 public:
     CWUIThread();
+    // Delete a thread object only once its thread has ended (Join returned
+    // true) or never started.
     virtual ~CWUIThread();
 
     // Queue first, then the thread. False when either failed; the queue is
@@ -132,7 +134,7 @@ private:
     void Run();
     void PostReadyOnce();
     void RunUIInbox();
-    bool Report(const char* method, const std::function<void()>& step);
+    void Report(const char* method, const std::function<void()>& step);
     CWGetSetData& RequestOf(const CWThreadQueueMessage& message, const char* handler) const;
     void Serve(const CWThreadQueueMessage& message, const char* handler, void (CWUIThread::*serve)(CWGetSetData&));
     void CloseQueue();

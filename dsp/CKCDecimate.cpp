@@ -56,10 +56,9 @@ void CKCDecimate::Decimate(const CKCArrayTD* input)
         CheckInput(input->GetData(), input->GetNumPoints(), input->GetSampleRate());
         if (!output)
             output = std::make_unique<CKCArrayTD>();
-        output->Set(input->GetData(), input->GetNumPoints(), input->GetSampleRate(), input->GetTimeOfFirstSample());
         output->SetCenterFreq(input->GetCenterFreq());
-        output->SetSpan(input->GetSpan());
-        RunStages();
+        RunStages({ input->GetData(), input->GetNumPoints(), input->GetSampleRate(), input->GetSpan() },
+            input->GetTimeOfFirstSample());
     } catch (CKError& e) {
         e.AddTrace("CKCDecimate::Decimate");
         throw;
@@ -72,46 +71,55 @@ void CKCDecimate::Decimate(const CKComplex* data, int n, double sampleRate)
         CheckInput(data, n, sampleRate);
         if (!output)
             output = std::make_unique<CKCArrayTD>();
-        output->Set(data, n, sampleRate, 0.0);
-        RunStages();
+        RunStages({ data, n, sampleRate, output->GetSpan() }, 0.0);
     } catch (CKError& e) {
         e.AddTrace("CKCDecimate::Decimate");
         throw;
     }
 }
 
-void CKCDecimate::RunStages()
+void CKCDecimate::RunStages(Stage stage, double timeOfFirstSample)
 {
-    for (int i = 0; i < count7; i++)
-        DecimateBy(7);
-    for (int i = 0; i < count5; i++)
-        DecimateBy(5);
-    for (int i = 0; i < count3; i++)
-        DecimateBy(3);
-    for (int i = 0; i < count2; i++)
-        DecimateBy(2);
+    const int counts[] = { count7, count5, count3, count2 };
+    const int factors[] = { 7, 5, 3, 2 };
+    try {
+        int index = 0;
+        for (int f = 0; f < 4; f++) {
+            for (int i = 0; i < counts[f]; i++)
+                DecimateBy(factors[f], index++, stage);
+        }
+    } catch (CKError&) {
+        output->Set(stage.data, stage.numPoints, stage.sampleRate, timeOfFirstSample);
+        output->SetSpan(stage.span);
+        throw;
+    }
+    output->Set(stage.data, stage.numPoints, stage.sampleRate, timeOfFirstSample);
+    output->SetSpan(stage.span);
 }
 
-// One stage on the output array. A stage given fewer points than its factor
-// is refused before anything changes, so the array keeps what the earlier
-// stages made.
-void CKCDecimate::DecimateBy(int factor)
+// One stage by 'factor' with the stage's own filter. A stage given fewer
+// points than its factor is refused before it changes anything, so the
+// output keeps what the earlier stages made. The span is limited to 0.8 x
+// the new rate (0, no bandwidth information, stays 0).
+void CKCDecimate::DecimateBy(int factor, int index, Stage& stage)
 {
     try {
-        if (!output)
+        if (!stage.data)
             throw CKError("Null pointer to input data.");
-        const int n = output->GetNumPoints();
-        if (n <= 0 || n < factor)
+        if (stage.numPoints <= 0 || stage.numPoints < factor)
             throw CKError("Invalid number of input points.");
-        const double fs = output->GetSampleRate();
-        const double span = std::min(output->GetSpan(), 0.8 * fs / factor);
-        if (!filter)
-            filter = std::make_unique<CKCFIR>();
+        if (static_cast<int>(filters.size()) <= index)
+            filters.resize(index + 1);
+        if (!filters[index])
+            filters[index] = std::make_unique<CKCFIR>();
+        CKCFIR& filter = *filters[index];
         const CKFilterTables::Table table = CKFilterTables::GetDecimationTable(factor);
-        filter->SetTaps(table.taps, table.numTaps);
-        filter->Apply(output->GetData(), n, factor);
-        output->Set(filter->GetOutput(), filter->GetNumOutputPoints(), fs / factor, output->GetTimeOfFirstSample());
-        output->SetSpan(span);
+        filter.SetTaps(table.taps, table.numTaps);
+        filter.Apply(stage.data, stage.numPoints, factor);
+        stage.data = filter.GetOutput();
+        stage.numPoints = filter.GetNumOutputPoints();
+        stage.sampleRate /= factor;
+        stage.span = std::min(stage.span, 0.8 * stage.sampleRate);
     } catch (CKError& e) {
         e.AddTrace(StageTrace(factor));
         throw;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "core/CKCArrayTD.h"
 
@@ -34,15 +35,28 @@ public:
     CKCArrayTD* GetOutput() { return output.get(); }
 
 private:
+    // The samples between stages: held by the last stage's filter.
+    struct Stage
+    {
+        const CKComplex* data;
+        int numPoints;
+        double sampleRate;
+        double span;
+    };
+
     void CheckInput(const CKComplex* data, int n, double sampleRate) const;
-    void RunStages();
-    void DecimateBy(int factor);
+    // Runs the stages from the samples and puts the result in the output,
+    // also when a stage fails (then the result of the stages before it).
+    void RunStages(Stage stage, double timeOfFirstSample);
+    void DecimateBy(int factor, int index, Stage& stage);
 
     int rate = 0;
     int count2 = 0;
     int count3 = 0;
     int count5 = 0;
     int count7 = 0;
-    std::unique_ptr<CKCFIR> filter;
+    // One filter per stage, kept so that blocks of the same length reuse
+    // their buffers.
+    std::vector<std::unique_ptr<CKCFIR>> filters;
     std::unique_ptr<CKCArrayTD> output;
 };

@@ -1,11 +1,14 @@
 #include "dsp/CKCZT.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "core/CKArrayMath.h"
 #include "core/CKError.h"
+#include "dsp/CKFFTPlanCache.h"
 
 namespace {
 
@@ -99,13 +102,8 @@ void CKCZT::Initialize(int newDirection)
         fftLength = CKFFT::NextPowerOf2(static_cast<int>(total));
         const double scale = direction == 1 ? static_cast<float>(1.0 / nTime) : 1.0;
 
-        output = AllocComplexBuffer(nOut);
-        inputChirp = AllocComplexBuffer(nIn);
-        vTransform = AllocComplexBuffer(fftLength);
-        outputChirp = AllocComplexBuffer(nOut);
-        work = AllocComplexBuffer(fftLength);
-
-        // Rate a, input term b, output linear term c and constant term e.
+        // Rate a, input term b, output linear term c and constant term e:
+        // exp(-+j 2 pi f_k t_n) = exp(j 2 pi (a k n - b n + c k + e)).
         double a, b, c, e;
         if (direction == 1) {
             a = -timeStep * freqStep;
@@ -118,14 +116,59 @@ void CKCZT::Initialize(int newDirection)
             c = startFreq * timeStep;
             e = startFreq * startTime;
         }
-        FillChirp(inputChirp.get(), 1, 0, nIn, kPi * a, -kTwoPi * b, 0.0, 1.0);
-        ComputeVArray(a);
-        FillChirp(outputChirp.get(), 1, 0, nOut, kPi * a, kTwoPi * c, kTwoPi * e, scale);
+        dftLength = DFTGridLength(a);
+        output = AllocComplexBuffer(nOut);
+        inputChirp = AllocComplexBuffer(nIn);
+        outputChirp = AllocComplexBuffer(nOut);
+        if (dftLength > 0) {
+            // exp(j 2 pi a k n) is a DFT kernel of dftLength points: one FFT
+            // between the linear phase terms replaces the chirp convolution.
+            work = AllocComplexBuffer(dftLength);
+            FillChirp(inputChirp.get(), 1, 0, nIn, 0.0, -kTwoPi * b, 0.0, 1.0);
+            FillChirp(outputChirp.get(), 1, 0, nOut, 0.0, kTwoPi * c, kTwoPi * e, scale);
+            PlanDFT(a < 0.0 ? FFTW_FORWARD : FFTW_BACKWARD);
+        } else {
+            vTransform = AllocComplexBuffer(fftLength);
+            work = AllocComplexBuffer(fftLength);
+            FillChirp(inputChirp.get(), 1, 0, nIn, kPi * a, -kTwoPi * b, 0.0, 1.0);
+            ComputeVArray(a);
+            FillChirp(outputChirp.get(), 1, 0, nOut, kPi * a, kTwoPi * c, kTwoPi * e, scale);
+        }
         initialized = true;
     } catch (CKError& e) {
         e.AddTrace("CKCZT::Initialize");
         throw;
     }
+}
+
+// The length M of a DFT whose kernel exp(j 2 pi a k n) is, that is
+// |a| = 1/M, when such a transform is cheaper than the chirp convolution:
+// M no shorter than the input, no longer than the convolution's FFT, and of
+// small prime factors; 0 otherwise. The phase error of taking exactly 1/M
+// stays far below single precision over the whole grid.
+int CKCZT::DFTGridLength(double rate) const
+{
+    if (rate == 0.0)
+        return 0;
+    const double length = std::round(1.0 / std::fabs(rate));
+    if (length < nIn || length > fftLength)
+        return 0;
+    const double phaseError = kTwoPi * nIn * static_cast<double>(nOut) * std::fabs(std::fabs(rate) - 1.0 / length);
+    if (phaseError > 1e-9)
+        return 0;
+    int rest = static_cast<int>(length);
+    for (int factor : { 2, 3, 5, 7 })
+        while (rest % factor == 0)
+            rest /= factor;
+    return rest == 1 ? static_cast<int>(length) : 0;
+}
+
+void CKCZT::PlanDFT(int sign)
+{
+    auto* data = reinterpret_cast<fftwf_complex*>(work.get());
+    dftPlan = CKFFTPlanCache::Instance().GetPlan(dftLength, sign, data, data);
+    if (!dftPlan)
+        throw CKError("Error initializing FFT routine.");
 }
 
 // v[m] = exp(-j pi a m^2) for m = 0 .. nOut-1 and, wrapped, v[L-m] for
@@ -151,22 +194,34 @@ void CKCZT::Compute(const CKComplex* input)
             throw CKError("Null pointer to input data.");
         if (!initialized)
             throw CKError("Initialize must be called before Compute.");
-        CKComplex* w = work.get();
-        const CKComplex* chirp = inputChirp.get();
-        for (int m = 0; m < nIn; m++)
-            w[m] = input[m] * chirp[m];
-        std::fill(w + nIn, w + fftLength, CKComplex());
-        fft.ComputeInPlace(w, fftLength, 1);
-        const CKComplex* vt = vTransform.get();
-        for (int m = 0; m < fftLength; m++)
-            w[m] = w[m] * vt[m];
-        fft.ComputeInPlace(w, fftLength, 2);
-        CKComplex* out = output.get();
-        const CKComplex* outChirp = outputChirp.get();
-        for (int k = 0; k < nOut; k++)
-            out[k] = w[k] * outChirp[k];
+        if (dftLength > 0)
+            ComputeOnDFTGrid(input);
+        else
+            ComputeByConvolution(input);
     } catch (CKError& e) {
         e.AddTrace("CKCZT::Compute");
         throw;
     }
+}
+
+void CKCZT::ComputeOnDFTGrid(const CKComplex* input)
+{
+    CKComplex* w = work.get();
+    CKArrayMath::ArrayMult(input, inputChirp.get(), w, nIn);
+    std::fill(w + nIn, w + dftLength, CKComplex());
+    fftwf_execute_dft(dftPlan, reinterpret_cast<fftwf_complex*>(w), reinterpret_cast<fftwf_complex*>(w));
+    // Frequencies beyond the DFT's length wrap round to its first bins.
+    for (int k = 0; k < nOut; k += dftLength)
+        CKArrayMath::ArrayMult(w, outputChirp.get() + k, output.get() + k, std::min(dftLength, nOut - k));
+}
+
+void CKCZT::ComputeByConvolution(const CKComplex* input)
+{
+    CKComplex* w = work.get();
+    CKArrayMath::ArrayMult(input, inputChirp.get(), w, nIn);
+    std::fill(w + nIn, w + fftLength, CKComplex());
+    fft.ComputeInPlace(w, fftLength, 1);
+    CKArrayMath::ArrayMult(w, vTransform.get(), fftLength);
+    fft.ComputeInPlace(w, fftLength, 2);
+    CKArrayMath::ArrayMult(w, outputChirp.get(), output.get(), nOut);
 }

@@ -9,7 +9,8 @@
 //   direction 1: X[k] = (1/nTime) sum_n x[n] exp(-j 2 pi f_k t_n)
 //   direction 2: x[n] = sum_k X[k] exp(+j 2 pi f_k t_n)
 // Initialize builds the chirps and the transformed convolution chirp for the
-// grids set; each Compute then costs two FFTs of NextPowerOf2(nTime + nFreq).
+// grids set; each Compute then costs two FFTs of NextPowerOf2(nTime + nFreq),
+// or a single shorter one when the grids are those of a DFT.
 // Not thread-safe: one owner thread.
 class CKCZT
 {
@@ -34,7 +35,11 @@ public:
     int GetFFTLength() const { return fftLength; }
 
 private:
+    int DFTGridLength(double rate) const;
+    void PlanDFT(int sign);
     void ComputeVArray(double rate);
+    void ComputeOnDFTGrid(const CKComplex* input);
+    void ComputeByConvolution(const CKComplex* input);
 
     bool initialized = false;
     int nTime = 0;
@@ -48,6 +53,10 @@ private:
     double freqStep = 0.0;
     int direction = 1;
     CKFFT fft;
+    // Grids whose phase step is a whole DFT (|dt df| = 1/M) take one FFT of
+    // M points instead of the convolution; 0 otherwise.
+    int dftLength = 0;
+    fftwf_plan dftPlan = nullptr;
     CKComplexBuffer output;
     CKComplexBuffer inputChirp;
     CKComplexBuffer vTransform;

@@ -136,10 +136,7 @@ void CKDSPWindow::Apply(CKComplex* data, int n) const
             throw CKError("Invalid pointer.");
         if (n != numPoints || static_cast<int>(window.size()) != n)
             throw CKError("Invalid number of points in window.");
-        for (int i = 0; i < n; i++) {
-            data[i].re *= window[i];
-            data[i].im *= window[i];
-        }
+        CKArrayMath::ArrayMult(data, window.data(), data, n);
     } catch (CKError& e) {
         e.AddTrace("CKDSPWindow::Apply");
         throw;

@@ -59,10 +59,17 @@ void CKFFT::Compute(const CKComplex* input, int n, int newDirection)
         direction = newDirection;
         numPoints = n;
         order = std::countr_zero(static_cast<unsigned>(length));
+        fftwf_plan plan = GetPlan(length, direction, inputBuffer.get(), outputBuffer.get());
+        // FFTW keeps the input of an out-of-place transform, so a whole,
+        // aligned input that is not our output goes in directly.
+        CKComplex* out = outputBuffer.get();
+        if (n == length && SimdAligned(input) && (input + n <= out || input >= out + length)) {
+            Execute(plan, length, direction, const_cast<CKComplex*>(input), out);
+            return;
+        }
         std::memcpy(inputBuffer.get(), input, sizeof(CKComplex) * n);
         std::fill(inputBuffer.get() + n, inputBuffer.get() + length, CKComplex());
-        fftwf_plan plan = GetPlan(length, direction, inputBuffer.get(), outputBuffer.get());
-        Execute(plan, length, direction, inputBuffer.get(), outputBuffer.get());
+        Execute(plan, length, direction, inputBuffer.get(), out);
     } catch (CKError& e) {
         e.AddTrace("CKFFT::Compute");
         throw;

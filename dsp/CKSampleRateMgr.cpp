@@ -76,7 +76,7 @@ void Create(std::unique_ptr<T>& object)
 
 CKSampleRateMgr::CKSampleRateMgr()
 {
-    current.noiseLevel = -90.0f;
+    settings.noiseLevel = -90.0f;
 }
 
 CKSampleRateMgr::~CKSampleRateMgr() = default;
@@ -85,7 +85,7 @@ void CKSampleRateMgr::SetSettings(const CKSampleRateMgrSettings* s)
 {
     if (!s)
         return;
-    CKSampleRateMgrSettings& c = current;
+    CKSampleRateMgrSettings& c = settings;
     CopyIfDifferent(c.doFreqShiftFirst, s->doFreqShiftFirst, changed);
     CopyIfDifferent(c.interpolationOn, s->interpolationOn, changed);
     CopyIfDifferent(c.interpolationRate, s->interpolationRate, changed);
@@ -111,7 +111,7 @@ void CKSampleRateMgr::SetSettings(const CKSampleRateMgrSettings* s)
 
 const CKSampleRateMgrSettings* CKSampleRateMgr::GetSettings()
 {
-    settingsCopy = current;
+    settingsCopy = settings;
     return &settingsCopy;
 }
 
@@ -164,7 +164,7 @@ void CKSampleRateMgr::Start()
     Create(output);
     if (!input)
         throw CKError("Null pointer to input data.");
-    output->Set(input);
+    source = input;
     state = stateSetUp;
     step = setUpInterpolate;
 }
@@ -175,30 +175,30 @@ void CKSampleRateMgr::SetUpStep()
 {
     switch (step) {
     case setUpInterpolate:
-        if (current.interpolationOn && !interpolate->SetInterpolationRate(current.interpolationRate))
+        if (settings.interpolationOn && !interpolate->SetInterpolationRate(settings.interpolationRate))
             throw CKError("Invalid interpolation rate.");
         break;
     case setUpDecimate:
-        if (current.decimationOn && !decimate->SetDecimationRate(current.decimationRate))
+        if (settings.decimationOn && !decimate->SetDecimationRate(settings.decimationRate))
             throw CKError("Invalid decimation rate.");
         break;
     case setUpResample:
-        if (current.arbResampleOn)
-            resample->SetOutputParameters(current.arbResampleOutputRate, 0.0);
+        if (settings.arbResampleOn)
+            resample->SetOutputParameters(settings.arbResampleOutputRate, 0.0);
         break;
     case setUpTimeShift:
-        if (current.timeShiftOn)
-            timeShift->SetShift(current.timeDelay);
+        if (settings.timeShiftOn)
+            timeShift->SetShift(settings.timeDelay);
         break;
     case setUpLowPass:
-        if (current.filterOn)
-            lowPass->SetType(current.filterType);
+        if (settings.filterOn)
+            lowPass->SetType(settings.filterType);
         break;
     default:
-        if (current.samplesLimitOn && current.maxSamples < 0)
-            current.samplesLimitOn = false;
+        if (settings.samplesLimitOn && settings.maxSamples < 0)
+            settings.samplesLimitOn = false;
         state = stateRun;
-        step = current.doFreqShiftFirst ? stepFreqShift : stepInterpolate;
+        step = settings.doFreqShiftFirst ? stepFreqShift : stepInterpolate;
         return;
     }
     step++;
@@ -207,84 +207,99 @@ void CKSampleRateMgr::SetUpStep()
 void CKSampleRateMgr::Replace(const CKCArrayTD* result)
 {
     output->Set(result);
+    source = output.get();
+}
+
+// The working array holding the current samples, for the steps that work in
+// place and for the end of the run.
+CKCArrayTD& CKSampleRateMgr::Working()
+{
+    if (source != output.get())
+        Replace(source);
+    return *output;
 }
 
 void CKSampleRateMgr::RunStep()
 {
-    const bool shiftFirst = current.doFreqShiftFirst;
+    const bool shiftFirst = settings.doFreqShiftFirst;
     switch (step) {
     case stepInterpolate:
-        if (current.interpolationOn) {
-            interpolate->Compute(output.get());
+        if (settings.interpolationOn) {
+            interpolate->Compute(source);
             Replace(interpolate->GetOutput());
         }
         step = stepDecimate;
         break;
     case stepDecimate:
-        if (current.decimationOn) {
-            decimate->Decimate(output.get());
+        if (settings.decimationOn) {
+            decimate->Decimate(source);
             Replace(decimate->GetOutput());
             output->SetSpan(0.8 * output->GetSampleRate());
         }
         step = stepResample;
         break;
     case stepResample:
-        if (current.arbResampleOn) {
-            resample->SetInput(output.get());
+        if (settings.arbResampleOn) {
+            resample->SetInput(source);
             resample->Compute();
             Replace(resample->GetOutput());
         }
         step = shiftFirst ? stepTimeShift : stepFreqShift;
         break;
     case stepFreqShift:
-        if (current.freqShiftOn) {
-            freqShift->Compute(output.get(), current.freqShiftValue);
+        if (settings.freqShiftOn) {
+            freqShift->Compute(source, settings.freqShiftValue);
             Replace(freqShift->GetOutput());
         }
         step = shiftFirst ? stepInterpolate : stepTimeShift;
         break;
     case stepTimeShift:
-        if (current.timeShiftOn) {
-            timeShift->SetInput(output.get());
+        if (settings.timeShiftOn) {
+            timeShift->SetInput(source);
             timeShift->Compute();
             Replace(timeShift->GetOutput());
         }
         step = stepPhase;
         break;
     case stepPhase:
-        if (current.phaseAdjustOn) {
-            const float angle = current.phaseDeg * 0.017453292f;
+        if (settings.phaseAdjustOn) {
+            const float angle = settings.phaseDeg * 0.017453292f;
             const CKComplex factor(std::cos(angle), std::sin(angle));
-            CKArrayMath::ArrayScalarMult(output->GetData(), factor, output->GetNumPoints());
+            CKCArrayTD& work = Working();
+            CKArrayMath::ArrayScalarMult(work.GetData(), factor, work.GetNumPoints());
         }
         step = stepLowPass;
         break;
     case stepLowPass:
-        if (current.filterOn) {
-            lowPass->SetInput(output.get());
+        if (settings.filterOn) {
+            lowPass->SetInput(source);
             lowPass->Compute();
             Replace(lowPass->GetOutput());
         }
         step = stepGain;
         break;
     case stepGain:
-        if (current.gainAdjustOn) {
-            const float factor = static_cast<float>(std::pow(10.0, current.gainDB / 20.0));
-            CKArrayMath::ArrayScalarMult(output->GetData(), factor, output->GetNumPoints());
+        if (settings.gainAdjustOn) {
+            const float factor = static_cast<float>(std::pow(10.0, settings.gainDB / 20.0));
+            CKCArrayTD& work = Working();
+            CKArrayMath::ArrayScalarMult(work.GetData(), factor, work.GetNumPoints());
         }
         step = stepNoise;
         break;
     case stepNoise:
-        if (current.noiseOn)
-            CKCNoiseTD::AddNoise(output->GetData(), output->GetNumPoints(), output->GetSampleRate(), current.noiseLevel);
+        if (settings.noiseOn) {
+            CKCArrayTD& work = Working();
+            CKCNoiseTD::AddNoise(work.GetData(), work.GetNumPoints(), work.GetSampleRate(), settings.noiseLevel);
+        }
         step = stepLimit;
         break;
     case stepLimit:
-        if (current.samplesLimitOn)
-            output->LimitToNumPoints(current.maxSamples);
+        if (settings.samplesLimitOn)
+            Working().LimitToNumPoints(settings.maxSamples);
         step = stepFinish;
         break;
     default:
+        Working();
         changed = false;
         state = stateDone;
         break;

@@ -56,12 +56,17 @@ private:
     void SetUpStep();
     void RunStep();
     void Replace(const CKCArrayTD* result);
+    CKCArrayTD& Working();
 
-    CKSampleRateMgrSettings current;
+    CKSampleRateMgrSettings settings;
     CKSampleRateMgrSettings settingsCopy;
     int state = stateIdle;
     int step = 0;
     std::unique_ptr<CKCArrayTD> output;
+    // What the next step works on: the input until a step has produced a
+    // result in the working array (so that a chain whose first step changes
+    // the length never copies the whole input), then the working array.
+    const CKCArrayTD* source = nullptr;
     std::unique_ptr<CKCInterpolate> interpolate;
     std::unique_ptr<CKCDecimate> decimate;
     std::unique_ptr<CKCResampleCZT> resample;

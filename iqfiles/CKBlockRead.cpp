@@ -4,6 +4,26 @@
 #include "core/CKCArrayTD.h"
 #include "core/CKError.h"
 
+#include <cstdint>
+#include <sys/mman.h>
+
+namespace {
+
+// Asks for huge pages for the untouched buffer of a large read, so that
+// filling it takes a few hundred page faults instead of tens of thousands.
+void AdviseHugePages(void* buffer, int64_t bytes)
+{
+    constexpr uintptr_t hugePage = 2 << 20;
+    if (bytes < 8 * static_cast<int64_t>(hugePage))
+        return;
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(buffer) + hugePage - 1) & ~(hugePage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(buffer) + static_cast<uintptr_t>(bytes)) & ~(hugePage - 1);
+    if (end > start)
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
+} // namespace
+
 CKBlockRead CKBlockRead::Plan(bool blockRead, int64_t firstSample, int32_t numSamplesToRead, int64_t numSamples,
                               double sampleRate, double timeOrigin)
 {
@@ -46,7 +66,10 @@ CKComplex* CKBlockRead::Prepare(CKCArrayTD& data, double sampleRate, double cent
     const int64_t total = Total();
     if (total > CKArrayMath::maxComplex)
         throw CKError(CKERR_ALLOC_MEMORY, "CKArrayMath::AllocComplex");
+    const int oldSize = data.GetNumPoints();
     data.SetSize(static_cast<int>(total));
+    if (data.GetNumPoints() != oldSize)
+        AdviseHugePages(data.GetData(), total * static_cast<int64_t>(sizeof(CKComplex)));
     data.SetIsComplex(true);
     data.SetSampleRate(sampleRate);
     data.SetTimeOfFirstSample(time);

@@ -44,13 +44,16 @@ void TakeSamples(std::unique_ptr<CKCArrayTD>& samples, CKIQDataRecord& record, b
 }
 
 // For the readers whose samples carry the file's rate and centre frequency.
+// The record's fields change only once it has the samples.
 void TakeFileSamples(std::unique_ptr<CKCArrayTD>& samples, int64_t numSamplesInFile, CKIQDataRecord& record,
                      bool formatGivesDateTime)
 {
-    record.numSamplesInFile = numSamplesInFile;
-    record.sampleRate = samples->GetSampleRate();
-    record.centerFreq = samples->GetCenterFreq();
+    const double sampleRate = samples->GetSampleRate();
+    const double centerFreq = samples->GetCenterFreq();
     TakeSamples(samples, record, formatGivesDateTime);
+    record.numSamplesInFile = numSamplesInFile;
+    record.sampleRate = sampleRate;
+    record.centerFreq = centerFreq;
 }
 
 // Readers that read blocks or whole files with ReadData.
@@ -247,26 +250,27 @@ void CKIQReaderSet::ReadTxt(CKIQFormat format, const CKTxtFileSettings& txt, CKI
     genericTxt.firstSample = SaturatedInt32(record.firstSample);
     genericTxt.numSamplesToRead = record.numSamples;
     genericTxt.ReadData();
-    record.numSamplesInFile = genericTxt.GetNumSamples();
     if (format == CKIQFormat::TxtIQ) {
         genericTxt.SetSampleRate(txt.sampleRate);
         genericTxt.SetCenterFreq(txt.centerFreq);
-    } else {
-        record.sampleRate = genericTxt.GetSampleRate();
-        record.centerFreq = txt.centerFreq;
     }
     if (!record.data)
         record.data = std::make_unique<CKCArrayTD>();
     record.data->Set(&genericTxt);
     genericTxt.Clear();
+    record.numSamplesInFile = genericTxt.GetNumSamples();
+    if (format == CKIQFormat::TxtTIQ) {
+        record.sampleRate = record.data->GetSampleRate();
+        record.centerFreq = txt.centerFreq;
+    }
 }
 
 void CKIQReaderSet::ReadDpg(CKIQFormat format, const CKTxtFileSettings& txt, CKIQDataRecord& record)
 {
     PrepareDpg(format, txt);
     dpgTxt.ReadData();
-    record.numSamplesInFile = dpgTxt.data->GetNumPoints();
     TakeSamples(dpgTxt.data, record, false);
+    record.numSamplesInFile = record.data->GetNumPoints();
     if (txt.normalizeDpgData)
         CKArrayMath::NormalizeToOne(record.data->GetData(), record.data->GetNumPoints());
 }

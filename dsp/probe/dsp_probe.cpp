@@ -24,11 +24,20 @@
 #include "dsp/CKACPRMeasurement.h"
 #include "dsp/CKAltTDSpgm.h"
 #include "dsp/CKAvgSpectrum.h"
+#include "dsp/CKCDecimate.h"
+#include "dsp/CKCFIR.h"
+#include "dsp/CKCInterpolate.h"
+#include "dsp/CKCNoiseTD.h"
+#include "dsp/CKCResampleCZT.h"
+#include "dsp/CKCorrelate.h"
 #include "dsp/CKCZT.h"
 #include "dsp/CKDSPWindow.h"
 #include "dsp/CKFFT.h"
+#include "dsp/CKFilterTables.h"
+#include "dsp/CKFrequencyShift.h"
 #include "dsp/CKMultiSpectrum.h"
 #include "dsp/CKPiBMeasurement.h"
+#include "dsp/CKTimeShiftCircular.h"
 
 namespace {
 
@@ -285,6 +294,110 @@ void RunACPR(const Args& args)
     Print("upperRatio", bands.upperRatio);
 }
 
+// The filter tables: table=interpolate|decimate|lowpass, factor= (the
+// stage factor or the low-pass type).
+CKFilterTables::Table FilterTable(const Args& args)
+{
+    const std::string& name = args.Text("table");
+    const int factor = args.Int("factor");
+    CKFilterTables::Table table { nullptr, 0 };
+    if (name == "interpolate")
+        table = CKFilterTables::GetInterpolationTable(factor);
+    else if (name == "decimate")
+        table = CKFilterTables::GetDecimationTable(factor);
+    else if (name == "lowpass")
+        table = { CKFilterTables::GetLowPassTaps(factor), CKFilterTables::numLowPassTaps };
+    if (!table.taps)
+        throw std::runtime_error("no such filter table");
+    return table;
+}
+
+void RunTaps(const Args& args)
+{
+    const CKFilterTables::Table table = FilterTable(args);
+    WriteRaw(args.Text("out"), table.taps, static_cast<size_t>(table.numTaps));
+}
+
+// Circular filtering with a table; R= decimates.
+void RunFIR(const Args& args)
+{
+    const std::vector<CKComplex> x = ReadRaw<CKComplex>(args.Text("in"));
+    const CKFilterTables::Table table = FilterTable(args);
+    CKCFIR fir;
+    fir.SetTaps(table.taps, table.numTaps);
+    fir.Apply(x.data(), static_cast<int>(x.size()), args.Int("R", 1));
+    WriteRaw(args.Text("out"), fir.GetOutput(), static_cast<size_t>(fir.GetNumOutputPoints()));
+}
+
+void RunInterpolate(const Args& args)
+{
+    auto block = InputBlock(args);
+    CKCInterpolate interpolate;
+    if (!interpolate.SetInterpolationRate(args.Int("L")))
+        throw std::runtime_error("rate refused");
+    interpolate.Compute(block.get());
+    WriteRaw(args.Text("out"), interpolate.GetOutput()->GetData(), static_cast<size_t>(interpolate.GetOutput()->GetNumPoints()));
+}
+
+void RunDecimate(const Args& args)
+{
+    auto block = InputBlock(args);
+    CKCDecimate decimate;
+    if (!decimate.SetDecimationRate(args.Int("R")))
+        throw std::runtime_error("rate refused");
+    decimate.Decimate(block.get());
+    WriteRaw(args.Text("out"), decimate.GetOutput()->GetData(), static_cast<size_t>(decimate.GetOutput()->GetNumPoints()));
+}
+
+void RunResample(const Args& args)
+{
+    auto block = InputBlock(args);
+    CKCResampleCZT resample;
+    resample.SetOutputParameters(args.Number("outRate"), args.Number("offset", 0.0));
+    resample.SetInput(block.get());
+    resample.Compute();
+    WriteRaw(args.Text("out"), resample.GetOutput()->GetData(), static_cast<size_t>(resample.GetOutput()->GetNumPoints()));
+}
+
+void RunTimeShift(const Args& args)
+{
+    auto block = InputBlock(args);
+    CKTimeShiftCircular shift;
+    shift.SetShift(args.Number("shift"));
+    shift.SetInput(block.get());
+    shift.Compute();
+    WriteRaw(args.Text("out"), shift.GetOutput()->GetData(), static_cast<size_t>(shift.GetOutput()->GetNumPoints()));
+}
+
+void RunFreqShift(const Args& args)
+{
+    auto block = InputBlock(args);
+    CKFrequencyShift shift;
+    shift.Compute(block.get(), args.Number("shift"));
+    WriteRaw(args.Text("out"), shift.GetOutput()->GetData(), static_cast<size_t>(shift.GetOutput()->GetNumPoints()));
+    Print("centerFreq", shift.GetOutput()->GetCenterFreq());
+}
+
+// in= the signal, ref= the reference (complex64), type= the normalisation.
+void RunCorrelate(const Args& args)
+{
+    const std::vector<CKComplex> x = ReadRaw<CKComplex>(args.Text("in"));
+    const std::vector<CKComplex> r = ReadRaw<CKComplex>(args.Text("ref"));
+    CKCorrelate correlate;
+    correlate.SetNormalizationType(args.Int("type", 1));
+    correlate.Compute(x.data(), static_cast<int>(x.size()), r.data(), static_cast<int>(r.size()));
+    WriteRaw(args.Text("out"), correlate.GetCorrelation(), static_cast<size_t>(correlate.GetNumPoints()));
+    Print("peakIndex", correlate.GetPeakIndex());
+}
+
+// n= samples of noise alone at sampleRate= and level= dBm/Hz.
+void RunNoise(const Args& args)
+{
+    std::vector<CKComplex> data(static_cast<size_t>(args.Int("n")));
+    CKCNoiseTD::AddNoise(data.data(), args.Int("n"), args.Number("sampleRate"), static_cast<float>(args.Number("level")));
+    WriteRaw(args.Text("out"), data.data(), data.size());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -298,6 +411,15 @@ int main(int argc, char** argv)
         { "spectrogram", RunSpectrogram },
         { "pib", RunPowerInBand },
         { "acpr", RunACPR },
+        { "taps", RunTaps },
+        { "fir", RunFIR },
+        { "interpolate", RunInterpolate },
+        { "decimate", RunDecimate },
+        { "resample", RunResample },
+        { "timeshift", RunTimeShift },
+        { "freqshift", RunFreqShift },
+        { "correlate", RunCorrelate },
+        { "noise", RunNoise },
     };
     if (argc < 2 || !routines.count(argv[1])) {
         std::fprintf(stderr, "usage: dsp_probe ROUTINE key=value ... [in=FILE] out=FILE\n");

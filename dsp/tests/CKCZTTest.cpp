@@ -63,6 +63,7 @@ TEST(CKCZTTest, MatchesTheDefinitionOnSeveralGrids)
 {
     const Grid grids[] = {
         { 0.0, 1e-6, 64, 0.0, 1e6 / 64, 64 }, // the DFT grid
+        { 1e-4, 1e-6, 100, -5e5, 1e6 / 160, 400 }, // a 160-point DFT grid, shifted and wrapped 2.5 times
         { 2.5e-3, 1e-6, 300, -2.1e5, 1234.5, 257 }, // non-zero start time and frequency
         { -1e-4, 1e-6, 200, 12345.0, 0.0, 1 }, // one frequency
         { 0.0, 1e-6, 50, -5e5, 1e6 / 399, 400 }, // more frequencies than time points

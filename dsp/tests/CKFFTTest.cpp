@@ -4,8 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <complex>
-#include <cstdlib>
-#include <future>
 #include <thread>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "dsp/CKFFT.h"
 #include "dsp/CKFFTPlanCache.h"
 #include "tests/support/CKCatchError.h"
+#include "tests/support/CKWatchdog.h"
 
 namespace {
 
@@ -73,13 +72,14 @@ TEST(CKFFTTest, ForwardIsUnscaledAndInverseScaledByLength)
 
 TEST(CKFFTTest, ForwardThenInverseReturnsTheInput)
 {
+    // The inverse reads the object's own output back in.
     const std::vector<CKComplex> x = Ramp(1024);
-    CKFFT forward, inverse;
-    forward.Compute(x.data(), 1024, 1);
-    inverse.Compute(forward.GetOutput(), 1024, 2);
+    CKFFT fft;
+    fft.Compute(x.data(), 1024, 1);
+    fft.Compute(fft.GetOutput(), 1024, 2);
     for (int i = 0; i < 1024; i++) {
-        EXPECT_NEAR(inverse.GetOutput()[i].re, x[i].re, 1e-6 * 110);
-        EXPECT_NEAR(inverse.GetOutput()[i].im, x[i].im, 1e-6 * 110);
+        EXPECT_NEAR(fft.GetOutput()[i].re, x[i].re, 1e-6 * 110);
+        EXPECT_NEAR(fft.GetOutput()[i].im, x[i].im, 1e-6 * 110);
     }
 }
 
@@ -171,18 +171,12 @@ TEST(CKFFTTest, TwentyThreadsPlanAndTransformAtOnce)
                     failures++;
         }
     };
-    auto all = std::async(std::launch::async, [&] {
-        std::vector<std::thread> threads;
-        for (int i = 0; i < numThreads; i++)
-            threads.emplace_back(worker, i);
-        for (auto& t : threads)
-            t.join();
-    });
-    // Watchdog: a hang fails the run instead of blocking it.
-    if (all.wait_for(std::chrono::seconds(120)) != std::future_status::ready) {
-        ADD_FAILURE() << "transform threads did not finish";
-        std::_Exit(1);
-    }
+    CKWatchdog watchdog(std::chrono::seconds(120));
+    std::vector<std::thread> threads;
+    for (int i = 0; i < numThreads; i++)
+        threads.emplace_back(worker, i);
+    for (auto& t : threads)
+        t.join();
     EXPECT_EQ(failures.load(), 0);
     EXPECT_GE(CKFFTPlanCache::Instance().GetNumPlans(), 24);
 }

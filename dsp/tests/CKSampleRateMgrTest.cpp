@@ -163,6 +163,27 @@ TEST(CKSampleRateMgrTest, DecimationSetsSpanFromNewRate)
     EXPECT_DOUBLE_EQ(out->GetSpan(), 200e3);
 }
 
+// Blocks of one length reuse the working array's buffer run after run.
+TEST(CKSampleRateMgrTest, SameLengthBlocksReuseTheWorkingArray)
+{
+    auto input = MakeArray(RandomSignal(4096, 8), 1e6);
+    CKSampleRateMgrSettings s;
+    s.decimationOn = true;
+    s.decimationRate = 4;
+    s.freqShiftOn = true;
+    s.freqShiftValue = 1e3;
+    s.filterOn = true;
+    s.filterType = 30;
+    CKSampleRateMgr manager;
+    manager.SetSettings(&s);
+    manager.input = input.get();
+    manager.ComputeAll();
+    const CKComplex* first = manager.GetOutput()->GetData();
+    manager.ComputeAll();
+    EXPECT_EQ(manager.GetOutput()->GetData(), first);
+    EXPECT_EQ(manager.GetOutput()->GetNumPoints(), 1024);
+}
+
 TEST(CKSampleRateMgrTest, PhaseGainAndNoise)
 {
     auto input = MakeArray(std::vector<CKComplex>(4096, CKComplex(1.0f, 0.0f)), 1e6);

@@ -138,3 +138,40 @@ TEST(CKModFileInfo, CopyTakesTheCommonValuesAndTheKindsMembers)
 }
 
 } // namespace
+
+#include "iqfiles/CKIQDataRecord.h"
+#include "iqfiles/CKIQFileInfo.h"
+
+namespace {
+
+TEST(CKIQDataRecord, ResetKeepsOnlyTheDate)
+{
+    CKIQDataRecord record;
+    EXPECT_TRUE(record.blockRead);
+    ASSERT_NE(record.data, nullptr);
+    record.blockRead = false;
+    record.firstSample = 5;
+    record.numSamples = 7;
+    record.numSamplesInFile = 9;
+    record.sampleRate = 1e6;
+    record.centerFreq = 2e9;
+    record.dateTime.date.year = 2024;
+    record.data->SetSize(4);
+    record.Reset();
+    EXPECT_TRUE(record.blockRead);
+    EXPECT_EQ(record.firstSample, 0);
+    EXPECT_EQ(record.numSamples, 0);
+    EXPECT_EQ(record.numSamplesInFile, 0);
+    EXPECT_EQ(record.sampleRate, 0.0);
+    EXPECT_EQ(record.centerFreq, 0.0);
+    EXPECT_EQ(record.data->GetNumPoints(), 0);
+    EXPECT_EQ(record.dateTime.date.year, 2024);
+
+    const CKIQFileInfo info;
+    EXPECT_TRUE(info.isComplex);
+    EXPECT_FALSE(info.isFloatData);
+    EXPECT_EQ(info.scale, 1.0f);
+    EXPECT_EQ(info.timeOfFirstSample, 0.0);
+}
+
+} // namespace

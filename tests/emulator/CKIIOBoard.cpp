@@ -308,6 +308,15 @@ void CKIIOBoard::RemoveScales()
             c.scale.clear();
 }
 
+void CKIIOBoard::RemoveChannelAttr(const std::string& device, const std::string& channel, const std::string& attr)
+{
+    for (CKIIOEmuDevice& d : devices)
+        if (d.name == device)
+            for (CKIIOEmuChannel& c : d.channels)
+                if (c.id == channel)
+                    std::erase(c.attrs, attr);
+}
+
 const CKIIOEmuDevice* CKIIOBoard::FindDevice(const std::string& token) const
 {
     for (const CKIIOEmuDevice& d : devices)

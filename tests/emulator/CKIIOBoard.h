@@ -57,6 +57,8 @@ public:
     // scan elements carry no scale.
     void RemoveDevice(const std::string& name);
     void RemoveScales();
+    // A board whose channel (of this id, in both directions) lacks the attribute.
+    void RemoveChannelAttr(const std::string& device, const std::string& channel, const std::string& attr);
 
     // By id, name or label, as the IIO daemon accepts them; null when none.
     const CKIIOEmuDevice* FindDevice(const std::string& token) const;

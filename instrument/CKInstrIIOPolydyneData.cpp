@@ -1,0 +1,251 @@
+// The data paths of the IIO driver: one reception into the receive arrays,
+// one cyclic transmission of the transmit waveforms.
+
+#include "instrument/CKInstrIIOPolydyne.h"
+
+#include "core/CKArrayMath.h"
+#include "core/CKCArrayTD.h"
+#include "core/CKError.h"
+#include "core/CKMathUtils.h"
+#include "instrument/CKInstrADI.h"
+#include "instrument/CKInstrIIOModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iio.h>
+
+using namespace CKInstrIIOModel;
+
+namespace {
+
+constexpr int kMinRcvrSamples = 32;
+constexpr int kMaxRcvrSamples = 1048576;
+constexpr int kMaxXmtrSamples = 2097152;
+constexpr unsigned kMinTimeoutMs = 1000;
+
+// Amplitude of one integer step of a received sample, before the full-scale,
+// calibration and gain factors.
+float BaseScale(int model, float formatScale)
+{
+    if (IsAD9361Family(model))
+        return 0.00048828125f;          // 2^-11
+    if (model == AD9371 || model == ADRV9009)
+        return 0.0001220703125f;        // 2^-13
+    if (IsAD908x(model))
+        return 6.0474118e-5f;
+    // FMC-DAQ2: 16536 (not 16384) is the board's own calibration.
+    return formatScale / 0.125732f * 1.03f / 16536.0f;
+}
+
+float DefaultBackoffdB(int model)
+{
+    return IsAD9361Family(model) || model == AD9371 ? 2.0f : 5.0f;
+}
+
+int16_t Sample(const char* p)
+{
+    int16_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Truncation toward zero, saturated; values that are not numbers give 0.
+int16_t ToInt16(float x)
+{
+    if (!(x == x))
+        return 0;
+    return static_cast<int16_t>(std::clamp(x, -32768.0f, 32767.0f));
+}
+
+void PutSample(char* p, float x)
+{
+    int16_t v = ToInt16(x);
+    std::memcpy(p, &v, sizeof v);
+}
+
+} // namespace
+
+bool CKInstrIIOPolydyne::Receive()
+{
+    try {
+        for (auto& block : rcvrData)
+            block->Clear();
+        Connect();
+        if (!appliedSettings.SameReceiveSettings(&requestedSettings, activeRcvrs))
+            IIOSetParams();
+        IIOReceive();
+    } catch (CKError& e) {
+        for (auto& block : rcvrData)
+            block->Clear();
+        e.AddTrace("CKInstrIIOPolydyne::Receive");
+        throw;
+    }
+    return true;
+}
+
+// The reply time-out for a block: libiio's server side gets half of it, and a
+// slow board must still fill the whole buffer of a large block at a low rate.
+unsigned CKInstrIIOPolydyne::ReceiveTimeoutMs(int bufferSamples) const
+{
+    if (rcvrSampleRate <= 0.0)
+        return kMinTimeoutMs;
+    const double fillMs = 2.0 * bufferSamples / rcvrSampleRate * 1000.0 + kMinTimeoutMs;
+    return std::max(kMinTimeoutMs, static_cast<unsigned>(std::ceil(fillMs)));
+}
+
+void CKInstrIIOPolydyne::IIOReceive()
+{
+    try {
+        const int model = appliedSettings.model;
+        const bool real = model == FMCDAQ2;
+        int rcvrsOn = 0;
+        for (int k = 0; k < activeRcvrs; ++k)
+            rcvrsOn += appliedSettings.rcvrs[k].on ? 1 : 0;
+        if (rcvrsOn == 0)
+            return;
+        for (int k = 0; k < activeRcvrs; ++k)
+            rcvrData[k]->Clear();
+        IIOCreateReceive();
+
+        int& n = requestedSettings.rcvrNumSamples;
+        n = std::clamp(n, kMinRcvrSamples, kMaxRcvrSamples);
+        const int bufferSamples = rcvrsOn * n;
+        SetContextTimeout(ReceiveTimeoutMs(bufferSamples));
+        if (bufferSamples != rxBufferSamples) {
+            DestroyBuffer(rxBuffer, rxBufferSamples);
+            rxBuffer = iio_device_create_buffer(rcvrDevice, static_cast<size_t>(bufferSamples), false);
+            if (!rxBuffer)
+                throw CKError("Error creating receive buffer.");
+            rxBufferSamples = bufferSamples;
+        }
+
+        ssize_t bytes = iio_buffer_refill(rxBuffer);
+        if (bytes < 0 || bytes / (real ? 2 : 4) < bufferSamples)
+            throw CKError("Error receiving samples from receiver.");
+
+        const ptrdiff_t step = iio_buffer_step(rxBuffer);
+        const float fullScale = CKInstrADI::GetFullScale(model);
+        const float cal = CKMathUtils::dBToAmplitude(appliedSettings.rcvrCalFactordB);
+        for (int k = 0; k < activeRcvrs; ++k) {
+            const CKInstrRcvrRecord& applied = appliedSettings.rcvrs[k];
+            if (!applied.on)
+                continue;
+            if (!rcvrChannelI[k])
+                throw CKError(real ? "Error finding IIO receive channel." : "Error finding IIO receive channel I.");
+            // Automatic gain leaves the samples as the board scaled them.
+            const float gain = applied.gainMode == 1 ? CKMathUtils::dBToAmplitude(static_cast<float>(applied.gaindB)) : 1.0f;
+            const float scale = BaseScale(model, rcvrFormatScale[k]) * fullScale * cal / gain;
+
+            CKCArrayTD& block = *rcvrData[k];
+            block.SetSize(n);
+            CKComplex* out = block.GetData();
+            const char* p = static_cast<const char*>(iio_buffer_first(rxBuffer, rcvrChannelI[k]));
+            for (int i = 0; i < n; ++i, p += step)
+                out[i] = real ? CKComplex(Sample(p) * scale, 0.0f)
+                              : CKComplex(Sample(p) * scale, Sample(p + 2) * scale);
+            block.SetSampleRate(rcvrSampleRate);
+            block.SetSpan(rcvrSpan);
+            block.SetCenterFreq(real ? 0.0 : IsAD908x(model) ? applied.centerFreq : appliedSettings.rcvrCenterFreq);
+            block.SetIsComplex(!real);
+        }
+    } catch (CKError& e) {
+        e.AddTrace("CKInstrIIOPolydyne::IIOReceive");
+        throw;
+    }
+}
+
+bool CKInstrIIOPolydyne::Transmit()
+{
+    try {
+        if (!requestedSettings.AnyTransmitterOn()) {
+            IIODestroyTransmit();
+            return true;
+        }
+        for (int k = 0; k < activeXmtrs; ++k) {
+            const CKCArrayTD& waveform = *xmtrData[k];
+            if (requestedSettings.xmtrs[k].on && (!waveform.GetData() || waveform.GetNumPoints() == 0))
+                throw CKError("No data to transmit.");
+        }
+        Connect();
+        if (!appliedSettings.SameTransmitSettings(&requestedSettings, activeXmtrs))
+            IIOSetParams();
+        IIOTransmit();
+    } catch (CKError& e) {
+        e.AddTrace("CKInstrIIOPolydyne::Transmit");
+        throw;
+    }
+    return true;
+}
+
+void CKInstrIIOPolydyne::IIOTransmit()
+{
+    try {
+        const int model = appliedSettings.model;
+        const bool real = model == FMCDAQ2;
+        IIOCreateTransmit();
+
+        std::vector<int> sending;
+        int length = 0;
+        for (int k = 0; k < activeXmtrs; ++k) {
+            if (!requestedSettings.xmtrs[k].on)
+                continue;
+            const CKCArrayTD& waveform = *xmtrData[k];
+            if (!CKMathUtils::IsApproxEqual(waveform.GetSampleRate(), xmtrSampleRate, 1.0))
+                throw CKError("The sample rate of the transmit waveform does not match that of the instrument.\n"
+                              "Make sure the sample rate configuration for the instrument, matches the input file.\n"
+                              "Is it possible that some transmitter waveform processing is inadvertently selected?");
+            const int n = std::min(waveform.GetNumPoints(), kMaxXmtrSamples);
+            if (sending.empty())
+                length = n;
+            else if (n != length)
+                throw CKError("The number of samples in each transmit waveform is not the same.\n"
+                              "Make sure the number of samples is the same for all transmit waveform files.");
+            sending.push_back(k);
+        }
+        if (sending.empty() || length == 0)
+            return;
+
+        DestroyBuffer(txBuffer, txBufferSamples);
+
+        backoffdB = defaultBackoff ? DefaultBackoffdB(model) : std::fabs(backoffdB);
+        const float amplitude = 32767.0f * CKMathUtils::dBToAmplitude(-backoffdB);
+
+        txBuffer = iio_device_create_buffer(xmtrDevice, static_cast<size_t>(length), true);
+        if (!txBuffer)
+            throw CKError("Error creating transmit buffer.");
+        txBufferSamples = length;
+
+        try {
+            const ptrdiff_t step = iio_buffer_step(txBuffer);
+            for (int k : sending) {
+                if (!xmtrChannelI[k])
+                    throw CKError("Error finding IIO transmit channel I.");
+                CKComplex* data = xmtrData[k]->GetData();
+                CKArrayMath::NormalizeToOne(data, length);
+                char* p = static_cast<char*>(iio_buffer_first(txBuffer, xmtrChannelI[k]));
+                for (int i = 0; i < length; ++i, p += step) {
+                    PutSample(p, data[i].re * amplitude);
+                    if (!real)
+                        PutSample(p + 2, data[i].im * amplitude);
+                }
+            }
+            ssize_t sent = iio_buffer_push(txBuffer);
+            if (sent < 0)
+                throw CKError("Error sending samples to transmitter.");
+            if (sent / (real ? 2 : 4) < length)
+                throw CKError("Error in number of samples sent to transmitter.");
+        } catch (CKError&) {
+            // A buffer that was not sent whole must not play.
+            DestroyBuffer(txBuffer, txBufferSamples);
+            throw;
+        }
+
+        SetStatusText(L"Transmitting");
+        xmtrDataChanged = false;
+    } catch (CKError& e) {
+        e.AddTrace("CKInstrIIOPolydyne::IIOTransmit");
+        throw;
+    }
+}

@@ -1,0 +1,383 @@
+// Reception and transmission of the IIO driver against the emulated board:
+// exact received values from the emulator's ramps and exact 16-bit values
+// captured from transmissions.
+
+#include "instrument/tests/CKInstrIIOTestDriver.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+const char* const kReceiveError = "Error receiving samples from receiver.";
+
+// The 16-bit values of a captured buffer.
+std::vector<int16_t> Values(const std::string& bytes)
+{
+    std::vector<int16_t> values(bytes.size() / 2);
+    std::memcpy(values.data(), bytes.data(), values.size() * 2);
+    return values;
+}
+
+class IIODataTest : public IIODriverTest {
+protected:
+    // A board of the family with the given receivers on and N samples.
+    void Receivers(CKIIOFamily family, std::initializer_list<int> on, int n = 64)
+    {
+        UseBoard(family);
+        rxDevice = family == CKIIOFamily::AD9361 ? "cf-ad9361-lpc"
+                   : family == CKIIOFamily::AD9371 ? "axi-ad9371-rx-hpc"
+                   : family == CKIIOFamily::ADRV9009 ? "axi-adrv9009-rx-hpc"
+                   : family == CKIIOFamily::FMCDAQ2 ? "axi-ad9680-hpc"
+                                                    : "axi-ad9081-rx-hpc";
+        for (CKInstrRcvrRecord& r : Requested().rcvrs)
+            r.on = false;
+        for (int k : on)
+            Requested().rcvrs[k].on = true;
+        Requested().rcvrNumSamples = n;
+    }
+
+    // Checks block k against the emulator's ramp on client channels i and q
+    // (q < 0: a real block) times the scale. The block is the start of the
+    // latest buffer the emulator sent.
+    void ExpectRamp(int k, int i, int q, double scale)
+    {
+        const CKCArrayTD& block = *driver.GetRcvrData(k);
+        ASSERT_EQ(block.GetNumPoints(), Requested().rcvrNumSamples);
+        const CKIIOBufferInfo buffer = emulator.Buffer(rxDevice);
+        const uint64_t first = buffer.samplesRead - buffer.samples;
+        for (int n = 0; n < block.GetNumPoints(); ++n) {
+            ASSERT_FLOAT_EQ(block.GetData()[n].re, CKIIOEmulator::RampValue(i, first + n) * scale) << n;
+            ASSERT_FLOAT_EQ(block.GetData()[n].im, q < 0 ? 0.0 : CKIIOEmulator::RampValue(q, first + n) * scale) << n;
+        }
+    }
+
+    std::string rxDevice;
+
+    void Send(int k, int n, double rate, std::function<CKComplex(int)> f)
+    {
+        Requested().xmtrs[k].on = true;
+        driver.SetXmtrData(Waveform(n, rate, f).get(), k);
+    }
+};
+
+TEST_F(IIODataTest, AD9361SamplesAreScaledBy2PowerMinus11)
+{
+    Receivers(CKIIOFamily::AD9361, {0});
+    Requested().rcvrCenterFreq = 915e6;
+    EXPECT_TRUE(driver.Receive());
+    const CKCArrayTD& block = *driver.GetRcvrData(0);
+    ASSERT_EQ(block.GetNumPoints(), 64);
+    for (int n = 0; n < 64; ++n) {
+        // Exact: a power of two.
+        EXPECT_EQ(block.GetData()[n].re, CKIIOEmulator::RampValue(0, n) / 2048.0f);
+        EXPECT_EQ(block.GetData()[n].im, CKIIOEmulator::RampValue(1, n) / 2048.0f);
+    }
+    EXPECT_EQ(block.GetSampleRate(), 20e6);
+    EXPECT_EQ(block.GetSpan(), 16e6);
+    EXPECT_EQ(block.GetCenterFreq(), 915e6);
+    EXPECT_TRUE(block.IsComplex());
+    EXPECT_EQ(driver.GetRcvrData(1)->GetNumPoints(), 0) << "receiver 1 is off";
+}
+
+TEST_F(IIODataTest, ScalePerFamily)
+{
+    struct Case {
+        const char* name;
+        CKIIOFamily family;
+        bool withScale;
+        int receiver;
+        int channelI, channelQ;   // client-order channels of its data
+        double scale;
+        double centerFreq;
+    };
+    const double daq2 = 1.03 / 0.125732 / 16536 * 0.7071;
+    const Case cases[] = {
+        {"AD9371", CKIIOFamily::AD9371, true, 0, 0, 1, 0.0001220703125 * 0.7071, 2.45e9},
+        {"ADRV9009", CKIIOFamily::ADRV9009, true, 1, 2, 3, 0.0001220703125 * 0.7071, 2.45e9},
+        {"AD9081 receiver 3", CKIIOFamily::AD9081, true, 3, 6, 7, 6.0474118e-5 * 0.7071, 7e6},
+        {"AD9082", CKIIOFamily::AD9082, true, 1, 2, 3, 6.0474118e-5 * 0.7071, 7e6},
+        {"FMC-DAQ2 with the board's scale", CKIIOFamily::FMCDAQ2, true, 1, 1, -1, 0.25 * daq2, 0.0},
+        {"FMC-DAQ2 without a scale", CKIIOFamily::FMCDAQ2, false, 0, 0, -1, daq2, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Receivers(c.family, {c.receiver});
+        if (!c.withScale) {
+            CKIIOBoard board = CKIIOBoard::Make(c.family);
+            board.RemoveScales();
+            emulator.SetBoard(board);
+        }
+        Requested().rcvrCenterFreq = 2.45e9;
+        Requested().rcvrs[c.receiver].centerFreq = 7e6;
+        driver.Receive();
+        ExpectRamp(c.receiver, c.channelI, c.channelQ, c.scale);
+        const CKCArrayTD& block = *driver.GetRcvrData(c.receiver);
+        EXPECT_EQ(block.GetCenterFreq(), c.centerFreq);
+        EXPECT_EQ(block.IsComplex(), c.channelQ >= 0);
+        driver.Disconnect();
+    }
+}
+
+TEST_F(IIODataTest, CalibrationAndGainCancel)
+{
+    Receivers(CKIIOFamily::AD9371, {0});
+    Requested().rcvrCalFactordB = 6.0f;
+    Requested().rcvrs[0].gaindB = 6;
+    driver.Receive();
+    ExpectRamp(0, 0, 1, 0.0001220703125 * 0.7071);
+
+    Requested().rcvrs[0].gaindB = 0;
+    driver.Receive();
+    ExpectRamp(0, 0, 1, 0.0001220703125 * 0.7071 * 1.9952623149688795);
+}
+
+TEST_F(IIODataTest, ChannelsAndBufferFollowTheReceiversOn)
+{
+    struct Case {
+        CKIIOFamily family;
+        std::initializer_list<int> on;
+        const char* open;
+        const char* readbuf;
+        std::vector<std::array<int, 3>> blocks;   // receiver, I channel, Q channel
+    };
+    const Case cases[] = {
+        {CKIIOFamily::AD9361, {1}, "OPEN iio:device2 1000 0000000c", "READBUF iio:device2 4000", {{1, 2, 3}}},
+        {CKIIOFamily::AD9361, {0, 1}, "OPEN iio:device2 2000 0000000f", "READBUF iio:device2 16000",
+         {{0, 0, 1}, {1, 2, 3}}},
+        {CKIIOFamily::AD9081, {1, 3}, "OPEN iio:device0 2000 000000cc", "READBUF iio:device0 16000",
+         {{1, 2, 3}, {3, 6, 7}}},
+    };
+    for (const Case& c : cases) {
+        Receivers(c.family, c.on, 1000);
+        driver.Receive();
+        EXPECT_TRUE(SawCommand(c.open)) << testing::PrintToString(emulator.Commands());
+        EXPECT_TRUE(SawCommand(c.readbuf)) << c.readbuf;
+        // Each block takes the first N samples of the interleaved buffer.
+        const double scale = c.family == CKIIOFamily::AD9361 ? 1.0 / 2048 : 6.0474118e-5 * 0.7071;
+        for (const auto& [k, i, q] : c.blocks)
+            ExpectRamp(k, i, q, scale);
+        driver.Disconnect();
+        emulator.ClearLogs();
+    }
+}
+
+TEST_F(IIODataTest, SamplesPerReceiverAreClamped)
+{
+    for (auto [asked, used] : {std::pair {10, 32}, std::pair {2000000, 1048576}}) {
+        Receivers(CKIIOFamily::AD9361, {0}, asked);
+        driver.Receive();
+        EXPECT_EQ(Requested().rcvrNumSamples, used);
+        EXPECT_EQ(driver.GetRcvrData(0)->GetNumPoints(), used);
+    }
+}
+
+TEST_F(IIODataTest, ReadFaultsFailTheBlockAndTheNextOneSucceeds)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> inject;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"short read", [&] { emulator.ShortReadBuf(7999); }, kReceiveError},
+        {"read error", [&] { emulator.FailReadBuf(EIO); }, kReceiveError},
+        {"open error", [&] { emulator.FailOpen(EBUSY); }, "Error creating receive buffer."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Receivers(CKIIOFamily::AD9361, {0, 1}, 1000);
+        c.inject();
+        CKError e = CatchError([&] { driver.Receive(); });
+        EXPECT_EQ(e.GetMessageUTF8(), c.message);
+        EXPECT_EQ(e.GetCallStack(), "CKInstrIIOPolydyne::IIOReceive\nCKInstrIIOPolydyne::Receive\n");
+        EXPECT_EQ(driver.GetRcvrData(0)->GetNumPoints(), 0);
+        driver.Receive();
+        EXPECT_EQ(driver.GetRcvrData(1)->GetNumPoints(), 1000);
+        driver.Disconnect();
+    }
+}
+
+TEST_F(IIODataTest, LostOrSlowBoardFailsUntilDisconnect)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> inject;
+    };
+    const Case cases[] = {
+        {"dropped buffer connection", [&] { emulator.DropOn("READBUF"); }},
+        {"reply later than the time-out", [&] { emulator.DelayReply("READBUF", 1500); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Receivers(CKIIOFamily::AD9361, {0}, 1000);
+        driver.Receive();
+        c.inject();
+        EXPECT_EQ(CatchError([&] { driver.Receive(); }).GetMessageUTF8(), kReceiveError);
+        driver.Disconnect();
+        driver.Receive();
+        EXPECT_EQ(driver.GetRcvrData(0)->GetNumPoints(), 1000);
+        driver.Disconnect();
+    }
+
+    // The control connection drops while a setting is written.
+    driver.Receive();
+    emulator.DropOn("WRITE");
+    Requested().rcvrCenterFreq = 1e9;
+    EXPECT_EQ(CatchError([&] { driver.Receive(); }).GetMessageUTF8(),
+              "Error writing IIO attribute \"altvoltage0 frequency\".");
+    driver.Disconnect();
+    driver.Receive();
+    EXPECT_EQ(driver.GetRcvrData(0)->GetCenterFreq(), 1e9);
+}
+
+TEST_F(IIODataTest, TimeOutCoversLargeBlocksAtLowRates)
+{
+    Receivers(CKIIOFamily::AD9361, {0, 1}, 1048576);
+    Requested().xcvrRate = 1;   // 2 MS/s
+    // 2 x 2 x 1048576 / 2 MS/s + 1 s = 3098 ms; the server gets half.
+    emulator.DelayReply("READBUF", 1500);
+    driver.Receive();
+    EXPECT_EQ(driver.GetRcvrData(1)->GetNumPoints(), 1048576);
+    std::vector<std::string> commands = emulator.Commands();
+    auto timeout = std::find(commands.begin(), commands.end(), "TIMEOUT 1549");
+    auto open = std::find(commands.begin(), commands.end(), "OPEN iio:device2 2097152 0000000f");
+    EXPECT_TRUE(timeout < open && open != commands.end());
+
+    // At high rates the connection's 1000 ms stands (libiio also gives it to
+    // each buffer connection).
+    driver.Disconnect();
+    emulator.ClearLogs();
+    Requested().xcvrRate = 6;
+    Requested().rcvrNumSamples = 1000;
+    driver.Receive();
+    driver.Receive();
+    for (const std::string& command : emulator.Commands()) {
+        if (command.starts_with("TIMEOUT")) {
+            EXPECT_TRUE(command == "TIMEOUT 2500" || command == "TIMEOUT 500") << command;
+        }
+    }
+}
+
+TEST_F(IIODataTest, TransmittedValuesWithBackoff)
+{
+    struct Case {
+        const char* name;
+        CKIIOFamily family;
+        bool defaultBackoff;
+        float backoff;
+        float backoffAfter;
+        const char* device;
+        std::vector<int16_t> expected;   // I, Q of each sample
+    };
+    const Case cases[] = {
+        {"AD9361 default 2 dB", CKIIOFamily::AD9361, true, 0.0f, 2.0f, "cf-ad9361-dds-core-lpc",
+         {26027, -13013, 6506, 0, -26027, 3253, 0, 0}},
+        {"AD9081 default 5 dB", CKIIOFamily::AD9081, true, 0.0f, 5.0f, "axi-ad9081-tx-hpc",
+         {18426, -9213, 4606, 0, -18426, 2303, 0, 0}},
+        {"-3 dB taken as 3 dB", CKIIOFamily::AD9361, false, -3.0f, 3.0f, "cf-ad9361-dds-core-lpc",
+         {23197, -11598, 5799, 0, -23197, 2899, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseBoard(c.family);
+        driver.SetDefaultBackoff(c.defaultBackoff);
+        driver.SetBackoff(c.backoff);
+        const double rate = c.family == CKIIOFamily::AD9081 ? 250e6 : 20e6;
+        // Peak 2, so that the waveform is normalised to 1.
+        const CKComplex samples[] = {{2.0f, -1.0f}, {0.5f, 0.0f}, {-2.0f, 0.25f}, {0.0f, 0.0f}};
+        Send(0, 4, rate, [&](int i) { return samples[i]; });
+        EXPECT_TRUE(driver.Transmit());
+        CKIIOBufferInfo buffer = emulator.Buffer(c.device);
+        EXPECT_TRUE(buffer.cyclic);
+        EXPECT_EQ(buffer.mask, 0x3u);
+        EXPECT_EQ(Values(buffer.written), c.expected);
+        EXPECT_EQ(driver.GetBackoff(), c.backoffAfter);
+        EXPECT_EQ(driver.statusTexts.back(), L"Transmitting");
+        driver.Disconnect();
+    }
+}
+
+TEST_F(IIODataTest, FMCDAQ2TransmitsRealSamples)
+{
+    UseBoard(CKIIOFamily::FMCDAQ2);
+    Requested().xcvrRate = 500;
+    Send(1, 3, 500e6, [](int i) { return CKComplex(i - 1.0f, 0.5f); });
+    driver.Transmit();
+    CKIIOBufferInfo buffer = emulator.Buffer("axi-ad9144-hpc");
+    EXPECT_EQ(buffer.mask, 0x2u);
+    EXPECT_EQ(Values(buffer.written), (std::vector<int16_t> {-18426, 0, 18426}));
+}
+
+TEST_F(IIODataTest, AllZeroWaveformTransmitsZeros)
+{
+    UseBoard(CKIIOFamily::AD9361);
+    Send(0, 16, 20e6, [](int) { return CKComplex(0.0f, 0.0f); });
+    driver.Transmit();
+    EXPECT_EQ(emulator.Buffer("cf-ad9361-dds-core-lpc").written, std::string(64, '\0'));
+}
+
+TEST_F(IIODataTest, LongWaveformsAreCut)
+{
+    UseBoard(CKIIOFamily::AD9361);
+    Send(0, 3000000, 20e6, [](int i) { return CKComplex(i % 2 ? 1.0f : -1.0f, 0.0f); });
+    driver.Transmit();
+    EXPECT_TRUE(SawCommand("OPEN iio:device1 2097152 00000003 CYCLIC"));
+    EXPECT_EQ(emulator.Buffer("cf-ad9361-dds-core-lpc").written.size(), 2097152u * 4);
+}
+
+TEST_F(IIODataTest, TransmitErrors)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no waveform", [&] {
+             driver.Connect();
+             Requested().xmtrs[1].on = true;
+         }, "No data to transmit."},
+        {"lengths differ", [&] {
+             Send(0, 1000, 20e6, [](int) { return CKComplex(1.0f, 0.0f); });
+             Send(1, 1001, 20e6, [](int) { return CKComplex(1.0f, 0.0f); });
+         }, "The number of samples in each transmit waveform is not the same.\n"
+            "Make sure the number of samples is the same for all transmit waveform files."},
+        {"rate differs", [&] { Send(0, 1000, 20e6 + 2, [](int) { return CKComplex(1.0f, 0.0f); }); },
+         "The sample rate of the transmit waveform does not match that of the instrument.\n"
+         "Make sure the sample rate configuration for the instrument, matches the input file.\n"
+         "Is it possible that some transmitter waveform processing is inadvertently selected?"},
+        {"buffer refused", [&] {
+             Send(0, 1000, 20e6, [](int) { return CKComplex(1.0f, 0.0f); });
+             emulator.FailOpen(ENOMEM);
+         }, "Error creating transmit buffer."},
+        {"push refused", [&] {
+             Send(0, 1000, 20e6, [](int) { return CKComplex(1.0f, 0.0f); });
+             emulator.DropOn("WRITEBUF");
+         }, "Error sending samples to transmitter."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseBoard(CKIIOFamily::AD9361);
+        c.setUp();
+        EXPECT_EQ(CatchError([&] { driver.Transmit(); }).GetMessageUTF8(), c.message);
+        driver.Disconnect();
+        for (int k = 0; k < 4; ++k)
+            Requested().xmtrs[k].on = false;
+    }
+}
+
+TEST_F(IIODataTest, TransmissionIsReplacedAndStopped)
+{
+    UseBoard(CKIIOFamily::AD9361);
+    Send(0, 100, 20e6, [](int i) { return CKComplex(i / 100.0f, 1.0f); });
+    driver.Transmit();
+    driver.Transmit();
+    EXPECT_TRUE(emulator.WaitBufferOpens("cf-ad9361-dds-core-lpc", 2, 1000)) << "each transmission replaces the buffer";
+
+    Requested().xmtrs[0].on = false;
+    driver.Transmit();
+    EXPECT_TRUE(emulator.WaitBufferClosed("cf-ad9361-dds-core-lpc", 1000));
+}
+
+} // namespace

@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+
+#include "iqfiles/CKIQFileInfo.h"
+#include "iqfiles/CKReadRSWvFile.h"
+#include "iqfiles/CKRSWvdhFile.h"
+#include "iqfiles/CKWriteRSWvFile.h"
+#include "iqfiles/tests/IQTestBytes.h"
+#include "tests/support/CKTempDir.h"
+
+using iqtest::ErrorOf;
+using iqtest::Int16Pairs;
+using iqtest::Wide;
+
+namespace {
+
+const std::string wvhHeader = "{TYPE:RAW16LE}{COMPONENTS:IQ}{RESOLUTION:16}{DATE:2024-1-2;03:04:05}"
+                              "{CLOCK:1000000.000000}{REFLEVEL:10.00}{FREQUENCY:2400000000.000000}";
+const std::string wvdSamples = Int16Pairs({ 32767, 0, 0, -32767 }); // ff 7f 00 00 00 00 01 80
+
+struct WvdhFixture : ::testing::Test
+{
+    CKTempDir dir;
+    CKRSWvdhFile file;
+    CKIQFileInfo info;
+
+    void Put(const std::string& header, const std::string& data, const std::string& base = "cap")
+    {
+        CKTempDir::WriteBytes(dir.File(base + ".wvh"), header);
+        CKTempDir::WriteBytes(dir.File(base + ".wvd"), data);
+        file.SetFileName(Wide(dir.File(base + ".wvd")).c_str());
+    }
+};
+
+TEST_F(WvdhFixture, ReadsTheVectorWithItsScaleAndDate)
+{
+    Put(wvhHeader, wvdSamples);
+    file.GetFileInfo(&info);
+    EXPECT_EQ(info.numSamples, 2);
+    EXPECT_EQ(info.sampleRate, 1e6);
+    EXPECT_EQ(info.centerFreq, 2.4e9);
+    EXPECT_FLOAT_EQ(info.scale, 1.0f / 32767.0f); // REFLEVEL 10 dBm
+    EXPECT_EQ(info.bandwidth, 0.8e6);
+    EXPECT_EQ(info.captureDateTime, (CKDateTime { { 2, 1, 2024 }, { 3, 4, 5.0 } }));
+    for (int pass = 0; pass < 2; ++pass) { // the data file stays open between reads
+        file.blockRead = false;
+        file.ReadData();
+        ASSERT_EQ(file.data->GetNumPoints(), 2);
+        EXPECT_FLOAT_EQ(file.data->GetData()[0].re, 1.0f);
+        EXPECT_FLOAT_EQ(file.data->GetData()[1].im, -1.0f);
+        EXPECT_EQ(file.data->dateTime.date.year, 2024);
+    }
+    // Another name reads the other data file.
+    Put(wvhHeader, Int16Pairs({ 100, 200 }) + "x", "other");
+    file.GetFileInfo(&info);
+    EXPECT_EQ(info.numSamples, 1); // 5 bytes: one whole sample
+    file.ReadData();
+    EXPECT_FLOAT_EQ(file.data->GetData()[0].im, 200.0f / 32767.0f);
+}
+
+TEST_F(WvdhFixture, ScalesAndHeaderErrors)
+{
+    const struct {
+        std::string header;
+        float scale;
+        const char* error;
+    } cases[] = {
+        { "{TYPE:RAW16LE}{CLOCK:1e6}", 1.0f / 32767.0f, "" },
+        { "{TYPE:RAW16LE}{CLOCK:1e6}{REFLEVEL:0}", 9.6508e-06f, "" },
+        { "{TYPE:RAW16LE}\n{CLOCK:1e6}\n", 1.0f / 32767.0f, "" },
+        { "{CLOCK:1e6}", 0, "The data type descriptor \"{TYPE:RAW16LE}\" was not found in the R&S wvh header file." },
+        { "{TYPE:RAW16LE}", 0, "The parameter \"CLOCK\" was not found in the R&S wvh header file." },
+        { "{TYPE:RAW16LE}{CLOCK:-1e6}", 0,
+          "The parameter \"CLOCK\" is not a valid sample rate in the R&S wvh header file." },
+        { "{TYPE:RAW16LE}{CLOCK:1e6}{REFLEVEL:1000}", 0,
+          "The parameter \"REFLEVEL\" is out of range in the R&S wvh header file." },
+    };
+    for (const auto& c : cases) {
+        Put(c.header, wvdSamples);
+        EXPECT_EQ(ErrorOf([&] { file.GetFileInfo(&info); }), c.error) << c.header;
+        if (!*c.error) {
+            EXPECT_NEAR(info.scale, c.scale, c.scale * 1e-4) << c.header;
+        }
+    }
+    CKTempDir::WriteBytes(dir.File("lone.wvh"), wvhHeader);
+    file.SetFileName(Wide(dir.File("lone.wvh")).c_str());
+    EXPECT_EQ(ErrorOf([&] { file.GetFileInfo(&info); }), "Error opening R&S wvd data file.");
+    CKRSWvdhFile fresh;
+    EXPECT_EQ(ErrorOf([&] { fresh.ReadData(); }),
+              "Programming error: ReadHeader() must be called before calling ReadData() for R&S wvd data files.");
+}
+
+TEST_F(WvdhFixture, WritesHeaderAndDataThatReadBack)
+{
+    EXPECT_NEAR(CKRSWvdhFile::ComputeScaleFactor(1.0f), 4.316e-05, 1e-8);
+    EXPECT_NEAR(CKRSWvdhFile::ComputeScaleFactor(0.0f), 9.65e-16, 1e-18);
+
+    CKCArrayTD array;
+    const CKComplex samples[] = { { 1.0f, 0.0f }, { 0.0f, -1.0f } };
+    array.Set(samples, 2, 1e6, 0.0);
+    file.sampleRate = 1e6;
+    file.centerFreq = 2.4e9;
+    file.scale = CKRSWvdhFile::ComputeScaleFactor(1.0f);
+    file.SetFileName(Wide(dir.File("out.wvh")).c_str());
+    file.WriteHeader();
+    file.WriteData(&array);
+    file.WriteData(&array); // appends
+    file.CloseDataFile();
+
+    const std::string header = CKTempDir::ReadBytes(dir.File("out.wvh"));
+    EXPECT_TRUE(std::regex_match(header, std::regex(R"(\{TYPE:RAW16LE\}\{COMPONENTS:IQ\}\{RESOLUTION:16\})"
+                                                    R"(\{DATE:\d{4}-\d{1,2}-\d{1,2};\d\d:\d\d:\d\d\})"
+                                                    R"(\{CLOCK:1000000\.000000\}\{REFLEVEL:13\.01\})"
+                                                    R"(\{FREQUENCY:2400000000\.000000\})")))
+        << header;
+    EXPECT_EQ(CKTempDir::ReadBytes(dir.File("out.wvd")), Int16Pairs({ 23170, 0, 0, -23170, 23170, 0, 0, -23170 }));
+
+    file.GetFileInfo(&info);
+    file.blockRead = false;
+    file.ReadData();
+    ASSERT_EQ(file.data->GetNumPoints(), 4);
+    EXPECT_NEAR(file.data->GetData()[3].im, -1.0f, 6e-4); // %.2f REFLEVEL costs up to 0.06 %
+}
+
+TEST(CKRSWvdhParseDate, OnlyATagWithAllFields)
+{
+    CKDateTime dt;
+    EXPECT_TRUE(CKRSWvdhFile::ParseDate("{DATE:2024-1-2;03:04:05.25}", &dt));
+    EXPECT_EQ(dt, (CKDateTime { { 2, 1, 2024 }, { 3, 4, 5.25 } }));
+    EXPECT_FALSE(CKRSWvdhFile::ParseDate("{DATE:2024-1-2}", &dt));
+    EXPECT_FALSE(CKReadRSWvFile::ParseDate("{DATE 2024-1-2;03:04:05}", &dt));
+}
+
+// A .wv file as R&S tools write it: TYPE, COMMENT, header tags, an EMPTYTAG
+// filler that puts {WAVEFORM at 0x4000, then the samples.
+std::string RSShapedWv(const std::string& samples, int count)
+{
+    std::string head = "{TYPE: SMU-WV, 837}{COMMENT: made by a generator: 3 samples}{DATE: 2023-11-07;14:15:16}"
+                       "{LEVEL OFFS: 3.010300, 0.000000}{CLOCK: 20000000}{SAMPLES: "
+        + std::to_string(count) + "}{CONTROL LENGTH: " + std::to_string(count) + "}";
+    // The filler's length counts what lies between its colon and its closing
+    // brace; R&S tools size it so that {WAVEFORM starts at 0x4000.
+    const size_t fixed = head.size() + std::string("{EMPTYTAG-:}").size();
+    size_t body = 0x4000 - fixed - 4;
+    if (std::to_string(body).size() != 4)
+        body = 0x4000 - fixed - std::to_string(body).size();
+    head += "{EMPTYTAG-" + std::to_string(body) + ":#" + std::string(body - 1, ' ') + "}";
+    return head + "{WAVEFORM-" + std::to_string(4 * count + 2) + ": #" + samples + "}";
+}
+
+struct WvFixture : ::testing::Test
+{
+    CKTempDir dir;
+    CKReadRSWvFile reader;
+    CKIQFileInfo info;
+
+    void Put(const std::string& bytes)
+    {
+        CKTempDir::WriteBytes(dir.File("x.wv"), bytes);
+        reader.SetFileName(Wide(dir.File("x.wv")).c_str());
+    }
+};
+
+TEST_F(WvFixture, ReadsAFileWhoseWaveformStartsAt0x4000)
+{
+    const std::string bytes = RSShapedWv(Int16Pairs({ 32767, 0, 0, -32767, 125, -125 }), 3);
+    ASSERT_EQ(bytes.find("{WAVEFORM"), 0x4000u);
+    Put(bytes);
+    reader.GetFileInfo(&info);
+    EXPECT_EQ(info.numSamples, 3);
+    EXPECT_EQ(info.sampleRate, 2e7);
+    EXPECT_EQ(info.captureDateTime, (CKDateTime { { 7, 11, 2023 }, { 14, 15, 16.0 } }));
+    reader.blockRead = true;
+    reader.firstSample = 1;
+    reader.numSamplesToRead = 3;
+    reader.ReadData();
+    ASSERT_EQ(reader.data->GetNumPoints(), 3);
+    EXPECT_EQ(reader.data->GetData()[0].im, -1.0f);
+    EXPECT_FLOAT_EQ(reader.data->GetData()[1].re, 125.0f / 32767.0f);
+    EXPECT_EQ(reader.data->GetData()[2].re, 0.0f);
+    EXPECT_EQ(reader.data->dateTime.date.year, 2023);
+}
+
+TEST_F(WvFixture, RefusesBrokenFilesAndForgetsTheLastOffset)
+{
+    const std::string good = "{TYPE: SMU-WV,0}{CLOCK:1000}{WAVEFORM-9:#" + Int16Pairs({ 1, 2, 3, 4 }) + "}";
+    Put(good);
+    reader.GetFileInfo(&info);
+    EXPECT_EQ(info.numSamples, 2);
+    const struct {
+        std::string bytes;
+        const char* error;
+    } cases[] = {
+        { "{TYPE: SMU-WV,0}{CLOCK:1000}", "The WAVEFORM tag was not found in the R&S wv file." },
+        { "{TYPE: SMU-WV,0}{WAVEFORM-9:#" + Int16Pairs({ 1, 2, 3, 4 }) + "}",
+          "The parameter \"CLOCK\" was not found in the R&S wv file." },
+        { "{CLOCK:0}{WAVEFORM-9:#" + Int16Pairs({ 1, 2, 3, 4 }) + "}",
+          "The parameter \"CLOCK\" is not a valid sample rate in the R&S wv file." },
+        { "{CLOCK:1000}{WAVEFORM-4000001:#" + Int16Pairs({ 1, 2 }) + "}",
+          "The R&S wv file holds fewer samples than its WAVEFORM tag gives." },
+        { "{CLOCK:1000}{SAMPLES:5}{WAVEFORM-9:#" + Int16Pairs({ 1, 2, 3, 4 }) + "}",
+          "The SAMPLES tag does not match the length of the WAVEFORM tag in the R&S wv file." },
+        { "{CLOCK:1000}{EMPTYTAG-99999999999:#}", "The tags of the R&S wv file are not well formed." },
+        { "{CLOCK:1000", "The tags of the R&S wv file are not well formed." },
+        { "garbage", "The tags of the R&S wv file are not well formed." },
+        { "{" + std::string(300, 'A') + ":1}", "The tags of the R&S wv file are not well formed." },
+        { "{CLOCK:1000}{WAVEFORM-9:" + Int16Pairs({ 1, 2, 3, 4 }) + "}", "The tags of the R&S wv file are not well formed." },
+        { "", "Error reading from R&S wv file." },
+    };
+    for (const auto& c : cases) {
+        Put(c.bytes);
+        EXPECT_EQ(ErrorOf([&] { reader.GetFileInfo(&info); }), c.error) << c.bytes.substr(0, 40);
+        EXPECT_EQ(ErrorOf([&] { reader.ReadData(); }),
+                  "Programming error: ReadHeader() must be called before calling ReadData() for R&S wv files.");
+    }
+}
+
+TEST(CKWriteRSWvFile, WritesTheVectorAndLeavesTheArrayAlone)
+{
+    CKTempDir dir;
+    CKCArrayTD array;
+    const CKComplex samples[] = { { 0.5f, 0.0f }, { 0.0f, -0.5f } };
+    array.Set(samples, 2, 1e6, 0.0);
+    CKWriteRSWvFile writer;
+    writer.sampleRate = 1e6;
+    writer.centerFreq = 0.0;
+    writer.dateTime = CKDateTime { { 2, 1, 2024 }, { 3, 4, 5.9 } };
+    writer.SetFileName(Wide(dir.File("v.wv")).c_str());
+    writer.WriteHeader();
+    writer.WriteData(&array);
+    EXPECT_EQ(CKTempDir::ReadBytes(dir.File("v.wv")),
+              "{TYPE: SMU-WV,0}{DATE:2024-01-02;03:04:05}{CLOCK:1000000.000000}{LEVEL OFFS:0.000000, 0.000000}"
+              "{FREQUENCY:0.000000}{SAMPLES:2}{WAVEFORM-9:#"
+                  + Int16Pairs({ 32767, 0, 0, -32767 }) + "}");
+    EXPECT_EQ(array.GetData()[0].re, 0.5f); // the caller's samples are unchanged
+
+    // Peak magnitude, not the largest part, is full scale; the RMS offset is the crest factor.
+    const CKComplex mixed[] = { { 3.0f, 4.0f }, { 0.0f, 0.0f } };
+    array.Set(mixed, 2, 1e6, 0.0);
+    CKWriteRSWvFile second;
+    second.sampleRate = 1e6;
+    second.SetFileName(Wide(dir.File("m.wv")).c_str());
+    second.WriteHeader();
+    second.WriteData(&array);
+    const std::string bytes = CKTempDir::ReadBytes(dir.File("m.wv"));
+    EXPECT_NE(bytes.find("{LEVEL OFFS:3.010300, 0.000000}"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.substr(bytes.size() - 9, 8), Int16Pairs({ 19660, 26214, 0, 0 }));
+
+    // The reader takes the writer's file back.
+    CKReadRSWvFile reader;
+    CKIQFileInfo info;
+    reader.SetFileName(Wide(dir.File("m.wv")).c_str());
+    reader.GetFileInfo(&info);
+    reader.ReadData();
+    EXPECT_NEAR(reader.data->GetData()[0].re, 0.6f, 1e-4);
+
+    // Without WriteData no file appears; an all-zero block is written as zeros.
+    CKWriteRSWvFile unfinished;
+    unfinished.SetFileName(Wide(dir.File("u.wv")).c_str());
+    unfinished.WriteHeader();
+    CKCArrayTD zeros(2);
+    zeros.SetSampleRate(1.0);
+    CKWriteRSWvFile zero;
+    zero.sampleRate = 1.0;
+    zero.SetFileName(Wide(dir.File("z.wv")).c_str());
+    zero.WriteHeader();
+    zero.WriteData(&zeros);
+    const std::string zeroBytes = CKTempDir::ReadBytes(dir.File("z.wv"));
+    EXPECT_NE(zeroBytes.find("{LEVEL OFFS:0.0, 0.0}"), std::string::npos);
+    EXPECT_EQ(zeroBytes.substr(zeroBytes.size() - 9, 8), std::string(8, '\0'));
+}
+
+} // namespace
