@@ -1,9 +1,12 @@
 // The hot routines of CKArrayMath on 2^20 samples, next to numpy doing the
 // same work on the same data and a plain memcpy of the bytes each routine
 // reads. Prints a table of times and ratios after the benchmark output.
+// Every figure is the best of several repeats, as the numpy script takes it,
+// so that other work on a shared machine does not decide the ratios.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/CKReferenceTimes.h"
 #include "core/CKArrayMath.h"
 
 namespace {
@@ -90,7 +94,6 @@ std::string MemcpyName(std::size_t bytes)
 // Runs the numpy script on the benchmark's own data; seconds per operation.
 std::map<std::string, double> NumpyTimes()
 {
-    std::map<std::string, double> times;
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "array_math_bench.bin";
     {
         Buffers& d = Data();
@@ -99,24 +102,23 @@ std::map<std::string, double> NumpyTimes()
         out.write(reinterpret_cast<const char*>(d.x), std::streamsize(sizeof(float)) * n);
         out.write(reinterpret_cast<const char*>(d.s), std::streamsize(sizeof(std::int16_t)) * n);
     }
-    const std::string command = std::string(VH_PYTHON) + " " + VH_SOURCE_DIR + "/bench/array_math_numpy.py "
-        + file.string() + " " + std::to_string(n);
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, pipe) != nullptr) {
-            char* tab = std::strchr(line, '\t');
-            if (tab != nullptr) {
-                *tab = '\0';
-                times[line] = std::strtod(tab + 1, nullptr);
-            }
-        }
-        pclose(pipe);
-    }
+    const std::map<std::string, double> times
+        = CKReferenceTimes::Run("bench/array_math_numpy.py", file.string() + " " + std::to_string(n));
     std::filesystem::remove(file);
     return times;
 }
 
-// Keeps each benchmark's mean time per iteration, in seconds.
+constexpr int repeats = 7;
+
+// Each benchmark runs several times and reports the fastest, besides the
+// usual mean, median and deviation.
+void BestOfRepeats(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMillisecond)->Repetitions(repeats)->ReportAggregatesOnly(true);
+    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
+
+// Keeps each benchmark's best time per iteration, in seconds.
 class Collector : public benchmark::ConsoleReporter
 {
 public:
@@ -125,8 +127,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                seconds[run.benchmark_name()] = run.GetAdjustedRealTime() * 1e-3;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
+                seconds[run.run_name.function_name] = run.GetAdjustedRealTime() * 1e-3;
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -138,20 +140,21 @@ int main(int argc, char** argv)
     const std::vector<Routine> routines = Routines();
     std::map<std::size_t, bool> copies;
     for (const Routine& r : routines) {
-        benchmark::RegisterBenchmark(r.name, [&r](benchmark::State& state) {
+        BestOfRepeats(benchmark::RegisterBenchmark(r.name, [&r](benchmark::State& state) {
             for (auto _ : state)
                 r.run();
-        })->Unit(benchmark::kMillisecond);
+        }));
         copies[r.bytesRead] = true;
     }
     for (const auto& [bytes, unused] : copies)
-        benchmark::RegisterBenchmark(MemcpyName(bytes).c_str(), [bytes = bytes](benchmark::State& state) {
-            Buffers& d = Data();
-            for (auto _ : state) {
-                std::memcpy(d.copyTo, d.copyFrom, bytes);
-                benchmark::ClobberMemory();
-            }
-        })->Unit(benchmark::kMillisecond);
+        BestOfRepeats(
+            benchmark::RegisterBenchmark(MemcpyName(bytes).c_str(), [bytes = bytes](benchmark::State& state) {
+                Buffers& d = Data();
+                for (auto _ : state) {
+                    std::memcpy(d.copyTo, d.copyFrom, bytes);
+                    benchmark::ClobberMemory();
+                }
+            }));
 
     benchmark::Initialize(&argc, argv);
     Collector collector;

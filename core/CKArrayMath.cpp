@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include <immintrin.h>
 #include <sleef.h>
@@ -15,21 +16,19 @@
 // -fno-math-errno, -fno-trapping-math): no early exits, no calls except sqrt,
 // one array per output. Reductions keep several independent accumulators so
 // that they can run in vector lanes without reassociating anything the
-// result depends on. The hottest loops are also built for AVX2 and AVX-512,
-// and the loader picks the widest the processor has; no clone contracts
-// multiply-adds, so every clone gives the same bits. The arctangent and the
-// logarithm come from SLEEF's vector kernels (1 ulp).
+// result depends on. The hot loops are also built for AVX2 and AVX-512, and
+// the loader picks the widest the processor has; no clone contracts
+// multiply-adds, so every clone gives the same bits. The hottest ones (the
+// logarithm, the phase, the complex product, the conversion to int16) are
+// hand-written kernels, further down; the arctangent and the logarithm come
+// from SLEEF's vector kernels (1 ulp).
 
 // ThreadSanitizer cannot run the clones' resolvers, which the loader calls
 // before the sanitizer's runtime is ready; that build uses the plain loops.
 #if defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define CK_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
-// GCC 12 fuses complex products into vfmaddsub under AVX-512 even with
-// -ffp-contract=off; AVX2 without FMA keeps the separate roundings.
-#define CK_COMPLEX_PRODUCT_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define CK_VECTOR_CLONES
-#define CK_COMPLEX_PRODUCT_CLONES
 #endif
 
 // sleef.h declares only the kernels of the instruction set this file is
@@ -43,7 +42,16 @@ __attribute__((target("avx512f"))) __m512 Sleef_logf16_u10avx512f(__m512);
 
 namespace {
 
-// ---- arctangent and logarithm over whole arrays ----
+// ---- whole vectors through the widest instructions ----
+//
+// Each kernel handles the leading whole vectors of its arrays and returns how
+// many elements it did; the callers finish the rest. A kernel does the same
+// float operations in the same order as the plain loops further down, each
+// rounded on its own (no fused multiply-add), so every width gives the same
+// bits. They are written with intrinsics because the compiler's own
+// vectorisation falls short on these: it shuffles the complex values
+// element by element, and under AVX-512 GCC 12 turns complex products into
+// fused vfmaddsub even with -ffp-contract=off.
 
 // out[i] = (log(in[i] + offset) * scale1) * scale2 + shift, each step
 // rounded to float; in may be out.
@@ -51,146 +59,287 @@ struct LogSteps {
     float offset, scale1, scale2, shift;
 };
 
-// Each kernel handles the leading whole vectors and returns how many
-// elements it did; the caller finishes the rest through a padded block.
 struct WideKernels {
     int (*log)(const float* in, float* out, int n, const LogSteps& steps);
     // out[i] = atan2(im, re) * scale.
     int (*phase)(const CKComplex* in, float* out, int n, float scale);
+    // out[i] = b[i] * a[i]; out may be a or b.
+    int (*product)(const CKComplex* a, const CKComplex* b, CKComplex* out, int n);
+    // Rounded to the nearest integer, halves to even, saturated, NaN to 0.
+    int (*toShort)(const float* in, std::int16_t* out, int n);
 };
+
+// The complex product b * a = (br ar - bi ai, bi ar + br ai) of interleaved
+// pairs: t1 = (br ar, bi ar), t2 = (bi ai, br ai); the real lanes take
+// t1 - t2, the imaginary ones t1 + t2, operands in the scalar formula's order.
+constexpr int swapPairs = _MM_SHUFFLE(2, 3, 0, 1);
+
+// Float to int16: cvtps2dq rounds to nearest with halves to even (the default
+// rounding mode) and gives INT32_MIN for NaN and for anything outside the
+// int32 range; the narrowing saturates. So NaN is zeroed first and the top is
+// capped at 32767, and the saturation takes care of the bottom.
+constexpr float shortTop = 32767.0f;
+
+// -- SSE2, four floats: the baseline --
+
+// The constants are broadcast after the logarithm's call, which clobbers
+// every vector register: broadcast before it, they would go through the stack.
+__m128 LogStepsSse(__m128 x, const LogSteps& s)
+{
+    const __m128 ln = Sleef_logf4_u10(_mm_add_ps(x, _mm_set1_ps(s.offset)));
+    const __m128 y = _mm_mul_ps(_mm_mul_ps(ln, _mm_set1_ps(s.scale1)), _mm_set1_ps(s.scale2));
+    return _mm_add_ps(y, _mm_set1_ps(s.shift));
+}
+
+// The real and the imaginary parts of z[0 .. 3].
+void SplitSse(const CKComplex* z, __m128& re, __m128& im)
+{
+    const __m128 a = _mm_loadu_ps(&z[0].re);
+    const __m128 b = _mm_loadu_ps(&z[2].re);
+    re = _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
+    im = _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
+}
+
+__m128i RoundedSse(__m128 x)
+{
+    x = _mm_and_ps(x, _mm_cmpord_ps(x, x));
+    return _mm_cvtps_epi32(_mm_min_ps(x, _mm_set1_ps(shortTop)));
+}
 
 int LogSse(const float* in, float* out, int n, const LogSteps& s)
 {
     int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m128 x = _mm_add_ps(_mm_loadu_ps(in + i), _mm_set1_ps(s.offset));
-        const __m128 y = _mm_mul_ps(_mm_mul_ps(Sleef_logf4_u10(x), _mm_set1_ps(s.scale1)), _mm_set1_ps(s.scale2));
-        _mm_storeu_ps(out + i, _mm_add_ps(y, _mm_set1_ps(s.shift)));
-    }
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_ps(out + i, LogStepsSse(_mm_loadu_ps(in + i), s));
     return i;
 }
 
 int PhaseSse(const CKComplex* in, float* out, int n, float scale)
 {
-    const float* f = &in[0].re;
     int i = 0;
     for (; i + 4 <= n; i += 4) {
-        const __m128 a = _mm_loadu_ps(f + 2 * i);
-        const __m128 b = _mm_loadu_ps(f + 2 * i + 4);
-        const __m128 re = _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
-        const __m128 im = _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
+        __m128 re, im;
+        SplitSse(in + i, re, im);
         _mm_storeu_ps(out + i, _mm_mul_ps(Sleef_atan2f4_u10(im, re), _mm_set1_ps(scale)));
     }
     return i;
 }
 
-__attribute__((target("avx2,fma"))) int LogAvx2(const float* in, float* out, int n, const LogSteps& s)
+// The plain loop, which the compiler vectorises well enough for the baseline;
+// it also finishes what the wider kernels leave.
+int ProductLoop(const CKComplex* a, const CKComplex* b, CKComplex* out, int n)
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = b[i] * a[i];
+    return n;
+}
+
+int ToShortSse(const float* in, std::int16_t* out, int n)
 {
     int i = 0;
     for (; i + 8 <= n; i += 8) {
-        const __m256 x = _mm256_add_ps(_mm256_loadu_ps(in + i), _mm256_set1_ps(s.offset));
-        const __m256 y
-            = _mm256_mul_ps(_mm256_mul_ps(Sleef_logf8_u10avx2(x), _mm256_set1_ps(s.scale1)), _mm256_set1_ps(s.scale2));
-        _mm256_storeu_ps(out + i, _mm256_add_ps(y, _mm256_set1_ps(s.shift)));
+        const __m128i s = _mm_packs_epi32(RoundedSse(_mm_loadu_ps(in + i)), RoundedSse(_mm_loadu_ps(in + i + 4)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), s);
     }
     return i;
 }
 
+// -- AVX2, eight floats --
+
+#define CK_AVX2 __attribute__((target("avx2,fma")))
+
+CK_AVX2 inline __m256 LogStepsAvx2(__m256 x, const LogSteps& s)
+{
+    const __m256 ln = Sleef_logf8_u10avx2(_mm256_add_ps(x, _mm256_set1_ps(s.offset)));
+    const __m256 y = _mm256_mul_ps(_mm256_mul_ps(ln, _mm256_set1_ps(s.scale1)), _mm256_set1_ps(s.scale2));
+    return _mm256_add_ps(y, _mm256_set1_ps(s.shift));
+}
+
 // The 256-bit shuffles work within 128-bit halves; one permute puts the
 // pairs of elements in order.
-__attribute__((target("avx2,fma"))) inline __m256 InOrder(__m256 v)
+CK_AVX2 inline __m256 InOrder(__m256 v)
 {
     return _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(v), _MM_SHUFFLE(3, 1, 2, 0)));
 }
 
-__attribute__((target("avx2,fma"))) int PhaseAvx2(const CKComplex* in, float* out, int n, float scale)
+CK_AVX2 inline void SplitAvx2(const CKComplex* z, __m256& re, __m256& im)
 {
-    const float* f = &in[0].re;
+    const __m256 a = _mm256_loadu_ps(&z[0].re);
+    const __m256 b = _mm256_loadu_ps(&z[4].re);
+    re = InOrder(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+    im = InOrder(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+}
+
+CK_AVX2 inline __m256i RoundedAvx2(__m256 x)
+{
+    x = _mm256_and_ps(x, _mm256_cmp_ps(x, x, _CMP_ORD_Q));
+    return _mm256_cvtps_epi32(_mm256_min_ps(x, _mm256_set1_ps(shortTop)));
+}
+
+CK_AVX2 int LogAvx2(const float* in, float* out, int n, const LogSteps& s)
+{
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        _mm256_storeu_ps(out + i, LogStepsAvx2(_mm256_loadu_ps(in + i), s));
+    return i;
+}
+
+CK_AVX2 int PhaseAvx2(const CKComplex* in, float* out, int n, float scale)
+{
     int i = 0;
     for (; i + 8 <= n; i += 8) {
-        const __m256 a = _mm256_loadu_ps(f + 2 * i);
-        const __m256 b = _mm256_loadu_ps(f + 2 * i + 8);
-        const __m256 re = InOrder(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
-        const __m256 im = InOrder(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+        __m256 re, im;
+        SplitAvx2(in + i, re, im);
         _mm256_storeu_ps(out + i, _mm256_mul_ps(Sleef_atan2f8_u10avx2(im, re), _mm256_set1_ps(scale)));
     }
     return i;
 }
 
-__attribute__((target("avx512f"))) int LogAvx512(const float* in, float* out, int n, const LogSteps& s)
+CK_AVX2 int ProductAvx2(const CKComplex* a, const CKComplex* b, CKComplex* out, int n)
 {
     int i = 0;
-    for (; i + 16 <= n; i += 16) {
-        const __m512 x = _mm512_add_ps(_mm512_loadu_ps(in + i), _mm512_set1_ps(s.offset));
-        const __m512 y = _mm512_mul_ps(
-            _mm512_mul_ps(Sleef_logf16_u10avx512f(x), _mm512_set1_ps(s.scale1)), _mm512_set1_ps(s.scale2));
-        _mm512_storeu_ps(out + i, _mm512_add_ps(y, _mm512_set1_ps(s.shift)));
+    for (; i + 4 <= n; i += 4) {
+        const __m256 x = _mm256_loadu_ps(&a[i].re);
+        const __m256 y = _mm256_loadu_ps(&b[i].re);
+        const __m256 t1 = _mm256_mul_ps(y, _mm256_moveldup_ps(x));
+        const __m256 t2 = _mm256_mul_ps(_mm256_permute_ps(y, swapPairs), _mm256_movehdup_ps(x));
+        _mm256_storeu_ps(&out[i].re, _mm256_addsub_ps(t1, t2));
     }
     return i;
 }
 
-__attribute__((target("avx512f"))) int PhaseAvx512(const CKComplex* in, float* out, int n, float scale)
+CK_AVX2 int ToShortAvx2(const float* in, std::int16_t* out, int n)
 {
-    const float* f = &in[0].re;
-    const __m512i even = _mm512_set_epi32(30, 28, 26, 24, 22, 20, 18, 16, 14, 12, 10, 8, 6, 4, 2, 0);
-    const __m512i odd = _mm512_set_epi32(31, 29, 27, 25, 23, 21, 19, 17, 15, 13, 11, 9, 7, 5, 3, 1);
     int i = 0;
     for (; i + 16 <= n; i += 16) {
-        const __m512 a = _mm512_loadu_ps(f + 2 * i);
-        const __m512 b = _mm512_loadu_ps(f + 2 * i + 16);
-        const __m512 re = _mm512_permutex2var_ps(a, even, b);
-        const __m512 im = _mm512_permutex2var_ps(a, odd, b);
+        // packssdw interleaves the 128-bit halves of its two sources.
+        const __m256i s
+            = _mm256_packs_epi32(RoundedAvx2(_mm256_loadu_ps(in + i)), RoundedAvx2(_mm256_loadu_ps(in + i + 8)));
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(out + i), _mm256_permute4x64_epi64(s, _MM_SHUFFLE(3, 1, 2, 0)));
+    }
+    return i;
+}
+
+// -- AVX-512, sixteen floats --
+
+#define CK_AVX512 __attribute__((target("avx512f")))
+
+// GCC 12's AVX-512 header fills the unused source of several intrinsics from
+// a self-initialised variable and then warns about it wherever they inline.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+CK_AVX512 inline __m512 LogStepsAvx512(__m512 x, const LogSteps& s)
+{
+    const __m512 ln = Sleef_logf16_u10avx512f(_mm512_add_ps(x, _mm512_set1_ps(s.offset)));
+    const __m512 y = _mm512_mul_ps(_mm512_mul_ps(ln, _mm512_set1_ps(s.scale1)), _mm512_set1_ps(s.scale2));
+    return _mm512_add_ps(y, _mm512_set1_ps(s.shift));
+}
+
+CK_AVX512 inline void SplitAvx512(const CKComplex* z, __m512& re, __m512& im)
+{
+    const __m512i even = _mm512_set_epi32(30, 28, 26, 24, 22, 20, 18, 16, 14, 12, 10, 8, 6, 4, 2, 0);
+    const __m512i odd = _mm512_set_epi32(31, 29, 27, 25, 23, 21, 19, 17, 15, 13, 11, 9, 7, 5, 3, 1);
+    const __m512 a = _mm512_loadu_ps(&z[0].re);
+    const __m512 b = _mm512_loadu_ps(&z[8].re);
+    re = _mm512_permutex2var_ps(a, even, b);
+    im = _mm512_permutex2var_ps(a, odd, b);
+}
+
+CK_AVX512 int LogAvx512(const float* in, float* out, int n, const LogSteps& s)
+{
+    int i = 0;
+    for (; i + 16 <= n; i += 16)
+        _mm512_storeu_ps(out + i, LogStepsAvx512(_mm512_loadu_ps(in + i), s));
+    return i;
+}
+
+CK_AVX512 int PhaseAvx512(const CKComplex* in, float* out, int n, float scale)
+{
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        __m512 re, im;
+        SplitAvx512(in + i, re, im);
         _mm512_storeu_ps(out + i, _mm512_mul_ps(Sleef_atan2f16_u10avx512f(im, re), _mm512_set1_ps(scale)));
     }
     return i;
 }
+
+CK_AVX512 int ProductAvx512(const CKComplex* a, const CKComplex* b, CKComplex* out, int n)
+{
+    constexpr __mmask16 realLanes = 0x5555;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m512 x = _mm512_loadu_ps(&a[i].re);
+        const __m512 y = _mm512_loadu_ps(&b[i].re);
+        const __m512 t1 = _mm512_mul_ps(y, _mm512_moveldup_ps(x));
+        const __m512 t2 = _mm512_mul_ps(_mm512_permute_ps(y, swapPairs), _mm512_movehdup_ps(x));
+        // No addsub at this width: the sums everywhere, then the differences
+        // in the real lanes.
+        _mm512_storeu_ps(&out[i].re, _mm512_mask_sub_ps(_mm512_add_ps(t1, t2), realLanes, t1, t2));
+    }
+    return i;
+}
+
+CK_AVX512 int ToShortAvx512(const float* in, std::int16_t* out, int n)
+{
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        __m512 x = _mm512_loadu_ps(in + i);
+        x = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(x, x, _CMP_ORD_Q), x);
+        const __m512i rounded = _mm512_cvtps_epi32(_mm512_min_ps(x, _mm512_set1_ps(shortTop)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm512_cvtsepi32_epi16(rounded));
+    }
+    return i;
+}
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 const WideKernels& Kernels()
 {
     static const WideKernels chosen = [] {
         __builtin_cpu_init();
         if (__builtin_cpu_supports("avx512f"))
-            return WideKernels { LogAvx512, PhaseAvx512 };
+            return WideKernels { LogAvx512, PhaseAvx512, ProductAvx512, ToShortAvx512 };
         if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
-            return WideKernels { LogAvx2, PhaseAvx2 };
-        return WideKernels { LogSse, PhaseSse };
+            return WideKernels { LogAvx2, PhaseAvx2, ProductAvx2, ToShortAvx2 };
+        return WideKernels { LogSse, PhaseSse, ProductLoop, ToShortSse };
     }();
     return chosen;
 }
 
-// Longest vector of any kernel: the rest after the kernel fits in one padded block.
+// Longest vector of any kernel: what a kernel leaves fits in one padded block.
 constexpr int block = 16;
 
-void LogSteps16(const float* in, float* out, int n, const LogSteps& steps)
+// Runs a kernel over the whole vectors, then over the rest in one zero-padded
+// block, so that the last elements get exactly the arithmetic of the others.
+template <class In, class Extra>
+void RunPadded(int (*kernel)(const In*, float*, int, Extra), const In* in, float* out, int n,
+    std::type_identity_t<Extra> extra)
 {
-    const int done = Kernels().log(in, out, n, steps);
+    const int done = kernel(in, out, n, extra);
     if (done == n)
         return;
-    float x[block] = {};
+    In x[block] = {};
+    float y[block];
     std::copy(in + done, in + n, x);
-    Kernels().log(x, x, block, steps);
-    std::copy(x, x + (n - done), out + done);
+    kernel(x, y, block, extra);
+    std::copy(y, y + (n - done), out + done);
 }
 
-void Phase16(const CKComplex* in, float* out, int n, float scale)
-{
-    const int done = Kernels().phase(in, out, n, scale);
-    if (done == n)
-        return;
-    CKComplex z[block];
-    float angle[block];
-    std::copy(in + done, in + n, z);
-    Kernels().phase(z, angle, block, scale);
-    std::copy(angle, angle + (n - done), out + done);
-}
-
-// True when some in[i] + offset is negative.
+// True when some in[i] + offset is negative. The flag is an int because GCC
+// vectorises an int or-reduction but not a bool one.
 CK_VECTOR_CLONES bool AnyBelow(const float* in, int n, float offset)
 {
-    bool negative = false;
+    int negative = 0;
     for (int i = 0; i < n; ++i)
         negative |= in[i] + offset < 0.0f;
-    return negative;
+    return negative != 0;
 }
 
 const char* const nullInput = "Null pointer to input data.";
@@ -404,33 +553,50 @@ float LogOffset(float floorLog)
     return static_cast<float>(std::pow(10.0, static_cast<double>(floorLog)) * ln10);
 }
 
-// 20 log10(|z| + offset) + shift, with the float operations in the order of
-// the stepwise definition: magnitude, add, natural log, x log10(e), x 20.
-// The magnitudes go into the output first, so no working buffer is needed. A
-// magnitude plus a positive offset is never negative, so nothing can fail.
 CK_VECTOR_CLONES void MagnitudeLoop(const CKComplex* in, float* out, int n)
 {
     for (int i = 0; i < n; ++i)
         out[i] = MagnitudeOf(in[i]);
 }
 
+// 20 log10(|z| + offset) + shift, with the float operations in the order of
+// the stepwise definition: magnitude, add, natural log, x log10(e), x 20.
+// The magnitudes of a short run go into the output, and the logarithm goes
+// over them while they are still in the first-level cache, so no working
+// buffer is needed and the data goes through memory once. Both steps are
+// bound by the arithmetic units; one after the other over a run they keep
+// them busier than a single loop, where each element's square root and
+// logarithm make one long dependency chain. A magnitude plus a positive
+// offset is never negative, so nothing can fail.
 void LogMag(const CKComplex* in, float* out, int n, float floordB, float shift)
 {
-    MagnitudeLoop(in, out, n);
-    LogSteps16(out, out, n, LogSteps { LogOffset(floordB / 20.0f), log10OfE, 20.0f, shift });
+    constexpr int run = 128;
+    const LogSteps steps { LogOffset(floordB / 20.0f), log10OfE, 20.0f, shift };
+    for (int i = 0; i < n; i += run) {
+        const int m = std::min(run, n - i);
+        MagnitudeLoop(in + i, out + i, m);
+        RunPadded(Kernels().log, out + i, out + i, m, steps);
+    }
 }
 
 // 10 log10(watts) + 30; false when a value was negative (its output NaN).
 bool WattsLoop(const float* watts, float* dBm, int n)
 {
     const bool negative = AnyBelow(watts, n, 0.0f);
-    LogSteps16(watts, dBm, n, LogSteps { 0.0f, tenLog10OfE, 1.0f, 30.0f });
+    RunPadded(Kernels().log, watts, dBm, n, LogSteps { 0.0f, tenLog10OfE, 1.0f, 30.0f });
     return !negative;
+}
+
+// out[i] = b[i] * a[i]: the kernel's whole vectors, then the plain loop.
+void ComplexProduct(const CKComplex* a, const CKComplex* b, CKComplex* out, int n)
+{
+    const int done = Kernels().product(a, b, out, n);
+    ProductLoop(a + done, b + done, out + done, n - done);
 }
 
 void PhaseLoop(const CKComplex* in, float* out, int n)
 {
-    Phase16(in, out, n, degreesPerRadian);
+    RunPadded(Kernels().phase, in, out, n, degreesPerRadian);
 }
 
 void UnwrapLoop(const CKComplex* in, float* out, int n)
@@ -538,25 +704,21 @@ void CKArrayMath::ArrayMult(const float* a, const float* b, float* out, int n)
         out[i] = b[i] * a[i];
 }
 
-CK_COMPLEX_PRODUCT_CLONES
 void CKArrayMath::ArrayMult(CKComplex* a, const CKComplex* b, int n)
 {
     const char* where = "CKArrayMath::ArrayMult";
     RequireInput(a && b, where);
     RequireCount(n, where);
     RequireScratch(n, maxComplex, allocComplex, where);
-    for (int i = 0; i < n; ++i)
-        a[i] = b[i] * a[i];
+    ComplexProduct(a, b, a, n);
 }
 
-CK_COMPLEX_PRODUCT_CLONES
 void CKArrayMath::ArrayMult(const CKComplex* a, const CKComplex* b, CKComplex* out, int n)
 {
     const char* where = "CKArrayMath::ArrayMult";
     RequireInput(a && b && out, where);
     RequireCount(n, where);
-    for (int i = 0; i < n; ++i)
-        out[i] = b[i] * a[i];
+    ComplexProduct(a, b, out, n);
 }
 
 CK_VECTOR_CLONES
@@ -722,11 +884,11 @@ void CKArrayMath::CopyArray(const CKComplex* src, float* dstRe, float* dstIm, in
     }
 }
 
-CK_VECTOR_CLONES
 void CKArrayMath::CopyArray(const float* src, std::int16_t* dst, int n)
 {
     RequireInput(src && dst, copyArray);
-    for (int i = 0; i < n; ++i)
+    // The kernel's whole vectors, then the rest one by one.
+    for (int i = Kernels().toShort(src, dst, n); i < n; ++i)
         dst[i] = FloatToShort(src[i]);
 }
 
@@ -958,7 +1120,7 @@ void CKArrayMath::Log10(const float* in, float* out, int n, float* work, float f
     RequireCount(n, where);
     const float offset = LogOffset(floorLog);
     const bool negative = AnyBelow(in, n, offset);
-    LogSteps16(in, out, n, LogSteps { offset, log10OfE, 1.0f, 0.0f });
+    RunPadded(Kernels().log, in, out, n, LogSteps { offset, log10OfE, 1.0f, 0.0f });
     if (negative)
         MathFailure(where);
 }

@@ -39,6 +39,8 @@ class CWUIThread : public CWThreadQueue
 {
 public:
     CWUIThread();
+    // Delete a thread object only once its thread has ended (Join returned
+    // true) or never started.
     virtual ~CWUIThread();
 
     // Queue first, then the thread. False when either failed; the queue is
@@ -132,7 +134,7 @@ private:
     void Run();
     void PostReadyOnce();
     void RunUIInbox();
-    bool Report(const char* method, const std::function<void()>& step);
+    void Report(const char* method, const std::function<void()>& step);
     CWGetSetData& RequestOf(const CWThreadQueueMessage& message, const char* handler) const;
     void Serve(const CWThreadQueueMessage& message, const char* handler, void (CWUIThread::*serve)(CWGetSetData&));
     void CloseQueue();
@@ -140,6 +142,10 @@ private:
     void Send(int type, CWGetSetData& request);
     void Set(CWGetSetData& request);
     void Get(CWGetSetData& request, int expectedType, const std::type_info* recordType = nullptr);
+    // A waiting set of value in field, and a waiting get of field, for the
+    // value type valueType.
+    template <class T> void SetValue(int paramId, int index, int valueType, T CWGetSetData::*field, T value);
+    template <class T> void GetValue(int paramId, int index, int valueType, T CWGetSetData::*field, T& value);
 
     const char* className;
     bool readyPosted = false;

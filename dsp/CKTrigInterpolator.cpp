@@ -1,7 +1,6 @@
 #include "dsp/CKTrigInterpolator.h"
 
 #include "core/CKArrayMath.h"
-#include "core/CKError.h"
 
 void CKTrigInterpolator::Initialize(int n, double inSampleRate, int m, double outSampleRate, double startTime)
 {
@@ -42,10 +41,6 @@ void CKTrigInterpolator::Compute(const CKComplex* input)
 
 void CKTrigInterpolator::InterpolateComponent(const float* in, float* out)
 {
-    if (!in)
-        throw CKError("Null pointer to input data.");
-    if (!out)
-        throw CKError("Null pointer to output data.");
     CKArrayMath::CopyArray(in, workA.get(), numInPoints);
     forwardCZT.Compute(workA.get());
     const CKComplex* spectrum = forwardCZT.GetOutput();

@@ -15,10 +15,12 @@
 #include "instrument/CKInstrIIOModel.h"
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iio.h>
 #include <limits>
+#include <mutex>
 
 using namespace CKInstrIIOModel;
 
@@ -87,11 +89,22 @@ void ToUTF8(const std::optional<std::wstring>& text, char (&buffer)[512])
 
 } // namespace
 
+// libiio writes to its sockets without MSG_NOSIGNAL: a board that drops its
+// connection would end the whole program with SIGPIPE instead of failing the
+// write. The signal is ignored once for the process, so the write returns an
+// error that the driver reports.
+static void IgnoreBrokenConnections()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { std::signal(SIGPIPE, SIG_IGN); });
+}
+
 CKInstrIIOPolydyne::CKInstrIIOPolydyne(int xmtrs, int rcvrs)
     : numXmtrs(std::max(xmtrs, 0)), numRcvrs(std::max(rcvrs, 0)),
       requestedSettings(numXmtrs, numRcvrs), appliedSettings(numXmtrs, numRcvrs),
       rcvrFormatScale(static_cast<size_t>(numRcvrs), 1.0f)
 {
+    IgnoreBrokenConnections();
     SetBasebandDir(L" ");
     for (int i = 0; i < numXmtrs; ++i)
         xmtrData.push_back(std::make_unique<CKCArrayTD>());
@@ -233,31 +246,42 @@ void CKInstrIIOPolydyne::SetContextTimeout(unsigned ms)
         contextTimeoutMs = ms;
 }
 
+namespace {
+
+// Releases a USB scan and its list, whichever of them exists.
+struct ScanResources {
+    iio_scan_context* scan = nullptr;
+    iio_context_info** list = nullptr;   // libiio leaves it untouched when it finds nothing
+
+    ~ScanResources()
+    {
+        if (list)
+            iio_context_info_list_free(list);
+        if (scan)
+            iio_scan_context_destroy(scan);
+    }
+};
+
+} // namespace
+
 void CKInstrIIOPolydyne::IIOFindUSBDescriptor()
 {
-    iio_scan_context* scan = nullptr;
-    iio_context_info** list = nullptr;
     try {
-        scan = iio_create_scan_context("usb", 0);
-        ssize_t count = scan ? iio_scan_context_get_info_list(scan, &list) : -1;
-        if (count <= 0)
+        ScanResources found;
+        found.scan = iio_create_scan_context("usb", 0);
+        ssize_t count = found.scan ? iio_scan_context_get_info_list(found.scan, &found.list) : -1;
+        if (count <= 0 || !found.list)
             throw CKError("No IIO devices found on USB.\nIs your device connected?");
-        const char* uri = list ? iio_context_info_get_uri(list[0]) : nullptr;
+        const char* uri = iio_context_info_get_uri(found.list[0]);
         if (!uri || !*uri)
             throw CKError("The IIO library returned an invalid USB descriptor.");
         wchar_t wide[128];
         CKFormatUtils::AnsiToWide(uri, wide, 128);
         requestedSettings.SetUri(wide);
     } catch (CKError& e) {
-        if (list)
-            iio_context_info_list_free(list);
-        if (scan)
-            iio_scan_context_destroy(scan);
         e.AddTrace("CKInstrIIOPolydyne::IIOFindUSBDescriptor");
         throw;
     }
-    iio_context_info_list_free(list);
-    iio_scan_context_destroy(scan);
 }
 
 void CKInstrIIOPolydyne::IIODisconnect()
@@ -469,11 +493,7 @@ void CKInstrIIOPolydyne::SetXmtrData(const CKCArrayTD* data, int index)
             throw CKError("Null pointer to pointer to transmitter data.");
         if (index < 0 || index >= numXmtrs)
             throw CKError("Invalid transmitter number.");
-        CKCArrayTD& waveform = *xmtrData[index];
-        waveform.Set(data->GetData(), data->GetNumPoints(), data->GetSampleRate(), data->GetTimeOfFirstSample());
-        waveform.SetCenterFreq(data->GetCenterFreq());
-        waveform.SetSpan(data->GetSpan());
-        waveform.SetIsComplex(data->IsComplex());
+        xmtrData[index]->Set(data);
         xmtrDataChanged = true;
     } catch (CKError& e) {
         e.AddTrace("CKInstrIIOPolydyne::SetXmtrData");

@@ -433,6 +433,33 @@ TEST(CKArrayMath, LevelsMatchDoublePrecisionForEveryLength)
     }
 }
 
+// The level routines run in one pass over the data; they must give exactly
+// the bits of the stepwise definition: magnitude, Log10 with the floor / 20,
+// times 20, plus 10 for dBm. Lengths around the inner run of 128 and the
+// vector tails.
+TEST(CKArrayMath, LevelsEqualTheStepwiseDefinitionBitForBit)
+{
+    for (int n : { 1, 127, 128, 300 }) {
+        auto z = RandomSamples(n, 200 + unsigned(n), 100.0f);
+        z[0] = CKComplex(0.0f, 0.0f);
+        std::vector<float> magnitude(n), log(n), work(n), dB(n), dBm(n);
+        M::Magnitude(z.data(), magnitude.data(), n);
+        for (float floordB : { -200.0f, -37.5f }) {
+            M::Log10(magnitude.data(), log.data(), n, work.data(), floordB / 20.0f);
+            M::ArrayScalarMult(log.data(), 20.0f, dB.data(), n);
+            std::vector<float> level(n);
+            M::LogMagdB20(z.data(), level.data(), n, floordB);
+            EXPECT_EQ(level, dB) << n << " " << floordB;
+
+            M::Log10(magnitude.data(), log.data(), n, work.data(), (floordB - 10.0f) / 20.0f);
+            M::ArrayScalarMult(log.data(), 20.0f, dBm.data(), n);
+            M::ArrayScalarAdd(dBm.data(), 10.0f, n);
+            M::LogMagdBm(z.data(), level.data(), n, floordB);
+            EXPECT_EQ(level, dBm) << n << " " << floordB;
+        }
+    }
+}
+
 TEST(CKArrayMath, WattsTodBm)
 {
     const float watts[] = { 0.001f, 0.0f, 1.0f };

@@ -147,6 +147,8 @@ TEST_F(UIThreadTest, EverySetCarriesItsValueAndType)
         std::tuple(GSD_TYPE_WSTRING, 3, std::wstring(L"PlotTD1:")));
     server.SetParam(13, 1, L"literal");
     EXPECT_EQ((std::tuple(seen.valueType, seen.stringValue)), std::tuple(GSD_TYPE_WSTRING, std::wstring(L"literal")));
+    EXPECT_EQ(ErrorOf([&] { server.SetParam(13, 1, static_cast<const wchar_t*>(nullptr)); }).GetMessage(),
+        L"Null pointer to input data.");
     server.SetParam(14, 2, static_cast<void*>(&object));
     EXPECT_EQ((std::tuple(seen.valueType, seen.index, seen.pointerValue)),
         std::tuple(GSD_TYPE_VOID_PTR, 2, static_cast<void*>(&object)));

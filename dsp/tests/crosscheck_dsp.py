@@ -112,11 +112,11 @@ def check_czt():
         check(name + " (time to frequency)", err < 1e-6, "rel L2 %.2e" % err)
     # Frequency to time: x[n] = sum_k X[k] exp(+j 2 pi f_k t_n), unscaled.
     n, nf, t0, dt, f0, df = 120, 333, 1e-3, 1 / fs, -3e5, 1900.0
-    spec = rng_signal(nf, 7)
-    got, _ = run_probe("czt", spec, t0=t0, dt=dt, nTime=n, f0=f0, df=df, nFreq=nf, direction=2)
+    spectrum = rng_signal(nf, 7)
+    got, _ = run_probe("czt", spectrum, t0=t0, dt=dt, nTime=n, f0=f0, df=df, nFreq=nf, direction=2)
     t = t0 + dt * np.arange(n)
     f = f0 + df * np.arange(nf)
-    want = np.exp(2j * np.pi * np.outer(t, f)) @ spec
+    want = np.exp(2j * np.pi * np.outer(t, f)) @ spectrum
     err = rel_l2(got, want)
     check("czt frequency to time", err < 1e-6, "rel L2 %.2e" % err)
 
@@ -184,8 +184,8 @@ def check_multi_spectrum():
     floor = 10 ** (-210 / 20) * np.log(10)
     worst = 0.0
     for k in range(count):
-        spec = dtft(x[k * hop:k * hop + length] * w, 0.0, 1 / fs, info["startFreq"], info["freqStep"], nf)
-        want = 20 * np.log10(np.abs(spec) + floor) + 10
+        spectrum = dtft(x[k * hop:k * hop + length] * w, 0.0, 1 / fs, info["startFreq"], info["freqStep"], nf)
+        want = 20 * np.log10(np.abs(spectrum) + floor) + 10
         worst = max(worst, np.max(np.abs(got[k] - want)))
     check("multi spectrum, %d spectra vs DTFT in dBm" % count, worst < 1e-3, "max abs %.2e dB" % worst)
 
@@ -216,37 +216,37 @@ def nearest(v):
     return int(np.floor(abs(v) + 0.5) * np.sign(v))
 
 
-def band_sum(spec, t, d, centre, width):
-    n = len(spec)
+def band_sum(spectrum, t, d, centre, width):
+    n = len(spectrum)
     i0 = nearest((centre - width / 2 - t) / d)
     i0 = 0 if i0 < 0 else (n - 1 if i0 >= n else i0)
     i1 = nearest((centre + width / 2 - t) / d)
     if i1 < i0:
         i1 = i0 + 1
     i1 = min(i1, n - 1)
-    return np.sum(spec[i0:i1 + 1].astype(np.float64))
+    return np.sum(spectrum[i0:i1 + 1].astype(np.float64))
 
 
 def check_band_power():
     rng = np.random.default_rng(41)
-    spec = rng.uniform(0.5, 1.5, 801).astype(np.float32) * 1e-6
+    spectrum = rng.uniform(0.5, 1.5, 801).astype(np.float32) * 1e-6
     t, d, enbw = -4e5, 1000.0, 2430.0
-    c = t + (len(spec) - 1) * d / 2
+    c = t + (len(spectrum) - 1) * d / 2
     bands = [(0.0, 1e5), (-3.1e5, 2.25e4), (1e5, 1e3), (-9e5, 5e3), (3e5, 5e5)]
     worst = 0.0
     for offset, bw in bands:
-        _, info = run_probe("pib", spec, dtype=np.float32, out_dtype=np.float32, startFreq=t, freqStep=d,
+        _, info = run_probe("pib", spectrum, dtype=np.float32, out_dtype=np.float32, startFreq=t, freqStep=d,
                             noiseBW=enbw, offset=offset, bandwidth=bw)
-        want = band_sum(spec, t, d, c + offset, bw) * d / enbw
+        want = band_sum(spectrum, t, d, c + offset, bw) * d / enbw
         worst = max(worst, abs(info["powerW"] - want) / want)
     check("power in band, %d bands vs numpy sums" % len(bands), worst < 1e-5, "rel %.2e" % worst)
 
-    _, info = run_probe("acpr", spec, dtype=np.float32, out_dtype=np.float32, startFreq=t, freqStep=d, noiseBW=enbw,
+    _, info = run_probe("acpr", spectrum, dtype=np.float32, out_dtype=np.float32, startFreq=t, freqStep=d, noiseBW=enbw,
                         centerOffset=2e4, centerBW=5e4, adjOffset=6e4, adjBW=4e4, relative=1)
     ref = c + 2e4
-    centre = band_sum(spec, t, d, ref, 5e4) * d / enbw
-    lower = band_sum(spec, t, d, ref - 6e4, 4e4) * d / enbw
-    upper = band_sum(spec, t, d, ref + 6e4, 4e4) * d / enbw
+    centre = band_sum(spectrum, t, d, ref, 5e4) * d / enbw
+    lower = band_sum(spectrum, t, d, ref - 6e4, 4e4) * d / enbw
+    upper = band_sum(spectrum, t, d, ref + 6e4, 4e4) * d / enbw
     err = max(abs(info["centerPower"] / centre - 1), abs(info["lowerRatio"] / (lower / centre) - 1),
               abs(info["upperRatio"] / (upper / centre) - 1))
     check("ACPR relative placement vs numpy sums", err < 1e-5, "rel %.2e" % err)

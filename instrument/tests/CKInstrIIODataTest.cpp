@@ -219,6 +219,16 @@ TEST_F(IIODataTest, LostOrSlowBoardFailsUntilDisconnect)
         EXPECT_EQ(driver.GetRcvrData(0)->GetNumPoints(), 1000);
         driver.Disconnect();
     }
+
+    // The control connection drops while a setting is written.
+    driver.Receive();
+    emulator.DropOn("WRITE");
+    Requested().rcvrCenterFreq = 1e9;
+    EXPECT_EQ(CatchError([&] { driver.Receive(); }).GetMessageUTF8(),
+              "Error writing IIO attribute \"altvoltage0 frequency\".");
+    driver.Disconnect();
+    driver.Receive();
+    EXPECT_EQ(driver.GetRcvrData(0)->GetCenterFreq(), 1e9);
 }
 
 TEST_F(IIODataTest, TimeOutCoversLargeBlocksAtLowRates)

@@ -72,8 +72,8 @@ protected:
         emulator.Start();
         driver.SetBasebandDir(CKUtf8::Decode(baseband.Path().string()).c_str());
         // Filter files of every AD9361 rate code; the driver writes them as they are.
-        for (const char* name : {"AD9361_2Msps.ftr", "AD9361_20Msps.ftr", "AD9361_30p72.ftr",
-                                 "AD9361_LTE20_30p72Msps.ftr", "AD9361_40Msps.ftr"})
+        for (const char* name :
+             {"AD9361_2Msps.ftr", "AD9361_20Msps.ftr", "AD9361_LTE20_30p72Msps.ftr", "AD9361_40Msps.ftr"})
             CKTempDir::WriteBytes(baseband.Path() / name, std::string("# filter ") + name + "\nTX 3 GAIN 0 INT 4\n");
     }
 

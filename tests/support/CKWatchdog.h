@@ -13,6 +13,10 @@ class CKWatchdog
 {
 public:
     explicit CKWatchdog(std::chrono::seconds limit = std::chrono::seconds(60));
+    explicit CKWatchdog(int limitSeconds)
+        : CKWatchdog(std::chrono::seconds(limitSeconds))
+    {
+    }
     ~CKWatchdog();
     CKWatchdog(const CKWatchdog&) = delete;
     CKWatchdog& operator=(const CKWatchdog&) = delete;
