@@ -7,9 +7,10 @@
 #include "iqfiles/CKInputFile.h"
 
 namespace {
+// Pieces of 256 KB stay in a core's own cache while their lines are parsed.
 constexpr size_t chunk = 1 << 18;
 constexpr size_t bufferSize = chunk + CKLineReader::maxLineLength + 1;
-}
+} // namespace
 
 CKLineReader::CKLineReader(const CKInputFile& file, const char* what, int64_t from, int64_t to)
     : file(file), what(what), from(from), to(to), buffer(std::make_unique_for_overwrite<char[]>(bufferSize))
