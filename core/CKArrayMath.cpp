@@ -49,10 +49,11 @@ namespace {
 // many elements it did; the callers finish the rest. A kernel does the same
 // float operations in the same order as the plain loops further down, each
 // rounded on its own (no fused multiply-add), so every width gives the same
-// bits. They are written with intrinsics because the compiler's own
-// vectorisation falls short on these: it shuffles the complex values
-// element by element, and under AVX-512 GCC 12 turns complex products into
-// fused vfmaddsub even with -ffp-contract=off.
+// bits. They are written with intrinsics because the compiler cannot
+// vectorise the SLEEF calls itself, emulates the rounding conversion with
+// long compare-and-blend sequences (four times slower), and under AVX-512
+// GCC 12 turns complex products into fused vfmaddsub even with
+// -ffp-contract=off.
 
 // out[i] = (log(x[i] + offset) * scale1) * scale2 + shift, each step rounded
 // to float, where x is the input or, for complex input, its magnitude; in may
