@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/CKReferenceTimes.h"
 #include "core/CKArrayMath.h"
 
 namespace {
@@ -93,7 +94,6 @@ std::string MemcpyName(std::size_t bytes)
 // Runs the numpy script on the benchmark's own data; seconds per operation.
 std::map<std::string, double> NumpyTimes()
 {
-    std::map<std::string, double> times;
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "array_math_bench.bin";
     {
         Buffers& d = Data();
@@ -102,19 +102,8 @@ std::map<std::string, double> NumpyTimes()
         out.write(reinterpret_cast<const char*>(d.x), std::streamsize(sizeof(float)) * n);
         out.write(reinterpret_cast<const char*>(d.s), std::streamsize(sizeof(std::int16_t)) * n);
     }
-    const std::string command = std::string(VH_PYTHON) + " " + VH_SOURCE_DIR + "/bench/array_math_numpy.py "
-        + file.string() + " " + std::to_string(n);
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, pipe) != nullptr) {
-            char* tab = std::strchr(line, '\t');
-            if (tab != nullptr) {
-                *tab = '\0';
-                times[line] = std::strtod(tab + 1, nullptr);
-            }
-        }
-        pclose(pipe);
-    }
+    const std::map<std::string, double> times
+        = CKReferenceTimes::Run("bench/array_math_numpy.py", file.string() + " " + std::to_string(n));
     std::filesystem::remove(file);
     return times;
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/CKReferenceTimes.h"
 #include "core/CKCArrayTD.h"
 #include "core/CKCFormat.h"
 #include "core/CKComplex.h"
@@ -154,24 +155,11 @@ std::map<std::string, double> ScipyTimes()
     CKAltTDSpgm spectrogram;
     SetUpSpectrogram(spectrogram);
     spectrogram.Compute();
-    const std::string command = CKCFormat::Format(
-        "%s %s/bench/dsp_transforms_scipy.py %s fs=%.17g avgBlock=%d avgLen=%d avgHop=%d numAvgs=%d avgNfft=%d "
-        "spgmBlock=%d spgmLen=%d spgmStep=%d spgmNfft=%d",
-        VH_PYTHON, VH_SOURCE_DIR, file.c_str(), fs, avgBlock, spectrum.GetWindowLength(), spectrum.GetHop(),
-        spectrum.GetNumAvgs(), nfft, spgmBlock, spectrogram.GetWindowLength(), spectrogram.GetTimeStepIncrement(),
-        spgmColumns);
-    std::map<std::string, double> times;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, pipe) != nullptr) {
-            char* tab = std::strchr(line, '\t');
-            if (tab != nullptr) {
-                *tab = '\0';
-                times[line] = std::strtod(tab + 1, nullptr);
-            }
-        }
-        pclose(pipe);
-    }
+    const std::map<std::string, double> times = CKReferenceTimes::Run("bench/dsp_transforms_scipy.py",
+        CKCFormat::Format("%s fs=%.17g avgBlock=%d avgLen=%d avgHop=%d numAvgs=%d avgNfft=%d spgmBlock=%d spgmLen=%d "
+                          "spgmStep=%d spgmNfft=%d",
+            file.c_str(), fs, avgBlock, spectrum.GetWindowLength(), spectrum.GetHop(), spectrum.GetNumAvgs(), nfft,
+            spgmBlock, spectrogram.GetWindowLength(), spectrogram.GetTimeStepIncrement(), spgmColumns));
     std::filesystem::remove(file);
     return times;
 }

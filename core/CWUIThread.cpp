@@ -279,6 +279,23 @@ void CWUIThread::Get(CWGetSetData& request, int expectedType, const std::type_in
     }
 }
 
+template <class T>
+void CWUIThread::SetValue(int paramId, int index, int valueType, T CWGetSetData::*field, T value)
+{
+    CWGetSetData request(paramId, index);
+    request.valueType = valueType;
+    request.*field = std::move(value);
+    Set(request);
+}
+
+template <class T>
+void CWUIThread::GetValue(int paramId, int index, int valueType, T CWGetSetData::*field, T& value)
+{
+    CWGetSetData request(paramId, index);
+    Get(request, valueType);
+    value = std::move(request.*field);
+}
+
 void CWUIThread::SetParam(int paramId, bool value)
 {
     SetParam(paramId, 0, value);
@@ -291,42 +308,27 @@ void CWUIThread::SetParam(int paramId, float value)
 
 void CWUIThread::SetParam(int paramId, int index, bool value)
 {
-    CWGetSetData request(paramId, index);
-    request.valueType = GSD_TYPE_BOOL;
-    request.boolValue = value;
-    Set(request);
+    SetValue(paramId, index, GSD_TYPE_BOOL, &CWGetSetData::boolValue, value);
 }
 
 void CWUIThread::SetParam(int paramId, int index, int value)
 {
-    CWGetSetData request(paramId, index);
-    request.valueType = GSD_TYPE_INT;
-    request.intValue = value;
-    Set(request);
+    SetValue(paramId, index, GSD_TYPE_INT, &CWGetSetData::intValue, value);
 }
 
 void CWUIThread::SetParam(int paramId, int index, float value)
 {
-    CWGetSetData request(paramId, index);
-    request.valueType = GSD_TYPE_FLOAT;
-    request.floatValue = value;
-    Set(request);
+    SetValue(paramId, index, GSD_TYPE_FLOAT, &CWGetSetData::floatValue, value);
 }
 
 void CWUIThread::SetParam(int paramId, int index, double value)
 {
-    CWGetSetData request(paramId, index);
-    request.valueType = GSD_TYPE_DOUBLE;
-    request.doubleValue = value;
-    Set(request);
+    SetValue(paramId, index, GSD_TYPE_DOUBLE, &CWGetSetData::doubleValue, value);
 }
 
 void CWUIThread::SetParam(int paramId, int index, const std::wstring& value)
 {
-    CWGetSetData request(paramId, index);
-    request.valueType = GSD_TYPE_WSTRING;
-    request.stringValue = value;
-    Set(request);
+    SetValue(paramId, index, GSD_TYPE_WSTRING, &CWGetSetData::stringValue, value);
 }
 
 void CWUIThread::SetParam(int paramId, int index, const wchar_t* value)
@@ -338,26 +340,17 @@ void CWUIThread::SetParam(int paramId, int index, const wchar_t* value)
 
 void CWUIThread::SetParam(int paramId, int index, void* value)
 {
-    CWGetSetData request(paramId, index);
-    request.valueType = GSD_TYPE_VOID_PTR;
-    request.pointerValue = value;
-    Set(request);
+    SetValue<void*>(paramId, index, GSD_TYPE_VOID_PTR, &CWGetSetData::pointerValue, value);
 }
 
 void CWUIThread::SetParam(int paramId, int index, CKCArrayTD* value)
 {
-    CWGetSetData request(paramId, index);
-    request.valueType = GSD_TYPE_CARRAYTD_PTR;
-    request.pointerValue = value;
-    Set(request);
+    SetValue<void*>(paramId, index, GSD_TYPE_CARRAYTD_PTR, &CWGetSetData::pointerValue, value);
 }
 
 void CWUIThread::SetParam(int paramId, int index, CKIQDataRecord* value)
 {
-    CWGetSetData request(paramId, index);
-    request.valueType = GSD_TYPE_IQ_DATA_PTR;
-    request.pointerValue = value;
-    Set(request);
+    SetValue<void*>(paramId, index, GSD_TYPE_IQ_DATA_PTR, &CWGetSetData::pointerValue, value);
 }
 
 bool CWUIThread::SetParamNoWait(int paramId, const CKRect& rect)
@@ -406,35 +399,25 @@ void CWUIThread::GetParam(int paramId, float& value)
 
 void CWUIThread::GetParam(int paramId, int index, bool& value)
 {
-    CWGetSetData request(paramId, index);
-    Get(request, GSD_TYPE_BOOL);
-    value = request.boolValue;
+    GetValue(paramId, index, GSD_TYPE_BOOL, &CWGetSetData::boolValue, value);
 }
 
 void CWUIThread::GetParam(int paramId, int index, int& value)
 {
-    CWGetSetData request(paramId, index);
-    Get(request, GSD_TYPE_INT);
-    value = request.intValue;
+    GetValue(paramId, index, GSD_TYPE_INT, &CWGetSetData::intValue, value);
 }
 
 void CWUIThread::GetParam(int paramId, int index, float& value)
 {
-    CWGetSetData request(paramId, index);
-    Get(request, GSD_TYPE_FLOAT);
-    value = request.floatValue;
+    GetValue(paramId, index, GSD_TYPE_FLOAT, &CWGetSetData::floatValue, value);
 }
 
 void CWUIThread::GetParam(int paramId, int index, double& value)
 {
-    CWGetSetData request(paramId, index);
-    Get(request, GSD_TYPE_DOUBLE);
-    value = request.doubleValue;
+    GetValue(paramId, index, GSD_TYPE_DOUBLE, &CWGetSetData::doubleValue, value);
 }
 
 void CWUIThread::GetParam(int paramId, int index, std::wstring& value)
 {
-    CWGetSetData request(paramId, index);
-    Get(request, GSD_TYPE_WSTRING);
-    value = std::move(request.stringValue);
+    GetValue(paramId, index, GSD_TYPE_WSTRING, &CWGetSetData::stringValue, value);
 }

@@ -142,6 +142,10 @@ private:
     void Send(int type, CWGetSetData& request);
     void Set(CWGetSetData& request);
     void Get(CWGetSetData& request, int expectedType, const std::type_info* recordType = nullptr);
+    // A waiting set of value in field, and a waiting get of field, for the
+    // value type valueType.
+    template <class T> void SetValue(int paramId, int index, int valueType, T CWGetSetData::*field, T value);
+    template <class T> void GetValue(int paramId, int index, int valueType, T CWGetSetData::*field, T& value);
 
     const char* className;
     bool readyPosted = false;

@@ -6,56 +6,12 @@
 #include "dsp/CKCorrelate.h"
 
 CKCorrRcvrMgr::CKCorrRcvrMgr()
-    : reference(std::make_unique<CKCArrayTD>())
+    : CKStepwiseMgr("CKCorrRcvrMgr")
+    , reference(std::make_unique<CKCArrayTD>())
 {
 }
 
 CKCorrRcvrMgr::~CKCorrRcvrMgr() = default;
-
-void CKCorrRcvrMgr::ComputeAll()
-{
-    try {
-        state = stateStart;
-        while (ComputeIncremental()) {
-        }
-    } catch (CKError& e) {
-        e.AddTrace("CKCorrRcvrMgr::ComputeAll");
-        throw;
-    }
-}
-
-bool CKCorrRcvrMgr::ComputeIncremental()
-{
-    try {
-        switch (state) {
-        case stateStart:
-            Start();
-            return true;
-        case stateSetUp:
-            correlator->SetNormalizationType(1);
-            state = stateRun;
-            step = 1;
-            return true;
-        case stateRun:
-            if (step == 1) {
-                Correlate();
-                step = 4;
-            } else {
-                state = stateDone;
-            }
-            return true;
-        case stateDone:
-            state = stateIdle;
-            return false;
-        default:
-            return false;
-        }
-    } catch (CKError& e) {
-        state = stateIdle;
-        e.AddTrace("CKCorrRcvrMgr::ComputeIncremental");
-        throw;
-    }
-}
 
 void CKCorrRcvrMgr::Start()
 {
@@ -69,6 +25,23 @@ void CKCorrRcvrMgr::Start()
         throw CKError("Null pointer to signal data.");
     state = stateSetUp;
     step = 1;
+}
+
+void CKCorrRcvrMgr::SetUpStep()
+{
+    correlator->SetNormalizationType(1);
+    state = stateRun;
+    step = 1;
+}
+
+void CKCorrRcvrMgr::RunStep()
+{
+    if (step == 1) {
+        Correlate();
+        step = 4;
+    } else {
+        state = stateDone;
+    }
 }
 
 void CKCorrRcvrMgr::Correlate()

@@ -75,6 +75,7 @@ void Create(std::unique_ptr<T>& object)
 } // namespace
 
 CKSampleRateMgr::CKSampleRateMgr()
+    : CKStepwiseMgr("CKSampleRateMgr")
 {
     settings.noiseLevel = -90.0f;
 }
@@ -113,44 +114,6 @@ const CKSampleRateMgrSettings* CKSampleRateMgr::GetSettings()
 {
     settingsCopy = settings;
     return &settingsCopy;
-}
-
-void CKSampleRateMgr::ComputeAll()
-{
-    try {
-        state = stateStart;
-        while (ComputeIncremental()) {
-        }
-    } catch (CKError& e) {
-        e.AddTrace("CKSampleRateMgr::ComputeAll");
-        throw;
-    }
-}
-
-bool CKSampleRateMgr::ComputeIncremental()
-{
-    try {
-        switch (state) {
-        case stateStart:
-            Start();
-            return true;
-        case stateSetUp:
-            SetUpStep();
-            return true;
-        case stateRun:
-            RunStep();
-            return true;
-        case stateDone:
-            state = stateIdle;
-            return false;
-        default:
-            return false;
-        }
-    } catch (CKError& e) {
-        state = stateIdle;
-        e.AddTrace("CKSampleRateMgr::ComputeIncremental");
-        throw;
-    }
 }
 
 void CKSampleRateMgr::Start()

@@ -4,6 +4,7 @@
 
 #include "core/CKCArrayTD.h"
 #include "dsp/CKSampleRateMgrSettings.h"
+#include "dsp/CKStepwiseMgr.h"
 
 class CKCInterpolate;
 class CKCDecimate;
@@ -19,11 +20,9 @@ class CKCLowPassFIR;
 // runs before the rate changes. A step-wise machine: ComputeIncremental does
 // one step, ComputeAll runs them all. Not thread-safe (the engine thread
 // owns it).
-class CKSampleRateMgr
+class CKSampleRateMgr : public CKStepwiseMgr
 {
 public:
-    enum State { stateStart = 1, stateSetUp = 2, stateRun = 3, stateDone = 4, stateIdle = 5 };
-
     CKSampleRateMgr();
     ~CKSampleRateMgr();
     CKSampleRateMgr(const CKSampleRateMgr&) = delete;
@@ -37,11 +36,6 @@ public:
     // A copy of the current settings, owned by the manager: read it at once.
     const CKSampleRateMgrSettings* GetSettings();
 
-    void ComputeAll();
-    // One step; true while there is more to do.
-    bool ComputeIncremental();
-
-    int GetState() const { return state; }
     // The result of the last run (the working array).
     CKCArrayTD* GetOutput() { return output.get(); }
 
@@ -52,16 +46,14 @@ public:
     const CKCArrayTD* input = nullptr;
 
 private:
-    void Start();
-    void SetUpStep();
-    void RunStep();
+    void Start() override;
+    void SetUpStep() override;
+    void RunStep() override;
     void Replace(const CKCArrayTD* result);
     CKCArrayTD& Working();
 
     CKSampleRateMgrSettings settings;
     CKSampleRateMgrSettings settingsCopy;
-    int state = stateIdle;
-    int step = 0;
     std::unique_ptr<CKCArrayTD> output;
     // What the next step works on: the input until a step has produced a
     // result in the working array (so that a chain whose first step changes

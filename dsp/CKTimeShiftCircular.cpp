@@ -2,7 +2,10 @@
 
 #include <cmath>
 
-#include "core/CKError.h"
+CKTimeShiftCircular::CKTimeShiftCircular()
+    : CKTrigInterpolation("CKTimeShiftCircular")
+{
+}
 
 void CKTimeShiftCircular::SetShift(double seconds)
 {
@@ -12,47 +15,17 @@ void CKTimeShiftCircular::SetShift(double seconds)
     }
 }
 
-void CKTimeShiftCircular::SetInput(const CKCArrayTD* newInput)
+void CKTimeShiftCircular::Build()
 {
-    input = newInput;
-    if (input)
-        centerFreq = input->GetCenterFreq();
+    interpolator.Initialize(numInPoints, inSampleRate, numInPoints, inSampleRate, -timeShift);
 }
 
-void CKTimeShiftCircular::Initialize()
+double CKTimeShiftCircular::OutputRate(const CKCArrayTD& input) const
 {
-    try {
-        initialized = false;
-        interpolator.Initialize(numPoints, sampleRate, numPoints, sampleRate, -timeShift);
-        initialized = true;
-    } catch (CKError& e) {
-        e.AddTrace("CKTimeShiftCircular::Initialize");
-        throw;
-    }
+    return input.GetSampleRate();
 }
 
-void CKTimeShiftCircular::Compute()
+double CKTimeShiftCircular::OutputTime(const CKCArrayTD& input) const
 {
-    if (!input || !input->GetData())
-        throw CKError("Null pointer to input data.");
-    const int n = input->GetNumPoints();
-    if (n != numPoints || std::fabs(input->GetSampleRate() - sampleRate) > 1.0) {
-        numPoints = n;
-        sampleRate = input->GetSampleRate();
-        initialized = false;
-    }
-    if (!output)
-        output = std::make_unique<CKCArrayTD>();
-    if (!initialized)
-        Initialize();
-    try {
-        interpolator.Compute(input->GetData());
-        output->Set(interpolator.GetOutputI(), interpolator.GetOutputQ(), numPoints, input->GetSampleRate(),
-            input->GetTimeOfFirstSample());
-        output->SetCenterFreq(centerFreq);
-        output->SetSpan(input->GetSpan());
-    } catch (CKError& e) {
-        e.AddTrace("CKTimeShiftCircular::Compute");
-        throw;
-    }
+    return input.GetTimeOfFirstSample();
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "iqfiles/CKBlockRead.h"
 #include "iqfiles/CKInputFile.h"
 #include "iqfiles/CKIQFileInfo.h"
 #include "iqfiles/CKIQFileNames.h"
@@ -54,14 +53,9 @@ int64_t CKIQBinFile::DataOffset(int32_t version)
     return version == 1 ? headerSize : headerSize + extraSize;
 }
 
-void CKIQBinFile::SetFileName(const wchar_t* name)
+CKIQBinFile::CKIQBinFile()
+    : CKOwnFormatFile("CKIQBinFile")
 {
-    CKTraced("CKIQBinFile::SetFileName", [&] {
-        if (name == nullptr)
-            throw CKError("Null pointer to file name.");
-        fileName.Set(name);
-        paramsRead = false;
-    });
 }
 
 bool CKIQBinFile::IsIQBinFile(const wchar_t* name)
@@ -104,36 +98,19 @@ void CKIQBinFile::GetFileInfo(const char* utf8Name, CKIQFileInfo* info)
         if (!std::isfinite(header.timeOfFirstSample) || !std::isfinite(header.centerFreq))
             throw CKError("Invalid time or center frequency for an IQ binary file.");
 
-        info->isComplex = true;
-        info->isFloatData = true;
-        info->numSamples = header.numSamples;
-        info->sampleRate = header.sampleRate;
-        info->centerFreq = header.centerFreq;
-        info->scale = 1.0f;
-        info->bandwidth = header.sampleRate;
-        info->timeOfFirstSample = 0.0;
-        info->captureDateTime = CKDateTime();
-        info->referenceDateTime = CKDateTime();
-
         numSamples = header.numSamples;
         sampleRate = header.sampleRate;
         centerFreq = header.centerFreq;
         timeOfFirstSample = header.timeOfFirstSample;
         paramsRead = true;
+        FillInfo(info);
     });
 }
 
 void CKIQBinFile::ReadFromFile()
 {
     CKTraced("CKIQBinFile::ReadFromFile", [&] {
-        if (!fileName.IsSet())
-            throw CKError("Null pointer to file name.");
-        if (!paramsRead)
-            throw CKError("Programming error: ReadFileParams() must be called prior to ReadFromFile().");
-        if (!data)
-            data = std::make_unique<CKCArrayTD>();
-        const CKBlockRead plan
-            = CKBlockRead::Plan(blockRead, firstSample, numSamplesToRead, numSamples, sampleRate, timeOfFirstSample);
+        const CKBlockRead plan = PlanRead(timeOfFirstSample);
         CKInputFile file;
         if (!file.Open(fileName.UTF8()))
             throw CKError("Error opening IQ binary input file.");
@@ -148,24 +125,10 @@ void CKIQBinFile::ReadFromFile()
     });
 }
 
-void CKIQBinFile::CheckArrayToWrite(const CKCArrayTD* array)
-{
-    if (array == nullptr)
-        throw CKError("Null pointer to the input data array.");
-    if (array->GetData() == nullptr)
-        throw CKError("Null pointer to the input data.");
-    if (array->GetNumPoints() <= 0)
-        throw CKError("Invalid number of input points.");
-    if (!(array->GetSampleRate() > 0.0))
-        throw CKError("Invalid sample rate.");
-}
-
 void CKIQBinFile::WriteToFile(const CKCArrayTD* array)
 {
     CKTraced("CKIQBinFile::WriteToFile", [&] {
-        CheckArrayToWrite(array);
-        if (!fileName.IsSet())
-            throw CKError("Null pointer to file name.");
+        CheckWrite(array);
 
         CKOutputFile file;
         if (!file.Create(fileName.UTF8()))

@@ -20,4 +20,20 @@ struct CKIQFileInfo
     double timeOfFirstSample = 0.0;
     CKDateTime captureDateTime;
     CKDateTime referenceDateTime;
+
+    // What a reader of complex samples that start at time 0 gives: the
+    // capture and reference date-times are both dateTime.
+    void SetCapture(int64_t samples, double rate, double center, float sampleScale, double span,
+                    const CKDateTime& dateTime)
+    {
+        isComplex = true;
+        numSamples = samples;
+        sampleRate = rate;
+        centerFreq = center;
+        scale = sampleScale;
+        bandwidth = span;
+        timeOfFirstSample = 0.0;
+        captureDateTime = dateTime;
+        referenceDateTime = dateTime;
+    }
 };

@@ -4,8 +4,6 @@
 #include <string_view>
 
 #include "core/CKCFormat.h"
-#include "iqfiles/CKBlockRead.h"
-#include "iqfiles/CKIQBinFile.h"
 #include "iqfiles/CKInputFile.h"
 #include "iqfiles/CKIQFileInfo.h"
 #include "iqfiles/CKIQFileNames.h"
@@ -60,14 +58,9 @@ void SkipHeader(CKLineReader& lines)
 
 } // namespace
 
-void CKIQTxtFile::SetFileName(const wchar_t* name)
+CKIQTxtFile::CKIQTxtFile()
+    : CKOwnFormatFile("CKIQTxtFile")
 {
-    CKTraced("CKIQTxtFile::SetFileName", [&] {
-        if (name == nullptr)
-            throw CKError("Null pointer to file name.");
-        fileName.Set(name);
-        paramsRead = false;
-    });
 }
 
 bool CKIQTxtFile::IsIQTxtFile(const wchar_t* name)
@@ -111,29 +104,14 @@ void CKIQTxtFile::GetFileInfo(const char* utf8Name, CKIQFileInfo* info)
         ReadFileParams(utf8Name);
         if (info == nullptr)
             throw CKError("Null pointer to file info.");
-        info->isComplex = true;
-        info->isFloatData = true;
-        info->numSamples = numSamples;
-        info->sampleRate = sampleRate;
-        info->centerFreq = centerFreq;
-        info->scale = 1.0f;
-        info->bandwidth = sampleRate;
-        info->timeOfFirstSample = 0.0;
-        info->captureDateTime = CKDateTime();
-        info->referenceDateTime = CKDateTime();
+        FillInfo(info);
     });
 }
 
 void CKIQTxtFile::ReadFromFile()
 {
     CKTraced("CKIQTxtFile::ReadFromFile", [&] {
-        if (!fileName.IsSet())
-            throw CKError("Null pointer to file name.");
-        if (!paramsRead)
-            throw CKError("Programming error: ReadFileParams() must be called prior to ReadFromFile().");
-        if (!data)
-            data = std::make_unique<CKCArrayTD>();
-        const CKBlockRead plan = CKBlockRead::Plan(blockRead, firstSample, numSamplesToRead, numSamples, sampleRate, 0.0);
+        const CKBlockRead plan = PlanRead(0.0);
         CKInputFile file;
         OpenText(file, fileName.UTF8());
         CKLineReader lines(file, fileKind);
@@ -158,9 +136,7 @@ void CKIQTxtFile::ReadFromFile()
 void CKIQTxtFile::WriteToFile(const CKCArrayTD* array)
 {
     CKTraced("CKIQTxtFile::WriteToFile", [&] {
-        CKIQBinFile::CheckArrayToWrite(array);
-        if (!fileName.IsSet())
-            throw CKError("Null pointer to file name.");
+        CheckWrite(array);
 
         CKTextOut text;
         if (!text.Create(fileName.UTF8()))

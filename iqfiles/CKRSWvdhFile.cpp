@@ -50,6 +50,11 @@ std::string UtcNowTag()
 
 } // namespace
 
+CKRSWvdhFile::CKRSWvdhFile()
+    : dataFile(extensions, L".wvd", "R&S wvd data file")
+{
+}
+
 CKRSWvdhFile::~CKRSWvdhFile()
 {
     CloseQuietly();
@@ -103,12 +108,8 @@ bool CKRSWvdhFile::ParseDate(const char* line, CKDateTime* dt)
 void CKRSWvdhFile::SetFileName(const wchar_t* name)
 {
     CKTraced("CKRSWvdhFile::SetFileName", [&] {
-        baseName.clear();
-        if (name == nullptr)
-            throw CKError("Null pointer to file name.");
-        CloseQuietly();
-        baseName = name;
-        MakeBaseFileName(baseName);
+        dataFile.SetBaseName(name);
+        outputFile.Commit();
     });
 }
 
@@ -121,11 +122,8 @@ void CKRSWvdhFile::SetTimeOrigin(const CKDateTime* dt)
 void CKRSWvdhFile::GetFileInfo(CKIQFileInfo* info)
 {
     CKTraced("CKRSWvdhFile::GetFileInfo", [&] {
-        if (info == nullptr)
-            throw CKError("Null pointer to file info.");
-        if (!HasName())
-            throw CKError("Programming error: file name must be set before calling GetFileInfo().");
-        GetFileInfo(MakeHeaderFileName(baseName).c_str(), info);
+        dataFile.RequireInfoRequest(info);
+        GetFileInfo(MakeHeaderFileName(dataFile.BaseName()).c_str(), info);
     });
 }
 
@@ -168,20 +166,8 @@ void CKRSWvdhFile::GetFileInfo(const wchar_t* headerName, CKIQFileInfo* info)
         if (!std::isfinite(frequency))
             throw CKError("The parameter \"FREQUENCY\" is out of range in the R&S wvh header file.");
 
-        CKInputFile dataSize;
-        if (!dataSize.Open(CKUtf8::Encode(MakeDataFileName(baseName))))
-            throw CKError("Error opening R&S wvd data file.");
-        const int64_t count = dataSize.Size() / 4;
-
-        info->isComplex = true;
-        info->numSamples = count;
-        info->sampleRate = clock;
-        info->centerFreq = frequency;
-        info->scale = newScale;
-        info->bandwidth = 0.8 * clock;
-        info->timeOfFirstSample = 0.0;
-        info->captureDateTime = date;
-        info->referenceDateTime = date;
+        const int64_t count = dataFile.CountPairs();
+        info->SetCapture(count, clock, frequency, newScale, 0.8 * clock, date);
 
         numSamples = count;
         scale = newScale;
@@ -197,11 +183,7 @@ void CKRSWvdhFile::OpenDataFile()
 {
     CKTraced("CKRSWvdhFile::OpenDataFile", [&] {
         CloseQuietly();
-        if (!HasName())
-            throw CKError("Programming error: file name must be set before calling OpenDataFile().");
-        const std::string name = CKUtf8::Encode(MakeDataFileName(baseName));
-        if (!dataFile.Open(name))
-            throw CKError(CKCFormat::FormatW("Error opening R&S wvd data file: %s", name.c_str()).c_str());
+        dataFile.Open();
     });
 }
 
@@ -209,9 +191,8 @@ void CKRSWvdhFile::CreateDataFile()
 {
     CKTraced("CKRSWvdhFile::CreateDataFile", [&] {
         CloseQuietly();
-        if (!HasName())
-            throw CKError("Programming error: file name must be set before calling CreateDataFile().");
-        const std::string name = CKUtf8::Encode(MakeDataFileName(baseName));
+        dataFile.RequireName("CreateDataFile");
+        const std::string name = CKUtf8::Encode(MakeDataFileName(dataFile.BaseName()));
         if (!outputFile.Create(name))
             throw CKError(CKCFormat::FormatW("Error creating R&S wvd data file: %s", name.c_str()).c_str());
     });
@@ -229,10 +210,7 @@ void CKRSWvdhFile::ReadData()
             data = std::make_unique<CKCArrayTD>();
         const CKBlockRead plan
             = CKBlockRead::Plan(blockRead, firstSample, numSamplesToRead, numSamples, sampleRate, timeOfFirstSample);
-        plan.Run(*data, sampleRate, centerFreq, [&](CKComplex* destination) {
-            if (!CKInt16Samples::Read(dataFile, 4 * plan.readStart, plan.readCount, scale, destination))
-                throw CKError("Error reading data from R&S wvd data file.");
-        });
+        dataFile.Read(*data, plan, sampleRate, centerFreq, scale);
         data->dateTime = timeOrigin.value_or(CKDateTime());
     });
 }
@@ -240,10 +218,9 @@ void CKRSWvdhFile::ReadData()
 void CKRSWvdhFile::WriteHeader()
 {
     CKTraced("CKRSWvdhFile::WriteHeader", [&] {
-        if (!HasName())
-            throw CKError("Programming error: file name must be set before calling WriteHeader().");
+        dataFile.RequireName("WriteHeader");
         CKOutputFile header;
-        if (!header.Create(CKUtf8::Encode(MakeHeaderFileName(baseName))))
+        if (!header.Create(CKUtf8::Encode(MakeHeaderFileName(dataFile.BaseName()))))
             throw CKError("Error creating R&S wvh header file.");
         const std::string text = "{TYPE:RAW16LE}{COMPONENTS:IQ}{RESOLUTION:16}" + UtcNowTag()
             + CKCFormat::Format("{CLOCK:%.6lf}{REFLEVEL:%.2f}{FREQUENCY:%.6lf}", sampleRate,

@@ -7,7 +7,7 @@
 
 #include "core/CKCArrayTD.h"
 #include "core/CKDateTime.h"
-#include "iqfiles/CKInputFile.h"
+#include "iqfiles/CKCaptureDataFile.h"
 #include "iqfiles/CKOutputFile.h"
 
 struct CKIQFileInfo;
@@ -19,7 +19,7 @@ struct CKIQFileInfo;
 class CKRSWvdhFile
 {
 public:
-    CKRSWvdhFile() = default;
+    CKRSWvdhFile();
     ~CKRSWvdhFile();
     CKRSWvdhFile(const CKRSWvdhFile&) = delete;
     CKRSWvdhFile& operator=(const CKRSWvdhFile&) = delete;
@@ -65,11 +65,9 @@ public:
     std::unique_ptr<CKCArrayTD> data;
 
 private:
-    bool HasName() const { return !baseName.empty(); }
     void CloseQuietly();
 
     std::optional<CKDateTime> timeOrigin;
-    std::wstring baseName;
-    CKInputFile dataFile;
+    CKCaptureDataFile dataFile;
     CKOutputFile outputFile;
 };

@@ -6,7 +6,6 @@
 #include "core/CKCFormat.h"
 #include "core/CKUtf8.h"
 #include "iqfiles/CKBlockRead.h"
-#include "iqfiles/CKInt16Samples.h"
 #include "iqfiles/CKIQFileInfo.h"
 #include "iqfiles/CKIQFileNames.h"
 #include "iqfiles/CKTextScan.h"
@@ -157,6 +156,11 @@ CKReadXdatFile::Header ParseHeader(std::string_view text)
 
 } // namespace
 
+CKReadXdatFile::CKReadXdatFile()
+    : dataFile(extensions, L".xdat", "Xdat data file")
+{
+}
+
 void CKReadXdatFile::MakeBaseFileName(std::wstring& name)
 {
     CKIQFileNames::MakeBaseFileName(name, extensions);
@@ -179,14 +183,7 @@ std::wstring CKReadXdatFile::MakeMarkerFileName(const std::wstring& name)
 
 void CKReadXdatFile::SetFileName(const wchar_t* name)
 {
-    CKTraced("CKReadXdatFile::SetFileName", [&] {
-        baseName.clear();
-        if (name == nullptr)
-            throw CKError("Null pointer to file name.");
-        dataFile.Close();
-        baseName = name;
-        MakeBaseFileName(baseName);
-    });
+    CKTraced("CKReadXdatFile::SetFileName", [&] { dataFile.SetBaseName(name); });
 }
 
 void CKReadXdatFile::ReadHeaderFile(const std::wstring& headerName)
@@ -207,20 +204,16 @@ void CKReadXdatFile::ReadHeaderFile(const std::wstring& headerName)
 void CKReadXdatFile::ReadHeader()
 {
     CKTraced("CKReadXdatFile::ReadHeader", [&] {
-        if (baseName.empty())
-            throw CKError("Programming error: file name must be set before calling ReadHeader().");
-        ReadHeaderFile(baseName);
+        dataFile.RequireName("ReadHeader");
+        ReadHeaderFile(dataFile.BaseName());
     });
 }
 
 void CKReadXdatFile::GetFileInfo(CKIQFileInfo* info)
 {
     CKTraced("CKReadXdatFile::GetFileInfo", [&] {
-        if (info == nullptr)
-            throw CKError("Null pointer to file info.");
-        if (baseName.empty())
-            throw CKError("Programming error: file name must be set before calling GetFileInfo().");
-        GetFileInfo(MakeHeaderFileName(baseName).c_str(), info);
+        dataFile.RequireInfoRequest(info);
+        GetFileInfo(MakeHeaderFileName(dataFile.BaseName()).c_str(), info);
     });
 }
 
@@ -247,14 +240,7 @@ void CKReadXdatFile::GetFileInfo(const wchar_t* headerName, CKIQFileInfo* info)
 
 void CKReadXdatFile::OpenDataFile()
 {
-    CKTraced("CKReadXdatFile::OpenDataFile", [&] {
-        dataFile.Close();
-        if (baseName.empty())
-            throw CKError("Programming error: file name must be set before calling OpenDataFile().");
-        const std::string name = CKUtf8::Encode(MakeDataFileName(baseName));
-        if (!dataFile.Open(name))
-            throw CKError(CKCFormat::FormatW("Error opening Xdat data file: %s", name.c_str()).c_str());
-    });
+    CKTraced("CKReadXdatFile::OpenDataFile", [&] { dataFile.Open(); });
 }
 
 void CKReadXdatFile::ReadData()
@@ -266,17 +252,13 @@ void CKReadXdatFile::ReadData()
             throw CKError("Reading of Xdat data files is only supported for 16-bit sample resolutions.");
         if (!dataFile.IsOpen())
             OpenDataFile();
-        if (header.numSamples > dataFile.Size() / 4)
+        if (header.numSamples > dataFile.NumPairs())
             throw CKError("The Xdat data file holds fewer samples than its header gives.");
         if (!data)
             data = std::make_unique<CKCArrayTD>();
         const CKBlockRead plan
             = CKBlockRead::Plan(blockRead, firstSample, numSamplesToRead, header.numSamples, header.sampleRate, 0.0);
-        plan.Run(*data, header.sampleRate, header.centerFreq, [&](CKComplex* destination) {
-            if (!CKInt16Samples::Read(dataFile, 4 * plan.readStart, plan.readCount, header.scale * 65536.0f,
-                                      destination))
-                throw CKError("Error reading data from Xdat data file.");
-        });
+        dataFile.Read(*data, plan, header.sampleRate, header.centerFreq, header.scale * 65536.0f);
         data->dateTime = header.captureTime;
     });
 }

@@ -6,7 +6,7 @@
 
 #include "core/CKCArrayTD.h"
 #include "core/CKDateTime.h"
-#include "iqfiles/CKInputFile.h"
+#include "iqfiles/CKCaptureDataFile.h"
 
 struct CKIQFileInfo;
 
@@ -19,6 +19,8 @@ class CKReadXdatFile
 public:
     // The largest header read; real headers are a few kilobytes.
     static constexpr int64_t maxHeaderSize = 16 << 20;
+
+    CKReadXdatFile();
 
     void SetFileName(const wchar_t* name);
     void ReadHeader();
@@ -65,6 +67,5 @@ private:
     void ReadHeaderFile(const std::wstring& headerName);
 
     Header header;
-    std::wstring baseName;
-    CKInputFile dataFile;
+    CKCaptureDataFile dataFile;
 };

@@ -2,10 +2,8 @@
 
 #include <cmath>
 
-#include "core/CKCFormat.h"
 #include "core/CKUtf8.h"
 #include "iqfiles/CKBlockRead.h"
-#include "iqfiles/CKInt16Samples.h"
 #include "iqfiles/CKIQFileInfo.h"
 #include "iqfiles/CKIQFileNames.h"
 #include "iqfiles/CKLineReader.h"
@@ -68,6 +66,11 @@ struct SIQHeader
 
 } // namespace
 
+CKSIQFile::CKSIQFile()
+    : dataFile(extensions, L".siqd", "SIQ data file")
+{
+}
+
 bool CKSIQFile::IsSIQFile(const wchar_t* name)
 {
     return CKIQFileNames::ContainsExtension(name, extensions);
@@ -95,14 +98,7 @@ bool CKSIQFile::ParseTimeRefWallTime(const char* line, CKDateTime* dt)
 
 void CKSIQFile::SetFileName(const wchar_t* name)
 {
-    CKTraced("CKSIQFile::SetFileName", [&] {
-        baseName.clear();
-        if (name == nullptr)
-            throw CKError("Null pointer to file name.");
-        dataFile.Close();
-        baseName = name;
-        MakeBaseFileName(baseName);
-    });
+    CKTraced("CKSIQFile::SetFileName", [&] { dataFile.SetBaseName(name); });
 }
 
 void CKSIQFile::SetTimeOrigin(const CKDateTime* dt)
@@ -114,11 +110,8 @@ void CKSIQFile::SetTimeOrigin(const CKDateTime* dt)
 void CKSIQFile::GetFileInfo(CKIQFileInfo* info)
 {
     CKTraced("CKSIQFile::GetFileInfo", [&] {
-        if (info == nullptr)
-            throw CKError("Null pointer to file info.");
-        if (baseName.empty())
-            throw CKError("Programming error: file name must be set before calling GetFileInfo().");
-        GetFileInfo(MakeHeaderFileName(baseName).c_str(), info);
+        dataFile.RequireInfoRequest(info);
+        GetFileInfo(MakeHeaderFileName(dataFile.BaseName()).c_str(), info);
     });
 }
 
@@ -140,20 +133,8 @@ void CKSIQFile::GetFileInfo(const wchar_t* headerName, CKIQFileInfo* info)
                 header.Scan(line);
         }
         header.Check();
-        CKInputFile dataSize;
-        if (!dataSize.Open(CKUtf8::Encode(MakeDataFileName(baseName))))
-            throw CKError("Error opening SIQ data file.");
-        const int64_t count = dataSize.Size() / 4;
-
-        info->isComplex = true;
-        info->numSamples = count;
-        info->sampleRate = header.rate;
-        info->centerFreq = header.center;
-        info->scale = header.scale;
-        info->bandwidth = header.bandwidth;
-        info->timeOfFirstSample = 0.0;
-        info->captureDateTime = header.time;
-        info->referenceDateTime = header.time;
+        const int64_t count = dataFile.CountPairs();
+        info->SetCapture(count, header.rate, header.center, header.scale, header.bandwidth, header.time);
 
         numSamples = count;
         scale = header.scale;
@@ -167,14 +148,7 @@ void CKSIQFile::GetFileInfo(const wchar_t* headerName, CKIQFileInfo* info)
 
 void CKSIQFile::OpenDataFile()
 {
-    CKTraced("CKSIQFile::OpenDataFile", [&] {
-        dataFile.Close();
-        if (baseName.empty())
-            throw CKError("Programming error: file name must be set before calling OpenDataFile().");
-        const std::string name = CKUtf8::Encode(MakeDataFileName(baseName));
-        if (!dataFile.Open(name))
-            throw CKError(CKCFormat::FormatW("Error opening SIQ data file: %s", name.c_str()).c_str());
-    });
+    CKTraced("CKSIQFile::OpenDataFile", [&] { dataFile.Open(); });
 }
 
 void CKSIQFile::ReadData()
@@ -188,10 +162,7 @@ void CKSIQFile::ReadData()
             data = std::make_unique<CKCArrayTD>();
         const CKBlockRead plan
             = CKBlockRead::Plan(blockRead, firstSample, numSamplesToRead, numSamples, sampleRate, timeOfFirstSample);
-        plan.Run(*data, sampleRate, centerFreq, [&](CKComplex* destination) {
-            if (!CKInt16Samples::Read(dataFile, 4 * plan.readStart, plan.readCount, scale, destination))
-                throw CKError("Error reading data from SIQ data file.");
-        });
+        dataFile.Read(*data, plan, sampleRate, centerFreq, scale);
         data->dateTime = timeOrigin.value_or(CKDateTime());
     });
 }

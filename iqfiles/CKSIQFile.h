@@ -7,7 +7,7 @@
 
 #include "core/CKCArrayTD.h"
 #include "core/CKDateTime.h"
-#include "iqfiles/CKInputFile.h"
+#include "iqfiles/CKCaptureDataFile.h"
 
 struct CKIQFileInfo;
 
@@ -17,6 +17,8 @@ struct CKIQFileInfo;
 class CKSIQFile
 {
 public:
+    CKSIQFile();
+
     void SetFileName(const wchar_t* name);
     void SetTimeOrigin(const CKDateTime* dt);
     void GetFileInfo(CKIQFileInfo* info);
@@ -49,6 +51,5 @@ private:
     double bandwidth = 0.0;
     double timeOfFirstSample = 0.0;
     std::optional<CKDateTime> timeOrigin;
-    std::wstring baseName;
-    CKInputFile dataFile;
+    CKCaptureDataFile dataFile;
 };

@@ -1,47 +1,10 @@
 #include "iqfiles/CWDataMgrThread.h"
 
-#include "core/CKAppSettings.h"
 #include "iqfiles/CKIQDataRecord.h"
-#include "iqfiles/CKTraced.h"
-#include "iqfiles/CWDataMgrThreadSteps.h"
 
 CWDataMgrThread::CWDataMgrThread(std::unique_ptr<CKDataMgr> manager)
-    : CWUIThread("CWDataMgrThread")
-    , manager(std::move(manager))
+    : CWDataMgrThreadBase("CWDataMgrThread", std::move(manager))
 {
-}
-
-void CWDataMgrThread::OnMessage(const CWThreadQueueMessage& message)
-{
-    switch (message.type) {
-    case TQMSG_SAVE_SETTINGS:
-        OnMsgSaveSettings(SettingsOf(message));
-        return;
-    case TQMSG_RECALL_SETTINGS:
-        OnMsgRecallSettings(SettingsOf(message));
-        return;
-    case TQMSG_DATA_OPEN_DATA_FILE:
-        OnMsgDataOpenDataFile();
-        return;
-    case TQMSG_DATA_CLOSE_DATA_FILE:
-        OnMsgDataCloseDataFile();
-        return;
-    case TQMSG_DATA_HANDLE_NEW_FILE:
-        OnMsgDataHandleNewFile();
-        return;
-    default:
-        CWUIThread::OnMessage(message);
-    }
-}
-
-void CWDataMgrThread::OnMsgGetParam(CWGetSetData& request)
-{
-    CKTraced(Trace("OnMsgGetParam").c_str(), [&] { ServeGet(request); });
-}
-
-void CWDataMgrThread::OnMsgSetParam(CWGetSetData& request)
-{
-    CKTraced(Trace("OnMsgSetParam").c_str(), [&] { ServeSet(request); });
 }
 
 // Every answer is the requester's own copy.
@@ -103,29 +66,17 @@ void CWDataMgrThread::ServeSet(CWGetSetData& request)
     }
 }
 
-void CWDataMgrThread::OnMsgSaveSettings(CKAppSettings* settings)
+void CWDataMgrThread::OpenDataFile(int)
 {
-    RunSettingsStep(this, WMU_SAVE_SETTINGS_DONE, Trace("OnMsgSaveSettings"),
-                    [&] { manager->SaveSettings(settings); });
+    manager->OpenDataFile();
 }
 
-void CWDataMgrThread::OnMsgRecallSettings(CKAppSettings* settings)
+void CWDataMgrThread::CloseDataFile(int)
 {
-    RunSettingsStep(this, WMU_RECALL_SETTINGS_DONE, Trace("OnMsgRecallSettings"),
-                    [&] { manager->RecallSettings(settings); });
+    manager->CloseDataFile();
 }
 
-void CWDataMgrThread::OnMsgDataOpenDataFile()
+void CWDataMgrThread::HandleNewFile()
 {
-    CKTraced(Trace("OnMsgDataOpenDataFile").c_str(), [&] { manager->OpenDataFile(); });
-}
-
-void CWDataMgrThread::OnMsgDataCloseDataFile()
-{
-    CKTraced(Trace("OnMsgDataCloseDataFile").c_str(), [&] { manager->CloseDataFile(); });
-}
-
-void CWDataMgrThread::OnMsgDataHandleNewFile()
-{
-    CKTraced(Trace("OnMsgDataHandleNewFile").c_str(), [&] { manager->HandleNewFile(); });
+    manager->HandleNewFile();
 }

@@ -1,58 +1,10 @@
 #include "iqfiles/CWMultiDataMgrThread.h"
 
-#include <cstdint>
-
-#include "core/CKAppSettings.h"
 #include "iqfiles/CKIQDataRecord.h"
-#include "iqfiles/CKTraced.h"
-#include "iqfiles/CWDataMgrThreadSteps.h"
-
-namespace {
-
-int SlotOf(const CWThreadQueueMessage& message)
-{
-    return static_cast<int>(static_cast<int64_t>(message.param));
-}
-
-} // namespace
 
 CWMultiDataMgrThread::CWMultiDataMgrThread(std::unique_ptr<CKMultiDataMgr> manager)
-    : CWUIThread("CWMultiDataMgrThread")
-    , manager(std::move(manager))
+    : CWDataMgrThreadBase("CWMultiDataMgrThread", std::move(manager))
 {
-}
-
-void CWMultiDataMgrThread::OnMessage(const CWThreadQueueMessage& message)
-{
-    switch (message.type) {
-    case TQMSG_SAVE_SETTINGS:
-        OnMsgSaveSettings(SettingsOf(message));
-        return;
-    case TQMSG_RECALL_SETTINGS:
-        OnMsgRecallSettings(SettingsOf(message));
-        return;
-    case TQMSG_DATA_OPEN_DATA_FILE:
-        OnMsgDataOpenDataFile(SlotOf(message));
-        return;
-    case TQMSG_DATA_CLOSE_DATA_FILE:
-        OnMsgDataCloseDataFile(SlotOf(message));
-        return;
-    case TQMSG_DATA_HANDLE_NEW_FILE:
-        OnMsgDataHandleNewFile();
-        return;
-    default:
-        CWUIThread::OnMessage(message);
-    }
-}
-
-void CWMultiDataMgrThread::OnMsgGetParam(CWGetSetData& request)
-{
-    CKTraced(Trace("OnMsgGetParam").c_str(), [&] { ServeGet(request); });
-}
-
-void CWMultiDataMgrThread::OnMsgSetParam(CWGetSetData& request)
-{
-    CKTraced(Trace("OnMsgSetParam").c_str(), [&] { ServeSet(request); });
 }
 
 // Every answer is the requester's own copy.
@@ -134,29 +86,17 @@ void CWMultiDataMgrThread::ServeSet(CWGetSetData& request)
     }
 }
 
-void CWMultiDataMgrThread::OnMsgSaveSettings(CKAppSettings* settings)
+void CWMultiDataMgrThread::OpenDataFile(int slot)
 {
-    RunSettingsStep(this, WMU_SAVE_SETTINGS_DONE, Trace("OnMsgSaveSettings"),
-                    [&] { manager->SaveSettings(settings); });
+    manager->OpenDataFile(slot);
 }
 
-void CWMultiDataMgrThread::OnMsgRecallSettings(CKAppSettings* settings)
+void CWMultiDataMgrThread::CloseDataFile(int slot)
 {
-    RunSettingsStep(this, WMU_RECALL_SETTINGS_DONE, Trace("OnMsgRecallSettings"),
-                    [&] { manager->RecallSettings(settings); });
+    manager->CloseDataFile(slot);
 }
 
-void CWMultiDataMgrThread::OnMsgDataOpenDataFile(int k)
+void CWMultiDataMgrThread::HandleNewFile()
 {
-    CKTraced(Trace("OnMsgDataOpenDataFile").c_str(), [&] { manager->OpenDataFile(k); });
-}
-
-void CWMultiDataMgrThread::OnMsgDataCloseDataFile(int k)
-{
-    CKTraced(Trace("OnMsgDataCloseDataFile").c_str(), [&] { manager->CloseDataFile(k); });
-}
-
-void CWMultiDataMgrThread::OnMsgDataHandleNewFile()
-{
-    CKTraced(Trace("OnMsgDataHandleNewFile").c_str(), [&] { manager->HandleNewFile(0); });
+    manager->HandleNewFile(0);
 }

@@ -149,4 +149,29 @@ TEST(CKTimeShiftCircularTest, ShiftsCircularly)
     EXPECT_LT(MaxDiff(half.GetOutput()->GetData(), want, 100), 5e-5);
 }
 
+// A refused build and its computation carry the transform's own traces;
+// the transform is rebuilt at the next computation.
+TEST(CKTrigInterpolationTest, RefusalsCarryTheTransformsTraces)
+{
+    auto one = MakeArray(RandomSignal(1, 1), 1e6);
+    auto good = MakeArray(RandomSignal(8, 2), 1e6);
+    CKCResampleCZT resample;
+    resample.SetOutputParameters(1e6, 0.0);
+    CKTimeShiftCircular shift;
+    shift.SetShift(1e-6);
+    const struct {
+        CKTrigInterpolation& transform;
+        std::string trace;
+    } cases[] = { { resample, "CKCResampleCZT::Initialize\n" }, { shift, "CKTimeShiftCircular::Initialize\n" } };
+    for (const auto& c : cases) {
+        c.transform.SetInput(one.get());
+        const CKError e = CatchError([&] { c.transform.Compute(); });
+        EXPECT_EQ(e.GetMessageUTF8(), "Invalid number of time domain points.");
+        EXPECT_TRUE(e.GetCallStack().ends_with(c.trace)) << e.GetCallStack();
+        c.transform.SetInput(good.get());
+        c.transform.Compute();
+        EXPECT_EQ(c.transform.GetOutput()->GetNumPoints(), 8);
+    }
+}
+
 } // namespace

@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/CKError.h"
 #include "core/CKUtf8.h"
+#include "iqfiles/CKIQFileInfo.h"
 
 // Files for the reader fuzz targets: a private folder, removed at exit, into
 // which each input is written; and the cutting of one input into a
@@ -66,6 +68,14 @@ struct IQFuzzInput
         numSamplesToRead = (choice >> 2) * 7;
     }
 
+    // Gives reader the block request of this input.
+    template <class Reader> void RequestBlock(Reader& reader) const
+    {
+        reader.blockRead = blockRead;
+        reader.firstSample = firstSample;
+        reader.numSamplesToRead = numSamplesToRead;
+    }
+
     std::string_view contents; // the whole input after the two choice bytes
     std::string_view first;    // a header file
     std::string_view second;   // its data file
@@ -73,3 +83,16 @@ struct IQFuzzInput
     int64_t firstSample;
     int32_t numSamplesToRead;
 };
+
+// The information, then the block request of input, of a reader whose name is
+// set. Only CKError may come out of either: it ends the reading quietly.
+template <class Reader> void ReadInfoAndData(Reader& reader, const IQFuzzInput& input)
+{
+    CKIQFileInfo info;
+    try {
+        reader.GetFileInfo(&info);
+        input.RequestBlock(reader);
+        reader.ReadData();
+    } catch (CKError&) {
+    }
+}

@@ -1,24 +1,9 @@
 // Feeds arbitrary bytes to the SIQ, Xdat and Agilent binary readers, the
 // input's two parts as header and data file. Only CKError may come out.
-#include "core/CKError.h"
 #include "iqfiles/CKAgilentBinFile.h"
-#include "iqfiles/CKIQFileInfo.h"
 #include "iqfiles/CKReadXdatFile.h"
 #include "iqfiles/CKSIQFile.h"
 #include "iqfiles/fuzz/IQFuzzFiles.h"
-
-template <class Reader> void Read(Reader& reader, const IQFuzzInput& input)
-{
-    CKIQFileInfo info;
-    try {
-        reader.GetFileInfo(&info);
-        reader.blockRead = input.blockRead;
-        reader.firstSample = input.firstSample;
-        reader.numSamplesToRead = input.numSamplesToRead;
-        reader.ReadData();
-    } catch (CKError&) {
-    }
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -34,12 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     CKSIQFile siq;
     siq.SetFileName(files.Wide("f.siqh").c_str());
-    Read(siq, input);
+    ReadInfoAndData(siq, input);
     CKReadXdatFile xdat;
     xdat.SetFileName(files.Wide("f.xhdr").c_str());
-    Read(xdat, input);
+    ReadInfoAndData(xdat, input);
     CKAgilentBinFile agilent;
     agilent.SetFileName(files.Wide("f.bin").c_str());
-    Read(agilent, input);
+    ReadInfoAndData(agilent, input);
     return 0;
 }

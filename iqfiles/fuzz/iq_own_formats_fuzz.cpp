@@ -14,9 +14,7 @@ template <class Reader> void Run(Reader& reader, const IQFuzzInput& input, const
     try {
         reader.SetFileName(files.Wide(name).c_str());
         reader.GetFileInfo(reader.GetFileName().UTF8().c_str(), &info);
-        reader.blockRead = input.blockRead;
-        reader.firstSample = input.firstSample;
-        reader.numSamplesToRead = input.numSamplesToRead;
+        input.RequestBlock(reader);
         reader.ReadFromFile();
     } catch (CKError&) {
     }

@@ -1,23 +1,8 @@
 // Feeds arbitrary bytes to the R&S readers: the whole input as a ".wv" file,
 // and its two parts as a ".wvh" header and ".wvd" data. Only CKError may come out.
-#include "core/CKError.h"
-#include "iqfiles/CKIQFileInfo.h"
 #include "iqfiles/CKReadRSWvFile.h"
 #include "iqfiles/CKRSWvdhFile.h"
 #include "iqfiles/fuzz/IQFuzzFiles.h"
-
-template <class Reader> void Read(Reader& reader, const IQFuzzInput& input)
-{
-    CKIQFileInfo info;
-    try {
-        reader.GetFileInfo(&info);
-        reader.blockRead = input.blockRead;
-        reader.firstSample = input.firstSample;
-        reader.numSamplesToRead = input.numSamplesToRead;
-        reader.ReadData();
-    } catch (CKError&) {
-    }
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -26,12 +11,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     files.Write("f.wv", input.contents);
     CKReadRSWvFile wv;
     wv.SetFileName(files.Wide("f.wv").c_str());
-    Read(wv, input);
+    ReadInfoAndData(wv, input);
 
     files.Write("f.wvh", input.first);
     files.Write("f.wvd", input.second);
     CKRSWvdhFile wvdh;
     wvdh.SetFileName(files.Wide("f.wvh").c_str());
-    Read(wvdh, input);
+    ReadInfoAndData(wvdh, input);
     return 0;
 }

@@ -2,35 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
-#include "core/CKAppSettings.h"
 #include "core/CKUtf8.h"
-#include "iqfiles/CKIQDataRecord.h"
-#include "iqfiles/CWDataMgrThreadSteps.h"
-#include "iqfiles/tests/DataMgrTestFiles.h"
-#include "tests/support/CKCatchError.h"
-#include "tests/support/CKRecordingMainWindowSink.h"
-#include "tests/support/CKRecordingPresenter.h"
-#include "tests/support/CKWatchdog.h"
+#include "iqfiles/tests/DataMgrThreadFixture.h"
 
 namespace {
 
-const CKDateTime marker { { 9, 9, 1999 }, { 9, 9, 9.0 } };
-
-struct DataMgrFixture : ::testing::Test
+struct DataMgrFixture : DataMgrThreadFixture<CWDataMgrThread, CKDataMgr>
 {
-    CKWatchdog watchdog;
-    CKRecordingMainWindowSink sink;
-    CKRecordingPresenter presenter;
-    DataMgrTestFiles files;
-    CKTempDir dir;
-    CKAppSettings settings;
-    RunningDataMgr<CWDataMgrThread, CKDataMgr> running;
-    CWDataMgrThread& thread = running.thread;
-
-    DataMgrFixture() { settings.SetFileName(dir.File("s.config")); }
-
     void Name(const std::string& file) { thread.SetParam(DATAMGR_PARAM_FILE_NAME, 0, files.Name(file)); }
     int Get(int id)
     {
@@ -40,24 +18,6 @@ struct DataMgrFixture : ::testing::Test
     }
     CKIQFileInfo Info() { return thread.GetParamRecord<CKIQFileInfo>(DATAMGR_PARAM_FILE_INFO, 0, GSD_TYPE_FILE_INFO_PTR); }
     void Read(CKIQDataRecord& record) { thread.SetParam(DATAMGR_PARAM_READ_FILE_DATA, 0, &record); }
-    static CKIQDataRecord WholeRead()
-    {
-        CKIQDataRecord record;
-        record.blockRead = false;
-        record.sampleRate = -1;
-        record.centerFreq = -1;
-        record.data->dateTime = marker;
-        return record;
-    }
-    // Posts a settings message and waits for its done message.
-    void Run(int message, int done)
-    {
-        thread.PutMessage(message, reinterpret_cast<uintptr_t>(&settings));
-        ASSERT_TRUE(sink.WaitFor([&](const std::vector<CWMainWindowMessage>& messages) {
-            return !messages.empty() && messages.back().message == done;
-        }));
-        EXPECT_EQ(sink.Messages().back().thread, &thread);
-    }
 };
 
 TEST_F(DataMgrFixture, EveryParameterSetsAndGets)
@@ -99,11 +59,7 @@ TEST_F(DataMgrFixture, RefusalsCarryTheirFullTraces)
     const std::string unknown = "Unknown parameter type.";
     CKIQDataRecord record;
     bool flag = false;
-    const struct {
-        std::function<void()> request;
-        std::string message;
-        std::string callStack;
-    } cases[] = {
+    const DataMgrRefusal cases[] = {
         { [&] { Get(9); }, unknown, get },
         { [&] { thread.SetParam(0, 0, 1); }, unknown, set },
         { [&] { thread.GetParam(DATAMGR_PARAM_READ_FILE_DATA, flag); }, unknown, get },
@@ -117,13 +73,7 @@ TEST_F(DataMgrFixture, RefusalsCarryTheirFullTraces)
         { [&] { thread.SetParam(DATAMGR_PARAM_READ_FILE_DATA, 0, static_cast<CKIQDataRecord*>(nullptr)); },
           "Null pointer to input data.", "CKDataMgr::ReadFileData\n" + set },
     };
-    AsClient([&] {
-        for (const auto& c : cases) {
-            const CKError e = CatchError(c.request);
-            EXPECT_EQ(e.GetMessageUTF8(), c.message) << c.callStack;
-            EXPECT_EQ(e.GetCallStack(), c.callStack);
-        }
-    });
+    AsClient([&] { ExpectRefusals(cases); });
 }
 
 TEST_F(DataMgrFixture, InformationThenWholeReadOfEveryFormat)
@@ -151,20 +101,10 @@ TEST_F(DataMgrFixture, InformationThenWholeReadOfEveryFormat)
             thread.SetParam(DATAMGR_PARAM_TXT_FILE_TYPE, 0, c.txtType);
             Name(c.file);
             EXPECT_EQ(Get(DATAMGR_PARAM_INPUT_FILE_TYPE), c.type);
-            const CKIQFileInfo info = Info();
-            EXPECT_EQ(info.numSamples, c.numSamples);
-            EXPECT_DOUBLE_EQ(info.sampleRate, c.infoRate);
-            EXPECT_EQ(info.centerFreq, c.infoCenter);
+            ExpectInfo(c, Info());
             CKIQDataRecord record = WholeRead();
             Read(record);
-            EXPECT_EQ(record.numSamplesInFile, c.numSamples);
-            EXPECT_DOUBLE_EQ(record.sampleRate, c.recordRate);
-            EXPECT_EQ(record.centerFreq, c.recordCenter);
-            ASSERT_EQ(record.data->GetNumPoints(), c.numSamples);
-            EXPECT_DOUBLE_EQ(record.data->GetSampleRate(), c.samplesRate);
-            EXPECT_FLOAT_EQ(record.data->GetData()[0].re, c.first.re);
-            EXPECT_FLOAT_EQ(record.data->GetData()[0].im, c.first.im);
-            EXPECT_EQ(record.data->dateTime == marker, c.keepsDateTime);
+            ExpectWholeRead(c, record);
         }
     });
 }

@@ -2,33 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
-#include "core/CKAppSettings.h"
 #include "core/CKUtf8.h"
-#include "iqfiles/CKIQDataRecord.h"
-#include "iqfiles/CWDataMgrThreadSteps.h"
-#include "iqfiles/tests/DataMgrTestFiles.h"
-#include "tests/support/CKCatchError.h"
-#include "tests/support/CKRecordingMainWindowSink.h"
-#include "tests/support/CKRecordingPresenter.h"
-#include "tests/support/CKWatchdog.h"
+#include "iqfiles/tests/DataMgrThreadFixture.h"
 
 using iqtest::Bytes;
 
 namespace {
 
-const CKDateTime marker { { 9, 9, 1999 }, { 9, 9, 9.0 } };
-
-struct MultiDataMgrFixture : ::testing::Test
+struct MultiDataMgrFixture : DataMgrThreadFixture<CWMultiDataMgrThread, CKMultiDataMgr>
 {
-    CKWatchdog watchdog;
-    CKRecordingMainWindowSink sink;
-    CKRecordingPresenter presenter;
-    DataMgrTestFiles files;
-    RunningDataMgr<CWMultiDataMgrThread, CKMultiDataMgr> running;
-    CWMultiDataMgrThread& thread = running.thread;
-
     void Name(int k, const std::string& file) { thread.SetParam(MULTIDATAMGR_PARAM_IQ_FILE_NAME, k, files.Name(file)); }
     int Get(int id, int k)
     {
@@ -41,15 +23,6 @@ struct MultiDataMgrFixture : ::testing::Test
         return thread.GetParamRecord<CKIQFileInfo>(MULTIDATAMGR_PARAM_IQ_FILE_INFO, k, GSD_TYPE_FILE_INFO_PTR);
     }
     void Read(CKIQDataRecord& record, int k) { thread.SetParam(MULTIDATAMGR_PARAM_READ_FILE_DATA, k, &record); }
-    static CKIQDataRecord WholeRead()
-    {
-        CKIQDataRecord record;
-        record.blockRead = false;
-        record.sampleRate = -1;
-        record.centerFreq = -1;
-        record.data->dateTime = marker;
-        return record;
-    }
 };
 
 TEST_F(MultiDataMgrFixture, EveryParameterSetsAndGets)
@@ -127,11 +100,7 @@ TEST_F(MultiDataMgrFixture, RefusalsCarryTheirFullTraces)
     bool flag = false;
     double value = 0;
     std::wstring text;
-    const struct {
-        std::function<void()> request;
-        std::string message;
-        std::string callStack;
-    } cases[] = {
+    const DataMgrRefusal cases[] = {
         { [&] { Get(99, 0); }, unknown, get },
         { [&] { thread.SetParam(99, 0, 1); }, unknown, set },
         { [&] { thread.GetParam(MULTIDATAMGR_PARAM_READ_FILE_DATA, 0, flag); }, unknown, get },
@@ -174,11 +143,7 @@ TEST_F(MultiDataMgrFixture, RefusalsCarryTheirFullTraces)
     };
     AsClient([&] {
         Name(0, "a.iqbin");
-        for (const auto& c : cases) {
-            const CKError e = CatchError(c.request);
-            EXPECT_EQ(e.GetMessageUTF8(), c.message) << c.callStack;
-            EXPECT_EQ(e.GetCallStack(), c.callStack);
-        }
+        ExpectRefusals(cases);
     });
 }
 
@@ -210,20 +175,10 @@ TEST_F(MultiDataMgrFixture, InformationThenWholeReadOfEveryFormat)
             thread.SetParam(MULTIDATAMGR_PARAM_TXT_FILE_TYPE, k, c.txtType);
             Name(k, c.file);
             EXPECT_EQ(Get(MULTIDATAMGR_PARAM_INPUT_FILE_TYPE, k), c.type);
-            const CKIQFileInfo info = Info(k);
-            EXPECT_EQ(info.numSamples, c.numSamples);
-            EXPECT_DOUBLE_EQ(info.sampleRate, c.infoRate);
-            EXPECT_EQ(info.centerFreq, c.infoCenter);
+            ExpectInfo(c, Info(k));
             CKIQDataRecord record = WholeRead();
             Read(record, k);
-            EXPECT_EQ(record.numSamplesInFile, c.numSamples);
-            EXPECT_DOUBLE_EQ(record.sampleRate, c.recordRate);
-            EXPECT_EQ(record.centerFreq, c.recordCenter);
-            ASSERT_EQ(record.data->GetNumPoints(), c.numSamples);
-            EXPECT_DOUBLE_EQ(record.data->GetSampleRate(), c.samplesRate);
-            EXPECT_FLOAT_EQ(record.data->GetData()[0].re, c.first.re);
-            EXPECT_FLOAT_EQ(record.data->GetData()[0].im, c.first.im);
-            EXPECT_EQ(record.data->dateTime == marker, c.keepsDateTime);
+            ExpectWholeRead(c, record);
             EXPECT_EQ(record.dateTime, CKDateTime {});
         }
     });
@@ -342,22 +297,7 @@ TEST_F(MultiDataMgrFixture, AnEmptyNameKeepsRootAndType)
 }
 
 // The settings chain: the lines of every slot in order, and a recall.
-struct MultiDataMgrSettings : MultiDataMgrFixture
-{
-    CKTempDir dir;
-    CKAppSettings settings;
-
-    MultiDataMgrSettings() { settings.SetFileName(dir.File("s.config")); }
-
-    void Run(int message, int done)
-    {
-        thread.PutMessage(message, reinterpret_cast<uintptr_t>(&settings));
-        ASSERT_TRUE(sink.WaitFor([&](const std::vector<CWMainWindowMessage>& messages) {
-            return !messages.empty() && messages.back().message == done;
-        }));
-        EXPECT_EQ(sink.Messages().back().thread, &thread);
-    }
-};
+using MultiDataMgrSettings = MultiDataMgrFixture;
 
 TEST_F(MultiDataMgrSettings, SavesEverySlotInOrder)
 {

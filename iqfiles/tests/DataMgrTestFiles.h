@@ -1,11 +1,7 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <memory>
+#include <cstdint>
 #include <string>
-#include <thread>
 
 #include "core/CKComplex.h"
 #include "iqfiles/tests/IQTestBytes.h"
@@ -78,27 +74,4 @@ struct DataMgrFormatCase
     double samplesRate;   // the sample rate of the samples read
     CKComplex first;
     bool keepsDateTime;   // the samples keep the record's date-time
-};
-
-// Runs the requests of a test in a client thread of their own.
-template <class Requests>
-void AsClient(Requests requests)
-{
-    std::thread client(requests);
-    client.join();
-}
-
-// A data manager thread for one test: started with a new manager, asked to
-// quit and joined at the end.
-template <class Thread, class Manager>
-struct RunningDataMgr
-{
-    RunningDataMgr() { EXPECT_TRUE(thread.Start()); }
-    ~RunningDataMgr()
-    {
-        thread.PutMessage(TQMSG_QUIT);
-        EXPECT_TRUE(thread.Join(std::chrono::seconds(30)));
-    }
-
-    Thread thread { std::make_unique<Manager>() };
 };
