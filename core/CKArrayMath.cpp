@@ -9,6 +9,7 @@
 
 #include <immintrin.h>
 #include <sleef.h>
+#include <sys/mman.h>
 
 #include "core/CKError.h"
 
@@ -48,19 +49,23 @@ namespace {
 // many elements it did; the callers finish the rest. A kernel does the same
 // float operations in the same order as the plain loops further down, each
 // rounded on its own (no fused multiply-add), so every width gives the same
-// bits. They are written with intrinsics because the compiler's own
-// vectorisation falls short on these: it shuffles the complex values
-// element by element, and under AVX-512 GCC 12 turns complex products into
-// fused vfmaddsub even with -ffp-contract=off.
+// bits. They are written with intrinsics because the compiler cannot
+// vectorise the SLEEF calls itself, emulates the rounding conversion with
+// long compare-and-blend sequences (four times slower), and under AVX-512
+// GCC 12 turns complex products into fused vfmaddsub even with
+// -ffp-contract=off.
 
-// out[i] = (log(in[i] + offset) * scale1) * scale2 + shift, each step
-// rounded to float; in may be out.
+// out[i] = (log(x[i] + offset) * scale1) * scale2 + shift, each step rounded
+// to float, where x is the input or, for complex input, its magnitude; in may
+// be out.
 struct LogSteps {
     float offset, scale1, scale2, shift;
 };
 
 struct WideKernels {
     int (*log)(const float* in, float* out, int n, const LogSteps& steps);
+    // The same steps over the magnitudes of complex values.
+    int (*logMag)(const CKComplex* in, float* out, int n, const LogSteps& steps);
     // out[i] = atan2(im, re) * scale.
     int (*phase)(const CKComplex* in, float* out, int n, float scale);
     // out[i] = b[i] * a[i]; out may be a or b.
@@ -100,6 +105,14 @@ void SplitSse(const CKComplex* z, __m128& re, __m128& im)
     im = _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
 }
 
+// |z[0 .. 3]|, as sqrt(re * re + im * im).
+__m128 MagnitudeSse(const CKComplex* z)
+{
+    __m128 re, im;
+    SplitSse(z, re, im);
+    return _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(re, re), _mm_mul_ps(im, im)));
+}
+
 __m128i RoundedSse(__m128 x)
 {
     x = _mm_and_ps(x, _mm_cmpord_ps(x, x));
@@ -111,6 +124,14 @@ int LogSse(const float* in, float* out, int n, const LogSteps& s)
     int i = 0;
     for (; i + 4 <= n; i += 4)
         _mm_storeu_ps(out + i, LogStepsSse(_mm_loadu_ps(in + i), s));
+    return i;
+}
+
+int LogMagSse(const CKComplex* in, float* out, int n, const LogSteps& s)
+{
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_ps(out + i, LogStepsSse(MagnitudeSse(in + i), s));
     return i;
 }
 
@@ -170,6 +191,13 @@ CK_AVX2 inline void SplitAvx2(const CKComplex* z, __m256& re, __m256& im)
     im = InOrder(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
 }
 
+CK_AVX2 inline __m256 MagnitudeAvx2(const CKComplex* z)
+{
+    __m256 re, im;
+    SplitAvx2(z, re, im);
+    return _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(re, re), _mm256_mul_ps(im, im)));
+}
+
 CK_AVX2 inline __m256i RoundedAvx2(__m256 x)
 {
     x = _mm256_and_ps(x, _mm256_cmp_ps(x, x, _CMP_ORD_Q));
@@ -182,6 +210,25 @@ CK_AVX2 int LogAvx2(const float* in, float* out, int n, const LogSteps& s)
     for (; i + 8 <= n; i += 8)
         _mm256_storeu_ps(out + i, LogStepsAvx2(_mm256_loadu_ps(in + i), s));
     return i;
+}
+
+// The magnitudes run two vectors ahead of the logarithm. Square root and
+// logarithm both take long; computed for the same vector, one would wait for
+// the other, while the processor can overlap the independent ones.
+CK_AVX2 int LogMagAvx2(const CKComplex* in, float* out, int n, const LogSteps& s)
+{
+    const int vectors = n / 8;
+    __m256 ahead[2] = { _mm256_setzero_ps(), _mm256_setzero_ps() };
+    for (int v = 0; v < std::min(vectors, 2); ++v)
+        ahead[v] = MagnitudeAvx2(in + 8 * v);
+    for (int v = 0; v < vectors; ++v) {
+        const __m256 magnitude = ahead[0];
+        ahead[0] = ahead[1];
+        if (v + 2 < vectors)
+            ahead[1] = MagnitudeAvx2(in + 8 * (v + 2));
+        _mm256_storeu_ps(out + 8 * v, LogStepsAvx2(magnitude, s));
+    }
+    return 8 * vectors;
 }
 
 CK_AVX2 int PhaseAvx2(const CKComplex* in, float* out, int n, float scale)
@@ -249,12 +296,36 @@ CK_AVX512 inline void SplitAvx512(const CKComplex* z, __m512& re, __m512& im)
     im = _mm512_permutex2var_ps(a, odd, b);
 }
 
+CK_AVX512 inline __m512 MagnitudeAvx512(const CKComplex* z)
+{
+    __m512 re, im;
+    SplitAvx512(z, re, im);
+    return _mm512_sqrt_ps(_mm512_add_ps(_mm512_mul_ps(re, re), _mm512_mul_ps(im, im)));
+}
+
 CK_AVX512 int LogAvx512(const float* in, float* out, int n, const LogSteps& s)
 {
     int i = 0;
     for (; i + 16 <= n; i += 16)
         _mm512_storeu_ps(out + i, LogStepsAvx512(_mm512_loadu_ps(in + i), s));
     return i;
+}
+
+// As LogMagAvx2: the magnitudes two vectors ahead of the logarithm.
+CK_AVX512 int LogMagAvx512(const CKComplex* in, float* out, int n, const LogSteps& s)
+{
+    const int vectors = n / 16;
+    __m512 ahead[2] = { _mm512_setzero_ps(), _mm512_setzero_ps() };
+    for (int v = 0; v < std::min(vectors, 2); ++v)
+        ahead[v] = MagnitudeAvx512(in + 16 * v);
+    for (int v = 0; v < vectors; ++v) {
+        const __m512 magnitude = ahead[0];
+        ahead[0] = ahead[1];
+        if (v + 2 < vectors)
+            ahead[1] = MagnitudeAvx512(in + 16 * (v + 2));
+        _mm512_storeu_ps(out + 16 * v, LogStepsAvx512(magnitude, s));
+    }
+    return 16 * vectors;
 }
 
 CK_AVX512 int PhaseAvx512(const CKComplex* in, float* out, int n, float scale)
@@ -305,10 +376,10 @@ const WideKernels& Kernels()
     static const WideKernels chosen = [] {
         __builtin_cpu_init();
         if (__builtin_cpu_supports("avx512f"))
-            return WideKernels { LogAvx512, PhaseAvx512, ProductAvx512, ToShortAvx512 };
+            return WideKernels { LogAvx512, LogMagAvx512, PhaseAvx512, ProductAvx512, ToShortAvx512 };
         if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
-            return WideKernels { LogAvx2, PhaseAvx2, ProductAvx2, ToShortAvx2 };
-        return WideKernels { LogSse, PhaseSse, ProductLoop, ToShortSse };
+            return WideKernels { LogAvx2, LogMagAvx2, PhaseAvx2, ProductAvx2, ToShortAvx2 };
+        return WideKernels { LogSse, LogMagSse, PhaseSse, ProductLoop, ToShortSse };
     }();
     return chosen;
 }
@@ -395,11 +466,30 @@ void RequireScratch(int n, std::int64_t limit, const char* allocator, const char
     }
 }
 
+// Buffers of 4 MiB or more start on a 2 MiB boundary and ask for transparent
+// huge pages, as numpy does for its large arrays: a pass over a big sample
+// buffer then misses the TLB far less often (the complex product of 2^20
+// samples measured about a quarter faster). The advice is only a hint; where
+// the system declines it the buffer works as before.
+constexpr std::size_t hugePageFrom = std::size_t(4) << 20;
+constexpr std::size_t hugePage = std::size_t(2) << 20;
+
+void* AlignedBytes(std::size_t bytes)
+{
+    const bool large = bytes >= hugePageFrom;
+    void* buffer = nullptr;
+    if (posix_memalign(&buffer, large ? hugePage : 64, bytes) != 0)
+        return nullptr;
+    if (large)
+        madvise(buffer, bytes, MADV_HUGEPAGE);
+    return buffer;
+}
+
 template <class T>
 T* AlignedAlloc(std::int64_t n, std::int64_t limit, const char* where)
 {
-    void* buffer = nullptr;
-    if (n < 1 || n > limit || posix_memalign(&buffer, 64, static_cast<std::size_t>(n) * sizeof(T)) != 0)
+    void* buffer = n < 1 || n > limit ? nullptr : AlignedBytes(static_cast<std::size_t>(n) * sizeof(T));
+    if (buffer == nullptr)
         throw CKError(CKERR_ALLOC_MEMORY, where);
     return static_cast<T*>(buffer);
 }
@@ -561,22 +651,12 @@ CK_VECTOR_CLONES void MagnitudeLoop(const CKComplex* in, float* out, int n)
 
 // 20 log10(|z| + offset) + shift, with the float operations in the order of
 // the stepwise definition: magnitude, add, natural log, x log10(e), x 20.
-// The magnitudes of a short run go into the output, and the logarithm goes
-// over them while they are still in the first-level cache, so no working
-// buffer is needed and the data goes through memory once. Both steps are
-// bound by the arithmetic units; one after the other over a run they keep
-// them busier than a single loop, where each element's square root and
-// logarithm make one long dependency chain. A magnitude plus a positive
+// One pass: each magnitude stays in a register, so no working buffer is
+// needed and the data goes through memory once. A magnitude plus a positive
 // offset is never negative, so nothing can fail.
 void LogMag(const CKComplex* in, float* out, int n, float floordB, float shift)
 {
-    constexpr int run = 128;
-    const LogSteps steps { LogOffset(floordB / 20.0f), log10OfE, 20.0f, shift };
-    for (int i = 0; i < n; i += run) {
-        const int m = std::min(run, n - i);
-        MagnitudeLoop(in + i, out + i, m);
-        RunPadded(Kernels().log, out + i, out + i, m, steps);
-    }
+    RunPadded(Kernels().logMag, in, out, n, LogSteps { LogOffset(floordB / 20.0f), log10OfE, 20.0f, shift });
 }
 
 // 10 log10(watts) + 30; false when a value was negative (its output NaN).

@@ -138,9 +138,12 @@ TEST(CKArrayMath, AllocatorsKeepTheirLimits)
             EXPECT_EQ(e.GetCode(), CKERR_ALLOC_MEMORY) << c.trace << n;
             EXPECT_EQ(e.GetCallStack(), c.trace) << n;
         }
-        void* p = c.alloc(3);
-        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % 64, 0u) << c.trace;
-        M::Free(p);
+        // Small buffers and ones large enough for huge pages alike.
+        for (std::int64_t n : { 3, 1 << 21 }) {
+            void* p = c.alloc(n);
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % 64, 0u) << c.trace << n;
+            M::Free(p);
+        }
     }
     M::Free(nullptr);
 }
