@@ -102,7 +102,10 @@ template <class T> const char* ParsePlainDecimal(const char* first, const char* 
         if ((std::bit_cast<uint64_t>(magnitude) & belowFloat) == tie)
             return nullptr;
     }
-    value = static_cast<T>(negative ? -magnitude : magnitude);
+    // The sign goes on without a branch: IQ data are negative half the time,
+    // too often for a branch to be predicted.
+    const uint64_t sign = static_cast<uint64_t>(negative) << 63;
+    value = static_cast<T>(std::bit_cast<double>(std::bit_cast<uint64_t>(magnitude) | sign));
     return p;
 }
 
