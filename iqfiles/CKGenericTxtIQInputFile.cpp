@@ -64,9 +64,12 @@ void CKGenericTxtIQInputFile::ParseRange(CKLineReader& lines, RowRun& run) const
             run.firstTime = time;
         run.lastTime = time;
         run.rows.push_back(value);
-        const float magnitude = lineFormat == 4 ? std::fabs(value.re / fullScale)
-                                                : std::fmax(std::fabs(value.re), std::fabs(value.im));
-        run.largest = std::fmax(run.largest, magnitude);
+        // The largest |I| or |Q| (format 4: of the value in full scale). A NaN
+        // fails the comparison and is passed over, as fmax would.
+        const float re = std::fabs(lineFormat == 4 ? value.re / fullScale : value.re);
+        for (const float part : { re, std::fabs(value.im) })
+            if (part > run.largest)
+                run.largest = part;
     }
 }
 

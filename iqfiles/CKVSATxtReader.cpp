@@ -101,7 +101,11 @@ void CKVSATxtReader::Parse(const CKInputFile& file)
             while (lines.Next(line)) {
                 if (ReadSample(line, kind.commaIsBlank, sample)) {
                     run.samples.push_back(sample);
-                    run.peak = std::fmax(run.peak, std::fmax(std::fabs(sample.re), std::fabs(sample.im)));
+                    // A NaN fails the comparison and is passed over, as fmax
+                    // would (without its library call per value).
+                    for (const float part : { std::fabs(sample.re), std::fabs(sample.im) })
+                        if (part > run.peak)
+                            run.peak = part;
                 }
             }
         });
