@@ -42,11 +42,22 @@ void CKLineReader::TooLong() const
     throw CKError(("Line too long in " + what + ".").c_str());
 }
 
-// Moves the unread rest to the front and reads more after it. A reader with a
-// range reads no further than its last line can reach (a line that starts
-// before the range's end and is not too long): while Next looks for the end of
-// such a line, at least one more byte may be read, so an empty read is the end
-// of the file.
+// As much as the buffer holds; for a range, up to the range's end, then a
+// little at a time for the last line that runs past it, and never beyond the
+// furthest that line can reach (it starts before the end and is not too long).
+// While Next looks for the end of such a line at least one byte may be read,
+// so an empty read is the end of the file.
+size_t CKLineReader::ReadSize() const
+{
+    constexpr int64_t pastEnd = 4096;
+    const int64_t space = static_cast<int64_t>(bufferSize - end);
+    if (to == toEnd)
+        return static_cast<size_t>(space);
+    const int64_t furthest = to + static_cast<int64_t>(maxLineLength) + 1 - fileOffset;
+    return static_cast<size_t>(std::clamp<int64_t>(std::min(std::max(to - fileOffset, pastEnd), furthest), 0, space));
+}
+
+// Moves the unread rest to the front and reads more after it.
 bool CKLineReader::Fill()
 {
     if (atEnd)
@@ -56,11 +67,7 @@ bool CKLineReader::Fill()
         end -= begin;
         begin = 0;
     }
-    size_t wanted = bufferSize - end;
-    if (to != toEnd)
-        wanted = static_cast<size_t>(std::clamp<int64_t>(to + static_cast<int64_t>(maxLineLength) + 1 - fileOffset, 0,
-                                                         static_cast<int64_t>(wanted)));
-    const size_t got = file.ReadAt(fileOffset, buffer.get() + end, wanted);
+    const size_t got = file.ReadAt(fileOffset, buffer.get() + end, ReadSize());
     fileOffset += static_cast<int64_t>(got);
     end += got;
     if (got == 0)

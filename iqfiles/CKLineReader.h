@@ -39,6 +39,7 @@ public:
 
 private:
     bool Fill();
+    size_t ReadSize() const;
     // Passes over the rest of the line that runs into the range from before
     // it. Gives up (false) once more than the longest line has gone by without
     // a line end: that line is too long, and its own range reports it.

@@ -48,11 +48,13 @@ public:
         }
     }
 
-    // Copies the count elements from start on to destination, the pieces on
+    // Copies the count elements from start on to destination, in pieces on
     // several threads: a freshly allocated destination costs more to touch
-    // first than to copy into.
+    // first than to copy into. The pieces are small, so that a thread the
+    // machine holds up leaves little for the others to wait for.
     void CopyTo(int64_t start, int64_t count, T* destination) const
     {
+        constexpr int64_t pieceLength = (64 << 10) / sizeof(T);
         struct Piece
         {
             const T* first;
@@ -61,7 +63,8 @@ public:
         };
         std::vector<Piece> pieces;
         Visit(start, count, [&](const T* first, int64_t n) {
-            pieces.push_back({ first, n, destination });
+            for (int64_t done = 0; done < n; done += pieceLength)
+                pieces.push_back({ first + done, std::min(pieceLength, n - done), destination + done });
             destination += n;
         });
         CKParallelJobs::Run(pieces.size(), CKParallelJobs::WorkerCount(pieces.size()), [&](size_t, size_t i) {

@@ -24,6 +24,19 @@ Lines Read(CKLineReader& reader)
     return lines;
 }
 
+// Reading the file in the three ranges split at a and b, through one reader
+// moved from range to range as the parsing threads do.
+Lines ReadSplit(CKLineReader& part, int64_t a, int64_t b)
+{
+    Lines lines;
+    for (const auto& [from, to] : { std::pair(int64_t(0), a), std::pair(a, b), std::pair(b, CKLineReader::toEnd) }) {
+        part.SetRange(from, to);
+        const Lines some = Read(part);
+        lines.insert(lines.end(), some.begin(), some.end());
+    }
+    return lines;
+}
+
 TEST(CKLineReader, RangesShareOutEveryLineExactlyOnce)
 {
     CKTempDir dir;
@@ -37,21 +50,20 @@ TEST(CKLineReader, RangesShareOutEveryLineExactlyOnce)
                              { std::string(40, 'x'), 22 }, { "", 63 }, { "", 64 }, { "last without end", 65 } };
     ASSERT_EQ(Read(whole), expected);
 
-    // Every split into three ranges, through one reader moved from range to
-    // range as the parsing threads do, gives the same lines in order.
+    // Every split into three ranges gives the same lines in order.
     const int64_t size = static_cast<int64_t>(text.size());
     CKLineReader part(file, "t", 0, 0);
-    for (int64_t a = 0; a <= size; ++a) {
-        for (int64_t b = a; b <= size + 1; ++b) {
-            Lines lines;
-            for (const auto& [from, to] : { std::pair(int64_t(0), a), std::pair(a, b), std::pair(b, CKLineReader::toEnd) }) {
-                part.SetRange(from, to);
-                const Lines some = Read(part);
-                lines.insert(lines.end(), some.begin(), some.end());
-            }
-            ASSERT_EQ(lines, expected) << "ranges split at " << a << " and " << b;
-        }
-    }
+    for (int64_t a = 0; a <= size; ++a)
+        for (int64_t b = a; b <= size + 1; ++b)
+            ASSERT_EQ(ReadSplit(part, a, b), expected) << "ranges split at " << a << " and " << b;
+
+    // Lines longer than what a range reads past its end at first.
+    const std::string longLines = std::string(9000, 'a') + "\n" + std::string(20000, 'b') + "\n\nc";
+    CKTempDir::WriteBytes(dir.File("t.txt"), longLines);
+    ASSERT_TRUE(file.Open(dir.File("t.txt")));
+    const Lines expectedLong = { { std::string(9000, 'a'), 0 }, { std::string(20000, 'b'), 9001 }, { "", 29002 }, { "c", 29003 } };
+    for (int64_t a = 0; a <= 29004; a += 997)
+        ASSERT_EQ(ReadSplit(part, a, a + 9001), expectedLong) << "ranges split at " << a << " and " << a + 9001;
 }
 
 TEST(CKLineReader, AnOverLongLineFailsOnlyInTheRangeWhereItStarts)
