@@ -13,6 +13,7 @@
 #include "iqfiles/CKLineReader.h"
 #include "iqfiles/tests/IQTestBytes.h"
 #include "tests/support/CKTempDir.h"
+#include "tests/support/CKWatchdog.h"
 
 using iqtest::ErrorOf;
 using iqtest::Int16Pairs;
@@ -166,6 +167,7 @@ float LargeQ(int k)
 
 TEST(CKVSATextReaders, LargeFilesReadInRangesAsAWhole)
 {
+    CKWatchdog watchdog;
     CKTempDir dir;
     // ADI text with CR LF line ends and comma-separated values; a line that
     // is not a sample in the middle of the data is passed over.
@@ -296,6 +298,7 @@ TEST(CKGenericTxtIQInputFile, LineFormatsRatesAndBlocks)
 
 TEST(CKGenericTxtIQInputFile, LargeFilesReadInRanges)
 {
+    CKWatchdog watchdog;
     CKTempDir dir;
     CKGenericTxtIQInputFile file;
     CKIQFileInfo info;
