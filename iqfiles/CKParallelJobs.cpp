@@ -8,8 +8,9 @@
 #include <vector>
 
 namespace {
+// The machine is shared with the rest of the program: a few threads suffice.
 constexpr unsigned maxWorkers = 8;
-}
+} // namespace
 
 size_t CKParallelJobs::WorkerCount(size_t count)
 {

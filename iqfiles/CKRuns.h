@@ -49,12 +49,14 @@ public:
     }
 
     // Copies the count elements from start on to destination, in pieces on
-    // several threads: a freshly allocated destination costs more to touch
-    // first than to copy into. The pieces are small, so that a thread the
-    // machine holds up leaves little for the others to wait for.
+    // several threads when there are megabytes of them: a freshly allocated
+    // destination costs more to touch first than to copy into. The pieces are
+    // small, so that a thread the machine holds up leaves little for the
+    // others to wait for.
     void CopyTo(int64_t start, int64_t count, T* destination) const
     {
         constexpr int64_t pieceLength = (64 << 10) / sizeof(T);
+        constexpr int64_t parallelLength = (1 << 20) / sizeof(T);
         struct Piece
         {
             const T* first;
@@ -67,7 +69,8 @@ public:
                 pieces.push_back({ first + done, std::min(pieceLength, n - done), destination + done });
             destination += n;
         });
-        CKParallelJobs::Run(pieces.size(), CKParallelJobs::WorkerCount(pieces.size()), [&](size_t, size_t i) {
+        const size_t workers = count < parallelLength ? 1 : CKParallelJobs::WorkerCount(pieces.size());
+        CKParallelJobs::Run(pieces.size(), workers, [&](size_t, size_t i) {
             std::copy(pieces[i].first, pieces[i].first + pieces[i].count, pieces[i].destination);
         });
     }
