@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "core/CKError.h"
 #include "iqfiles/CKBlockRead.h"
