@@ -141,9 +141,7 @@ void CKAltTDSpgm::Compute()
         czt.Initialize(1);
         std::vector<CKComplex> segment(f);
         for (int i = 0; i < rows; i++) {
-            const CKComplex* first = input.data() + static_cast<std::int64_t>(i) * g;
-            std::copy(first, first + f, segment.begin());
-            window.Apply(segment.data(), f);
+            window.Apply(input.data() + static_cast<std::int64_t>(i) * g, segment.data(), f);
             czt.Compute(segment.data());
             std::copy(czt.GetOutput(), czt.GetOutput() + columns, GetRowPtr(i));
         }

@@ -129,14 +129,14 @@ void CKDSPWindow::MakeGaussian(double alpha, int n, float* out)
     }
 }
 
-void CKDSPWindow::Apply(CKComplex* data, int n) const
+void CKDSPWindow::Apply(const CKComplex* in, CKComplex* out, int n) const
 {
     try {
-        if (!data)
+        if (!in || !out)
             throw CKError("Invalid pointer.");
         if (n != numPoints || static_cast<int>(window.size()) != n)
             throw CKError("Invalid number of points in window.");
-        CKArrayMath::ArrayMult(data, window.data(), data, n);
+        CKArrayMath::ArrayMult(in, window.data(), out, n);
     } catch (CKError& e) {
         e.AddTrace("CKDSPWindow::Apply");
         throw;

@@ -35,8 +35,8 @@ public:
 
     // Builds the window of the current shape and length.
     void Make();
-    // Multiplies n samples in place by the window; n must be its length.
-    void Apply(CKComplex* data, int n) const;
+    // out = in x window for n samples (out may be in); n must be its length.
+    void Apply(const CKComplex* in, CKComplex* out, int n) const;
     // Equivalent noise bandwidth in Hz: fs x sum(w^2) / sum(w)^2.
     double ComputeNBW(double sampleRate) const;
     // Value i, or 0 outside the window or before Make.

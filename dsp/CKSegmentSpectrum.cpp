@@ -102,9 +102,7 @@ void CKSegmentSpectrum::SetUpTransform()
 
 const CKComplex* CKSegmentSpectrum::TransformSegment(int k)
 {
-    const CKComplex* first = input->GetData() + static_cast<std::int64_t>(k) * hop;
-    std::copy(first, first + windowLength, segment.begin());
-    window.Apply(segment.data(), windowLength);
+    window.Apply(input->GetData() + static_cast<std::int64_t>(k) * hop, segment.data(), windowLength);
     czt.Compute(segment.data());
     return czt.GetOutput();
 }

@@ -105,14 +105,21 @@ TEST(CKDSPWindowTest, ApplyMultipliesByTheWindow)
 {
     const CKDSPWindow hann = Made(DSPWINDOW_HANN, 4);
     std::vector<CKComplex> data(4, CKComplex(1.5f, -2.0f));
-    hann.Apply(data.data(), 4);
+    std::vector<CKComplex> windowed(4);
+    hann.Apply(data.data(), windowed.data(), 4);
+    EXPECT_EQ(data[2].re, 1.5f); // the input is left alone
+    EXPECT_EQ(windowed[2].re, 3.0f);
+    EXPECT_EQ(windowed[2].im, -4.0f);
+    EXPECT_EQ(windowed[0].re, 0.0f);
+    hann.Apply(data.data(), data.data(), 4);
     EXPECT_EQ(data[2].re, 3.0f);
     EXPECT_EQ(data[2].im, -4.0f);
     EXPECT_EQ(data[0].re, 0.0f);
-    CKError e = CatchError([&] { hann.Apply(data.data(), 3); });
+    CKError e = CatchError([&] { hann.Apply(data.data(), data.data(), 3); });
     EXPECT_EQ(e.GetMessageUTF8(), "Invalid number of points in window.");
     EXPECT_EQ(e.GetCallStack(), "CKDSPWindow::Apply\n");
-    EXPECT_EQ(CatchError([&] { hann.Apply(nullptr, 4); }).GetMessageUTF8(), "Invalid pointer.");
+    EXPECT_EQ(CatchError([&] { hann.Apply(nullptr, data.data(), 4); }).GetMessageUTF8(), "Invalid pointer.");
+    EXPECT_EQ(CatchError([&] { hann.Apply(data.data(), nullptr, 4); }).GetMessageUTF8(), "Invalid pointer.");
 }
 
 TEST(CKDSPWindowTest, MakeGaussianRefusesBadArguments)
