@@ -151,10 +151,9 @@ double CKDSPWindow::ComputeNBW(double sampleRate) const
         if (window.empty())
             throw CKError("No window function.");
         const int n = static_cast<int>(window.size());
-        std::vector<float> squares(window);
-        const double s1 = CKArrayMath::Sum(squares.data(), n);
-        for (float& w : squares)
-            w *= w;
+        const double s1 = CKArrayMath::Sum(window.data(), n);
+        std::vector<float> squares(n);
+        CKArrayMath::ArrayMult(window.data(), window.data(), squares.data(), n);
         const double s2 = CKArrayMath::Sum(squares.data(), n);
         return (s2 / n) / ((s1 / n) * (s1 / n)) / (n / sampleRate);
     } catch (CKError& e) {
