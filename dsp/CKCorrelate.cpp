@@ -127,10 +127,7 @@ void CKCorrelate::ComputeSums(const CKComplex* signal, int n, const CKComplex* r
         CKArrayMath::ArrayMult(w, refSpectrumConj.get(), fftLength);
         fft.ComputeInPlace(w, fftLength, 2);
         const int lags = std::min(lagsPerBlock, numLags - first);
-        for (int i = 0; i < lags; i++) {
-            const float factor = norm[first + i];
-            correlation[first + i] = CKComplex(w[i].re * factor, w[i].im * factor);
-        }
+        CKArrayMath::ArrayMult(w, norm.get() + first, correlation.get() + first, lags);
     }
 }
 
