@@ -1,5 +1,6 @@
 #include "dsp/CKAvgSpectrum.h"
 
+#include "core/CKArrayMath.h"
 #include "core/CKError.h"
 
 void CKAvgSpectrum::Compute()
@@ -18,9 +19,7 @@ void CKAvgSpectrum::Compute()
             for (int i = 0; i < numFreqs; i++)
                 power[i] += spectrum[i].MagSqr();
         }
-        const float scale = 1.0f / (static_cast<float>(numAvgs) * 100.0f);
-        for (int i = 0; i < numFreqs; i++)
-            power[i] *= scale;
+        CKArrayMath::ArrayScalarMult(power.data(), 1.0f / (static_cast<float>(numAvgs) * 100.0f), numFreqs);
         output->Set(power.data(), numFreqs, input->GetCenterFreq() + GetStartFreq(), GetFreqStep(), 0.0);
         output->SetRBW(GetActualRBW());
         output->SetNoiseBW(noiseBW);
