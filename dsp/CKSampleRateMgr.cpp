@@ -48,16 +48,9 @@ void CopyIfDifferent(T& current, const T& wanted, bool& changed)
     }
 }
 
-void CopyIfApart(double& current, double wanted, double threshold, bool& changed)
-{
-    if (std::fabs(wanted - current) > threshold) {
-        current = wanted;
-        changed = true;
-    }
-}
-
-// The difference is taken in single precision.
-void CopyIfApart(float& current, float wanted, float threshold, bool& changed)
+// The difference is taken in the value's own precision.
+template <class T>
+void CopyIfApart(T& current, T wanted, T threshold, bool& changed)
 {
     if (std::fabs(wanted - current) > threshold) {
         current = wanted;
