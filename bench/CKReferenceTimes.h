@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace CKReferenceTimes {
@@ -35,21 +36,38 @@ inline std::map<std::string, double> Run(const std::string& script, const std::s
     return times;
 }
 
-// Keeps each benchmark's mean real time per iteration, in seconds, by its
-// name without the "/option" suffixes.
+// Keeps each benchmark's real time per iteration, in seconds, by its name
+// and arguments ("name/1024") without the option suffixes: the mean of each
+// run, or, given an aggregate's name ("median", "min"), that aggregate over
+// the repetitions.
 class Collector : public benchmark::ConsoleReporter
 {
 public:
+    explicit Collector(std::string aggregate = {})
+        : aggregate(std::move(aggregate))
+    {
+    }
+
     std::map<std::string, double> seconds;
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                seconds[run.benchmark_name().substr(0, run.benchmark_name().find('/'))]
-                    = run.GetAdjustedRealTime() * 1e-3;
+        for (const Run& run : runs) {
+            const bool kept = aggregate.empty()
+                ? run.run_type == Run::RT_Iteration
+                : run.run_type == Run::RT_Aggregate && run.aggregate_name == aggregate;
+            if (!kept)
+                continue;
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty())
+                name += "/" + run.run_name.args;
+            seconds[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
         ConsoleReporter::ReportRuns(runs);
     }
+
+private:
+    std::string aggregate;
 };
 
 } // namespace CKReferenceTimes

@@ -164,25 +164,6 @@ std::map<std::string, double> ScipyTimes()
     return times;
 }
 
-// Keeps each benchmark's median time per iteration over its repetitions, in
-// seconds (the machine is shared, so single runs scatter).
-class Collector : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> seconds;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                const std::string name = run.run_name.str();
-                seconds[name.substr(0, name.find("/repeats:"))] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 void PrintRow(const std::string& what, double ours, double reference, const char* referenceName, double ratio)
 {
     if (ours > 0.0 && reference > 0.0)
@@ -206,7 +187,8 @@ int main(int argc, char** argv)
         bm->Unit(benchmark::kMicrosecond)->Repetitions(5)->DisplayAggregatesOnly(true);
 
     benchmark::Initialize(&argc, argv);
-    Collector collector;
+    // The machine is shared, so single runs scatter: take the median of the repetitions.
+    CKReferenceTimes::Collector collector("median");
     benchmark::RunSpecifiedBenchmarks(&collector);
     std::map<std::string, double> scipy = ScipyTimes();
     auto& ours = collector.seconds;
