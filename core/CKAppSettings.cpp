@@ -341,9 +341,9 @@ void CKAppSettings::ExtractSection(const wchar_t* prefix)
     std::lock_guard guard(mutex);
     try {
         sectionCache.clear();
-        sectionLength = 0;
         if (prefix == nullptr || prefix[0] == L'\0')
             return;
+        size_t sectionLength = 0; // characters in the cache, a zero after each line included
         FilePtr file = OpenFileForReading();
         LineReader reader(file.get());
         std::wstring line;
