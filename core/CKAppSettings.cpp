@@ -31,10 +31,15 @@ size_t FindKey(std::wstring_view line, std::wstring_view key)
     return line.substr(0, separator).find(key);
 }
 
-// The text after the key, as FindValueString hands it out.
-std::wstring TextAfterKey(std::wstring_view line, size_t keyPosition, size_t keyLength)
+// When the key part of line contains key, stores the text after the key as
+// FindValueString hands it out.
+bool TakeValueAfterKey(std::wstring_view line, std::wstring_view key, std::wstring& value)
 {
-    return std::wstring(line.substr(keyPosition + keyLength, kMaxValueLength));
+    const size_t position = FindKey(line, key);
+    if (position == std::wstring_view::npos)
+        return false;
+    value = std::wstring(line.substr(position + key.size(), kMaxValueLength));
+    return true;
 }
 
 // Reads a file one whole line at a time, however long, as wide text: CR LF
@@ -312,11 +317,8 @@ bool CKAppSettings::FindValueString(const wchar_t* key, std::wstring& value)
 bool CKAppSettings::FindInSection(const std::wstring& key, std::wstring& value) const
 {
     for (const std::wstring& line : sectionCache) {
-        const size_t position = FindKey(line, key);
-        if (position != std::wstring::npos) {
-            value = TextAfterKey(line, position, key.size());
+        if (TakeValueAfterKey(line, key, value))
             return true;
-        }
     }
     return false;
 }
@@ -327,11 +329,8 @@ bool CKAppSettings::FindInFile(const std::wstring& key, std::wstring& value)
     LineReader reader(file.get());
     std::wstring line;
     while (reader.Next(line)) {
-        const size_t position = FindKey(line, key);
-        if (position != std::wstring::npos) {
-            value = TextAfterKey(line, position, key.size());
+        if (TakeValueAfterKey(line, key, value))
             return true;
-        }
     }
     return false;
 }
