@@ -443,8 +443,7 @@ void CKInstrIIOPolydyne::IIODestroyTransmit()
 
 CKInstrIIOPolydyneSettings* CKInstrIIOPolydyne::GetSettings()
 {
-    requestedSettings.applyModel = requestedSettings.applyXmtrs = requestedSettings.applyRcvrs = true;
-    requestedSettings.applyRate = requestedSettings.applyConnection = true;
+    requestedSettings.SetAllApplyFlags();
     return &requestedSettings;
 }
 
