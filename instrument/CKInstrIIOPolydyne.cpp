@@ -14,7 +14,7 @@
 #include "instrument/CKInstrIIOAttr.h"
 #include "instrument/CKInstrIIOModel.h"
 
-#include <cmath>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
