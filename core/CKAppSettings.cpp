@@ -31,10 +31,15 @@ size_t FindKey(std::wstring_view line, std::wstring_view key)
     return line.substr(0, separator).find(key);
 }
 
-// The text after the key, as FindValueString hands it out.
-std::wstring TextAfterKey(std::wstring_view line, size_t keyPosition, size_t keyLength)
+// When the key part of line contains key, stores the text after the key as
+// FindValueString hands it out.
+bool TakeValueAfterKey(std::wstring_view line, std::wstring_view key, std::wstring& value)
 {
-    return std::wstring(line.substr(keyPosition + keyLength, kMaxValueLength));
+    const size_t position = FindKey(line, key);
+    if (position == std::wstring_view::npos)
+        return false;
+    value = std::wstring(line.substr(position + key.size(), kMaxValueLength));
+    return true;
 }
 
 // Reads a file one whole line at a time, however long, as wide text: CR LF
@@ -312,11 +317,8 @@ bool CKAppSettings::FindValueString(const wchar_t* key, std::wstring& value)
 bool CKAppSettings::FindInSection(const std::wstring& key, std::wstring& value) const
 {
     for (const std::wstring& line : sectionCache) {
-        const size_t position = FindKey(line, key);
-        if (position != std::wstring::npos) {
-            value = TextAfterKey(line, position, key.size());
+        if (TakeValueAfterKey(line, key, value))
             return true;
-        }
     }
     return false;
 }
@@ -327,11 +329,8 @@ bool CKAppSettings::FindInFile(const std::wstring& key, std::wstring& value)
     LineReader reader(file.get());
     std::wstring line;
     while (reader.Next(line)) {
-        const size_t position = FindKey(line, key);
-        if (position != std::wstring::npos) {
-            value = TextAfterKey(line, position, key.size());
+        if (TakeValueAfterKey(line, key, value))
             return true;
-        }
     }
     return false;
 }
@@ -341,9 +340,9 @@ void CKAppSettings::ExtractSection(const wchar_t* prefix)
     std::lock_guard guard(mutex);
     try {
         sectionCache.clear();
-        sectionLength = 0;
         if (prefix == nullptr || prefix[0] == L'\0')
             return;
+        size_t sectionLength = 0; // characters in the cache, a zero after each line included
         FilePtr file = OpenFileForReading();
         LineReader reader(file.get());
         std::wstring line;

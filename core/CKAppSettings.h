@@ -104,7 +104,6 @@ private:
     bool FindInFile(const std::wstring& key, std::wstring& value);
 
     bool useSectionCache = false;
-    size_t sectionLength = 0; // characters in the cache, a zero after each line included
     std::optional<std::string> fileName;
     std::vector<std::wstring> sectionCache; // the lines, each with its line feed
     std::recursive_mutex mutex;

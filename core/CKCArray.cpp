@@ -1,7 +1,5 @@
 #include "core/CKCArray.h"
 
-#include <cstring>
-
 #include "core/CKArrayEdit.h"
 
 using CKArrayEdit::Traced;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/CKMathUtils.h"
+
 namespace {
 
 constexpr int64_t kDaysIn4Years = 1461;      // any 48 consecutive months
@@ -13,14 +15,6 @@ struct Fields {
     int64_t month;
     int64_t year;
 };
-
-int64_t FloorDiv(int64_t a, int64_t b)
-{
-    int64_t q = a / b;
-    if (a % b != 0 && (a < 0) != (b < 0))
-        --q;
-    return q;
-}
 
 bool IsValidDate(const Fields& f)
 {
@@ -55,7 +49,7 @@ void StepForward(Fields& f)
 void Settle(Fields& f)
 {
     while (!IsValidDate(f)) {
-        const int64_t years = FloorDiv(f.month - 1, 12);
+        const int64_t years = CKMathUtils::FloorDiv(f.month - 1, 12);
         f.year += years;
         f.month -= 12 * years;
         if (f.day < 1) {

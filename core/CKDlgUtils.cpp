@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/CKFormatUtils.h"
+#include "core/CKUtf8.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ CKDlgValueText ValueText(double value, const CKUnitScale& scale)
     const double scaled = value / scale.factor;
     const std::string number
         = CKFormatUtils::FormatNumber(scaled, CKFormatUtils::GetNumDecimals(scaled), CKDlgUtils::kMaxValueChars);
-    return { std::wstring(number.begin(), number.end()), std::wstring(scale.text) };
+    return { CKUtf8::Decode(number), std::wstring(scale.text) };
 }
 
 } // namespace

@@ -71,8 +71,7 @@ void WriteScaled(double value, int decimals, const CKUnitScale& scale, wchar_t* 
 {
     const size_t unitLength = std::wcslen(scale.text);
     const size_t room = outSize > unitLength + 2 ? outSize - unitLength - 2 : 0;
-    const std::string number = CKFormatUtils::FormatNumber(value, decimals, room);
-    std::wstring text(number.begin(), number.end());
+    std::wstring text = CKUtf8::Decode(CKFormatUtils::FormatNumber(value, decimals, room));
     text += L' ';
     text += scale.text;
     CopyOut(text, out, outSize);

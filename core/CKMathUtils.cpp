@@ -34,6 +34,14 @@ int64_t CKMathUtils::RoundToInt64(double x)
     return RoundAwayFromZero<int64_t>(x);
 }
 
+int64_t CKMathUtils::FloorDiv(int64_t a, int64_t b)
+{
+    int64_t q = a / b;
+    if (a % b != 0 && (a < 0) != (b < 0))
+        --q;
+    return q;
+}
+
 float CKMathUtils::WattsTodBm(float watts)
 {
     if (watts <= 0)

@@ -9,6 +9,8 @@ public:
     // Halves away from zero. Values beyond the integer range saturate; NaN gives 0.
     static int32_t RoundToInt(double x);
     static int64_t RoundToInt64(double x);
+    // a / b rounded towards minus infinity (b != 0).
+    static int64_t FloorDiv(int64_t a, int64_t b);
 
     // 10 log10(watts) + 30; -200 for watts ≤ 0.
     static float WattsTodBm(float watts);

@@ -4,17 +4,7 @@
 #include <cmath>
 #include <limits>
 
-namespace {
-
-int64_t FloorDiv(int64_t a, int64_t b)
-{
-    int64_t q = a / b;
-    if (a % b != 0 && (a < 0) != (b < 0))
-        --q;
-    return q;
-}
-
-} // namespace
+#include "core/CKMathUtils.h"
 
 // The same result as adding or subtracting 60 seconds (then 60 minutes, 24
 // hours) one at a time, computed with fmod and floor division so that the
@@ -40,10 +30,10 @@ int CKTime::Normalize()
     // Whole minutes fit an int64 far beyond any date an int32 year can hold.
     constexpr double kMaxMinutes = 4503599627370496.0; // 2^52
     const int64_t minutes = minute + static_cast<int64_t>(std::clamp(minutesCarried, -kMaxMinutes, kMaxMinutes));
-    const int64_t hoursCarried = FloorDiv(minutes, 60);
+    const int64_t hoursCarried = CKMathUtils::FloorDiv(minutes, 60);
     minute = static_cast<int32_t>(minutes - 60 * hoursCarried);
     const int64_t hours = hour + hoursCarried;
-    const int64_t days = FloorDiv(hours, 24);
+    const int64_t days = CKMathUtils::FloorDiv(hours, 24);
     hour = static_cast<int32_t>(hours - 24 * days);
     return static_cast<int>(std::clamp<int64_t>(days, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }

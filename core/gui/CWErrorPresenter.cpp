@@ -6,9 +6,10 @@
 #include <QThread>
 
 #include <algorithm>
-#include <iterator>
 #include <cstdio>
+#include <iterator>
 
+#include "core/CKMessageBox.h"
 #include "core/CKUtf8.h"
 #include "core/gui/CWErrorDialog.h"
 
@@ -125,10 +126,10 @@ QDialog* CWErrorPresenter::MakeMessageBox(int type, const std::wstring& text)
 {
     QMessageBox::Icon icon = QMessageBox::Information;
     QString caption = QStringLiteral("Information");
-    if (type == 1) {
+    if (type == CKMessageBox::kWarning) {
         icon = QMessageBox::Warning;
         caption = QStringLiteral("Warning");
-    } else if (type == 2) {
+    } else if (type == CKMessageBox::kError) {
         icon = QMessageBox::Critical;
         caption = QStringLiteral("Error");
     }

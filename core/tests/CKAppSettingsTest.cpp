@@ -9,6 +9,7 @@
 #include "core/CKAppSettings.h"
 #include "tests/support/CKCatchError.h"
 #include "tests/support/CKTempDir.h"
+#include "tests/support/CKWatchdog.h"
 
 namespace {
 
@@ -322,6 +323,8 @@ TEST_F(CKAppSettingsTest, WriteFailures)
 TEST_F(CKAppSettingsTest, ComponentHoldsTheLockAcrossItsSave)
 {
     // The lock is recursive: a component that holds it can still save and recall.
+    // A deadlock would block the future's destructor; the watchdog ends it.
+    CKWatchdog watchdog;
     auto save = std::async(std::launch::async, [&] {
         std::lock_guard guard(settings);
         settings.ResetContents();

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/CKArrayMath.h"
-#include "core/tests/CKArrayTestSupport.h"
+#include "tests/support/CKCatchError.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ TEST(CKArrayMath, ArgumentTestsComeInOrderWithTheirMessages)
     };
     (void)s;
     for (const auto& c : cases) {
-        const CKError e = ExpectCKError(c.call);
+        const CKError e = CatchError(c.call);
         EXPECT_EQ(e.GetCode(), CKERR_NONE) << c.what;
         EXPECT_EQ(e.GetMessageUTF8(), c.message) << c.what;
         EXPECT_EQ(e.GetCallStack(), c.trace) << c.what;
@@ -134,7 +134,7 @@ TEST(CKArrayMath, AllocatorsKeepTheirLimits)
     };
     for (const auto& c : cases) {
         for (std::int64_t n : { std::int64_t(0), std::int64_t(-1), c.limit + 1, std::int64_t(1) << 40 }) {
-            const CKError e = ExpectCKError([&] { c.alloc(n); });
+            const CKError e = CatchError([&] { c.alloc(n); });
             EXPECT_EQ(e.GetCode(), CKERR_ALLOC_MEMORY) << c.trace << n;
             EXPECT_EQ(e.GetCallStack(), c.trace) << n;
         }
@@ -171,7 +171,7 @@ TEST(CKArrayMath, WorkingSpaceLimitsFailLikeTheAllocation)
         { [&] { M::WattsTodBm(f, f, tooManyFloats); }, "CKArrayMath::AllocFloat\nCKArrayMath::WattsTodBm\n" },
     };
     for (const auto& c : cases) {
-        const CKError e = ExpectCKError(c.call);
+        const CKError e = CatchError(c.call);
         EXPECT_EQ(e.GetCode(), CKERR_ALLOC_MEMORY) << c.trace;
         EXPECT_EQ(e.GetCallStack(), c.trace);
     }
@@ -474,16 +474,16 @@ TEST(CKArrayMath, WattsTodBm)
 
     const float negative[] = { 1.0f, -1.0f };
     float work1[2], work2[2];
-    CKError e = ExpectCKError([&] { M::WattsTodBm(negative, dBm, work1, work2, 2); });
+    CKError e = CatchError([&] { M::WattsTodBm(negative, dBm, work1, work2, 2); });
     EXPECT_EQ(e.GetCode(), CKERR_MATH_LIBRARY);
     EXPECT_EQ(e.GetCallStack(), "CKArrayMath::WattsTodBm\n");
     // The whole output was written before the failure.
     EXPECT_NEAR(dBm[0], 30.0, 1e-5);
-    e = ExpectCKError([&] { M::WattsTodBm(negative, dBm, 2); });
+    e = CatchError([&] { M::WattsTodBm(negative, dBm, 2); });
     EXPECT_EQ(e.GetCallStack(), "CKArrayMath::WattsTodBm\nCKArrayMath::WattsTodBm\n");
 
     const float below[] = { -1.0f };
-    e = ExpectCKError([&] { M::Log10(below, dBm, 1, work1, -10.0f); });
+    e = CatchError([&] { M::Log10(below, dBm, 1, work1, -10.0f); });
     EXPECT_EQ(e.GetCode(), CKERR_MATH_LIBRARY);
     EXPECT_EQ(e.GetCallStack(), "CKArrayMath::Log10\n");
 }
@@ -497,7 +497,7 @@ TEST(CKArrayMath, InvSqrt)
     EXPECT_EQ(out[1], inf);
     EXPECT_EQ(out[2], 2.0f);
     const float negative[] = { -1.0f };
-    EXPECT_EQ(ExpectCKError([&] { M::InvSqrt(negative, out, 1); }).GetCode(), CKERR_MATH_LIBRARY);
+    EXPECT_EQ(CatchError([&] { M::InvSqrt(negative, out, 1); }).GetCode(), CKERR_MATH_LIBRARY);
 }
 
 // ---- normalising and clipping ----

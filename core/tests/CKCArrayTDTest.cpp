@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/CKCArrayTD.h"
-#include "core/tests/CKArrayTestSupport.h"
+#include "tests/support/CKCatchError.h"
 
 namespace {
 
@@ -61,10 +61,10 @@ TEST(CKCArrayTD, TimeStaysWhileTheRateIsUnknown)
 TEST(CKCArrayTD, RefusedEditsAddTheirOwnTraceLine)
 {
     CKCArrayTD a;
-    CKError e = ExpectCKError([&] { a.SkipNumPoints(0); });
+    CKError e = CatchError([&] { a.SkipNumPoints(0); });
     EXPECT_EQ(e.GetMessageUTF8(), "Invalid number of points.");
     EXPECT_EQ(e.GetCallStack(), "CKCArray::SkipNumPoints\nCKCArrayTD::SkipNumPoints\n");
-    e = ExpectCKError([&] { a.PrependZeroData(0); });
+    e = CatchError([&] { a.PrependZeroData(0); });
     EXPECT_EQ(e.GetCallStack(), "CKCArray::PrependZeroData\nCKCArrayTD::PrependZeroData\n");
 }
 
@@ -88,7 +88,7 @@ TEST(CKCArrayTD, SetTestsChangeNothing)
         { [&] { a.Set(std::make_unique<CKCArrayTD>(2).get()); }, "Invalid sample rate." },
     };
     for (const auto& c : cases) {
-        const CKError e = ExpectCKError(c.call);
+        const CKError e = CatchError(c.call);
         EXPECT_EQ(e.GetMessageUTF8(), c.message);
         EXPECT_EQ(e.GetCallStack(), "CKCArrayTD::Set\n");
         EXPECT_EQ(a.GetNumPoints(), 3);
@@ -128,7 +128,7 @@ TEST(CKCArrayTD, CopiesKeepTheDescriptionButNotTheTimeStamp)
     }
     CKCArrayTD empty;
     empty.SetSampleRate(4.0);
-    const CKError e = ExpectCKError([&] { empty.MakeCopy(); });
+    const CKError e = CatchError([&] { empty.MakeCopy(); });
     EXPECT_EQ(e.GetMessageUTF8(), "Null pointer to data.");
     EXPECT_EQ(e.GetCallStack(), "CKCArrayTD::Set\nCKCArrayTD::MakeCopy\n");
     // Setting from an empty source empties this array without an error.
@@ -165,7 +165,7 @@ TEST(CKCArrayTD, Subsets)
     }
     CKCArrayTD noRate;
     noRate.SetSize(2);
-    const CKError e = ExpectCKError([&] { noRate.MakeCopyOfSubset(1, 2); });
+    const CKError e = CatchError([&] { noRate.MakeCopyOfSubset(1, 2); });
     EXPECT_EQ(e.GetMessageUTF8(), "Invalid sample rate.");
     EXPECT_EQ(e.GetCallStack(), "CKCArrayTD::Set\nCKCArrayTD::MakeCopyOfSubset\n");
     EXPECT_EQ(noRate.MakeCopyOfSubset(5, 2)->GetNumPoints(), 2);
@@ -207,7 +207,7 @@ TEST(CKCArrayTD, TimeDomainConversions)
             "CKArrayMath::AllocFloat\nCKCArrayTD::MakeCopyOfDerivUWPhaseDeg\n" },
     };
     for (const auto& c : failures) {
-        const CKError e = ExpectCKError(c.call);
+        const CKError e = CatchError(c.call);
         EXPECT_EQ(e.GetCode(), CKERR_ALLOC_MEMORY);
         EXPECT_EQ(e.GetCallStack(), c.trace);
     }
@@ -220,7 +220,7 @@ TEST(CKCArrayTD, SizedConstructor)
     EXPECT_EQ(a.GetData()[2].im, 0.0f);
     EXPECT_TRUE(a.IsComplex());
     EXPECT_EQ(a.GetSampleRate(), 0.0);
-    const CKError e = ExpectCKError([] { CKCArrayTD b(0); });
+    const CKError e = CatchError([] { CKCArrayTD b(0); });
     EXPECT_EQ(e.GetCode(), CKERR_ALLOC_MEMORY);
     EXPECT_EQ(e.GetCallStack(), "CKArrayMath::AllocComplex\nCKCArrayTD::CKCArrayTD\n");
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/CKCArray.h"
-#include "core/tests/CKArrayTestSupport.h"
+#include "tests/support/CKCatchError.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ TEST(CKCArray, SetSize)
     a.SetSize(0);
     EXPECT_EQ(a.GetData(), nullptr);
     Fill(a, 2);
-    const CKError e = ExpectCKError([&] { a.SetSize(-1); });
+    const CKError e = CatchError([&] { a.SetSize(-1); });
     EXPECT_EQ(e.GetMessageUTF8(), "Invalid number of input points.");
     EXPECT_EQ(e.GetCallStack(), "CKCArray::SetSize\n");
     EXPECT_EQ(a.GetNumPoints(), 0);
@@ -179,7 +179,7 @@ TEST(CKCArray, RefusedEditsChangeNothing)
         if (c.start > 0)
             Fill(a, c.start);
         const CKComplex* buffer = a.GetData();
-        const CKError e = ExpectCKError([&] { c.edit(a); });
+        const CKError e = CatchError([&] { c.edit(a); });
         EXPECT_EQ(e.GetMessageUTF8(), c.message) << c.what;
         EXPECT_EQ(e.GetCallStack(), c.trace) << c.what;
         EXPECT_EQ(a.GetNumPoints(), c.start) << c.what;
@@ -226,7 +226,7 @@ TEST(CKCArray, ConversionsOfAnEmptyArrayFail)
             "CKArrayMath::AllocFloat\nCKCArray::MakeCopyOfUnwrappedPhaseDeg\n" },
     };
     for (const auto& c : cases) {
-        const CKError e = ExpectCKError(c.call);
+        const CKError e = CatchError(c.call);
         EXPECT_EQ(e.GetCode(), CKERR_ALLOC_MEMORY);
         EXPECT_EQ(e.GetCallStack(), c.trace);
     }

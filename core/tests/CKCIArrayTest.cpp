@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/CKCIArrayTD.h"
-#include "core/tests/CKArrayTestSupport.h"
+#include "tests/support/CKCatchError.h"
 
 namespace {
 
@@ -47,19 +47,19 @@ TEST(CKCIArray, RefusedEdits)
 {
     CKCIArray a;
     Fill(a, 2);
-    CKError e = ExpectCKError([&] { a.LimitToNumPoints(0); });
+    CKError e = CatchError([&] { a.LimitToNumPoints(0); });
     EXPECT_EQ(e.GetMessageUTF8(), "Invalid number of points.");
     EXPECT_EQ(e.GetCallStack(), "CKCIArray::LimitToNumPoints\n");
-    e = ExpectCKError([&] { a.AppendZeroData(0); });
+    e = CatchError([&] { a.AppendZeroData(0); });
     EXPECT_EQ(e.GetCallStack(), "CKCIArray::AppendZeroData\n");
     EXPECT_EQ(RealParts(a), (std::vector<int> { 1, 2 }));
 
     // The owner may break the pairing of count and buffer itself.
     delete[] a.data;
     a.data = nullptr;
-    e = ExpectCKError([&] { a.SkipNumPoints(1); });
+    e = CatchError([&] { a.SkipNumPoints(1); });
     EXPECT_EQ(e.GetMessageUTF8(), "Attempt to skip points in non-existent data.");
-    e = ExpectCKError([&] { a.LimitToNumPoints(1); });
+    e = CatchError([&] { a.LimitToNumPoints(1); });
     EXPECT_EQ(e.GetMessageUTF8(), "Attempt to limit points in non-existent data.");
     a.numPoints = 0;
 }
@@ -73,7 +73,7 @@ TEST(CKCIArrayTD, MovesTheTime)
     EXPECT_EQ(a.timeOfFirstSample, 0.5);
     a.PrependZeroData(2);
     EXPECT_EQ(a.timeOfFirstSample, 0.25);
-    const CKError e = ExpectCKError([&] { a.SkipNumPoints(4); });
+    const CKError e = CatchError([&] { a.SkipNumPoints(4); });
     EXPECT_EQ(e.GetCallStack(), "CKCIArray::SkipNumPoints\nCKCIArrayTD::SkipNumPoints\n");
     EXPECT_EQ(a.timeOfFirstSample, 0.25);
 }

@@ -7,7 +7,7 @@
 #include "core/CKFArrayFD.h"
 #include "core/CKFArrayFDList.h"
 #include "core/CKFArrayTD.h"
-#include "core/tests/CKArrayTestSupport.h"
+#include "tests/support/CKCatchError.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ TEST(CKFArray, RefusesToAddZerosToNothing)
             "CKFArray::PrependZeroData\nCKFArrayTD::PrependZeroData\n" },
     };
     for (const auto& c : cases) {
-        const CKError e = ExpectCKError(c.call);
+        const CKError e = CatchError(c.call);
         EXPECT_EQ(e.GetMessageUTF8(), c.message);
         EXPECT_EQ(e.GetCallStack(), c.trace);
     }
@@ -47,22 +47,22 @@ TEST(CKFArray, SetFailuresLeaveItEmpty)
     const float v[] = { 1, 2, 3 };
     CKFArray a;
     a.Set(v, 3);
-    CKError e = ExpectCKError([&] { a.Set(nullptr, 3); });
+    CKError e = CatchError([&] { a.Set(nullptr, 3); });
     EXPECT_EQ(e.GetMessageUTF8(), "Null pointer to data.");
     EXPECT_EQ(e.GetCallStack(), "CKFArray::Set\n");
     EXPECT_EQ(a.GetNumPoints(), 0);
     a.Set(v, 3);
-    e = ExpectCKError([&] { a.Set(v, 0); });
+    e = CatchError([&] { a.Set(v, 0); });
     EXPECT_EQ(e.GetMessageUTF8(), "Invalid number of input points.");
     EXPECT_EQ(a.GetData(), nullptr);
     a.Set(v, 3);
-    EXPECT_EQ(ExpectCKError([&] { a.SetSize(-1); }).GetMessageUTF8(), "Invalid number of input points.");
+    EXPECT_EQ(CatchError([&] { a.SetSize(-1); }).GetMessageUTF8(), "Invalid number of input points.");
     EXPECT_EQ(a.GetNumPoints(), 0);
 
     CKDArray d;
     const double dv[] = { 1, 2 };
     d.Set(dv, 2);
-    EXPECT_EQ(ExpectCKError([&] { d.Set(dv, -1); }).GetCallStack(), "CKDArray::Set\n");
+    EXPECT_EQ(CatchError([&] { d.Set(dv, -1); }).GetCallStack(), "CKDArray::Set\n");
     EXPECT_EQ(d.GetNumPoints(), 0);
 }
 
@@ -96,7 +96,7 @@ TEST(CKDArray, KeepsItsBufferAndLimits)
     EXPECT_EQ(d.GetData(), buffer);
     d.LimitToNumPoints(5);
     EXPECT_EQ(Values(d), (std::vector<double> { 4, 5, 6 }));
-    const CKError e = ExpectCKError([&] { d.SkipNumPoints(3); });
+    const CKError e = CatchError([&] { d.SkipNumPoints(3); });
     EXPECT_EQ(e.GetMessageUTF8(), "Invalid number of points.");
     EXPECT_EQ(e.GetCallStack(), "CKDArray::SkipNumPoints\n");
     EXPECT_EQ(d.GetNumPoints(), 3);
@@ -117,14 +117,14 @@ TEST(CKFArrayTD, SetAndTime)
     EXPECT_EQ(Values(t), (std::vector<float> { 3, 4 }));
 
     // The tests of the time-domain form change nothing.
-    CKError e = ExpectCKError([&] { t.Set(v, 4, 0.0, 0.0); });
+    CKError e = CatchError([&] { t.Set(v, 4, 0.0, 0.0); });
     EXPECT_EQ(e.GetMessageUTF8(), "Invalid sample rate.");
     EXPECT_EQ(e.GetCallStack(), "CKFArrayTD::Set\n");
     EXPECT_EQ(t.GetNumPoints(), 2);
 
     // An empty source array reaches CKFArray::Set, which empties this one.
     CKFArray empty;
-    e = ExpectCKError([&] { t.Set(&empty, 8.0, 0.0); });
+    e = CatchError([&] { t.Set(&empty, 8.0, 0.0); });
     EXPECT_EQ(e.GetMessageUTF8(), "Null pointer to data.");
     EXPECT_EQ(e.GetCallStack(), "CKFArray::Set\nCKFArrayTD::Set\n");
     EXPECT_EQ(t.GetNumPoints(), 0);
@@ -162,10 +162,10 @@ TEST(CKFArrayFD, AxisAndFrequencies)
     CKFArrayFD empty;
     empty.SetFreqAxis(0.0, 10.0);
     EXPECT_EQ(empty.GetStopFreq(), -10.0);
-    const CKError e = ExpectCKError([&] { empty.MakeCopyOfFreq(); });
+    const CKError e = CatchError([&] { empty.MakeCopyOfFreq(); });
     EXPECT_EQ(e.GetCode(), CKERR_ALLOC_MEMORY);
     EXPECT_EQ(e.GetCallStack(), "CKArrayMath::AllocDouble\nCKFArrayFD::MakeCopyOfFreq\n");
-    EXPECT_EQ(ExpectCKError([&] { copy.Set(&empty); }).GetCallStack(), "CKFArray::Set\nCKFArrayFD::Set\n");
+    EXPECT_EQ(CatchError([&] { copy.Set(&empty); }).GetCallStack(), "CKFArray::Set\nCKFArrayFD::Set\n");
 }
 
 TEST(CKFArrayFDList, ItemsAndIndices)
@@ -178,31 +178,31 @@ TEST(CKFArrayFDList, ItemsAndIndices)
     list.SetItem(1, &item);
     EXPECT_EQ(list.GetItem(1)->GetNumPoints(), 2);
 
-    CKError e = ExpectCKError([&] { list.SetItem(3, &item); });
+    CKError e = CatchError([&] { list.SetItem(3, &item); });
     EXPECT_EQ(e.GetMessageUTF8(), "Invalid item index.");
     EXPECT_EQ(e.GetCallStack(), "CKFArrayFDList::SetItem\n");
-    e = ExpectCKError([&] { list.SetItem(0, nullptr); });
+    e = CatchError([&] { list.SetItem(0, nullptr); });
     EXPECT_EQ(e.GetMessageUTF8(), "NULL pointer to item to set in list.");
 
     // A copy that fails leaves the item as it was.
     CKFArrayFD empty;
-    ExpectCKError([&] { list.SetItem(1, &empty); });
+    CatchError([&] { list.SetItem(1, &empty); });
     EXPECT_EQ(list.GetItem(1)->GetNumPoints(), 2);
 
     list.SetNumItems(3);
     EXPECT_EQ(list.GetItem(1)->GetNumPoints(), 2);
     list.SetNumItems(0);
-    e = ExpectCKError([&] { list.GetItem(0); });
+    e = CatchError([&] { list.GetItem(0); });
     EXPECT_EQ(e.GetMessageUTF8(), "Invalid item index.");
     EXPECT_EQ(e.GetCallStack(), "CKFArrayFDList::GetItem\n");
     list.SetNumItems(2);
     EXPECT_EQ(list.GetItem(1)->GetNumPoints(), 0);
 
-    e = ExpectCKError([&] { list.SetNumItems(-1); });
+    e = CatchError([&] { list.SetNumItems(-1); });
     EXPECT_EQ(e.GetCode(), CKERR_ALLOC_MEMORY);
     EXPECT_EQ(e.GetCallStack(), "CKFArrayFDList::SetNumItems\n");
     EXPECT_EQ(list.GetNumItems(), 0);
-    e = ExpectCKError([] { CKFArrayFDList bad(-2); });
+    e = CatchError([] { CKFArrayFDList bad(-2); });
     EXPECT_EQ(e.GetCallStack(), "CKFArrayFDList::CKFArrayFDList\n");
 }
 

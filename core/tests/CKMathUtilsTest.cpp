@@ -25,6 +25,17 @@ TEST(CKMathUtils, RoundToIntHalvesAwayFromZero)
         EXPECT_EQ(CKMathUtils::RoundToInt(c.x), c.rounded) << c.x;
 }
 
+TEST(CKMathUtils, FloorDivRoundsTowardsMinusInfinity)
+{
+    const struct {
+        int64_t a, b, q;
+    } cases[] = {
+        { 7, 2, 3 }, { -7, 2, -4 }, { 7, -2, -4 }, { -7, -2, 3 }, { -6, 2, -3 }, { 0, 5, 0 }, { -1, 60, -1 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CKMathUtils::FloorDiv(c.a, c.b), c.q) << c.a << " / " << c.b;
+}
+
 TEST(CKMathUtils, RoundToInt64)
 {
     constexpr int64_t kMax = std::numeric_limits<int64_t>::max();

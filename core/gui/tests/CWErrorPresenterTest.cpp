@@ -16,6 +16,7 @@
 #include "core/gui/CWErrorPresenter.h"
 #include "resources/CKDialogTemplates.h"
 #include "tests/support/CKTempDir.h"
+#include "tests/support/CKWatchdog.h"
 
 namespace {
 
@@ -96,6 +97,7 @@ protected:
             modal->close();
     }
 
+    CKWatchdog watchdog;
     std::shared_ptr<CWErrorPresenter> presenter = std::make_shared<CWErrorPresenter>();
 };
 
