@@ -14,7 +14,7 @@
 #include "instrument/CKInstrIIOAttr.h"
 #include "instrument/CKInstrIIOModel.h"
 
-#include <cmath>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -443,8 +443,7 @@ void CKInstrIIOPolydyne::IIODestroyTransmit()
 
 CKInstrIIOPolydyneSettings* CKInstrIIOPolydyne::GetSettings()
 {
-    requestedSettings.applyModel = requestedSettings.applyXmtrs = requestedSettings.applyRcvrs = true;
-    requestedSettings.applyRate = requestedSettings.applyConnection = true;
+    requestedSettings.SetAllApplyFlags();
     return &requestedSettings;
 }
 

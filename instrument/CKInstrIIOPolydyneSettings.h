@@ -42,6 +42,7 @@ public:
     // Owned copies; null or empty text leaves none.
     void SetIPAddress(const wchar_t* text);
     void SetUri(const wchar_t* text);
+    void SetAllApplyFlags();
 
     void SaveSettings(CKAppSettings* settings) const;
     // Reads the keys present (others keep their values) and sets every
@@ -66,7 +67,4 @@ public:
     int connectionType = CONNECTION_LAN;
     std::optional<std::wstring> ipAddress;
     std::optional<std::wstring> usbUri;
-
-private:
-    void SetAllApplyFlags();
 };

@@ -414,7 +414,6 @@ bool CKIIOEmulator::DoReadBuf(CKIIOStream& stream, const std::vector<std::string
     std::vector<int> channels;   // client-order positions of the enabled channels
     uint64_t first;
     uint32_t mask;
-    Generator gen;
     bool shortRead = false;
     {
         std::lock_guard lock(mutex);
@@ -438,7 +437,6 @@ bool CKIIOEmulator::DoReadBuf(CKIIOStream& stream, const std::vector<std::string
         }
         first = it->second.info.samplesRead;
         it->second.info.samplesRead += bytes / (2 * channels.size());
-        gen = generator;
     }
 
     const uint64_t sampleBytes = 2 * channels.size();
@@ -455,7 +453,7 @@ bool CKIIOEmulator::DoReadBuf(CKIIOStream& stream, const std::vector<std::string
         int16_t* out = data.data();
         for (uint64_t s = 0; s < samples; ++s, ++n)
             for (int c : channels)
-                *out++ = gen ? gen(c, n) : RampValue(c, n);
+                *out++ = RampValue(c, n);
         std::string header = std::to_string(samples * sampleBytes) + "\n";
         if (firstChunk)
             header += maskText;
@@ -546,12 +544,6 @@ int16_t CKIIOEmulator::RampValue(int channel, uint64_t n)
     return static_cast<int16_t>(static_cast<uint16_t>(1000u * static_cast<unsigned>(channel) + n));
 }
 
-void CKIIOEmulator::SetGenerator(Generator g)
-{
-    std::lock_guard lock(mutex);
-    generator = std::move(g);
-}
-
 std::string CKIIOEmulator::AttrKey(const std::string& deviceId, CKIIOAttrKind kind, const std::string& channel,
                                    const std::string& attr)
 {
@@ -570,13 +562,6 @@ std::string CKIIOEmulator::Attr(const std::string& device, CKIIOAttrKind kind, c
     std::lock_guard lock(mutex);
     auto it = attrs.find(AttrKey(DeviceId(device), kind, channel, attr));
     return it == attrs.end() ? "0" : it->second;
-}
-
-void CKIIOEmulator::SetAttr(const std::string& device, CKIIOAttrKind kind, const std::string& channel,
-                            const std::string& attr, const std::string& value)
-{
-    std::lock_guard lock(mutex);
-    attrs[AttrKey(DeviceId(device), kind, channel, attr)] = value;
 }
 
 std::vector<CKIIOWrite> CKIIOEmulator::Writes() const
@@ -673,10 +658,4 @@ void CKIIOEmulator::ReplyToWrite(const std::string& attr, long reply, int times)
 void CKIIOEmulator::DropOn(const std::string& verb, int times)
 {
     AddFault(FaultKind::Drop, verb, {}, 0, times);
-}
-
-void CKIIOEmulator::ClearFaults()
-{
-    std::lock_guard lock(mutex);
-    faults.clear();
 }

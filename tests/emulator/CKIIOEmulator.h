@@ -4,7 +4,6 @@
 
 #include <condition_variable>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -50,10 +49,6 @@ struct CKIIOBufferInfo {
 class CKIIOEmulator
 {
 public:
-    // Receive samples: value of channel (its position in client order) at
-    // sample index n since the buffer was opened.
-    using Generator = std::function<int16_t(int channel, uint64_t n)>;
-
     explicit CKIIOEmulator(CKIIOBoard board = CKIIOBoard::Make(CKIIOFamily::AD9361));
     ~CKIIOEmulator();
     CKIIOEmulator(const CKIIOEmulator&) = delete;
@@ -73,15 +68,13 @@ public:
     void SetBoard(CKIIOBoard newBoard);
     CKIIOBoard Board() const;
 
-    // The default ramp: channel c at sample n reads (int16)(1000 * c + n).
+    // Receive samples: channel c (its position in client order) at sample
+    // index n since the buffer was opened reads (int16)(1000 * c + n).
     static int16_t RampValue(int channel, uint64_t n);
-    void SetGenerator(Generator generator);
 
     // Attribute store; an attribute never written reads "0".
     std::string Attr(const std::string& device, CKIIOAttrKind kind, const std::string& channel,
                      const std::string& attr) const;
-    void SetAttr(const std::string& device, CKIIOAttrKind kind, const std::string& channel,
-                 const std::string& attr, const std::string& value);
 
     std::vector<CKIIOWrite> Writes() const;
     // The writes as CKIIOWrite::Text lines.
@@ -110,7 +103,6 @@ public:
     void ReplyToWrite(const std::string& attr, long reply, int times = 1);
     // Drops the connection that sends a command of this verb, unanswered.
     void DropOn(const std::string& verb, int times = 1);
-    void ClearFaults();
 
 private:
     enum class FaultKind { Error, ShortRead, Delay, Drop, WriteReply };
@@ -152,7 +144,6 @@ private:
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
     CKIIOBoard board;
-    Generator generator;
     std::map<std::string, std::string> attrs;
     std::map<std::string, BufferState> buffers;   // by device id
     std::vector<CKIIOWrite> writes;
