@@ -8,25 +8,10 @@
 #include <vector>
 
 #include "core/CKCArrayTD.h"
+#include "core/tests/CKCArrayTestData.h"
 #include "tests/support/CKCatchError.h"
 
 namespace {
-
-std::vector<CKComplex> Samples(int n)
-{
-    std::vector<CKComplex> v;
-    for (int i = 0; i < n; ++i)
-        v.emplace_back(float(i + 1), float(-i - 1));
-    return v;
-}
-
-std::vector<float> RealParts(const CKCArray& a)
-{
-    std::vector<float> v;
-    for (int i = 0; i < a.GetNumPoints(); ++i)
-        v.push_back(a.GetData()[i].re);
-    return v;
-}
 
 TEST(CKCArrayTD, PrependThenSkipRestoresTimeAndSamples)
 {
