@@ -1,0 +1,19 @@
+#pragma once
+
+// Dialog types posted with TQMSG_SHOW_DIALOG to the user-interface manager thread.
+enum : int {
+    UIMGR_DLG_FIND_SIGNAL = 1,
+    UIMGR_DLG_XMTR_PROC = 2,
+    UIMGR_DLG_RCVR_PROC = 3,
+    UIMGR_DLG_ACTIVE_PLOTS = 4,
+    UIMGR_DLG_SAVE_SETTINGS = 6,
+    UIMGR_DLG_RECALL_SETTINGS = 7,
+    UIMGR_DLG_INSTR_CONNECT = 8,
+    UIMGR_DLG_AD9081 = 9,
+    UIMGR_DLG_AD9082 = 10,
+    UIMGR_DLG_AD9172 = 11,
+    UIMGR_DLG_AD9361 = 12,
+    UIMGR_DLG_ADRV9009 = 13,
+    UIMGR_DLG_AD9371 = 14,
+    UIMGR_DLG_FMCDAQ2 = 15
+};
