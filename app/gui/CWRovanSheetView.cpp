@@ -354,9 +354,9 @@ void CWRovanSheetView::CentreOnOwner()
 {
     adjustSize();
     if (QWidget* mainWindow = parentWidget()) {
-        QRect place = frameGeometry();
+        QRect place = geometry();
         place.moveCenter(mainWindow->window()->geometry().center());
-        move(place.topLeft());
+        setGeometry(place);
     }
 }
 
