@@ -27,7 +27,7 @@ CKDialogControl Edit(int id, int x, int y, int cx, const wchar_t* text = L"")
 
 CKDialogControl ReadOut(int id, int x, int y, int cx)
 {
-    return {CKControlKind::Edit, id, L"", x, y, cx, 12, CKSTYLE_BORDER | CKSTYLE_READ_ONLY};
+    return {CKControlKind::Edit, id, L"", x, y, cx, 12, CKSTYLE_BORDER | CKSTYLE_READ_ONLY | CKSTYLE_CENTER};
 }
 
 // The frame a units button is placed over.

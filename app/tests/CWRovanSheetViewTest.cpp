@@ -85,6 +85,7 @@ TEST(CWRovanSheetView, EveryDeviceSheetHasTheControlsOfItsFamily)
         EXPECT_EQ(config->itemText(0).toStdWString(), family.rates[0].text);
         EXPECT_EQ(config->currentIndex(), 0);
         EXPECT_TRUE(Control<QLineEdit>(view, 0, c.rateValue)->isReadOnly());
+        EXPECT_EQ(Control<QLineEdit>(view, 0, c.rateValue)->alignment(), Qt::AlignCenter);
         if (c.numSamples != 0)
             EXPECT_EQ(Control<QLineEdit>(view, 0, c.numSamples)->text(), "10000");
         if (c.rcvrFreq != 0) {
@@ -160,6 +161,21 @@ TEST(CWRovanSheetView, ProcessingPagesTickTheirStepAsTheUserTypes)
     }
     EXPECT_EQ(Control<QLineEdit>(xmtrView, 0, 1255)->text(), "0.05");
     EXPECT_TRUE(xmtrView.ApplyButton()->isEnabled());
+
+    // Showing writes the values, then the boxes as the owner sent them, and
+    // leaves Apply disabled; Escape hides the sheet.
+    std::vector<CKDlgPageState> updates(4);
+    updates[0].texts = {{1249, L"3"}, {1255, L"1.000"}};
+    updates[0].checks = {{1248, false}, {1256, false}};
+    xmtrView.ShowSheet(updates);
+    EXPECT_TRUE(xmtrView.isVisible());
+    EXPECT_EQ(Control<QLineEdit>(xmtrView, 0, 1249)->text(), "3");
+    EXPECT_FALSE(Control<QCheckBox>(xmtrView, 0, 1248)->isChecked());
+    EXPECT_FALSE(Control<QCheckBox>(xmtrView, 0, 1256)->isChecked());
+    EXPECT_TRUE(Control<QCheckBox>(xmtrView, 0, 1258)->isChecked());
+    EXPECT_FALSE(xmtrView.ApplyButton()->isEnabled());
+    QTest::keyClick(Control<QLineEdit>(xmtrView, 0, 1249), Qt::Key_Escape);
+    EXPECT_FALSE(xmtrView.isVisible());
 }
 
 TEST(CWRovanSheetView, BrowseShowsTheChosenFileUntilOk)

@@ -67,6 +67,8 @@ QWidget* MakeEdit(const CKDialogControl& control, QWidget* parent)
 {
     auto* edit = new QLineEdit(ToQString(control.text), parent);
     edit->setReadOnly(control.style & CKSTYLE_READ_ONLY);
+    if (control.style & CKSTYLE_CENTER)
+        edit->setAlignment(Qt::AlignCenter);
     return edit;
 }
 
