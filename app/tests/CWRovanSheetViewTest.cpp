@@ -150,6 +150,10 @@ TEST(CWRovanSheetView, ProcessingPagesTickTheirStepAsTheUserTypes)
     QTest::mouseClick(view.ApplyButton(), Qt::LeftButton);
     EXPECT_FALSE(view.ApplyButton()->isEnabled());
     EXPECT_FALSE(view.IsPageModified(1));
+    // The units button's notification ticks the frequency shift.
+    Control<CWUnitsButton>(view, 2, 1060)->click();
+    EXPECT_TRUE(Control<QCheckBox>(view, 2, 1058)->isChecked());
+    EXPECT_TRUE(view.IsPageModified(2));
 
     CWRovanProcSheet xmtrOwner(CWRovanProcSheet::Kind::Xmtr, 4);
     CWRovanSheetView xmtrView(xmtrOwner.Layout(), &xmtrOwner, nullptr, nullptr);
