@@ -63,7 +63,8 @@ struct CKInstrSheetFamily {
     // an entry is shown by its own code (which may have no rate).
     bool rateCodesOf9361;
     bool xmtrRates;               // the read-outs show the transmit and receive rates
-    // The Pluto's rate limit, whose refusal stops OK before anything is sent.
+    // The Pluto's rate limit. A family with it stops OK at any error of its
+    // common page, before the record is sent; the others go on.
     bool plutoLimit;
 
     CKInstrXmtrIds xmtr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "app/CKDlgPageState.h"
 #include "app/CKInstrSheetFamily.h"
 #include "app/CKInstrSheetServers.h"

@@ -55,7 +55,7 @@ CKSheetLayout CWRovanInstrSheet::Layout() const
 {
     CKSheetLayout layout;
     layout.caption = family.caption;
-    const CKInstrSheetFamily* rows = &family;
+    const CKInstrSheetFamily* table = &family;
 
     CKSheetPageLayout common;
     const CKInstrCommonIds& ids = family.common;
@@ -68,7 +68,7 @@ CKSheetLayout CWRovanInstrSheet::Layout() const
     common.lists.emplace_back(ids.config, rates);
     common.initial.selections[ids.config] = 0;
     AddModifiers(common, {ids.xmtrFreq, ids.xmtrFreqUnits, ids.numSamples, ids.rcvrFreq, ids.rcvrFreqUnits});
-    common.onSelection = [rows](int, int index) { return CWRovanInstrCommonPage::OnFilterConfigChange(*rows, index); };
+    common.onSelection = [table](int, int index) { return CWRovanInstrCommonPage::OnFilterConfigChange(*table, index); };
     layout.pages.push_back(std::move(common));
 
     for (int k = 0; k < numXmtrPages; ++k) {
@@ -83,8 +83,8 @@ CKSheetLayout CWRovanInstrSheet::Layout() const
         page.browseId = x.browse;
         page.fileNameId = x.fileName;
         page.fileFilter = CWRovanInstrXmtrPage::kFileFilter;
-        page.onFileChosen = [rows](const std::wstring& name) {
-            return CWRovanInstrXmtrPage::ShowFileParameters(*rows, name, true);
+        page.onFileChosen = [table](const std::wstring& name) {
+            return CWRovanInstrXmtrPage::ShowFileParameters(*table, name, true);
         };
         layout.pages.push_back(std::move(page));
     }

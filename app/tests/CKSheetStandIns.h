@@ -46,7 +46,8 @@ private:
     std::vector<std::string> lines;
 };
 
-// A worker thread that ends before its object goes.
+// A worker thread of the tests. Its owner stops it (Stop) before the
+// object goes, since the thread calls the handlers of the derived class.
 class CKStandInThread : public CWUIThread
 {
 public:
@@ -54,7 +55,6 @@ public:
         : log(log)
     {
     }
-    ~CKStandInThread() override { Stop(); }
     void Stop()
     {
         PutMessage(TQMSG_QUIT);

@@ -66,6 +66,11 @@ protected:
         instrMgr.autoBackoff = false;
         instrMgr.backoffdB = 2.5f;
     }
+    ~InstrSheetTest() override
+    {
+        instrMgr.Stop();
+        files.Stop();
+    }
 
     CWRovanInstrSheet& Sheet(int type)
     {

@@ -50,6 +50,7 @@ protected:
         for (int i = 0; i < 4; ++i)
             engine.xmtrs[i] = engine.rcvrs[i] = Channel(i);
     }
+    ~ProcSheetTest() override { engine.Stop(); }
 
     CWRovanProcSheet& Sheet(Kind kind)
     {

@@ -86,8 +86,9 @@ TEST(CWRovanSheetView, EveryDeviceSheetHasTheControlsOfItsFamily)
         EXPECT_EQ(config->currentIndex(), 0);
         EXPECT_TRUE(Control<QLineEdit>(view, 0, c.rateValue)->isReadOnly());
         EXPECT_EQ(Control<QLineEdit>(view, 0, c.rateValue)->alignment(), Qt::AlignCenter);
-        if (c.numSamples != 0)
+        if (c.numSamples != 0) {
             EXPECT_EQ(Control<QLineEdit>(view, 0, c.numSamples)->text(), "10000");
+        }
         if (c.rcvrFreq != 0) {
             EXPECT_EQ(Control<QLineEdit>(view, 0, c.rcvrFreq)->text(), "1");
             EXPECT_EQ(Control<CWUnitsButton>(view, 0, c.rcvrFreqUnits)->text(), "GHz");
@@ -102,8 +103,9 @@ TEST(CWRovanSheetView, EveryDeviceSheetHasTheControlsOfItsFamily)
                 x.numPoints, x.rateValue, x.rateUnits});
             ExpectControls(view, page, "CWUnitsButton", {x.freqUnits});
             ExpectControls(view, page, "QPushButton", {x.browse});
-            if (x.label != 0)
+            if (x.label != 0) {
                 EXPECT_EQ(Control<QLabel>(view, page, x.label)->text(), QString("DAC %1").arg(k));
+            }
         }
         const CKInstrRcvrIds& r = family.rcvr;
         for (int k = 0; k < family.numRcvrPages; ++k) {
@@ -112,8 +114,9 @@ TEST(CWRovanSheetView, EveryDeviceSheetHasTheControlsOfItsFamily)
             ExpectControls(view, page, "QCheckBox", {r.on});
             ExpectControls(view, page, "QLineEdit", {r.gain, r.freq});
             ExpectControls(view, page, "CWUnitsButton", {r.freqUnits});
-            if (r.label != 0)
+            if (r.label != 0) {
                 EXPECT_EQ(Control<QLabel>(view, page, r.label)->text(), QString("ADC %1").arg(k));
+            }
         }
     }
 }
