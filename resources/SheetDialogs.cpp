@@ -12,8 +12,8 @@ namespace {
 using Controls = std::vector<CKDialogControl>;
 
 constexpr int kRowHeight = 18;
-constexpr int kLabelWidth = 84;
-constexpr int kFieldX = 96;
+constexpr int kLabelWidth = 94;
+constexpr int kFieldX = 104;
 
 CKDialogControl Label(const wchar_t* text, int x, int y, int cx = kLabelWidth, int id = -1)
 {
@@ -133,7 +133,7 @@ CKDialogTemplate XmtrPage(const XmtrRows& r)
     if (r.freq != 0)
         AddField(c, y, L"Center frequency", r.freq, r.freqUnits, L"");
     c.push_back(Label(L"File Name", 7, y));
-    c.push_back({CKControlKind::Edit, r.fileName, L"", kFieldX, y, 146, 12, CKSTYLE_BORDER | CKSTYLE_HSCROLL});
+    c.push_back({CKControlKind::Edit, r.fileName, L"", kFieldX, y, 138, 12, CKSTYLE_BORDER | CKSTYLE_HSCROLL});
     c.push_back({CKControlKind::PushButton, r.browse, L"Browse", 246, y - 1, 50, 14});
     y += kRowHeight + 4;
 
@@ -193,7 +193,7 @@ CKDialogTemplate ProcPage(const char* name, const wchar_t* caption, int cy, std:
 {
     Controls c;
     c.push_back(Label(L"The processing steps go in the order of the parameters, from top to bottom.", 7, 5, 175));
-    c.back().cy = 18;
+    c.back().cy = 18;  // two lines
     int y = 28;
     for (const StepRow& s : steps) {
         c.push_back(Check(s.box, s.boxText, 7, y, 100));

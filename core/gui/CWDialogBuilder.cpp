@@ -58,6 +58,8 @@ QWidget* MakeButton(const CKDialogControl& control, QWidget* parent)
 QWidget* MakeStatic(const CKDialogControl& control, QWidget* parent)
 {
     auto* label = new QLabel(ToQString(control.text), parent);
+    // A static of two lines or more wraps its words, as a Windows static does.
+    label->setWordWrap(control.cy >= 16);
     if (control.style & CKSTYLE_RIGHT)
         label->setAlignment(Qt::AlignRight | Qt::AlignTop);
     return label;
