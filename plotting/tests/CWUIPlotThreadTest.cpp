@@ -339,4 +339,84 @@ TEST_F(PlotThread, TheSettingsChainGoesOnAfterAFailure)
     EXPECT_NE(text.find("PlotTest1:Window rect = 150 150 550 550\r\n"), std::string::npos) << text;
 }
 
+// The keys every plot window shares, recalled into a window without a thread.
+class PlotPlacementSettings : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window->Create(view, kStart);
+        window->SetSettingsPrefix(L"PlotTest1:");
+        settings.SetFileName(dir.File("plots.txt"));
+    }
+    void Recall(const std::string& lines)
+    {
+        CKTempDir::WriteBytes(dir.File("plots.txt"), "Settings File v1\r\n" + lines);
+        window->RecallSettings(&settings);
+    }
+
+    const CKRect kStart { 150, 150, 550, 550 };
+    CKTempDir dir;
+    CKAppSettings settings;
+    std::shared_ptr<CKRecordingPlotView> view = std::make_shared<CKRecordingPlotView>();
+    std::unique_ptr<TestPlot> window = std::make_unique<TestPlot>(std::make_shared<Journal>());
+};
+
+TEST_F(PlotPlacementSettings, OnlyTheKeysPresentChangeTheWindow)
+{
+    struct Case {
+        const char* lines;
+        bool visibleBefore;
+        bool visible;
+        CKRect rect;
+        double xMin;
+        double xMax;
+    };
+    const CKRect moved { 10, 20, 330, 170 };
+    const Case cases[] {
+        // Another window's keys only.
+        { "PlotTest2:Visible = 1\r\nPlotTest2:Window rect = 20 10 170 330\r\nPlotTest2:Xscale min value = 5\r\n"
+          "PlotTest2:Xscale max value = 6\r\n",
+            false, false, kStart, 0, 1 },
+        // Hidden: the rectangle is not read.
+        { "PlotTest1:Visible = 0\r\nPlotTest1:Window rect = 20 10 170 330\r\n", true, false, kStart, 0, 1 },
+        // Shown where it is.
+        { "PlotTest1:Visible = 1\r\n", false, true, kStart, 0, 1 },
+        { "PlotTest1:Window rect = 20 10 170 330\r\nPlotTest1:Visible = 1\r\n", false, true, moved, 0, 1 },
+        // Without "Visible" the rectangle is not used.
+        { "PlotTest1:Window rect = 20 10 170 330\r\n", true, true, kStart, 0, 1 },
+        // Half a pair changes nothing; a whole pair both.
+        { "PlotTest1:Xscale min value = 5\r\n", false, false, kStart, 0, 1 },
+        { "PlotTest1:Xscale max value = 6\r\nPlotTest1:Xscale min value = 5\r\n", false, false, kStart, 5, 6 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        window->SetWindowRect(kStart);
+        window->SetVisible(c.visibleBefore);
+        window->xMin = 0;
+        window->xMax = 1;
+        Recall(c.lines);
+        EXPECT_EQ(window->IsVisible(), c.visible);
+        EXPECT_EQ(window->GetWindowRect(), c.rect);
+        EXPECT_EQ(window->xMin, c.xMin);
+        EXPECT_EQ(window->xMax, c.xMax);
+    }
+}
+
+TEST_F(PlotPlacementSettings, WithoutAPrefixNothingIsSavedOrRecalled)
+{
+    EXPECT_THROW(window->SetSettingsPrefix(nullptr), CKError);
+    EXPECT_TRUE(window->GetSettingsPrefix().empty());
+    settings.ResetContents();
+    for (auto step : { &CWUIPlot::SaveSettings, &CWUIPlot::RecallSettings }) {
+        try {
+            (window.get()->*step)(&settings);
+            ADD_FAILURE() << "no error";
+        } catch (const CKError& e) {
+            EXPECT_EQ(e.GetMessageUTF8(), "Programming error: Settings prefix string not set.");
+        }
+    }
+    EXPECT_EQ(CKTempDir::ReadBytes(dir.File("plots.txt")), "Settings File v1\r\n");
+}
+
 } // namespace
