@@ -13,4 +13,6 @@ struct CWPlotSADlgRecord {
     double startFreq = 0.0; // Hz, relative to the centre of the band
     double stopFreq = 0.0;  // Hz
     double rbw = 0.0;       // Hz
+
+    bool operator==(const CWPlotSADlgRecord&) const = default;
 };
