@@ -13,6 +13,9 @@ public:
     static const CKDialogTemplate& InstrMultiConnDialog();
     static const CKDialogTemplate& AxesLimitsDialog();
     static const CKDialogTemplate& AxesVertLimitsDialog();
+    // A page of a device control sheet or a processing sheet, by its
+    // resource number; null for any other number.
+    static const CKDialogTemplate* SheetPage(int dialogId);
 };
 
 // Control ids of the "SpectrumDialog" template (the *_UNITS statics are the

@@ -166,7 +166,6 @@ void CWPlotHost::ApplyBounds(const CKRect& newBounds)
 
 void CWPlotHost::ApplyToolbarShown(bool shown)
 {
-    toolbarWanted = shown;
     toolbar->setVisible(shown);
 }
 

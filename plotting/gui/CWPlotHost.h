@@ -101,7 +101,6 @@ private:
     QToolBar* toolbar;
     CWPlot2DValueWndw* valuePopup;
     int toolbarId = 0;
-    bool toolbarWanted = true;
     QRect bounds;
     QPoint clientOffset;
     bool clamping = false;
