@@ -2,10 +2,10 @@
 // frame (copy of the block, averaged spectrum with the default settings, dBm,
 // trace and notations, the whole plot rendered into a 400 x 300 image and
 // handed to the view), against the bare FFTW executions of the same
-// transforms on the same thread: the chirp-z transforms' kernel transform
+// transforms on the same thread: the chirp-z transform's kernel transform
 // and, per averaged segment, one forward and one inverse transform of the
-// same length, in place on aligned buffers. Target: at most 1.5 times the
-// bare transforms. Prints the median times and the median ratio with its
+// same length, out of place on aligned buffers. Target: at most 1.5 times
+// the bare transforms. Prints the median times and the median ratio with its
 // spread over the rounds.
 
 #include <QGuiApplication>
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/CKCArrayTD.h"
+#include "dsp/CKCZT.h"
 #include "dsp/CKComplexBuffer.h"
 #include "dsp/CKFFTPlanCache.h"
 #include "plotting/CWPlotSAWndw.h"
@@ -119,7 +120,21 @@ public:
         benchmark::DoNotOptimize(view->frame.image.constBits());
     }
 
+    // The averaged spectrum alone, as the window runs it.
+    void Spectrum() { window->avgSpectrum->Compute(); }
+
     int Segments() const { return window->avgSpectrum->GetNumAvgs(); }
+
+    // The length of the transforms of the spectrum's chirp-z transform.
+    int TransformLength() const
+    {
+        const CKAvgSpectrum& spectrum = *window->avgSpectrum;
+        CKCZT czt;
+        czt.SetTimeParameters(0.0, 1.0 / kSampleRate, spectrum.GetWindowLength());
+        czt.SetFreqParameters(spectrum.GetStartFreq(), spectrum.GetFreqStep(), spectrum.GetNumFreqs());
+        czt.Initialize(1);
+        return czt.GetFFTLength();
+    }
 
 private:
     std::unique_ptr<CKCArrayTD> block;
@@ -127,44 +142,42 @@ private:
     std::unique_ptr<CWPlotSAWndw> window;
 };
 
-// The transforms the window's computation executes for one block of the
-// default settings: the kernel's forward transform, then per segment (912
-// points onto 501 frequencies) a forward and an inverse transform of 2048
-// points.
+// The transforms the window's computation executes for one block: the
+// kernel's forward transform, then per segment a forward and an inverse
+// transform of the chirp-z transform's length, out of place.
 class BareTransforms
 {
 public:
-    explicit BareTransforms(int segments)
+    BareTransforms(int segments, int length)
         : segments(segments)
-        , work(AllocComplexBuffer(kLength))
-        , kernel(AllocComplexBuffer(kLength))
+        , a(AllocComplexBuffer(length))
+        , b(AllocComplexBuffer(length))
+        , kernel(AllocComplexBuffer(length))
     {
-        auto* w = reinterpret_cast<fftwf_complex*>(work.get());
-        forward = CKFFTPlanCache::Instance().GetPlan(kLength, FFTW_FORWARD, w, w);
-        inverse = CKFFTPlanCache::Instance().GetPlan(kLength, FFTW_BACKWARD, w, w);
-        for (int i = 0; i < kLength; i++) {
-            work.get()[i].Set(std::cos(0.01 * i * i), std::sin(0.01 * i * i));
-            kernel.get()[i] = work.get()[i];
+        forward = CKFFTPlanCache::Instance().GetPlan(length, FFTW_FORWARD, A(a), A(b));
+        inverse = CKFFTPlanCache::Instance().GetPlan(length, FFTW_BACKWARD, A(b), A(a));
+        for (int i = 0; i < length; i++) {
+            a.get()[i].Set(std::cos(0.01 * i * i), std::sin(0.01 * i * i));
+            kernel.get()[i] = a.get()[i];
         }
     }
 
     void Run()
     {
-        auto* w = reinterpret_cast<fftwf_complex*>(work.get());
-        auto* v = reinterpret_cast<fftwf_complex*>(kernel.get());
-        fftwf_execute_dft(forward, v, v);
+        fftwf_execute_dft(forward, A(kernel), A(b));
         for (int k = 0; k < segments; k++) {
-            fftwf_execute_dft(forward, w, w);
-            fftwf_execute_dft(inverse, w, w);
+            fftwf_execute_dft(forward, A(a), A(b));
+            fftwf_execute_dft(inverse, A(b), A(a));
         }
-        benchmark::DoNotOptimize(work.get());
+        benchmark::DoNotOptimize(a.get());
     }
 
-    static constexpr int kLength = 2048;
-
 private:
+    static fftwf_complex* A(const CKComplexBuffer& buffer) { return reinterpret_cast<fftwf_complex*>(buffer.get()); }
+
     int segments;
-    CKComplexBuffer work;
+    CKComplexBuffer a;
+    CKComplexBuffer b;
     CKComplexBuffer kernel;
     fftwf_plan forward;
     fftwf_plan inverse;
@@ -180,21 +193,26 @@ double Median(std::vector<double> values)
 
 // The machine is shared, so load comes and goes: the window and the bare
 // transforms are timed in alternating rounds, and the median of the
-// per-round ratios is the figure.
+// per-round ratios is the figure. Columns: the whole way from block to frame;
+// of it the arrival (copy of the block, spectrum, dBm, measurement), the
+// averaged spectrum alone and the frame (plot rendered and published); the
+// bare transforms.
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     constexpr int rounds = 21;
     constexpr int calls = 20;
-    std::printf("%-28s %10s %10s %10s %10s %8s\n", "block to published frame", "total us", "spectrum", "frame",
-        "FFTW us", "ratio");
+    std::printf("%-22s %9s %9s %9s %9s %9s %7s\n", "block to frame, us", "total", "arrival", "spectrum", "frame",
+        "FFTW", "ratio");
     for (int log2n : { 16, 20 }) {
         Window window(1 << log2n);
-        BareTransforms bare(window.Segments());
-        std::vector<double> totals, spectra, frames, transforms, ratios;
+        window.Arrive();
+        BareTransforms bare(window.Segments(), window.TransformLength());
+        std::vector<double> totals, arrivals, spectra, frames, transforms, ratios;
         for (int round = 0; round <= rounds; round++) {
-            const double spectrum = PerCall(calls, [&] { window.Arrive(); });
+            const double arrival = PerCall(calls, [&] { window.Arrive(); });
+            const double spectrum = PerCall(calls, [&] { window.Spectrum(); });
             const double frame = PerCall(calls, [&] { window.Draw(); });
             const double total = PerCall(calls, [&] {
                 window.Arrive();
@@ -204,15 +222,16 @@ int main(int argc, char** argv)
             if (round == 0) // warm-up
                 continue;
             totals.push_back(total);
+            arrivals.push_back(arrival);
             spectra.push_back(spectrum);
             frames.push_back(frame);
             transforms.push_back(reference);
             ratios.push_back(total / reference);
         }
         std::sort(ratios.begin(), ratios.end());
-        std::printf("2^%-26d %10.1f %10.1f %10.1f %10.1f %8.2f   (%.2f .. %.2f), target <= 1.5\n", log2n,
-            Median(totals) * 1e6, Median(spectra) * 1e6, Median(frames) * 1e6, Median(transforms) * 1e6,
-            Median(ratios), ratios.front(), ratios.back());
+        std::printf("2^%-20d %9.1f %9.1f %9.1f %9.1f %9.1f %7.2f   (%.2f .. %.2f), target <= 1.5\n", log2n,
+            Median(totals) * 1e6, Median(arrivals) * 1e6, Median(spectra) * 1e6, Median(frames) * 1e6,
+            Median(transforms) * 1e6, Median(ratios), ratios.front(), ratios.back());
     }
     return 0;
 }

@@ -402,6 +402,18 @@ TEST_F(SpectrumWindow, TraceAndHatchPixels)
     EXPECT_TRUE(hatched[column(0.2e6)]); // off the centre grid line
     EXPECT_TRUE(hatched[column(2.5e6)]);
     EXPECT_TRUE(hatched[column(-2.5e6)]);
+
+    // The read-outs are painted in the bottom margin: "Center" and its power
+    // in green, centred under the plot.
+    const int centre = (window->plotRect.left + window->plotRect.right) / 2;
+    const int y0 = window->drawRect.bottom;
+    int green = 0;
+    for (int col = centre - 40; col <= centre + 40; col++) {
+        for (int row = y0 - 40; row < y0; row++)
+            green += image.pixel(col, row) == qRgb(0, 160, 50);
+    }
+    EXPECT_GT(green, 20);
+    EXPECT_GE(y0 - 40, window->plotRect.bottom); // below the plot area
 }
 
 TEST_F(SpectrumWindow, MeasurementDialogsSwitchTheMarginAndResetAveraging)
