@@ -122,7 +122,8 @@ CWPlotSAWndw::CWPlotSAWndw(std::wstring title)
 void CWPlotSAWndw::Create(std::shared_ptr<IPlotView> newView, const CKRect& rect)
 {
     CWPlot2DToolWndw::Create(std::move(newView), rect);
-    // No item has id 0, so the items go to the end of the menu.
+    // Insertion before id 0 matches no item (separators are skipped), so the
+    // items go to the end of the menu.
     InsertMenuItems(0, CKMenuTemplates::SpectrumMenuItems());
     Publish();
 }
