@@ -7,6 +7,24 @@
 #include "core/CKArrayMath.h"
 #include "core/CKError.h"
 
+namespace {
+
+float Limit(float value)
+{
+    value = value < 0.0f ? 0.0f : value;
+    return value > 255.0f ? 255.0f : value;
+}
+
+// The decay of every cell of a row, with the limits. The hot loop of the
+// image: vectorised for the widest registers the processor has.
+__attribute__((target_clones("avx512f", "avx2", "default"))) void FadeRow(float* p, int n, float fade)
+{
+    for (int c = 0; c < n; c++)
+        p[c] = Limit(p[c] - fade);
+}
+
+} // namespace
+
 void CWPersBitmap::SetSize(int newWidth, int newHeight)
 {
     try {
@@ -21,6 +39,14 @@ void CWPersBitmap::SetSize(int newWidth, int newHeight)
         rows.assign(newWidth, 0);
         traceLow.assign(newWidth, 1);
         traceHigh.assign(newWidth, 0);
+        for (std::vector<int>& starts : queuedRowStart)
+            starts.assign(std::size_t(newHeight) + 1, 0);
+        grownValues.assign(newWidth, 0.0f);
+        rowCursor.assign(std::size_t(newHeight) + 1, 0);
+        liveFrom.assign(newHeight, newWidth);
+        liveTo.assign(newHeight, 0);
+        queued = 0;
+        queuedColumns.clear();
         width = newWidth;
         height = newHeight;
         drawStartIndex = 0;
@@ -41,6 +67,10 @@ void CWPersBitmap::ResetImage()
 
 void CWPersBitmap::ResetPersistence()
 {
+    queued = 0;
+    queuedColumns.clear();
+    std::fill(liveTo.begin(), liveTo.end(), 0);
+    std::fill(liveFrom.begin(), liveFrom.end(), width);
     std::fill(persistence.begin(), persistence.end(), 0.0f);
 }
 
@@ -70,46 +100,109 @@ int CWPersBitmap::ValueToRow(float value, float min, float scale, int height)
     return static_cast<int>(std::lrintf(position));
 }
 
-void CWPersBitmap::Mark(int column, int row)
-{
-    traceLow[column] = std::min(traceLow[column], row);
-    traceHigh[column] = std::max(traceHigh[column], row);
-}
-
 // The stepped line from (c, r[c]) to (c + 1, r[c + 1]) for every column: it
-// climbs or falls one row per step and changes column once, about half way.
-// Each column's marked rows form one interval, kept as its low and high row.
+// climbs or falls one row per step and changes column once. With m rows to
+// go, the first step whose error term t (from 2 - m, +2 per step) is not
+// negative moves to the next column: (m - 1) / 2 steps stay in column c and
+// the rest, ending at r[c + 1], lie in column c + 1 (for m = 0 the one cell
+// there is r[c]). So each column's marked rows form one interval around
+// r[c], kept as its low and high row.
 void CWPersBitmap::MarkTrace(const float* values, float max, float min)
 {
     const float scale = static_cast<float>(height - 1) / (max - min);
     for (int c = 0; c < width; c++) {
         rows[c] = ValueToRow(values[c], min, scale, height);
-        traceLow[c] = height;
-        traceHigh[c] = -1;
+        traceLow[c] = rows[c];
+        traceHigh[c] = rows[c];
     }
     for (int c = 0; c + 1 < width; c++) {
         const int from = rows[c];
-        Mark(c, from);
-        const int m = std::abs(rows[c + 1] - from);
-        const int s = rows[c + 1] > from ? 1 : -1;
-        if (m == 0) {
-            Mark(c + 1, from);
-            continue;
-        }
-        int k = c;
-        int q = from;
-        int t = 2 - m;
-        for (int step = 0; step < m; step++) {
-            if (t >= 0) {
-                k = c + 1;
-                t = t - 2 * m + 2;
-            } else {
-                t = t + 2;
-            }
-            q += s;
-            Mark(k, q);
-        }
+        const int to = rows[c + 1];
+        const int m = std::abs(to - from);
+        const int s = to > from ? 1 : -1;
+        const int stay = m > 0 ? (m - 1) / 2 : 0;
+        // Column c: from .. from + s stay; column c + 1: the rest up to 'to'.
+        const int lastHere = from + s * stay;
+        traceLow[c] = std::min(traceLow[c], lastHere);
+        traceHigh[c] = std::max(traceHigh[c], lastHere);
+        const int firstThere = m > 0 ? from + s * (stay + 1) : from;
+        traceLow[c + 1] = std::min(traceLow[c + 1], firstThere);
+        traceHigh[c + 1] = std::max(traceHigh[c + 1], firstThere);
     }
+}
+
+void CWPersBitmap::QueueTrace()
+{
+    // Cells per row from the column intervals (a difference array), then
+    // where each row's cells begin.
+    std::fill(rowCursor.begin(), rowCursor.end(), 0);
+    for (int c = 0; c < width; c++) {
+        rowCursor[traceLow[c]]++;
+        rowCursor[traceHigh[c] + 1]--;
+    }
+    std::vector<int>& starts = queuedRowStart[queued];
+    starts[0] = static_cast<int>(queuedColumns.size());
+    int perRow = 0;
+    for (int r = 0; r < height; r++) {
+        perRow += rowCursor[r];
+        starts[r + 1] = starts[r] + perRow;
+        rowCursor[r] = starts[r];
+    }
+    queuedColumns.resize(starts[height]);
+    for (int c = 0; c < width; c++)
+        for (int r = traceLow[c]; r <= traceHigh[c]; r++)
+            queuedColumns[rowCursor[r]++] = c;
+    queuedDecay[queued] = decay;
+    queuedGrowth[queued] = 255.0f * gain;
+    queued++;
+}
+
+// Row by row, every queued spectrum in turn: the trace cells' new values
+// from their faded values, the decay and the limits over the row, then the
+// trace cells take their new values. A cell at 0 stays 0 under a decay, so
+// the decay runs only over the part of the row that holds other values (or
+// is about to: the trace cells).
+void CWPersBitmap::ApplyQueued()
+{
+    for (int r = 0; r < height; r++) {
+        float* p = persistence.data() + std::size_t(r) * width;
+        int from = liveFrom[r];
+        int to = liveTo[r];
+        for (int k = 0; k < queued; k++) {
+            const float fade = queuedDecay[k];
+            const float growth = queuedGrowth[k];
+            const int* first = queuedColumns.data() + queuedRowStart[k][r];
+            const int hits = queuedRowStart[k][r + 1] - queuedRowStart[k][r];
+            if (hits > 0) {
+                from = std::min(from, first[0]);
+                to = std::max(to, first[hits - 1] + 1);
+            }
+            for (int j = 0; j < hits; j++) {
+                const float faded = p[first[j]] - fade;
+                grownValues[j] = Limit(faded + (1.0f - faded / 255.0f) * growth);
+            }
+            if (fade >= 0.0f)
+                FadeRow(p + from, to - from, fade);
+            else
+                FadeRow(p, width, fade);
+            for (int j = 0; j < hits; j++)
+                p[first[j]] = grownValues[j];
+        }
+        while (from < to && p[from] == 0.0f)
+            from++;
+        while (to > from && p[to - 1] == 0.0f)
+            to--;
+        liveFrom[r] = from;
+        liveTo[r] = to;
+    }
+    queued = 0;
+    queuedColumns.clear();
+}
+
+const std::vector<float>& CWPersBitmap::GetPersistence()
+{
+    ApplyQueued();
+    return persistence;
 }
 
 void CWPersBitmap::NewData(const float* values, int count, float max, float min)
@@ -122,23 +215,9 @@ void CWPersBitmap::NewData(const float* values, int count, float max, float min)
         if (drawStopIndex - drawStartIndex < 1)
             throw CKError("Invalid draw stop index and draw stop index.");
         MarkTrace(values, max, min);
-        // Per cell, as the whole-array steps would do it: decay, growth of a
-        // cell on the trace, then the limits 0 and 255.
-        const float growth = 255.0f * gain;
-        const float fade = decay;
-        for (int r = 0; r < height; r++) {
-            float* p = persistence.data() + std::size_t(r) * width;
-            const int* low = traceLow.data();
-            const int* high = traceHigh.data();
-            for (int c = 0; c < width; c++) {
-                const float faded = p[c] - fade;
-                const float grown = faded + (1.0f - faded / 255.0f) * growth;
-                float value = (r >= low[c] && r <= high[c]) ? grown : faded;
-                value = value < 0.0f ? 0.0f : value;
-                value = value > 255.0f ? 255.0f : value;
-                p[c] = value;
-            }
-        }
+        QueueTrace();
+        if (queued == batchSize)
+            ApplyQueued();
     } catch (CKError& e) {
         e.AddTrace("CWPersBitmap::NewData");
         throw;
@@ -150,6 +229,7 @@ void CWPersBitmap::UpdateImage()
     const int cells = width * height;
     if (cells == 0)
         return;
+    ApplyQueued();
     CKArrayMath::CopyArray(persistence.data(), counts.data(), cells);
     for (int i = 0; i < cells; i++)
         pixels[i] = opaque | colorTable[static_cast<std::uint8_t>(counts[i])];

@@ -12,10 +12,12 @@
 // value staying within 0 .. 255. The image shows the rounded values through
 // a 256-colour map, the last trace optionally in yellow.
 //
-// The trace of one spectrum covers one interval of rows in each column, so
-// the update runs as one pass over the cells per spectrum with each cell's
-// operations in the order of the whole-array steps (decay, growth, clip),
-// which gives the same values bit for bit.
+// The trace of one spectrum covers one interval of rows in each column. The
+// spectra are applied in batches, row by row: while a row is in the cache it
+// takes every spectrum of the batch in turn, the decay as one pass over the
+// row and the growth only on the row's trace cells. Each cell sees the same
+// operations in the same order as with whole-image steps per spectrum, so
+// the values are the same bit for bit.
 class CWPersBitmap
 {
 public:
@@ -29,7 +31,8 @@ public:
     // All persistence values 0.
     void ResetPersistence();
     // Adds one spectrum of 'count' values (dBm) with 'max' and 'min' the
-    // powers of the top and bottom rows. Call UpdateImage to show it.
+    // powers of the top and bottom rows, under the present decay and gain.
+    // Call UpdateImage to show it.
     void NewData(const float* values, int count, float max, float min);
     // Counts from the persistence values (nearest integer, halves to even),
     // pixels from the counts through the colour map, and the last trace in
@@ -41,14 +44,15 @@ public:
     // The 256 colours (0x00RRGGBB) for the counts 0 .. 255.
     void SetColors(const std::uint32_t* colors);
 
-    // The row of a value: (v - min) x ((height - 1) / (max - min)) + 0.5 to
-    // the nearest integer (halves to even), limited to 0 .. height - 1; a
-    // value that is not a number lands in row 0.
+    // The row of a value: (v - min) x scale + 0.5 to the nearest integer
+    // (halves to even), limited to 0 .. height - 1; a value that is not a
+    // number lands in row 0.
     static int ValueToRow(float value, float min, float scale, int height);
 
     int GetWidth() const { return width; }
     int GetHeight() const { return height; }
-    const std::vector<float>& GetPersistence() const { return persistence; }
+    // The values with every spectrum added so far.
+    const std::vector<float>& GetPersistence();
     const std::vector<std::int16_t>& GetCounts() const { return counts; }
     const std::vector<std::uint32_t>& GetPixels() const { return pixels; }
     // The rows of column c that the last trace covers; low > high when none.
@@ -68,8 +72,12 @@ public:
     int persistenceType = 2;
 
 private:
+    // Spectra waiting to be applied at most.
+    static constexpr int batchSize = 16;
+
     void MarkTrace(const float* values, float max, float min);
-    void Mark(int column, int row);
+    void QueueTrace();
+    void ApplyQueued();
 
     int width = 0;
     int height = 0;
@@ -80,4 +88,18 @@ private:
     std::vector<int> rows;
     std::vector<int> traceLow;
     std::vector<int> traceHigh;
+
+    // The queued spectra: their decay and growth, and their trace cells by
+    // row: the columns of row r of spectrum k are
+    // queuedColumns[queuedRowStart[k][r] .. queuedRowStart[k][r + 1]).
+    int queued = 0;
+    float queuedDecay[batchSize] {};
+    float queuedGrowth[batchSize] {};
+    std::vector<int> queuedRowStart[batchSize];
+    std::vector<int> queuedColumns;
+    std::vector<float> grownValues;
+    std::vector<int> rowCursor;
+    // Per row, the columns outside [liveFrom, liveTo) hold 0.
+    std::vector<int> liveFrom;
+    std::vector<int> liveTo;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -186,7 +187,13 @@ TEST(CWPersBitmapTest, OnePassUpdateMatchesTheWholeImageStepsBitForBit)
                 v = noise(random);
             spectrum[k % width] = std::numeric_limits<float>::quiet_NaN();
             fused.NewData(spectrum.data(), width, -20.0f, -100.0f);
+            if (k % 37 == 0) // a partial batch now and then
+                fused.UpdateImage();
             literal.NewData(spectrum.data(), -20.0f, -100.0f, fused.decay, fused.gain, colors.data());
+            if (k == 100) {
+                fused.ResetPersistence();
+                std::fill(literal.persistence.begin(), literal.persistence.end(), 0.0f);
+            }
         }
         fused.UpdateImage();
         EXPECT_EQ(fused.GetPersistence(), literal.persistence) << type;

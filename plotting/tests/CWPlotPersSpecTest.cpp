@@ -69,7 +69,7 @@ TEST(CWPlotPersSpecTest, BlocksAccumulate)
     EXPECT_EQ(settings.actualRBW, fs / 400);
     EXPECT_EQ(settings.rbw, fs / 400);
     EXPECT_EQ(settings.centerFreq, 915e6);
-    const CWPersBitmap& bitmap = model.GetBitmap();
+    CWPersBitmap& bitmap = model.GetBitmap();
     EXPECT_EQ(bitmap.GetTraceHigh(120), 210); // 10 dBm
     const float once = bitmap.GetPersistence()[210 * 201 + 120];
     EXPECT_GT(once, 16 * 1.6f); // 16 hits
