@@ -2,6 +2,7 @@
 
 #include "core/CKCArrayTD.h"
 #include "dsp/CKDSPWindow.h"
+#include "plotting/CWPlotSpgmDlgRecord.h"
 
 // What one spectrogram computation uses once the settings have been resolved
 // against a block: the part of the block to transform (its first position,
@@ -16,6 +17,13 @@ struct CWSpgmRequest
     double startFreq = 0.0;
     double stopFreq = 0.0;
     double rbw = 0.0;
+};
+
+// What an accepted settings dialog changed.
+struct CWSpgmDialogChange
+{
+    bool settings = false; // recompute
+    bool colorMap = false; // new colours and colour scale, then recompute
 };
 
 // The user's settings of a spectrogram window and their resolution against
@@ -38,6 +46,13 @@ public:
     double rbw = 100000.0;
     int dspWindow = DSPWINDOW_GAUSSIAN_70DB;
     int colorMapType = 0;
+
+    // The settings dialog filled from these settings, and the values of an
+    // accepted one taken back: a time range only without automatic time and
+    // when it moved by more than 1 ns, frequencies and RBW only when manual
+    // and moved by more than 1 Hz, powers by more than 0.01 dB.
+    CWPlotSpgmDlgRecord ToDialog() const;
+    CWSpgmDialogChange FromDialog(const CWPlotSpgmDlgRecord& accepted);
 
     // Resolves the settings for a block (rate and samples present) and a plot
     // of 'rows' pixel rows. Corrections of manual values (power scale,
