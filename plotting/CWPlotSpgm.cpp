@@ -4,7 +4,13 @@
 #include <cstdint>
 
 #include "core/CKArrayEdit.h"
+#include "core/CKArrayMath.h"
 #include "core/CKError.h"
+
+CWPlotSpgm::CWPlotSpgm()
+{
+    colorMap.SetType(0);
+}
 
 void CWPlotSpgm::SetNumPoints(int rows, int columns)
 {
@@ -16,6 +22,7 @@ void CWPlotSpgm::SetNumPoints(int rows, int columns)
         if (rows == numTimePoints && columns == numFreqPoints)
             return;
         spgm.SetSize(rows, columns);
+        image.SetSize(columns, rows);
         numTimePoints = rows;
         numFreqPoints = columns;
         computed = false;
@@ -82,4 +89,34 @@ void CWPlotSpgm::Compute(CWPlotSpgmSettings& settings, const CKCArrayTD& block)
     powerMax = settings.powerScaleMax;
     ComputeSpgm();
     settings.StoreUsed(used);
+}
+
+void CWPlotSpgm::DrawSpgm()
+{
+    if (!computed)
+        return;
+    try {
+        const int rows = spgm.GetNumTimePoints();
+        const int columns = spgm.GetNumFreqPoints();
+        if (rows <= 0)
+            throw CKError("Invalid number of time domain points.");
+        if (columns <= 0)
+            throw CKError("Invalid number of frequency domain points.");
+        if (!spgm.GetDataPtr())
+            throw CKError("NULL pointer to output array.");
+        if (numFreqPoints != columns)
+            throw CKError("Bitmap width is not equal to the number of frequency points.");
+        rowBuffer.resize(columns);
+        // The spectrogram may hold fewer rows than the image (a short input).
+        for (int i = 0; i < std::min(numTimePoints, rows); i++) {
+            CKArrayMath::LogMagdBm(spgm.GetRowPtr(i), rowBuffer.data(), columns, -200.0f);
+            image.SetRow(i, rowBuffer.data(), columns, powerMax, powerMin, &colorMap);
+        }
+        drawn = true;
+    } catch (std::bad_alloc&) {
+        throw CKError(CKERR_ALLOC_MEMORY, "CWPlotSpgm::DrawSpgm");
+    } catch (CKError& e) {
+        e.AddTrace("CWPlotSpgm::DrawSpgm");
+        throw;
+    }
 }

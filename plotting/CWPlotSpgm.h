@@ -6,19 +6,22 @@
 #include "core/CKComplex.h"
 #include "dsp/CKAltTDSpgm.h"
 #include "dsp/CKDSPWindow.h"
+#include "plotting/CWBitmap.h"
+#include "plotting/CWColorMap.h"
 #include "plotting/CWPlotSpgmSettings.h"
 
 // The model of a spectrogram window: one spectrogram cell per plot pixel
 // (rows are times, bottom up; columns frequencies), computed from the part
-// of the block that the window's settings select.
+// of the block that the window's settings select, and its colour image.
 class CWPlotSpgm
 {
 public:
-    CWPlotSpgm() = default;
+    CWPlotSpgm();
     CWPlotSpgm(const CWPlotSpgm&) = delete;
     CWPlotSpgm& operator=(const CWPlotSpgm&) = delete;
 
-    // Unchanged counts do nothing; new ones clear 'computed'.
+    // Unchanged counts do nothing; new ones resize the spectrogram and the
+    // image and clear 'computed'.
     void SetNumPoints(int rows, int columns);
     // Positions first .. first + n - 1 of the block (zeros outside it) become
     // the input, in a buffer kept from one computation to the next; the
@@ -33,6 +36,10 @@ public:
     // The input of the last SetInputData and the time of its first sample.
     const std::vector<CKComplex>& GetInput() const { return input; }
     double GetInputTime() const { return timeOfFirstSample; }
+    // The computed cells in dBm, mapped from powerMin .. powerMax through the
+    // colour map into the image (row 0 the bottom row). Nothing until computed.
+    void DrawSpgm();
+
     const CKAltTDSpgm& GetSpgm() const { return spgm; }
     CKAltTDSpgm& GetSpgm() { return spgm; }
 
@@ -54,10 +61,13 @@ public:
     double stopTime = 0.0;
     double timeSpan = 0.0;
     int dspWindow = DSPWINDOW_GAUSSIAN_70DB;
+    CWBitmap image;
+    CWColorMap colorMap;
 
 private:
     std::vector<CKComplex> input;
     double sampleRate = 0.0;
     double timeOfFirstSample = 0.0;
     CKAltTDSpgm spgm;
+    std::vector<float> rowBuffer;
 };

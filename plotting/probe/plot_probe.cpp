@@ -5,11 +5,14 @@
 //                autoRBW= rbw= autoTimeRange= timeRange= startTime= shape= isComplex= span=]
 //     plot_probe pers in=SPECTRA.f32 out=IMAGE width= height= max= min= type=
 //
-// spgm writes the cells row after row and prints what the computation used;
+// spgm writes the cells row after row, then each cell's colour index (uint8)
+// in the grey-scale image drawn from them, and prints what the computation
+// used;
 // pers adds the spectra (width values each) to a persistence image and
 // writes its values (float32), counts (int16) and pixels (uint32).
 
 #include <cstdio>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <stdexcept>
@@ -91,13 +94,25 @@ void RunSpectrogram(const std::map<std::string, std::string>& args)
     settings.timeRange = Number(args, "timeRange", settings.timeRange);
     settings.startTime = Number(args, "startTime", 0.0);
     settings.dspWindow = static_cast<int>(Number(args, "shape", settings.dspWindow));
+    settings.powerScaleMin = static_cast<float>(Number(args, "powerMin", settings.powerScaleMin));
+    settings.powerScaleMax = static_cast<float>(Number(args, "powerMax", settings.powerScaleMax));
 
     CWPlotSpgm model;
     model.SetNumPoints(static_cast<int>(Number(args, "rows", 0)), static_cast<int>(Number(args, "columns", 0)));
     model.Compute(settings, block);
+    model.colorMap.SetType(1);
+    model.DrawSpgm();
     const CKAltTDSpgm& spgm = model.GetSpgm();
+    const size_t cells = size_t(spgm.GetNumTimePoints()) * spgm.GetNumFreqPoints();
+    std::map<std::uint32_t, std::uint8_t> indexOfColor;
+    for (int i = 0; i < 256; i++)
+        indexOfColor[0xFF000000u | model.colorMap.colors[i]] = static_cast<std::uint8_t>(i);
+    std::vector<std::uint8_t> indices;
+    for (size_t i = 0; i < cells; i++)
+        indices.push_back(indexOfColor.at(model.image.pixels[i]));
     std::ofstream out(args.at("out"), std::ios::binary);
-    Append(out, model.GetSpgm().GetRowPtr(0), size_t(spgm.GetNumTimePoints()) * spgm.GetNumFreqPoints());
+    Append(out, model.GetSpgm().GetRowPtr(0), cells);
+    Append(out, indices.data(), indices.size());
     Print("rows", spgm.GetNumTimePoints());
     Print("windowLength", spgm.GetWindowLength());
     Print("step", spgm.GetTimeStepIncrement());

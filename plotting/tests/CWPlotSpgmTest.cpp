@@ -125,3 +125,36 @@ TEST(CWPlotSpgmTest, TwoTonesInTheTwoHalves)
         }
     }
 }
+
+// The image: row 0 (the earliest time) is the bottom row; each cell's dBm
+// picks its colour, and cells that are not numbers pick the first colour.
+TEST(CWPlotSpgmTest, DrawnImage)
+{
+    const double fs = 1e6;
+    const int n = 4096;
+    auto block = std::make_unique<CKCArrayTD>(n);
+    for (int i = 0; i < n; i++) {
+        const double f = i < n / 2 ? -2e5 : 1.5e5;
+        block->GetData()[i] = CKComplex(float(std::cos(2 * M_PI * f * i / fs)), float(std::sin(2 * M_PI * f * i / fs)));
+    }
+    block->SetSampleRate(fs);
+    CWPlotSpgmSettings settings;
+    CWPlotSpgm model;
+    model.SetNumPoints(20, 201);
+    model.DrawSpgm(); // nothing computed yet
+    EXPECT_FALSE(model.drawn);
+    model.Compute(settings, *block);
+    model.DrawSpgm();
+    ASSERT_TRUE(model.drawn);
+    const std::uint32_t hottest = 0xFF000000u | model.colorMap.colors[255]; // 10 dBm, above the 0 dBm top
+    EXPECT_EQ(model.image.pixels[0 * 201 + 60], hottest);
+    EXPECT_EQ(model.image.pixels[19 * 201 + 130], hottest);
+    EXPECT_NE(model.image.pixels[19 * 201 + 60], hottest);
+
+    for (int i = 0; i < n; i++)
+        block->GetData()[i] = CKComplex(std::nanf(""), 0.0f);
+    model.Compute(settings, *block);
+    model.DrawSpgm();
+    for (std::uint32_t pixel : model.image.pixels)
+        ASSERT_EQ(pixel, 0xFF000000u | model.colorMap.colors[0]);
+}

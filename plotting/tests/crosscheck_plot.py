@@ -62,7 +62,7 @@ def window(shape, n):
 
 def spgm_reference(x, fs, rows, columns, is_complex=True, span=0.0, auto_freq=True, start_freq=-1e6,
                    stop_freq=1e6, auto_rbw=True, rbw=1e5, auto_time=True, time_range=1e-3, start_time=0.0,
-                   shape=7):
+                   shape=7, power_min=-100.0, power_max=0.0):
     """The spectrogram window's computation, written from its rules."""
     n_block = len(x)
     if auto_freq:
@@ -97,8 +97,11 @@ def spgm_reference(x, fs, rows, columns, is_complex=True, span=0.0, auto_freq=Tr
     kernel = np.exp(-2j * np.pi * np.outer(np.arange(f) / fs, freqs)) / f
     segments = np.stack([padded[i * g:i * g + f] * w for i in range(count)])
     cells = segments @ kernel
+    with np.errstate(divide="ignore"):
+        dbm = 20 * np.log10(np.abs(cells)) + 10
+    indices = np.rint(255 * np.clip((dbm - power_min) / (power_max - power_min), 0, 1))
     first_time = (first + f // 2) / fs
-    return cells, dict(windowLength=f, step=g, rows=count, startTime=first_time,
+    return cells, indices, dict(windowLength=f, step=g, rows=count, startTime=first_time,
                        stopTime=first_time + (count - 1) * g / fs, startFreq=start_freq, stopFreq=stop_freq,
                        rbw=rbw, timeRange=time_range)
 
@@ -107,18 +110,25 @@ def check_spectrogram_case(name, x, fs, rows, columns, **settings):
     probe_args = dict(sampleRate=fs, rows=rows, columns=columns)
     keys = dict(is_complex="isComplex", span="span", auto_freq="autoFreq", start_freq="startFreq",
                 stop_freq="stopFreq", auto_rbw="autoRBW", rbw="rbw", auto_time="autoTimeRange",
-                time_range="timeRange", start_time="startTime", shape="shape")
+                time_range="timeRange", start_time="startTime", shape="shape", power_min="powerMin",
+                power_max="powerMax")
     for key, value in settings.items():
         probe_args[keys[key]] = value
     path, info = run_probe("spgm", x.astype(np.complex64), **probe_args)
-    want, used = spgm_reference(x.astype(np.complex64).astype(np.complex128), fs, rows, columns, **settings)
-    got = np.fromfile(path, dtype="<c8").reshape(-1, columns)
+    want, want_indices, used = spgm_reference(x.astype(np.complex64).astype(np.complex128), fs, rows, columns,
+                                              **settings)
+    raw = np.fromfile(path, dtype=np.uint8)
+    cells = raw.size // 9
+    got = raw[:8 * cells].view("<c8").reshape(-1, columns)
+    got_indices = raw[8 * cells:].reshape(-1, columns)
     same_grid = all(abs(info[k] - v) <= 1e-9 * max(1.0, abs(v)) for k, v in used.items())
     check("spectrogram %s: grid" % name, same_grid and got.shape == want.shape,
           "rows %d, window %d, step %d" % (used["rows"], used["windowLength"], used["step"]))
     if got.shape == want.shape:
         err = np.max(np.abs(got - want)) / np.max(np.abs(want))
         check("spectrogram %s: cells vs direct DFT" % name, err < 1e-4, "max error %.2e of the peak" % err)
+        off = np.max(np.abs(got_indices.astype(int) - want_indices))
+        check("spectrogram %s: colour indices" % name, off <= 1, "largest difference %d" % off)
 
 
 def check_spectrogram():
@@ -130,7 +140,8 @@ def check_spectrogram():
     rng = np.random.default_rng(7)
     noise = (rng.standard_normal(n) + 1j * rng.standard_normal(n)) * 0.1 + two_tones
     check_spectrogram_case("zoomed, manual", noise, fs, 90, 160, auto_freq=False, start_freq=-1e5, stop_freq=2e5,
-                           auto_rbw=False, rbw=5e3, auto_time=False, time_range=4e-3, start_time=3e-3, shape=8)
+                           auto_rbw=False, rbw=5e3, auto_time=False, time_range=4e-3, start_time=3e-3, shape=8,
+                           power_min=-60.0, power_max=12.0)
     check_spectrogram_case("real block with a span", noise.real + 0j, fs, 100, 150, is_complex=False, span=3e5,
                            auto_rbw=False, rbw=8e3, shape=1)
     check_spectrogram_case("start time past the block", noise, fs, 60, 101, auto_time=False, time_range=5e-3,
