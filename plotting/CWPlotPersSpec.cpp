@@ -1,14 +1,35 @@
 #include "plotting/CWPlotPersSpec.h"
 
+#include <QImage>
+#include <QPainter>
+
 #include <algorithm>
+#include <cstring>
 
 #include "core/CKError.h"
 #include "core/CKFArrayFDList.h"
+#include "plotting/CWColorMap.h"
 #include "plotting/CWImagePlotLimits.h"
 
 CWPlotPersSpec::CWPlotPersSpec()
 {
+    CWColorMap colorMap;
+    colorMap.SetType(5);
+    bitmap.SetColors(colorMap.colors.data());
     SetSize(201, 201);
+}
+
+void CWPlotPersSpec::Paint(QPainter& painter, int x, int y) const
+{
+    const int width = bitmap.GetWidth();
+    const int height = bitmap.GetHeight();
+    if (width <= 0 || height <= 0)
+        return;
+    QImage image(width, height, QImage::Format_RGB32);
+    const std::uint32_t* pixels = bitmap.GetPixels().data();
+    for (int r = 0; r < height; r++)
+        std::memcpy(image.scanLine(height - 1 - r), pixels + std::size_t(r) * width, sizeof(std::uint32_t) * width);
+    painter.drawImage(QRect(x, y, numFreqPoints, numPowerPoints), image);
 }
 
 void CWPlotPersSpec::SetSize(int width, int height)

@@ -1,5 +1,7 @@
 #pragma once
 
+class QPainter;
+
 #include "core/CKCArrayTD.h"
 #include "core/CKFArrayFD.h"
 #include "dsp/CKMultiSpectrum.h"
@@ -21,6 +23,8 @@ public:
     void AddASpectrum(const CKFArrayFD* spectrum);
     // Shows what was added.
     void DrawNow();
+    // Draws the image with its top-left corner at (x, y), row 0 at the bottom.
+    void Paint(QPainter& painter, int x, int y) const;
     // Black image, persistence 0, the default frequencies; nothing to show.
     void ResetPlot();
     // Adds the segment spectra of a block (rate and samples present) under

@@ -2,6 +2,9 @@
 
 #include <string>
 
+// The dialog kind a persistence-spectrum view opens with a CWPlotPersSpecDlgRecord.
+enum : int { PLOT_DIALOG_PERS_SETTINGS = 21 };
+
 // The persistence-spectrum settings dialog without its widgets: the values it
 // shows and gives back (Hz, dBm) and the form as the user leaves it. Accept
 // refuses nothing: a field that does not read as a number keeps its value,

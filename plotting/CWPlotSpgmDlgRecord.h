@@ -4,6 +4,9 @@
 
 #include "dsp/CKDSPWindow.h"
 
+// The dialog kind a spectrogram view opens with a CWPlotSpgmDlgRecord.
+enum : int { PLOT_DIALOG_SPGM_SETTINGS = 20 };
+
 // The spectrogram settings dialog without its widgets: the values it shows
 // and gives back (seconds, Hz, dBm), the form as the user leaves it, and the
 // ordered checks of Accept.
