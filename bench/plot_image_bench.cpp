@@ -4,8 +4,9 @@
 //   one pass per spectrum against the whole-image steps it replaces (the
 //   results are compared bit for bit first);
 // - the spectrogram of a 2^20-sample block on a 1760 x 1000 plot (automatic
-//   settings) against the same rows computed with bare FFTW transforms
-//   (window, chirps, two transforms per row, prepared outside the timing).
+//   settings) against the same rows computed with bare FFTW transforms (one
+//   per row, window and plan prepared outside the timing), and the time to
+//   draw its image.
 // Prints the median of the per-round ratios with their spread.
 
 #include <benchmark/benchmark.h>
@@ -118,78 +119,47 @@ bool Persistence()
 
 // ---- spectrogram ----
 
-// The rows of a spectrogram by Bluestein's algorithm straight on FFTW: the
-// window and both chirps premultiplied, the convolution chirp transformed
-// once, then per row a forward and an inverse transform.
+// The rows of a spectrogram straight on FFTW. The automatic columns span the
+// band in W - 1 equal steps, a DFT grid: each row is its windowed segment
+// (no longer than W - 1 samples here),
+// times (-1)^n to start the grid at -fs/2, zero-padded to W - 1 points and
+// transformed once; the last column repeats the first.
 class BareRows
 {
 public:
-    BareRows(int windowLength, int columns, double fs, double startFreq, double freqStep, int shape)
+    BareRows(int windowLength, int columns, int shape)
         : f(windowLength)
-        , columns(columns)
+        , length(columns - 1)
+        , buffer(AllocComplexBuffer(length))
+        , weights(windowLength)
     {
-        length = 1;
-        while (length < f + columns - 1)
-            length *= 2;
-        in = AllocComplexBuffer(length);
-        spectrum = AllocComplexBuffer(length);
-        transformedChirp = AllocComplexBuffer(length);
-        auto* fin = reinterpret_cast<fftwf_complex*>(in.get());
-        auto* fspec = reinterpret_cast<fftwf_complex*>(spectrum.get());
-        forward = CKFFTPlanCache::Instance().GetPlan(length, FFTW_FORWARD, fin, fspec);
-        inverse = CKFFTPlanCache::Instance().GetPlan(length, FFTW_BACKWARD, fspec, fin);
-
+        auto* data = reinterpret_cast<fftwf_complex*>(buffer.get());
+        plan = CKFFTPlanCache::Instance().GetPlan(length, FFTW_FORWARD, data, data);
         CKDSPWindow window;
         window.SetShape(shape);
         window.SetNumPoints(f);
         window.Make();
-        const double dt = 1.0 / fs;
-        const double alpha = M_PI * freqStep * dt;
-        inputChirp.resize(f);
-        for (int n = 0; n < f; n++) {
-            const std::complex<double> c
-                = std::polar(1.0, -2 * M_PI * startFreq * dt * n - alpha * double(n) * n) * double(window.GetValue(n));
-            inputChirp[n] = std::complex<float>(c);
-        }
-        outputChirp.resize(columns);
-        for (int k = 0; k < columns; k++)
-            outputChirp[k] = std::complex<float>(std::polar(1.0 / f, -alpha * double(k) * k));
-        std::vector<std::complex<float>> h(length);
-        for (int m = 0; m < columns; m++)
-            h[m] = std::complex<float>(std::polar(1.0 / length, alpha * double(m) * m));
-        for (int m = 1; m < f; m++)
-            h[length - m] = std::complex<float>(std::polar(1.0 / length, alpha * double(m) * m));
-        std::copy(h.begin(), h.end(), reinterpret_cast<std::complex<float>*>(in.get()));
-        fftwf_execute_dft(forward, fin, reinterpret_cast<fftwf_complex*>(transformedChirp.get()));
+        for (int n = 0; n < f; n++)
+            weights[n] = window.GetValue(n) * (n % 2 == 0 ? 1.0f : -1.0f) / f;
     }
 
     void Row(const CKComplex* x, std::complex<float>* out)
     {
-        auto* buffer = reinterpret_cast<std::complex<float>*>(in.get());
-        auto* spec = reinterpret_cast<std::complex<float>*>(spectrum.get());
-        const auto* chirp = reinterpret_cast<const std::complex<float>*>(transformedChirp.get());
+        auto* data = reinterpret_cast<std::complex<float>*>(buffer.get());
         for (int n = 0; n < f; n++)
-            buffer[n] = std::complex<float>(x[n].re, x[n].im) * inputChirp[n];
-        std::fill(buffer + f, buffer + length, std::complex<float>());
-        fftwf_execute_dft(forward, reinterpret_cast<fftwf_complex*>(buffer), reinterpret_cast<fftwf_complex*>(spec));
-        for (int i = 0; i < length; i++)
-            spec[i] *= chirp[i];
-        fftwf_execute_dft(inverse, reinterpret_cast<fftwf_complex*>(spec), reinterpret_cast<fftwf_complex*>(buffer));
-        for (int k = 0; k < columns; k++)
-            out[k] = buffer[k] * outputChirp[k];
+            data[n] = std::complex<float>(x[n].re * weights[n], x[n].im * weights[n]);
+        std::fill(data + f, data + length, std::complex<float>());
+        fftwf_execute_dft(plan, reinterpret_cast<fftwf_complex*>(data), reinterpret_cast<fftwf_complex*>(data));
+        std::copy(data, data + length, out);
+        out[length] = data[0];
     }
 
 private:
     int f;
-    int columns;
     int length;
-    CKComplexBuffer in;
-    CKComplexBuffer spectrum;
-    CKComplexBuffer transformedChirp;
-    fftwf_plan forward;
-    fftwf_plan inverse;
-    std::vector<std::complex<float>> inputChirp;
-    std::vector<std::complex<float>> outputChirp;
+    CKComplexBuffer buffer;
+    std::vector<float> weights;
+    fftwf_plan plan;
 };
 
 bool Spectrogram()
@@ -213,8 +183,7 @@ bool Spectrogram()
     const CKAltTDSpgm& spgm = model.GetSpgm();
     const int f = spgm.GetWindowLength();
     const int g = spgm.GetTimeStepIncrement();
-    BareRows bare(f, width, fs, spgm.GetStartFreq(), (spgm.GetStopFreq() - spgm.GetStartFreq()) / (width - 1),
-        settings.dspWindow);
+    BareRows bare(f, width, settings.dspWindow);
     std::vector<std::complex<float>> rows(std::size_t(height) * width);
     const CKComplex* input = model.GetInput().data();
     auto reference = [&] {
@@ -234,9 +203,10 @@ bool Spectrogram()
         return false;
     }
 
-    std::vector<double> ours, bareTimes, ratios;
+    std::vector<double> ours, bareTimes, ratios, draws;
     for (int round = 0; round <= rounds; round++) {
         const double t1 = Seconds([&] { model.Compute(settings, block); });
+        draws.push_back(Seconds([&] { model.DrawSpgm(); }));
         const double t2 = Seconds(reference);
         benchmark::DoNotOptimize(rows.data());
         if (round == 0)
@@ -247,7 +217,9 @@ bool Spectrogram()
     }
     std::sort(ours.begin(), ours.end());
     std::sort(bareTimes.begin(), bareTimes.end());
+    std::sort(draws.begin(), draws.end());
     const Ratio ratio = Summarise(ratios);
+    std::printf("spectrogram image (dBm and colours of every cell): %.2f ms\n", draws[draws.size() / 2] * 1e3);
     std::printf("spectrogram 2^20 samples, %dx%d, window %d, step %d: compute %.2f ms, bare FFTW rows %.2f ms, "
                 "ratio %.2f (%.2f .. %.2f), target <= 1.5\n",
         width, height, f, g, ours[ours.size() / 2] * 1e3, bareTimes[bareTimes.size() / 2] * 1e3, ratio.median,
