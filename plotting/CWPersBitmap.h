@@ -64,7 +64,6 @@ public:
     static constexpr std::uint32_t yellow = opaque | 0xFFFF00;
 
     bool overlay = true;
-    bool connectPoints = true;
     int drawStartIndex = 0;
     int drawStopIndex = -1;
     float decay = 1.0f / 15.0f;

@@ -78,8 +78,6 @@ void CWPlotSpgm::Compute(CWPlotSpgmSettings& settings, const CKCArrayTD& block)
     const CWSpgmRequest used = settings.Resolve(block, numTimePoints);
     SetInputData(block, used.firstSample, used.numInputPoints);
     oneSampleTimeStep = false;
-    autoFreq = false;
-    autoRBW = false;
     timeRange = used.timeRange;
     startFreq = used.startFreq;
     stopFreq = used.stopFreq;

@@ -43,8 +43,6 @@ public:
     const CKAltTDSpgm& GetSpgm() const { return spgm; }
     CKAltTDSpgm& GetSpgm() { return spgm; }
 
-    bool autoFreq = true;
-    bool autoRBW = true;
     bool computed = false;
     bool drawn = false;
     bool oneSampleTimeStep = true;

@@ -116,8 +116,9 @@ TEST(CWPlotPersSpecTest, CorrectionsOfTheSettings)
         EXPECT_EQ(settings.powerScaleMin, c.wantMin) << c.powerMin;
         EXPECT_EQ(settings.powerScaleMax, c.wantMax) << c.powerMax;
         EXPECT_EQ(model.powerMin, c.wantMin);
-        if (!c.wantAutoRBW)
+        if (!c.wantAutoRBW) {
             EXPECT_EQ(settings.actualRBW, c.rbw);
+        }
     }
 }
 

@@ -63,23 +63,23 @@ TEST(CWPlotSpgmDlgRecordTest, OrderedChecks)
         bool timeStored;
         bool freqStored;
     } cases[] = {
-        { "time", [](CWPlotSpgmDlgForm& f) { f.timeRangeText = "abc"; }, "Invalid time range." + enter, false, false },
+        { "time", [](CWPlotSpgmDlgForm& f) { f.timeRangeText = "abc"; }, std::string("Invalid time range.") + enter, false, false },
         { "auto time, unreadable", [](CWPlotSpgmDlgForm& f) { f.timeRangeAuto = true; f.timeRangeText = "abc"; }, "",
             false, true },
-        { "start", [](CWPlotSpgmDlgForm& f) { f.startFreqText = ""; }, "Invalid start frequency." + enter, true, false },
-        { "stop", [](CWPlotSpgmDlgForm& f) { f.stopFreqText = "-"; }, "Invalid stop frequency." + enter, true, false },
+        { "start", [](CWPlotSpgmDlgForm& f) { f.startFreqText = ""; }, std::string("Invalid start frequency.") + enter, true, false },
+        { "stop", [](CWPlotSpgmDlgForm& f) { f.stopFreqText = "-"; }, std::string("Invalid stop frequency.") + enter, true, false },
         { "reversed", [](CWPlotSpgmDlgForm& f) { f.stopFreqText = "0.5"; },
-            "Stop frequency is less than start frequency." + reEnter, true, false },
+            std::string("Stop frequency is less than start frequency.") + reEnter, true, false },
         { "equal", [](CWPlotSpgmDlgForm& f) { f.stopFreqText = "1"; }, "", true, true },
-        { "rbw", [](CWPlotSpgmDlgForm& f) { f.rbwText = "x5"; }, "Invalid resolution bandwidth." + enter, true, true },
-        { "min", [](CWPlotSpgmDlgForm& f) { f.minPowerText = "low"; }, "Invalid minimum power value." + enter, true,
+        { "rbw", [](CWPlotSpgmDlgForm& f) { f.rbwText = "x5"; }, std::string("Invalid resolution bandwidth.") + enter, true, true },
+        { "min", [](CWPlotSpgmDlgForm& f) { f.minPowerText = "low"; }, std::string("Invalid minimum power value.") + enter, true,
             true },
-        { "max", [](CWPlotSpgmDlgForm& f) { f.maxPowerText = ""; }, "Invalid maximum power value." + enter, true,
+        { "max", [](CWPlotSpgmDlgForm& f) { f.maxPowerText = ""; }, std::string("Invalid maximum power value.") + enter, true,
             true },
         { "min at max", [](CWPlotSpgmDlgForm& f) { f.minPowerText = "-10"; },
-            "Minimum power must be less than maximum power." + reEnter, true, true },
+            std::string("Minimum power must be less than maximum power.") + reEnter, true, true },
         { "min above max", [](CWPlotSpgmDlgForm& f) { f.minPowerText = "0"; },
-            "Minimum power must be less than maximum power." + reEnter, true, true },
+            std::string("Minimum power must be less than maximum power.") + reEnter, true, true },
     };
     for (const Case& c : cases) {
         CWPlotSpgmDlgForm form = ManualForm();
@@ -141,8 +141,9 @@ TEST(CWPlotSpgmDlgRecordTest, SettingsTakeBackWhatMoved)
         const CWSpgmDialogChange change = settings.FromDialog(record);
         EXPECT_EQ(change.settings, c.changed) << c.name;
         EXPECT_EQ(change.colorMap, c.colorMap) << c.name;
-        if (c.changed || c.colorMap) // what counts as a change is taken
+        if (c.changed || c.colorMap) { // what counts as a change is taken
             EXPECT_EQ(settings.ToDialog(), record) << c.name;
+        }
     }
 
     // Under automatic time the dialog's time range is not taken.

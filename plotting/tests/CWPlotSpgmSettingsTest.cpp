@@ -110,8 +110,9 @@ TEST(CWPlotSpgmSettingsTest, FrequencyLimits)
         const CWSpgmRequest used = settings.Resolve(*Block(c.complex, c.span), rows);
         EXPECT_EQ(used.startFreq, c.wantStart) << c.complex << " " << c.span << " " << c.start;
         EXPECT_EQ(used.stopFreq, c.wantStop) << c.complex << " " << c.span << " " << c.start;
-        if (!c.autoFreq) // manual corrections are stored at once
+        if (!c.autoFreq) { // manual corrections are stored at once
             EXPECT_EQ(settings.stopFreq, c.wantStop);
+        }
     }
 }
 
