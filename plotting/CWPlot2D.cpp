@@ -693,19 +693,74 @@ void CWPlot2D::AllocTempArrays(int count)
 
 namespace {
 
-void ProjectAxis(double* v, int* out, int count, const Axis& a)
+// Rounds to the nearest integer, halves to even, for values well inside the
+// int range (the clamped pixels are): adding and taking away 1.5 x 2^52
+// leaves the rounded value, without a library call in the mapping loop.
+inline int RoundToEven(double v)
 {
-    const double lo = std::min(a.min, a.max);
-    const double hi = std::max(a.min, a.max);
-    if (a.log) {
-        const double base = std::log10(a.min);
-        for (int i = 0; i < count; ++i)
-            v[i] = a.origin + (std::log10(Clamp(v[i], lo, hi)) - base) * a.pixelsPerUnit;
-    } else {
-        for (int i = 0; i < count; ++i)
-            v[i] = a.origin + (Clamp(v[i], lo, hi) - a.min) * a.pixelsPerUnit;
+    constexpr double kShift = 6755399441055744.0;
+    return static_cast<int>((v + kShift) - kShift);
+}
+
+// The clamped mapping of one axis: the value limited to the axis limits (NaN
+// to the lower one), its logarithm on a logarithmic axis, then the pixel,
+// rounded to the nearest integer (halves to even, as the kit converts).
+class AxisMap
+{
+public:
+    explicit AxisMap(const Axis& a)
+        : lo(std::min(a.min, a.max))
+        , hi(std::max(a.min, a.max))
+        , base(a.log ? std::log10(a.min) : a.min)
+        , origin(a.origin)
+        , pixelsPerUnit(a.pixelsPerUnit)
+        , log(a.log)
+    {
     }
-    CKArrayMath::CopyArray(v, out, count);
+
+    int Pixel(double v) const
+    {
+        v = Clamp(v, lo, hi);
+        if (log)
+            v = std::log10(v);
+        return RoundToEven(origin + (v - base) * pixelsPerUnit);
+    }
+
+    // The pixels of count values; the linear loop has no branch, so the
+    // compiler vectorises it.
+    template <class T>
+    void Pixels(const T* values, int* out, int count) const
+    {
+        if (log) {
+            for (int i = 0; i < count; ++i)
+                out[i] = Pixel(values[i]);
+            return;
+        }
+        const double l = lo;
+        const double h = hi;
+        const double b = base;
+        const double o = origin;
+        const double p = pixelsPerUnit;
+        for (int i = 0; i < count; ++i) {
+            double v = values[i];
+            v = v >= l ? v : l;
+            v = v > h ? h : v;
+            out[i] = RoundToEven(o + (v - b) * p);
+        }
+    }
+
+private:
+    double lo;
+    double hi;
+    double base;
+    double origin;
+    double pixelsPerUnit;
+    bool log;
+};
+
+void ProjectAxis(const double* v, int* out, int count, const Axis& a)
+{
+    AxisMap(a).Pixels(v, out, count);
 }
 
 } // namespace
@@ -1148,14 +1203,65 @@ void CWPlot2D::MapWork(int count)
     ProjectAPoint(tempX.data(), tempY.data(), pixelX.data(), pixelY.data(), count);
 }
 
-void CWPlot2D::PlotSetLines(QPainter& painter, int color, bool widePen, int count)
+namespace {
+
+// Calls fn with the typed x and y arrays of a set; false when the set lacks
+// an array or points.
+template <class Fn>
+bool WithArrays(const std::vector<float>& xf, const std::vector<double>& xd, int xType, const std::vector<float>& yf,
+    const std::vector<double>& yd, int yType, int count, Fn&& fn)
 {
-    MapWork(count);
-    CWPolylineDecimation::Decimate(pixelX.data(), pixelY.data(), count, linePoints);
-    if (linePoints.size() < 2)
-        return;
-    painter.setPen(LinePen(color, widePen ? 1 : 0));
-    painter.drawPolyline(linePoints.data(), static_cast<int>(linePoints.size()));
+    if (!HasArray(xf, xd, xType, count) || !HasArray(yf, yd, yType, count))
+        return false;
+    const auto withY = [&](const auto* x) {
+        if (yType == CWPlot2D::kDoubleData)
+            fn(x, yd.data());
+        else
+            fn(x, yf.data());
+    };
+    if (xType == CWPlot2D::kDoubleData)
+        withY(xd.data());
+    else
+        withY(xf.data());
+    return true;
+}
+
+} // namespace
+
+bool CWPlot2D::PlotSetLines(QPainter& painter, int set, bool memory, int color, bool widePen)
+{
+    const AxisMap mapX(XAxisOf(*this));
+    const AxisMap mapY(YAxisOf(*this));
+    // Map and thin block by block (the pixels stay in the cache): the
+    // polyline then has a few points per pixel column, however many samples
+    // there are.
+    const auto mapAndThin = [&](const auto* x, const auto* y) {
+        constexpr int kBlock = 2048;
+        int blockX[kBlock];
+        int blockY[kBlock];
+        CWPolylineDecimation thin(linePoints);
+        const int count = memory ? memoryNumPoints[set] : numPoints[set];
+        for (int start = 0; start < count; start += kBlock) {
+            const int n = std::min(kBlock, count - start);
+            mapX.Pixels(x + start, blockX, n);
+            mapY.Pixels(y + start, blockY, n);
+            for (int k = 0; k < n; ++k)
+                thin.Add(blockX[k], blockY[k]);
+        }
+        thin.Finish();
+    };
+    const bool present = memory
+        ? WithArrays(memoryXFloatData[set], memoryXDoubleData[set], memoryXDataType[set], memoryYFloatData[set],
+            memoryYDoubleData[set], memoryYDataType[set], memoryNumPoints[set], mapAndThin)
+        : WithArrays(xFloatData[set], xDoubleData[set], xDataType[set], yFloatData[set], yDoubleData[set],
+            yDataType[set], numPoints[set], mapAndThin);
+    if (!present)
+        return false;
+    if (linePoints.size() >= 2) {
+        painter.setPen(LinePen(color, widePen ? 1 : 0));
+        painter.drawPolyline(linePoints.data(), static_cast<int>(linePoints.size()));
+    }
+    return true;
 }
 
 void CWPlot2D::PlotDataWithLines(QPainter& painter, bool widePen)
@@ -1165,16 +1271,14 @@ void CWPlot2D::PlotDataWithLines(QPainter& painter, bool widePen)
     Traced("CWPlot2D::PlotDataWithLines", [&] {
         CheckNumDatasets(numDatasets);
         PainterState state(painter);
-        int count = 0;
         for (int m = 0; m < kMaxMemories; ++m)
-            if (memoryOn[m] && linesOn[m] && MemoryToWork(m, count))
-                PlotSetLines(painter, memoryColor[m], widePen, count);
+            if (memoryOn[m] && linesOn[m])
+                PlotSetLines(painter, m, true, memoryColor[m], widePen);
         for (int i = 0; i < numDatasets; ++i) {
             if (!linesOn[i])
                 continue;
             CheckDrawnSet(*this, i);
-            if (DatasetToWork(i, count))
-                PlotSetLines(painter, datasetColor[i], widePen, count);
+            PlotSetLines(painter, i, false, datasetColor[i], widePen);
         }
     });
 }

@@ -233,7 +233,7 @@ private:
     void DrawSymbols(QPainter& painter, const int* xPixels, const int* yPixels, int count);
     void DrawBars(QPainter& painter, const QColor& color, const double* x, const double* y, int count);
     void MapWork(int count);
-    void PlotSetLines(QPainter& painter, int color, bool widePen, int count);
+    bool PlotSetLines(QPainter& painter, int set, bool memory, int color, bool widePen);
     void WriteData(CKOutputFile& file) const;
 
     QFont horzFont;

@@ -10,6 +10,18 @@ CWPlotInbox::CWPlotInbox(CWThreadQueue* queue)
 void CWPlotInbox::Attach(CWPlotInputHandler* newHandler)
 {
     handler = newHandler;
+    // A job posted before the plot thread started may have been dropped with
+    // its queue's start: hand the owner the states it carried.
+    std::shared_ptr<StateSlot> pending[kStates];
+    {
+        std::lock_guard guard(mutex);
+        for (int i = 0; i < kStates; ++i)
+            pending[i] = std::exchange(openSlots[i], nullptr);
+    }
+    for (const std::shared_ptr<StateSlot>& slot : pending) {
+        if (slot)
+            DeliverSlot(slot);
+    }
 }
 
 void CWPlotInbox::Deliver(const CWPlotInput& input) const
@@ -18,34 +30,41 @@ void CWPlotInbox::Deliver(const CWPlotInput& input) const
         handler->OnViewInput(input);
 }
 
+void CWPlotInbox::DeliverSlot(const std::shared_ptr<StateSlot>& slot)
+{
+    std::optional<CWPlotInput> latest;
+    {
+        std::lock_guard guard(mutex);
+        latest = std::exchange(slot->latest, std::nullopt);
+    }
+    if (latest)
+        Deliver(*latest);
+}
+
 bool CWPlotInbox::Post(CWPlotInput input)
 {
     std::shared_ptr<CWPlotInbox> self = shared_from_this();
-    if (input.type != CWPlotInput::Type::Resize) {
+    const int state = input.type == CWPlotInput::Type::Resize ? kSize
+        : input.type == CWPlotInput::Type::UserGeometry   ? kGeometry
+                                                          : -1;
+    if (state < 0) {
         {
             std::lock_guard guard(mutex);
-            openSlot.reset();
+            for (std::shared_ptr<StateSlot>& slot : openSlots)
+                slot.reset();
         }
         return queue->PostToUIInbox([self, input = std::move(input)] { self->Deliver(input); });
     }
 
-    std::shared_ptr<ResizeSlot> slot;
+    std::shared_ptr<StateSlot> slot;
     {
         std::lock_guard guard(mutex);
-        if (openSlot && openSlot->latest) {
-            openSlot->latest = std::move(input);
+        if (openSlots[state] && openSlots[state]->latest) {
+            openSlots[state]->latest = std::move(input);
             return true;
         }
-        slot = openSlot = std::make_shared<ResizeSlot>();
+        slot = openSlots[state] = std::make_shared<StateSlot>();
         slot->latest = std::move(input);
     }
-    return queue->PostToUIInbox([self, slot] {
-        std::optional<CWPlotInput> latest;
-        {
-            std::lock_guard guard(self->mutex);
-            latest = std::exchange(slot->latest, std::nullopt);
-        }
-        if (latest)
-            self->Deliver(*latest);
-    });
+    return queue->PostToUIInbox([self, slot] { self->DeliverSlot(slot); });
 }

@@ -17,13 +17,15 @@ public:
 };
 
 // The way from a plot view to its owner: each input becomes a job in the plot
-// thread's UI inbox, so the view never waits. Resizes are coalesced: while a
-// resize job has not run and nothing else was posted after it, a newer size
-// replaces the one it carries, so that a drag of the frame costs the owner
-// one layout and one render, not hundreds. The order of inputs is kept.
+// thread's UI inbox, so the view never waits. The two inputs that report a
+// state, the canvas size and the window's geometry, are coalesced: while such
+// a job has not run and no event (mouse, key, command, dialog result, close)
+// was posted after it, a newer state replaces the one it carries, so that a
+// drag of the frame costs the owner one layout and one render, not hundreds.
+// Events keep their order, and with respect to them the states too.
 //
 // Create it with the plot thread's queue; the owner attaches itself on the
-// plot thread.
+// plot thread. States posted before that are handed to it when it attaches.
 class CWPlotInbox : public std::enable_shared_from_this<CWPlotInbox>
 {
 public:
@@ -36,14 +38,17 @@ public:
     bool Post(CWPlotInput input);
 
 private:
-    struct ResizeSlot {
+    struct StateSlot {
         std::optional<CWPlotInput> latest;
     };
+    enum { kSize, kGeometry, kStates };
 
     void Deliver(const CWPlotInput& input) const;
+    void DeliverSlot(const std::shared_ptr<StateSlot>& slot);
 
     CWThreadQueue* queue;
     CWPlotInputHandler* handler = nullptr;  // read and written on the plot thread only
-    std::mutex mutex;                      // guards the slots; a leaf lock
-    std::shared_ptr<ResizeSlot> openSlot;  // the last job posted, when it is a resize
+    std::mutex mutex;                       // guards the slots; a leaf lock
+    // Per state, the slot of its job posted since the last event, if any.
+    std::shared_ptr<StateSlot> openSlots[kStates];
 };

@@ -1,37 +1,32 @@
 #include "plotting/CWPolylineDecimation.h"
 
-namespace {
-
-void Emit(std::vector<QPoint>& out, int x, int y)
+CWPolylineDecimation::CWPolylineDecimation(std::vector<QPoint>& target)
+    : out(target)
 {
-    if (out.empty() || out.back().x() != x || out.back().y() != y)
-        out.emplace_back(x, y);
+    out.clear();
 }
 
-} // namespace
+void CWPolylineDecimation::Emit(int y)
+{
+    if (out.empty() || out.back().x() != column || out.back().y() != y)
+        out.emplace_back(column, y);
+}
+
+void CWPolylineDecimation::Flush()
+{
+    if (count == 0)
+        return;
+    Emit(firstY);
+    Emit(lowIndex < highIndex ? lowY : highY);
+    Emit(lowIndex < highIndex ? highY : lowY);
+    Emit(lastY);
+    count = 0;
+}
 
 void CWPolylineDecimation::Decimate(const int* x, const int* y, int count, std::vector<QPoint>& out)
 {
-    out.clear();
-    int i = 0;
-    while (i < count) {
-        const int column = x[i];
-        int last = i;
-        int lowest = i;
-        int highest = i;
-        while (last + 1 < count && x[last + 1] == column) {
-            ++last;
-            if (y[last] < y[lowest])
-                lowest = last;
-            if (y[last] > y[highest])
-                highest = last;
-        }
-        const int firstTurn = lowest < highest ? lowest : highest;
-        const int secondTurn = lowest < highest ? highest : lowest;
-        Emit(out, column, y[i]);
-        Emit(out, column, y[firstTurn]);
-        Emit(out, column, y[secondTurn]);
-        Emit(out, column, y[last]);
-        i = last + 1;
-    }
+    CWPolylineDecimation thin(out);
+    for (int i = 0; i < count; ++i)
+        thin.Add(x[i], y[i]);
+    thin.Finish();
 }

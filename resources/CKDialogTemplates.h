@@ -12,6 +12,9 @@ public:
     static const CKDialogTemplate& AxesVertLimitsDialog();
     static const CKDialogTemplate& SpgmDialog();
     static const CKDialogTemplate& PersSpecDialog();
+    // A page of a device control sheet or a processing sheet, by its
+    // resource number; null for any other number.
+    static const CKDialogTemplate* SheetPage(int dialogId);
 };
 
 // Control ids of the "ErrorDialog" template.

@@ -166,7 +166,6 @@ void CWPlotHost::ApplyBounds(const CKRect& newBounds)
 
 void CWPlotHost::ApplyToolbarShown(bool shown)
 {
-    toolbarWanted = shown;
     toolbar->setVisible(shown);
 }
 
@@ -276,16 +275,32 @@ void CWPlotHost::HideValuePopup()
 
 // ---- print and copy ----
 
+void CWPlotHost::DrawPicture(QPainter& painter, const QPicture& picture)
+{
+    QPaintDevice* device = painter.device();
+    painter.save();
+    painter.scale(static_cast<qreal>(picture.logicalDpiX()) / device->logicalDpiX(),
+        static_cast<qreal>(picture.logicalDpiY()) / device->logicalDpiY());
+    painter.drawPicture(0, 0, picture);
+    painter.restore();
+}
+
+void CWPlotHost::ReplayOnPage(QPaintDevice& device, const QRect& page, const QPicture& picture, QSize size)
+{
+    const CWPlotPrintMapping mapping = CWPlotPrintMapping::Compute(
+        page.width(), page.height(), device.logicalDpiX(), device.logicalDpiY(), size.width(), size.height());
+    QPainter painter(&device);
+    painter.setWindow(0, 0, size.width(), size.height());
+    painter.setViewport(mapping.viewport);
+    DrawPicture(painter, picture);
+}
+
 void CWPlotHost::PrintOnPrinter(QPrinter& printer, const QPicture& picture, QSize size)
 {
     printer.setDocName(QString::fromLatin1(kPrintDocumentName));
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const CWPlotPrintMapping mapping = CWPlotPrintMapping::Compute(
-        page.width(), page.height(), printer.logicalDpiX(), printer.logicalDpiY(), size.width(), size.height());
-    QPainter painter(&printer);
-    painter.setWindow(0, 0, size.width(), size.height());
-    painter.setViewport(mapping.viewport);
-    painter.drawPicture(0, 0, picture);
+    // The painter works in the printable area's pixels.
+    ReplayOnPage(printer, QRect(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size()),
+        picture, size);
 }
 
 void CWPlotHost::Print(const QPicture& picture, QSize size)
@@ -310,14 +325,15 @@ QMimeData* CWPlotHost::ClipboardData(const QPicture& picture, QSize size)
         generator.setOutputDevice(&svg);
         generator.setSize(size);
         generator.setViewBox(QRect(QPoint(0, 0), size));
+        generator.setResolution(picture.logicalDpiX());
         QPainter painter(&generator);
-        painter.drawPicture(0, 0, picture);
+        DrawPicture(painter, picture);
     }
     QImage bitmap(size, QImage::Format_RGB32);
     bitmap.fill(Qt::white);
     {
         QPainter painter(&bitmap);
-        painter.drawPicture(0, 0, picture);
+        DrawPicture(painter, picture);
     }
     auto* data = new QMimeData();
     data->setData(QStringLiteral("image/svg+xml"), svg.data());

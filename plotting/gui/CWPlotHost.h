@@ -70,8 +70,13 @@ public:
     // The geometry a move or resize may take inside bounds (empty bounds: any).
     static QRect ClampToBounds(const QRect& geometry, const QRect& bounds);
     // Replays a plot recorded at size onto a printer, scaled to 5 inches on
-    // its larger side and centred (the isotropic mapping).
+    // its larger side and centred on the page (the isotropic mapping).
     static void PrintOnPrinter(QPrinter& printer, const QPicture& picture, QSize size);
+    // The same onto any device, with page the printable area in its pixels.
+    static void ReplayOnPage(QPaintDevice& device, const QRect& page, const QPicture& picture, QSize size);
+    // Replays a recording in the device's pixels: QPicture would otherwise
+    // scale it by the device's resolution.
+    static void DrawPicture(QPainter& painter, const QPicture& picture);
     // The clipboard's content for a plot: the drawing as SVG and as a bitmap.
     static QMimeData* ClipboardData(const QPicture& picture, QSize size);
 
@@ -96,7 +101,6 @@ private:
     QToolBar* toolbar;
     CWPlot2DValueWndw* valuePopup;
     int toolbarId = 0;
-    bool toolbarWanted = true;
     QRect bounds;
     QPoint clientOffset;
     bool clamping = false;

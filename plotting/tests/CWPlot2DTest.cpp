@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <random>
 #include <vector>
@@ -341,7 +343,11 @@ TEST(CWPlot2DTest, SaveDataToFileWritesTabSeparatedText)
     plot.SetDatasetData(x.data(), y.data(), 2, 1);
     plot.SetDatasetLabel(L"Ch1", 1);
     plot.ComputeAxes();
+    // Numbers are written with '.' whatever the locale.
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr) << "the de_DE.UTF-8 locale is not installed";
     plot.SaveDataToFile(name);
+    std::setlocale(LC_NUMERIC, previous.c_str());
     EXPECT_EQ(CKTempDir::ReadBytes(name),
         "Time \tCh1 Magnitude \r\n"
         "0.000000\t-3.500000\r\n"

@@ -3,6 +3,7 @@
 #include <QPen>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -66,6 +67,21 @@ std::vector<Trace> Traces()
         wander.y.push_back(row(random));
     }
     traces.push_back(wander);
+    for (int seed = 0; seed < 20; ++seed) {
+        std::mt19937 r(seed);
+        std::uniform_int_distribution<int> step(-3, 3);
+        std::uniform_int_distribution<int> anyRow(0, kHeight - 1);
+        Trace walk{"random walk", {kWidth / 2}, {kHeight / 2}};
+        Trace pairs{"about two points per column", {}, {}};
+        for (int i = 1; i < 3000; ++i) {
+            walk.x.push_back(std::clamp(walk.x.back() + (step(r) > 0 ? 1 : 0) - (step(r) < -2 ? 1 : 0), 0, kWidth - 1));
+            walk.y.push_back(std::clamp(walk.y.back() + 7 * step(r), 0, kHeight - 1));
+            pairs.x.push_back(i * (kWidth - 1) / 2999);
+            pairs.y.push_back(anyRow(r));
+        }
+        traces.push_back(walk);
+        traces.push_back(pairs);
+    }
     Trace column1{"one column ending on a repeat", {7, 7, 7, 7, 7}, {10, 90, 3, 40, 40}};
     traces.push_back(column1);
     return traces;
