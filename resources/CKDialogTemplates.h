@@ -13,6 +13,8 @@ public:
     static const CKDialogTemplate& InstrMultiConnDialog();
     static const CKDialogTemplate& AxesLimitsDialog();
     static const CKDialogTemplate& AxesVertLimitsDialog();
+    static const CKDialogTemplate& SpgmDialog();
+    static const CKDialogTemplate& PersSpecDialog();
     // A page of a device control sheet or a processing sheet, by its
     // resource number; null for any other number.
     static const CKDialogTemplate* SheetPage(int dialogId);
@@ -118,4 +120,45 @@ enum : int {
     IDC_LIMITS_Y_CAPTION = 1019,
     IDC_LIMITS_Y_MIN_LABEL = 40053,
     IDC_LIMITS_Y_PER_DIV_LABEL = 40054,
+};
+
+// Control ids of the "SpgmDialog" template (the units buttons replace the
+// hidden placeholders).
+enum : int {
+    IDC_SPGM_TIME_RANGE = 1249,
+    IDC_SPGM_TIME_RANGE_UNITS = 1250,
+    IDC_SPGM_ACCEPT = 1252,
+    IDC_SPGM_CANCEL = 1253,
+    IDC_SPGM_START_FREQ = 1254,
+    IDC_SPGM_START_FREQ_UNITS = 1255,
+    IDC_SPGM_STOP_FREQ = 1256,
+    IDC_SPGM_STOP_FREQ_UNITS = 1257,
+    IDC_SPGM_FREQ_AUTO = 1258,
+    IDC_SPGM_RBW = 1259,
+    IDC_SPGM_RBW_UNITS = 1260,
+    IDC_SPGM_RBW_AUTO = 1261,
+    IDC_SPGM_MAX_POWER = 1262,
+    IDC_SPGM_MIN_POWER = 1263,
+    IDC_SPGM_COLORS = 1264,
+    IDC_SPGM_TIME_RANGE_AUTO = 1265,
+    IDC_SPGM_DSP_WINDOW = 1266,
+};
+
+// Control ids of the "PersSpecDialog" template.
+enum : int {
+    IDC_PERS_NUM_SPECTRA = 1231,
+    IDC_PERS_FREQ_AUTO = 1232,
+    IDC_PERS_START_FREQ = 1233,
+    IDC_PERS_START_FREQ_UNITS = 1234,
+    IDC_PERS_STOP_FREQ = 1235,
+    IDC_PERS_STOP_FREQ_UNITS = 1236,
+    IDC_PERS_RBW_AUTO = 1238,
+    IDC_PERS_RBW = 1239,
+    IDC_PERS_RBW_UNITS = 1240,
+    IDC_PERS_ACCEPT = 1241,
+    IDC_PERS_CANCEL = 1242,
+    IDC_PERS_MAX_POWER = 1243,
+    IDC_PERS_MIN_POWER = 1244,
+    IDC_PERS_PERSISTENCE = 1245,
+    IDC_PERS_OVERLAY = 1246,
 };
