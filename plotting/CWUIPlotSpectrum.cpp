@@ -202,7 +202,8 @@ void CWUIPlotSpectrum::RecallACPR(CWPlotSettingsKeys& keys)
 
 // ACPR, when on (also just switched on), keeps the power in band off. The
 // list always holds the two bands the dialog and the read-outs know, whatever
-// number the file gives; each band starts from the one before it.
+// number the file gives (a count makes them cleared bands, as does a list of
+// another size); each band starts from the one before it.
 void CWUIPlotSpectrum::RecallPiB(CWPlotSettingsKeys& keys)
 {
     bool on = false;
@@ -215,7 +216,7 @@ void CWUIPlotSpectrum::RecallPiB(CWPlotSettingsKeys& keys)
     if (!on)
         return;
     int numBands = 0;
-    if (keys.Recall(L"PiB num bands", numBands))
+    if (keys.Recall(L"PiB num bands", numBands) || pibBands->GetSize() != kNumPiBBands)
         pibBands->SetSize(kNumPiBBands);
     CKPiBMeasBand band;
     for (int i = 0; i < pibBands->GetSize(); ++i) {
