@@ -16,6 +16,8 @@ CWUIPlotThread::CWUIPlotThread(const char* className, std::wstring title, std::s
         this->title.resize(kMaxTitleLength);
 }
 
+CWUIPlotThread::~CWUIPlotThread() = default;
+
 bool CWUIPlotThread::InitInstance()
 {
     window = MakeWindow(std::move(view));

@@ -29,6 +29,10 @@ public:
     // The longest title kept (the rest is cut).
     static constexpr size_t kMaxTitleLength = 127;
 
+    // Only once the thread has ended (or never started): the application
+    // posts TQMSG_QUIT and joins first.
+    ~CWUIPlotThread() override;
+
     // The view's input for the window, to be handed to the view.
     const std::shared_ptr<CWPlotInbox>& Inbox() const { return inbox; }
     const std::wstring& GetTitle() const { return title; }
