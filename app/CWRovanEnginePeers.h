@@ -2,9 +2,11 @@
 
 #include <array>
 #include <memory>
+#include <utility>
+
+#include "core/IMainWindowSink.h"
 
 class CWUIThread;
-class IMainWindowSink;
 
 // The threads the engine talks to, and where it posts its main-window
 // messages. The application creates every thread object first, fills this
@@ -26,4 +28,10 @@ struct CWRovanEnginePeers {
     PlotThreads plotCorrThreads{};             // find-signal correlation (PLOT_PARAM_)
     // Status texts and the settings chain's answers; without one they are dropped.
     std::shared_ptr<IMainWindowSink> mainWindow;
+
+    void PostToMainWindow(CWMainWindowMessage message) const
+    {
+        if (mainWindow)
+            mainWindow->PostMessage(std::move(message));
+    }
 };
