@@ -58,7 +58,7 @@ void CWRovanEngineThread::OnMessage(const CWThreadQueueMessage& message)
         Traced(Trace("OnMsgEngineStart"), [this] { OnMsgEngineStart(); });
         return;
     case TQMSG_ENGINE_STOP:
-        engine->RequestStop();
+        OnMsgEngineStop();
         return;
     case TQMSG_ENGINE_PAUSE:
         Traced(Trace("OnMsgEnginePause"), [&] { OnMsgEnginePause(message.param); });
@@ -89,6 +89,11 @@ void CWRovanEngineThread::OnMsgEngineStart()
     }
     engine->BeginRun();
     PutMessage(TQMSG_ENGINE_CONTINUE);
+}
+
+void CWRovanEngineThread::OnMsgEngineStop()
+{
+    engine->RequestStop();
 }
 
 void CWRovanEngineThread::OnMsgEnginePause(std::uint64_t param)

@@ -32,6 +32,7 @@ private:
     void OnMsgSaveSettings(const CWThreadQueueMessage& message);
     void OnMsgRecallSettings(const CWThreadQueueMessage& message);
     void OnMsgEngineStart();
+    void OnMsgEngineStop();
     void OnMsgEnginePause(std::uint64_t param);
     void OnMsgEngineContinue();
     void RunSettingsChainStep(const char* handler, int doneMessage, const std::function<void()>& step);
