@@ -149,7 +149,8 @@ private:
     CWRovanEngineTrace& trace;
 };
 
-// A worker that records what it serves; asked to quit and joined when it goes.
+// A worker that records what it serves. Each stand-in asks its thread to
+// quit and joins it in its own destructor, before its members go.
 class CWRovanEngineStandIn : public CWUIThread
 {
 public:
@@ -157,13 +158,13 @@ public:
         : CWUIThread(className), name(std::move(name)), trace(trace)
     {
     }
-    ~CWRovanEngineStandIn() override
+
+protected:
+    void Quit()
     {
         PutMessage(TQMSG_QUIT);
         EXPECT_TRUE(Join(10s));
     }
-
-protected:
     void Record(const std::string& what) { trace.Add(name + " " + what); }
 
     std::string name;
@@ -171,13 +172,14 @@ protected:
 };
 
 // A plot thread: copies each block it is given, as the real ones do.
-class CWRovanEngineStandInPlot : public CWRovanEngineStandIn
+class CWRovanEngineStandInPlot final : public CWRovanEngineStandIn
 {
 public:
     CWRovanEngineStandInPlot(std::string name, CWRovanEngineTrace& trace)
         : CWRovanEngineStandIn("CWRovanEngineStandInPlot", std::move(name), trace)
     {
     }
+    ~CWRovanEngineStandInPlot() override { Quit(); }
 
     std::vector<std::unique_ptr<CKCArrayTD>> Blocks() const
     {
@@ -215,13 +217,14 @@ private:
 
 // The instrument manager: a settings record, a model, blocks made on demand
 // and the transmit waveforms it was given.
-class CWRovanEngineStandInInstr : public CWRovanEngineStandIn
+class CWRovanEngineStandInInstr final : public CWRovanEngineStandIn
 {
 public:
     explicit CWRovanEngineStandInInstr(CWRovanEngineTrace& trace)
         : CWRovanEngineStandIn("CWRovanEngineStandInInstr", "instr", trace)
     {
     }
+    ~CWRovanEngineStandInInstr() override { Quit(); }
 
     // Everything below is set before the run or read after it.
     CKInstrIIOPolydyneSettings settings {4, 4};
@@ -322,13 +325,14 @@ private:
 
 // A data manager (multi: the transmitters' four files; else the find-signal
 // file): every file holds samples (k, 1) at the given rate.
-class CWRovanEngineStandInData : public CWRovanEngineStandIn
+class CWRovanEngineStandInData final : public CWRovanEngineStandIn
 {
 public:
     CWRovanEngineStandInData(bool multi, CWRovanEngineTrace& trace)
         : CWRovanEngineStandIn("CWRovanEngineStandInData", multi ? "multi" : "data", trace), multi(multi)
     {
     }
+    ~CWRovanEngineStandInData() override { Quit(); }
 
     int numSamples = 500;
     double sampleRate = 1e6;
