@@ -191,6 +191,10 @@ TEST(CWRovanEngineThread, WholeRunInOrder)
     h.Post(TQMSG_ENGINE_STOP);
     ASSERT_TRUE(h.WaitStopped());
     ASSERT_TRUE(h.trace.WaitForCount("instr DISCONNECT", 1));
+    // The plots take their clear messages in their own time.
+    ASSERT_TRUE(h.trace.WaitFor([](const auto& all) {
+        return Of(all, [](const std::string& t) { return IsPosted(t) && t.ends_with(" CLEAR"); }).size() == 20;
+    }));
     const auto entries = h.trace.Entries();
 
     const Texts start = {"instr SETTINGS", "main CLEAR", "multi FILE_INFO 0", "instr MODEL", "main STATUS 0 FMCOMMS3",
