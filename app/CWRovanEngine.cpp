@@ -19,6 +19,7 @@
 #include "iqfiles/CKDataMgr.h"
 #include "iqfiles/CKIQDataRecord.h"
 #include "iqfiles/CKMultiDataMgr.h"
+#include "iqfiles/CKTraced.h"
 #include "plotting/CWUIPlotParams.h"
 
 namespace {
@@ -29,7 +30,7 @@ constexpr const char* kNullInput = "Null pointer to input data.";
 enum SetupStep {
     setupXmtrFileInfo = 1,
     setupXmtrFreqShiftFirst = 2,
-    setupSpare = 3,
+    setupIdle = 3,              // a step with nothing to do
     setupConnect = 4,
     setupRcvrFreqShiftFirst = 5,
     setupFindSignal = 6,
@@ -44,19 +45,6 @@ enum RunStep {
     runCorrelate = 6,
     runEndOfCycle = 7,
 };
-
-// Runs body; an error of any kind leaves as a CKError with the trace where.
-template <class Body>
-void Traced(const char* where, Body body)
-{
-    try {
-        body();
-    } catch (...) {
-        CKError e = CKErrorBoundary::CurrentError();
-        e.AddTrace(where);
-        throw e;
-    }
-}
 
 // Whether any of the ten processing switches of a chain is on.
 bool AnyProcessingOn(const CKSampleRateMgrSettings& s)
@@ -215,9 +203,9 @@ void CWRovanEngine::StepSetup()
         return;
     case setupXmtrFreqShiftFirst:
         SetFreqShiftFirst(xmtrProc, false);
-        step = setupSpare;
+        step = setupIdle;
         return;
-    case setupSpare:
+    case setupIdle:
         step = setupConnect;
         return;
     case setupConnect:
@@ -500,7 +488,7 @@ CKSampleRateMgr& CWRovanEngine::Chain(int paramId, int index)
 
 void CWRovanEngine::GetParam(CWGetSetData* request)
 {
-    Traced("CWRovanEngine::GetParam", [&] {
+    CKTraced("CWRovanEngine::GetParam", [&] {
         if (request == nullptr)
             throw CKError(kNullInput);
         switch (request->paramId) {
@@ -529,7 +517,7 @@ void CWRovanEngine::GetParam(CWGetSetData* request)
 
 void CWRovanEngine::SetParam(CWGetSetData* request)
 {
-    Traced("CWRovanEngine::SetParam", [&] {
+    CKTraced("CWRovanEngine::SetParam", [&] {
         if (request == nullptr)
             throw CKError(kNullInput);
         switch (request->paramId) {
@@ -559,7 +547,7 @@ void CWRovanEngine::SetParam(CWGetSetData* request)
 
 void CWRovanEngine::SaveSettings(CKAppSettings* settings)
 {
-    Traced("CWRovanEngine::SaveSettings", [&] {
+    CKTraced("CWRovanEngine::SaveSettings", [&] {
         if (settings == nullptr)
             throw CKError(CKERR_NULL_INPUT_DATA);
         settings->SetValue(L"Processing:Find signal", findSignalOn);
@@ -572,7 +560,7 @@ void CWRovanEngine::SaveSettings(CKAppSettings* settings)
 
 void CWRovanEngine::RecallSettings(CKAppSettings* settings)
 {
-    Traced("CWRovanEngine::RecallSettings", [&] {
+    CKTraced("CWRovanEngine::RecallSettings", [&] {
         if (settings == nullptr)
             throw CKError(CKERR_NULL_INPUT_DATA);
         bool findOn = false;

@@ -2,25 +2,12 @@
 
 #include <string>
 
-#include "core/CKErrorBoundary.h"
 #include "core/IMainWindowSink.h"
+#include "iqfiles/CKTraced.h"
 
 class CKAppSettings;
 
 namespace {
-
-// Runs step; an error leaves with the handler's trace added.
-template <class Step>
-void Traced(const std::string& trace, Step&& step)
-{
-    try {
-        step();
-    } catch (...) {
-        CKError e = CKErrorBoundary::CurrentError();
-        e.AddTrace(trace.c_str());
-        throw e;
-    }
-}
 
 CKAppSettings* SettingsOf(const CWThreadQueueMessage& message)
 {
@@ -55,16 +42,16 @@ void CWRovanEngineThread::OnMessage(const CWThreadQueueMessage& message)
         OnMsgRecallSettings(message);
         return;
     case TQMSG_ENGINE_START:
-        Traced(Trace("OnMsgEngineStart"), [this] { OnMsgEngineStart(); });
+        CKTraced(Trace("OnMsgEngineStart").c_str(), [this] { OnMsgEngineStart(); });
         return;
     case TQMSG_ENGINE_STOP:
         OnMsgEngineStop();
         return;
     case TQMSG_ENGINE_PAUSE:
-        Traced(Trace("OnMsgEnginePause"), [&] { OnMsgEnginePause(message.param); });
+        CKTraced(Trace("OnMsgEnginePause").c_str(), [&] { OnMsgEnginePause(message.param); });
         return;
     case TQMSG_ENGINE_CONTINUE:
-        Traced(Trace("OnMsgEngineContinue"), [this] { OnMsgEngineContinue(); });
+        CKTraced(Trace("OnMsgEngineContinue").c_str(), [this] { OnMsgEngineContinue(); });
         return;
     default:
         CWUIThread::OnMessage(message);
@@ -73,12 +60,12 @@ void CWRovanEngineThread::OnMessage(const CWThreadQueueMessage& message)
 
 void CWRovanEngineThread::OnMsgGetParam(CWGetSetData& request)
 {
-    Traced(Trace("OnMsgGetParam"), [&] { engine->GetParam(&request); });
+    CKTraced(Trace("OnMsgGetParam").c_str(), [&] { engine->GetParam(&request); });
 }
 
 void CWRovanEngineThread::OnMsgSetParam(CWGetSetData& request)
 {
-    Traced(Trace("OnMsgSetParam"), [&] { engine->SetParam(&request); });
+    CKTraced(Trace("OnMsgSetParam").c_str(), [&] { engine->SetParam(&request); });
 }
 
 // A second Start while the first still waits, or while a run goes on,
@@ -139,7 +126,7 @@ void CWRovanEngineThread::RunSettingsChainStep(const char* handler, int doneMess
     done.message = doneMessage;
     done.thread = this;
     try {
-        Traced(Trace(handler), step);
+        CKTraced(Trace(handler).c_str(), step);
     } catch (...) {
         peers.PostToMainWindow(done);
         throw;
