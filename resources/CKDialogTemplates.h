@@ -8,6 +8,9 @@ class CKDialogTemplates
 public:
     static const CKDialogTemplate& ErrorDialog();
     static const CKDialogTemplate& InstrMultiConnDialog();
+    // A page of a device control sheet or a processing sheet, by its
+    // resource number; null for any other number.
+    static const CKDialogTemplate* SheetPage(int dialogId);
 };
 
 // Control ids of the "ErrorDialog" template.
