@@ -73,6 +73,5 @@ private:
     double actualRBW = 0.0;
     int windowLength = 0;
     int hop = 0;
-    std::vector<CKComplex> segment;
     CKCZT czt;
 };

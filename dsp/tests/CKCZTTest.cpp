@@ -64,18 +64,63 @@ TEST(CKCZTTest, MatchesTheDefinitionOnSeveralGrids)
     const Grid grids[] = {
         { 0.0, 1e-6, 64, 0.0, 1e6 / 64, 64 }, // the DFT grid
         { 1e-4, 1e-6, 100, -5e5, 1e6 / 160, 400 }, // a 160-point DFT grid, shifted and wrapped 2.5 times
+        { 0.0, 1e-6, 912, -5e5, 2000.0, 501 }, // a 500-point DFT grid shorter than the input
+        { 2e-5, 1e-6, 912, -4e5, 1600.0, 501 }, // 625 points, shifted in time
         { 2.5e-3, 1e-6, 300, -2.1e5, 1234.5, 257 }, // non-zero start time and frequency
         { -1e-4, 1e-6, 200, 12345.0, 0.0, 1 }, // one frequency
         { 0.0, 1e-6, 50, -5e5, 1e6 / 399, 400 }, // more frequencies than time points
         { 0.0, 1e-6, 3000, -5e5, 625.0, 1601 }, // longer than the 50-point chirp anchors
+        { 0.0, 1e-6, 735, -4e5, 8e5 / 999, 1000 }, // a zoomed grid: the convolution path
     };
+    // One transform for every grid: each Initialize must rebuild what changed.
+    CKCZT czt;
     for (const Grid& g : grids) {
         const std::vector<CKComplex> x = Signal(g.nTime);
-        CKCZT czt;
         SetUpGrids(czt, g, 1);
         czt.Compute(x.data());
         EXPECT_LT(RelativeError(czt.GetOutput(), DirectDTFT(x, g)), 2e-6) << g.nTime << " x " << g.nFreq;
     }
+}
+
+TEST(CKCZTTest, InputWeightsActLikeAWindowedInput)
+{
+    const Grid grids[] = {
+        { 0.0, 1e-6, 912, -5e5, 2000.0, 501 }, // DFT grid
+        { 0.0, 1e-6, 735, -4e5, 8e5 / 999, 1000 }, // convolution
+    };
+    for (const Grid& g : grids) {
+        std::vector<CKComplex> x = Signal(g.nTime);
+        std::vector<float> w(g.nTime);
+        for (int n = 0; n < g.nTime; n++)
+            w[n] = 1.0f + 0.5f * std::sin(0.01f * n);
+        CKCZT czt;
+        czt.SetInputWeights(w.data(), g.nTime);
+        SetUpGrids(czt, g, 1);
+        czt.Compute(x.data());
+        for (int n = 0; n < g.nTime; n++)
+            x[n] = CKComplex(x[n].re * w[n], x[n].im * w[n]);
+        EXPECT_LT(RelativeError(czt.GetOutput(), DirectDTFT(x, g)), 2e-6) << g.nFreq;
+        // Taking the weights away is a change the next Initialize sees.
+        czt.SetInputWeights(nullptr, 0);
+        czt.Initialize(1);
+        czt.Compute(x.data());
+        EXPECT_LT(RelativeError(czt.GetOutput(), DirectDTFT(x, g)), 2e-6) << g.nFreq;
+    }
+    CKCZT czt;
+    const float two[2] = { 1.0f, 1.0f };
+    czt.SetInputWeights(two, 2);
+    czt.SetTimeParameters(0.0, 1.0, 3);
+    czt.SetFreqParameters(0.0, 0.1, 3);
+    EXPECT_EQ(CatchError([&] { czt.Initialize(1); }).GetMessageUTF8(), "Invalid number of input weights.");
+}
+
+TEST(CKCZTTest, NextFastLengthHasOnlySmallPrimeFactors)
+{
+    const int cases[][2] = { { 0, 1 }, { 1, 1 }, { 11, 12 }, { 1412, 1440 }, { 1734, 1750 }, { 2048, 2048 },
+        { 2401, 2401 }, { 4097, 4116 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(CKCZT::NextFastLength(c[0]), c[1]) << c[0];
+    EXPECT_EQ(CatchError([] { CKCZT::NextFastLength((1 << 30) + 1); }).GetCode(), CKERR_ALLOC_MEMORY);
 }
 
 TEST(CKCZTTest, FrequencyToTimeInvertsTheDFTGrid)
