@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Our code and a reference doing the same work, timed the same way in one
+// process: after both are warm, rounds of alternating batches (ours first in
+// even rounds, the reference first in odd ones), each batch long enough for
+// the clock; the figure is the median over the rounds of each round's ratio,
+// with its spread (the quartiles of the per-round ratios). The outputs are
+// compared before anything is timed.
+class CKComparison
+{
+public:
+    using Work = std::function<void()>;
+
+    struct Result {
+        std::string name;
+        std::string reference;
+        double oursSeconds = 0.0; // per call, median over the rounds
+        double referenceSeconds = 0.0;
+        // The figure: reference / ours for a speed-up, ours / reference for
+        // an overhead; median, first and third quartile over the rounds.
+        double median = 0.0;
+        double lowQuartile = 0.0;
+        double highQuartile = 0.0;
+        bool speedUp = true;
+        double target = 0.0; // speed-up at least, overhead at most; 0: none
+        double outputError = 0.0; // largest |ours - reference| / largest |reference|
+        bool Met() const { return target <= 0.0 || (speedUp ? median >= target : median <= target); }
+    };
+
+    // Glibc gives large blocks back to the system when they are freed, so
+    // every call that allocates large temporaries page-faults them afresh;
+    // keeping them in the heap gives the reference (and us) a warm allocator,
+    // as a long-running program has.
+    static void KeepAllocatorWarm();
+
+    explicit CKComparison(std::string title);
+
+    // Checks the outputs (float arrays; complex values as pairs; the
+    // reference may be shorter, then the first values of ours are
+    // compared), then times the two. A relative difference above
+    // 'tolerance' is a failure of the benchmark.
+    void SpeedUp(const std::string& name, const Work& ours, const std::vector<float>& oursOutput,
+        const std::string& reference, const Work& theirs, const std::vector<float>& theirsOutput,
+        double atLeast, double tolerance);
+    void Overhead(const std::string& name, const Work& ours, const std::vector<float>& oursOutput,
+        const std::string& reference, const Work& theirs, const std::vector<float>& theirsOutput,
+        double atMost, double tolerance);
+
+    void SetRounds(int n) { rounds = n; }
+    // Prints the table; false when an output differed.
+    bool Print() const;
+    const std::vector<Result>& GetResults() const { return results; }
+
+private:
+    void Add(Result result, const Work& ours, const std::vector<float>& oursOutput, const Work& theirs,
+        const std::vector<float>& theirsOutput, double tolerance);
+
+    std::string title;
+    int rounds = 15;
+    bool outputsAgree = true;
+    std::vector<Result> results;
+};
