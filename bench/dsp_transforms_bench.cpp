@@ -105,14 +105,25 @@ void CompareFFT(CKComparison& table, int length)
         fft.Compute(b.in.get(), length, direction);
         return Floats(fft.GetOutput(), length);
     };
-    // The bare inverse is unscaled; its output is checked after the 1/L
-    // that CKFFT includes in its time.
+    // The same output from bare FFTW's inverse needs the 1/L loop its user
+    // writes; the unscaled transform is shown too, without a target.
+    auto scaled = [&](fftwf_plan p, CKComplex* in, CKComplex* out) {
+        fftwf_execute_dft(p, AsFFTW(in), AsFFTW(out));
+        const float factor = 1.0f / length;
+        float* values = reinterpret_cast<float*>(out);
+        for (int i = 0; i < 2 * length; i++)
+            values[i] *= factor;
+    };
     table.Overhead("CKFFT::Compute forward " + size, [&] { fft.Compute(b.in.get(), length, 1); }, ours(1),
         "fftwf_execute_dft", [&] { fftwf_execute_dft(forward, AsFFTW(b.in.get()), AsFFTW(b.out.get())); },
         bare(forward, b.in.get(), b.out.get(), 1.0f), 1.1, fftTolerance);
-    table.Overhead("CKFFT::Compute inverse (1/L) " + size, [&] { fft.Compute(b.in.get(), length, 2); }, ours(2),
-        "fftwf_execute_dft, unscaled", [&] { fftwf_execute_dft(backward, AsFFTW(b.in.get()), AsFFTW(b.out.get())); },
+    table.Overhead("CKFFT::Compute inverse " + size, [&] { fft.Compute(b.in.get(), length, 2); }, ours(2),
+        "fftwf_execute_dft, 1/L loop", [&] { scaled(backward, b.in.get(), b.out.get()); },
         bare(backward, b.in.get(), b.out.get(), 1.0f / length), 1.1, fftTolerance);
+    table.Overhead("CKFFT::Compute inverse, unscaled ref " + size, [&] { fft.Compute(b.in.get(), length, 2); },
+        ours(2), "fftwf_execute_dft, no 1/L",
+        [&] { fftwf_execute_dft(backward, AsFFTW(b.in.get()), AsFFTW(b.out.get())); },
+        bare(backward, b.in.get(), b.out.get(), 1.0f / length), 0.0, fftTolerance);
 
     // In place, the data transform over themselves round after round; the
     // outputs are checked on one transform of the same input.
@@ -130,10 +141,9 @@ void CompareFFT(CKComparison& table, int length)
     const std::vector<float> oursInverse = Floats(b.data.get(), length);
     std::memcpy(b.data.get(), b.in.get(), sizeof(CKComplex) * length);
     const std::vector<float> bareInverse = bare(backwardInPlace, b.data.get(), b.data.get(), 1.0f / length);
-    table.Overhead("CKFFT::ComputeInPlace inverse (1/L) " + size,
-        [&] { fft.ComputeInPlace(b.data.get(), length, 2); }, oursInverse, "fftwf_execute_dft in place, unscaled",
-        [&] { fftwf_execute_dft(backwardInPlace, AsFFTW(b.data.get()), AsFFTW(b.data.get())); }, bareInverse, 1.1,
-        fftTolerance);
+    table.Overhead("CKFFT::ComputeInPlace inverse " + size, [&] { fft.ComputeInPlace(b.data.get(), length, 2); },
+        oursInverse, "in place, 1/L loop", [&] { scaled(backwardInPlace, b.data.get(), b.data.get()); },
+        bareInverse, 1.1, fftTolerance);
 
     // Three quarters of the length, zero-padded: bare FFTW copies and pads too.
     const int n = length / 4 * 3;
@@ -246,9 +256,11 @@ void CompareSpectrogram(CKComparison& table, CKBenchPython& scipy, const std::st
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     CKComparison::KeepAllocatorWarm();
+    if (argc > 1)
+        CKComparison::SetFilter(argv[1]);
     std::printf("Each figure: the median over 15 rounds of (reference time / our time) for speed-ups, (our time /\n"
                 "reference time) for overheads, with the first and third quartile. In each round a batch of our\n"
                 "calls and a batch of the reference's (each >= 20 ms) run in turn, alternating which goes first,\n"

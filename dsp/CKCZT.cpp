@@ -77,14 +77,17 @@ fftwf_complex* AsFFTW(CKComplex* p)
 
 } // namespace
 
-int CKCZT::NextFastLength(int n)
+int CKCZT::FastFFTLength(int n)
 {
     if (n > (1 << 30))
-        throw CKError(CKERR_ALLOC_MEMORY, "CKCZT::NextFastLength");
-    int length = std::max(n, 1);
-    while (!HasOnlyFactors2357(length))
-        length++;
-    return length;
+        throw CKError(CKERR_ALLOC_MEMORY, "CKCZT::FastFFTLength");
+    std::int64_t best = 1;
+    while (best < n)
+        best *= 2;
+    for (std::int64_t power = 1; 5 * power < best; power *= 2)
+        if (5 * power >= n)
+            return static_cast<int>(5 * power);
+    return static_cast<int>(best);
 }
 
 void CKCZT::SetTimeParameters(double newStartTime, double newTimeStep, int numTimePoints)
@@ -164,7 +167,7 @@ void CKCZT::Build()
     const std::int64_t total = static_cast<std::int64_t>(s.nTime) + s.nFreq;
     if (total > (1 << 30))
         throw CKError(CKERR_ALLOC_MEMORY);
-    fftLength = NextFastLength(static_cast<int>(total) - 1);
+    fftLength = FastFFTLength(static_cast<int>(total) - 1);
     const double scale = s.direction == 1 ? static_cast<float>(1.0 / s.nTime) : 1.0;
 
     // Rate a, input term b, output linear term c and constant term e:

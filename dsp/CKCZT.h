@@ -12,9 +12,9 @@
 //   direction 1: X[k] = (1/nTime) sum_n x[n] exp(-j 2 pi f_k t_n)
 //   direction 2: x[n] = sum_k X[k] exp(+j 2 pi f_k t_n)
 // Initialize builds the chirps and the transformed convolution chirp for the
-// grids set; each Compute then costs two FFTs of the smallest length
-// 2^a 3^b 5^c 7^d that holds the convolution (nTime + nFreq - 1 points), or
-// a single shorter one when the grids are those of a DFT. Optional input
+// grids set; each Compute then costs two FFTs of the fastest length that
+// holds the convolution (nTime + nFreq - 1 points), or a single shorter one
+// when the grids are those of a DFT. Optional input
 // weights (a DSP window) are folded into the input chirp, so a windowed
 // transform costs no extra pass. Not thread-safe: one owner thread.
 class CKCZT
@@ -44,9 +44,11 @@ public:
     int GetNumFreqPoints() const { return wanted.nFreq; }
     int GetFFTLength() const { return fftLength; }
 
-    // The smallest n' >= n whose only prime factors are 2, 3, 5 and 7 (the
-    // lengths FFTW transforms fastest). n <= 1 gives 1.
-    static int NextFastLength(int n);
+    // The smallest n' >= n of the form 2^a or 5 x 2^a: the lengths whose
+    // FFTW_ESTIMATE plans run fastest. (Measured: other lengths of small
+    // prime factors, 1440 or 1750 say, run 2 to 3.6 times slower than 2048.)
+    // n <= 1 gives 1.
+    static int FastFFTLength(int n);
 
 private:
     struct Setup {

@@ -95,6 +95,8 @@ void CKComparison::Overhead(const std::string& name, const Work& ours, const std
 void CKComparison::Add(Result result, const Work& ours, const std::vector<float>& oursOutput, const Work& theirs,
     const std::vector<float>& theirsOutput, double tolerance)
 {
+    if (result.name.find(filter) == std::string::npos)
+        return;
     result.outputError = OutputError(oursOutput, theirsOutput);
     if (!(result.outputError <= tolerance)) {
         std::printf("%s: OUTPUT DIFFERS from %s (%.3g of the largest value, allowed %.3g); not timed\n",

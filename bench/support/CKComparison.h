@@ -51,6 +51,9 @@ public:
         double atMost, double tolerance);
 
     void SetRounds(int n) { rounds = n; }
+    // Only work whose name contains this text is compared (all when empty):
+    // the benchmark's first command-line argument.
+    static void SetFilter(std::string text) { filter = std::move(text); }
     // Prints the table; false when an output differed.
     bool Print() const;
     const std::vector<Result>& GetResults() const { return results; }
@@ -59,6 +62,7 @@ private:
     void Add(Result result, const Work& ours, const std::vector<float>& oursOutput, const Work& theirs,
         const std::vector<float>& theirsOutput, double tolerance);
 
+    static inline std::string filter;
     std::string title;
     int rounds = 15;
     bool outputsAgree = true;

@@ -114,13 +114,13 @@ TEST(CKCZTTest, InputWeightsActLikeAWindowedInput)
     EXPECT_EQ(CatchError([&] { czt.Initialize(1); }).GetMessageUTF8(), "Invalid number of input weights.");
 }
 
-TEST(CKCZTTest, NextFastLengthHasOnlySmallPrimeFactors)
+TEST(CKCZTTest, FastFFTLengthIsAPowerOfTwoOrFiveTimesOne)
 {
-    const int cases[][2] = { { 0, 1 }, { 1, 1 }, { 11, 12 }, { 1412, 1440 }, { 1734, 1750 }, { 2048, 2048 },
-        { 2401, 2401 }, { 4097, 4116 } };
+    const int cases[][2] = { { 0, 1 }, { 1, 1 }, { 3, 4 }, { 9, 10 }, { 11, 16 }, { 1100, 1280 }, { 1412, 2048 },
+        { 2048, 2048 }, { 2049, 2560 }, { 3000, 4096 }, { (1 << 30) - 1, 1 << 30 } };
     for (const auto& c : cases)
-        EXPECT_EQ(CKCZT::NextFastLength(c[0]), c[1]) << c[0];
-    EXPECT_EQ(CatchError([] { CKCZT::NextFastLength((1 << 30) + 1); }).GetCode(), CKERR_ALLOC_MEMORY);
+        EXPECT_EQ(CKCZT::FastFFTLength(c[0]), c[1]) << c[0];
+    EXPECT_EQ(CatchError([] { CKCZT::FastFFTLength((1 << 30) + 1); }).GetCode(), CKERR_ALLOC_MEMORY);
 }
 
 TEST(CKCZTTest, FrequencyToTimeInvertsTheDFTGrid)
