@@ -41,8 +41,11 @@ double Quantile(std::vector<double> values, double q)
     return values[below] + (position - below) * (values[above] - values[below]);
 }
 
+// Both empty: work without an output to compare (a memory copy).
 double OutputError(const std::vector<float>& ours, const std::vector<float>& theirs)
 {
+    if (ours.empty() && theirs.empty())
+        return 0.0;
     if (theirs.empty() || ours.size() < theirs.size())
         return INFINITY;
     double largest = 0.0, difference = 0.0;
