@@ -104,6 +104,14 @@ void CKBenchPython::SetValue(const char* name, double value)
     Py_DECREF(number);
 }
 
+void CKBenchPython::SetString(const char* name, const std::string& value)
+{
+    PyObject* text = PyUnicode_FromStringAndSize(value.data(), static_cast<Py_ssize_t>(value.size()));
+    if (!text || PyDict_SetItemString(globals, name, text) != 0)
+        Fail(name);
+    Py_DECREF(text);
+}
+
 CKBenchPython::Function CKBenchPython::Get(const std::string& expression)
 {
     PyObject* callable = PyRun_String(expression.c_str(), Py_eval_input, globals, globals);

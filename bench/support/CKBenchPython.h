@@ -29,6 +29,7 @@ public:
     void SetArray(const char* name, const CKComplex* data, std::int64_t n);
     void SetArray(const char* name, const float* data, std::int64_t n);
     void SetValue(const char* name, double value);
+    void SetString(const char* name, const std::string& value);
 
     // One Python callable without arguments, the value of an expression in
     // the script's namespace.
