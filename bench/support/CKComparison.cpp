@@ -15,20 +15,12 @@ using Clock = std::chrono::steady_clock;
 // call of the timer do not count.
 constexpr double kBatchSeconds = 0.02;
 
-double SecondsPerCall(const CKComparison::Work& work, int calls)
-{
-    const auto start = Clock::now();
-    for (int i = 0; i < calls; i++)
-        work();
-    return std::chrono::duration<double>(Clock::now() - start).count() / calls;
-}
-
 // Calls needed for a batch of kBatchSeconds, after a few warm-up calls.
-int BatchCalls(const CKComparison::Work& work)
+template <class Batch> int BatchCalls(const Batch& batch)
 {
-    double seconds = SecondsPerCall(work, 1);
+    double seconds = batch(1);
     for (int i = 0; i < 2 || seconds * (i + 1) < 2 * kBatchSeconds; i++)
-        seconds = std::min(seconds, SecondsPerCall(work, 1));
+        seconds = std::min(seconds, batch(1));
     return std::max(1, static_cast<int>(std::ceil(kBatchSeconds / std::max(seconds, 1e-9))));
 }
 
@@ -66,6 +58,16 @@ void CKComparison::KeepAllocatorWarm()
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
 }
 
+CKComparison::Batch CKComparison::Timed(const Work& work)
+{
+    return [work](int calls) {
+        const auto start = Clock::now();
+        for (int i = 0; i < calls; i++)
+            work();
+        return std::chrono::duration<double>(Clock::now() - start).count() / calls;
+    };
+}
+
 CKComparison::CKComparison(std::string newTitle)
     : title(std::move(newTitle))
 {
@@ -80,7 +82,7 @@ void CKComparison::SpeedUp(const std::string& name, const Work& ours, const std:
     result.reference = reference;
     result.speedUp = true;
     result.target = atLeast;
-    Add(result, ours, oursOutput, theirs, theirsOutput, tolerance);
+    Add(result, Timed(ours), oursOutput, Timed(theirs), theirsOutput, tolerance);
 }
 
 void CKComparison::Overhead(const std::string& name, const Work& ours, const std::vector<float>& oursOutput,
@@ -92,10 +94,25 @@ void CKComparison::Overhead(const std::string& name, const Work& ours, const std
     result.reference = reference;
     result.speedUp = false;
     result.target = atMost;
-    Add(result, ours, oursOutput, theirs, theirsOutput, tolerance);
+    Add(result, Timed(ours), oursOutput, Timed(theirs), theirsOutput, tolerance);
 }
 
-void CKComparison::Add(Result result, const Work& ours, const std::vector<float>& oursOutput, const Work& theirs,
+void CKComparison::OverheadSelfTimed(const std::string& name, const Work& ours,
+    const std::vector<float>& oursOutput, const std::string& reference, const SelfTimedWork& theirs,
+    const std::vector<float>& theirsOutput, double atMost, double tolerance)
+{
+    Result result;
+    result.name = name;
+    result.reference = reference;
+    result.speedUp = false;
+    result.target = atMost;
+    // One call a batch: the time it counts may be a small part of the time
+    // it takes, so it cannot size a batch.
+    const Batch selfTimed = [theirs](int) { return theirs(); };
+    Add(result, Timed(ours), oursOutput, selfTimed, theirsOutput, tolerance);
+}
+
+void CKComparison::Add(Result result, const Batch& ours, const std::vector<float>& oursOutput, const Batch& theirs,
     const std::vector<float>& theirsOutput, double tolerance)
 {
     if (result.name.find(filter) == std::string::npos)
@@ -115,11 +132,11 @@ void CKComparison::Add(Result result, const Work& ours, const std::vector<float>
     for (int round = 0; round < rounds; round++) {
         double o, t;
         if (round % 2 == 0) {
-            o = SecondsPerCall(ours, oursCalls);
-            t = SecondsPerCall(theirs, theirsCalls);
+            o = ours(oursCalls);
+            t = theirs(theirsCalls);
         } else {
-            t = SecondsPerCall(theirs, theirsCalls);
-            o = SecondsPerCall(ours, oursCalls);
+            t = theirs(theirsCalls);
+            o = ours(oursCalls);
         }
         oursTimes.push_back(o);
         theirsTimes.push_back(t);

@@ -14,6 +14,8 @@ class CKComparison
 {
 public:
     using Work = std::function<void()>;
+    // Work that times itself: runs once and returns the seconds that count.
+    using SelfTimedWork = std::function<double()>;
 
     struct Result {
         std::string name;
@@ -50,6 +52,11 @@ public:
         const std::string& reference, const Work& theirs, const std::vector<float>& theirsOutput,
         double atMost, double tolerance);
 
+    // The same against a reference that times itself, one call a round.
+    void OverheadSelfTimed(const std::string& name, const Work& ours, const std::vector<float>& oursOutput,
+        const std::string& reference, const SelfTimedWork& theirs, const std::vector<float>& theirsOutput,
+        double atMost, double tolerance);
+
     void SetRounds(int n) { rounds = n; }
     // Only work whose name contains this text is compared (all when empty):
     // the benchmark's first command-line argument.
@@ -59,7 +66,10 @@ public:
     const std::vector<Result>& GetResults() const { return results; }
 
 private:
-    void Add(Result result, const Work& ours, const std::vector<float>& oursOutput, const Work& theirs,
+    // Runs a batch of calls; seconds per call.
+    using Batch = std::function<double(int calls)>;
+    static Batch Timed(const Work& work);
+    void Add(Result result, const Batch& ours, const std::vector<float>& oursOutput, const Batch& theirs,
         const std::vector<float>& theirsOutput, double tolerance);
 
     static inline std::string filter;
