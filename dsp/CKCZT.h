@@ -86,4 +86,5 @@ private:
     CKComplexBuffer vTransform;
     CKComplexBuffer outputChirp;
     CKComplexBuffer work;
+    CKComplexBuffer spectrum;
 };
