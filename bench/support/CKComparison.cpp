@@ -97,21 +97,6 @@ void CKComparison::Overhead(const std::string& name, const Work& ours, const std
     Add(result, Timed(ours), oursOutput, Timed(theirs), theirsOutput, tolerance);
 }
 
-void CKComparison::OverheadSelfTimed(const std::string& name, const Work& ours,
-    const std::vector<float>& oursOutput, const std::string& reference, const SelfTimedWork& theirs,
-    const std::vector<float>& theirsOutput, double atMost, double tolerance)
-{
-    Result result;
-    result.name = name;
-    result.reference = reference;
-    result.speedUp = false;
-    result.target = atMost;
-    // One call a batch: the time it counts may be a small part of the time
-    // it takes, so it cannot size a batch.
-    const Batch selfTimed = [theirs](int) { return theirs(); };
-    Add(result, Timed(ours), oursOutput, selfTimed, theirsOutput, tolerance);
-}
-
 void CKComparison::Add(Result result, const Batch& ours, const std::vector<float>& oursOutput, const Batch& theirs,
     const std::vector<float>& theirsOutput, double tolerance)
 {

@@ -14,8 +14,6 @@ class CKComparison
 {
 public:
     using Work = std::function<void()>;
-    // Work that times itself: runs once and returns the seconds that count.
-    using SelfTimedWork = std::function<double()>;
 
     struct Result {
         std::string name;
@@ -35,8 +33,8 @@ public:
 
     // Glibc gives large blocks back to the system when they are freed, so
     // every call that allocates large temporaries page-faults them afresh;
-    // keeping them in the heap gives the reference (and us) a warm allocator,
-    // as a long-running program has.
+    // keeping them in the heap gives both sides a warm allocator, so that
+    // the figures compare the work, not the faults of fresh memory.
     static void KeepAllocatorWarm();
 
     explicit CKComparison(std::string title);
@@ -52,18 +50,12 @@ public:
         const std::string& reference, const Work& theirs, const std::vector<float>& theirsOutput,
         double atMost, double tolerance);
 
-    // The same against a reference that times itself, one call a round.
-    void OverheadSelfTimed(const std::string& name, const Work& ours, const std::vector<float>& oursOutput,
-        const std::string& reference, const SelfTimedWork& theirs, const std::vector<float>& theirsOutput,
-        double atMost, double tolerance);
-
     void SetRounds(int n) { rounds = n; }
     // Only work whose name contains this text is compared (all when empty):
     // the benchmark's first command-line argument.
     static void SetFilter(std::string text) { filter = std::move(text); }
     // Prints the table; false when an output differed.
     bool Print() const;
-    const std::vector<Result>& GetResults() const { return results; }
 
 private:
     // Runs a batch of calls; seconds per call.
