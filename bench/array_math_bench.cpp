@@ -105,7 +105,8 @@ int main(int argc, char** argv)
     std::printf("Each figure: the median over 15 rounds of the time ratio named in its table, with the first and\n"
                 "third quartile; in each round a batch of ours and a batch of the reference (each >= 20 ms) run in\n"
                 "turn, alternating which goes first, after both were warmed up; numpy runs embedded in this\n"
-                "process. Outputs are compared before timing (memcpy has none).\n\n");
+                "process. Times are this process's CPU time (one thread on each side; the machine is shared).\n"
+                "Outputs are compared before timing (memcpy has none).\n\n");
     Buffers& d = Data();
     CKBenchPython numpy("bench/array_math_numpy.py");
     numpy.SetArray("z", d.z, n);
@@ -114,8 +115,10 @@ int main(int argc, char** argv)
     numpy.SetArray("s", shorts.data(), n);
     numpy.Load();
 
-    CKComparison againstNumpy("CKArrayMath against numpy on 2^20 values (speed-up: numpy / ours)");
-    CKComparison againstCopy("CKArrayMath against memcpy of the bytes each routine reads (ours / memcpy)");
+    CKComparison againstNumpy(
+        "CKArrayMath against numpy on 2^20 values (speed-up: numpy / ours)", CKComparison::Clock::processCPU);
+    CKComparison againstCopy(
+        "CKArrayMath against memcpy of the bytes each routine reads (ours / memcpy)", CKComparison::Clock::processCPU);
     for (const Routine& r : Routines()) {
         r.run();
         const auto reference = numpy.Get(std::string("cases['") + r.name + "']");

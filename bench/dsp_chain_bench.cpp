@@ -73,7 +73,8 @@ int main(int argc, char** argv)
     std::printf("Each figure: the median over 15 rounds of (scipy time / our time), with the first and third\n"
                 "quartile; in each round a batch of our calls and a batch of scipy's (each >= 20 ms) run in turn,\n"
                 "alternating which goes first, after both were warmed up, scipy embedded in this process, single\n"
-                "precision on both sides, the allocator kept warm for both. Outputs are compared before timing.\n\n");
+                "precision on both sides, the allocator kept warm for both. Times are this process's CPU time:\n"
+                "both sides compute on one thread, and the machine is shared. Outputs are compared first.\n\n");
     const Data& d = TheData();
     CKBenchPython scipy("bench/dsp_chain_scipy.py");
     scipy.SetArray("x", d.block.GetData(), n);
@@ -85,7 +86,7 @@ int main(int argc, char** argv)
     scipy.SetValue("shift", shift);
     scipy.Load();
 
-    CKComparison table("The processing chain against scipy (2^20 samples)");
+    CKComparison table("The processing chain against scipy (2^20 samples)", CKComparison::Clock::processCPU);
 
     CKCLowPassFIR lowPass;
     lowPass.SetType(lowPassType);

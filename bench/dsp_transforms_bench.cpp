@@ -265,9 +265,10 @@ int main(int argc, char** argv)
                 "reference time) for overheads, with the first and third quartile. In each round a batch of our\n"
                 "calls and a batch of the reference's (each >= 20 ms) run in turn, alternating which goes first,\n"
                 "after both were warmed up; scipy runs embedded in this process, single precision on both sides,\n"
-                "with the allocator kept warm for both. Outputs are compared before timing.\n\n");
+                "with the allocator kept warm for both. Times are this process's CPU time: both sides compute on\n"
+                "one thread, and the machine is shared. Outputs are compared before timing.\n\n");
 
-    CKComparison fft("CKFFT against bare FFTW (same plans, same buffers)");
+    CKComparison fft("CKFFT against bare FFTW (same plans, same buffers)", CKComparison::Clock::processCPU);
     for (int length = 1 << 10; length <= 1 << 20; length <<= 2)
         CompareFFT(fft, length);
 
@@ -275,7 +276,8 @@ int main(int argc, char** argv)
     scipy.SetArray("x", Samples().data(), blockLength);
     scipy.SetValue("fs", fs);
     scipy.Load();
-    CKComparison spectra("Spectral measurements against scipy (2^20-sample block at 1 MHz, 100 dB Gaussian)");
+    CKComparison spectra(
+        "Spectral measurements against scipy (2^20-sample block at 1 MHz)", CKComparison::Clock::processCPU);
     CompareAverage(spectra, scipy, "averaged spectrum, DFT grid 1601 x 625 Hz", 0, 0.0, 0.0);
     CompareAverage(spectra, scipy, "averaged spectrum, window 501 over 1 MHz", 501, -5e5, 5e5);
     CompareAverage(spectra, scipy, "averaged spectrum, window 501 over 800 kHz", 501, -4e5, 4e5);

@@ -1,15 +1,20 @@
 #include "bench/support/CKComparison.h"
 
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+double Seconds(CKComparison::Clock clock)
+{
+    timespec now {};
+    clock_gettime(clock == CKComparison::Clock::wall ? CLOCK_MONOTONIC : CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
 
 // Each batch runs at least this long, so the clock's resolution and the
 // call of the timer do not count.
@@ -58,18 +63,19 @@ void CKComparison::KeepAllocatorWarm()
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
 }
 
-CKComparison::Batch CKComparison::Timed(const Work& work)
+CKComparison::Batch CKComparison::Timed(const Work& work) const
 {
-    return [work](int calls) {
-        const auto start = Clock::now();
+    return [work, c = clock](int calls) {
+        const double start = Seconds(c);
         for (int i = 0; i < calls; i++)
             work();
-        return std::chrono::duration<double>(Clock::now() - start).count() / calls;
+        return (Seconds(c) - start) / calls;
     };
 }
 
-CKComparison::CKComparison(std::string newTitle)
+CKComparison::CKComparison(std::string newTitle, Clock newClock)
     : title(std::move(newTitle))
+    , clock(newClock)
 {
 }
 
@@ -140,7 +146,7 @@ void CKComparison::Add(Result result, const Batch& ours, const std::vector<float
 
 bool CKComparison::Print() const
 {
-    std::printf("\n%s\n", title.c_str());
+    std::printf("\n%s; %s\n", title.c_str(), clock == Clock::wall ? "wall time" : "process CPU time");
     std::printf("%-44s %10s %10s  %-26s %-16s %-8s %s\n", "work", "ours ms", "ref ms", "reference",
         "median [quartiles]", "target", "output diff");
     for (const Result& r : results) {

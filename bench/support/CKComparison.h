@@ -37,7 +37,15 @@ public:
     // the figures compare the work, not the faults of fresh memory.
     static void KeepAllocatorWarm();
 
-    explicit CKComparison(std::string title);
+    // The clock of the timing. Wall time, or this process's CPU time (user
+    // and system, all threads): on a shared, busy machine the latter leaves
+    // out the time the scheduler gives to other processes, and equals wall
+    // time for work that runs on one thread without waiting, as ours and
+    // numpy's computations do. Work that waits (files, network) or whose
+    // speed comes from threads needs wall time.
+    enum class Clock { wall, processCPU };
+
+    explicit CKComparison(std::string title, Clock clock = Clock::wall);
 
     // Checks the outputs (float arrays; complex values as pairs; the
     // reference may be shorter, then the first values of ours are
@@ -60,12 +68,13 @@ public:
 private:
     // Runs a batch of calls; seconds per call.
     using Batch = std::function<double(int calls)>;
-    static Batch Timed(const Work& work);
+    Batch Timed(const Work& work) const;
     void Add(Result result, const Batch& ours, const std::vector<float>& oursOutput, const Batch& theirs,
         const std::vector<float>& theirsOutput, double tolerance);
 
     static inline std::string filter;
     std::string title;
+    Clock clock;
     int rounds = 15;
     bool outputsAgree = true;
     std::vector<Result> results;
