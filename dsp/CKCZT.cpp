@@ -130,6 +130,7 @@ void CKCZT::FreeMemory()
     outputChirp.reset();
     work.reset();
     spectrum.reset();
+    convolution.reset();
 }
 
 void CKCZT::Initialize(int newDirection)
@@ -194,6 +195,7 @@ void CKCZT::Build()
         // between the linear phase terms replaces the chirp convolution.
         work = AllocComplexBuffer(dftLength);
         spectrum = AllocComplexBuffer(dftLength);
+        std::fill(work.get(), work.get() + dftLength, CKComplex());
         FillChirp(inputChirp.get(), 1, 0, nIn, 0.0, -kTwoPi * b, 0.0, 1.0);
         FillChirp(outputChirp.get(), 1, 0, nOut, 0.0, kTwoPi * c, kTwoPi * e, scale);
         forwardPlan = Plan(dftLength, a < 0.0 ? FFTW_FORWARD : FFTW_BACKWARD);
@@ -201,10 +203,12 @@ void CKCZT::Build()
         vTransform = AllocComplexBuffer(fftLength);
         work = AllocComplexBuffer(fftLength);
         spectrum = AllocComplexBuffer(fftLength);
+        convolution = AllocComplexBuffer(fftLength);
         forwardPlan = Plan(fftLength, FFTW_FORWARD);
         backwardPlan = Plan(fftLength, FFTW_BACKWARD);
         FillChirp(inputChirp.get(), 1, 0, nIn, kPi * a, -kTwoPi * b, 0.0, 1.0);
         ComputeVArray(a);
+        std::fill(work.get(), work.get() + fftLength, CKComplex());
         FillChirp(outputChirp.get(), 1, 0, nOut, kPi * a, kTwoPi * c, kTwoPi * e, scale);
     }
     if (!weights.empty())
@@ -231,7 +235,7 @@ int CKCZT::DFTGridLength(double rate) const
     return HasOnlyFactors2357(static_cast<int>(length)) ? static_cast<int>(length) : 0;
 }
 
-// Out of place, work to spectrum or back: at the lengths of the plot
+// Out of place, work to spectrum to convolution: at the lengths of the plot
 // windows' grids FFTW_ESTIMATE's out-of-place plans run 15 to 30 % faster.
 fftwf_plan CKCZT::Plan(int length, int sign)
 {
@@ -272,10 +276,11 @@ void CKCZT::Compute(const CKComplex* input)
 
 void CKCZT::ComputeOnDFTGrid(const CKComplex* input)
 {
+    // Out-of-place transforms leave their input as it was: the zeros after
+    // nIn, set at Initialize, stay.
     CKComplex* w = work.get();
     const int first = std::min(nIn, dftLength);
     CKArrayMath::ArrayMult(input, inputChirp.get(), w, first);
-    std::fill(w + first, w + dftLength, CKComplex());
     // The kernel repeats every dftLength inputs: later ones add onto the first.
     for (int n = dftLength; n < nIn; n += dftLength)
         MultAdd(input + n, inputChirp.get() + n, w, std::min(dftLength, nIn - n));
@@ -287,11 +292,11 @@ void CKCZT::ComputeOnDFTGrid(const CKComplex* input)
 
 void CKCZT::ComputeByConvolution(const CKComplex* input)
 {
+    // As on the DFT grid, the zeros of the padding stay from Initialize.
     CKComplex* w = work.get();
     CKArrayMath::ArrayMult(input, inputChirp.get(), w, nIn);
-    std::fill(w + nIn, w + fftLength, CKComplex());
     fftwf_execute_dft(forwardPlan, AsFFTW(w), AsFFTW(spectrum.get()));
     CKArrayMath::ArrayMult(spectrum.get(), vTransform.get(), fftLength);
-    fftwf_execute_dft(backwardPlan, AsFFTW(spectrum.get()), AsFFTW(w));
-    CKArrayMath::ArrayMult(w, outputChirp.get(), output.get(), nOut);
+    fftwf_execute_dft(backwardPlan, AsFFTW(spectrum.get()), AsFFTW(convolution.get()));
+    CKArrayMath::ArrayMult(convolution.get(), outputChirp.get(), output.get(), nOut);
 }

@@ -85,6 +85,9 @@ private:
     CKComplexBuffer inputChirp;
     CKComplexBuffer vTransform;
     CKComplexBuffer outputChirp;
+    // The weighted, chirped input with its zero padding; its transform; the
+    // convolution's result.
     CKComplexBuffer work;
     CKComplexBuffer spectrum;
+    CKComplexBuffer convolution;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <vector>
@@ -72,13 +73,17 @@ TEST(CKCZTTest, MatchesTheDefinitionOnSeveralGrids)
         { 0.0, 1e-6, 3000, -5e5, 625.0, 1601 }, // longer than the 50-point chirp anchors
         { 0.0, 1e-6, 735, -4e5, 8e5 / 999, 1000 }, // a zoomed grid: the convolution path
     };
-    // One transform for every grid: each Initialize must rebuild what changed.
+    // One transform for every grid: each Initialize must rebuild what changed,
+    // and each Compute must leave nothing behind for the next input.
     CKCZT czt;
     for (const Grid& g : grids) {
-        const std::vector<CKComplex> x = Signal(g.nTime);
         SetUpGrids(czt, g, 1);
-        czt.Compute(x.data());
-        EXPECT_LT(RelativeError(czt.GetOutput(), DirectDTFT(x, g)), 2e-6) << g.nTime << " x " << g.nFreq;
+        std::vector<CKComplex> x = Signal(g.nTime);
+        for (int pass = 0; pass < 2; pass++) {
+            czt.Compute(x.data());
+            EXPECT_LT(RelativeError(czt.GetOutput(), DirectDTFT(x, g)), 2e-6) << g.nTime << " x " << g.nFreq;
+            std::reverse(x.begin(), x.end());
+        }
     }
 }
 
