@@ -171,6 +171,7 @@ void CKCZT::Build()
         throw CKError(CKERR_ALLOC_MEMORY);
     fftLength = FastFFTLength(static_cast<int>(total) - 1);
     const double scale = s.direction == 1 ? static_cast<float>(1.0 / s.nTime) : 1.0;
+    outputScale = static_cast<float>(scale);
 
     // Rate a, input term b, output linear term c and constant term e:
     // exp(-+j 2 pi f_k t_n) = exp(j 2 pi (a k n - b n + c k + e)).
@@ -257,24 +258,55 @@ void CKCZT::ComputeVArray(double rate)
     fftwf_execute_dft(forwardPlan, AsFFTW(v), AsFFTW(vTransform.get()));
 }
 
+void CKCZT::CheckCompute(const CKComplex* input) const
+{
+    if (!input)
+        throw CKError("Null pointer to input data.");
+    if (!initialized)
+        throw CKError("Initialize must be called before Compute.");
+}
+
 void CKCZT::Compute(const CKComplex* input)
 {
     try {
-        if (!input)
-            throw CKError("Null pointer to input data.");
-        if (!initialized)
-            throw CKError("Initialize must be called before Compute.");
-        if (dftLength > 0)
-            ComputeOnDFTGrid(input);
-        else
-            ComputeByConvolution(input);
+        CheckCompute(input);
+        const CKComplex* result = Transform(input);
+        // Beyond a DFT's length the frequencies wrap round to its first bins.
+        const int period = dftLength > 0 ? dftLength : fftLength;
+        for (int k = 0; k < nOut; k += period)
+            CKArrayMath::ArrayMult(result, outputChirp.get() + k, output.get() + k, std::min(period, nOut - k));
     } catch (CKError& e) {
         e.AddTrace("CKCZT::Compute");
         throw;
     }
 }
 
-void CKCZT::ComputeOnDFTGrid(const CKComplex* input)
+void CKCZT::AddPower(const CKComplex* input, float* sum)
+{
+    try {
+        CheckCompute(input);
+        if (!sum)
+            throw CKError("Null pointer to output data.");
+        const CKComplex* result = Transform(input);
+        const int period = dftLength > 0 ? dftLength : fftLength;
+        const float scale2 = outputScale * outputScale;
+        for (int k = 0; k < nOut; k += period) {
+            const int count = std::min(period, nOut - k);
+            for (int i = 0; i < count; i++)
+                sum[k + i] += scale2 * result[i].MagSqr();
+        }
+    } catch (CKError& e) {
+        e.AddTrace("CKCZT::AddPower");
+        throw;
+    }
+}
+
+const CKComplex* CKCZT::Transform(const CKComplex* input)
+{
+    return dftLength > 0 ? TransformOnDFTGrid(input) : TransformByConvolution(input);
+}
+
+const CKComplex* CKCZT::TransformOnDFTGrid(const CKComplex* input)
 {
     // Out-of-place transforms leave their input as it was: the zeros after
     // nIn, set at Initialize, stay.
@@ -285,12 +317,10 @@ void CKCZT::ComputeOnDFTGrid(const CKComplex* input)
     for (int n = dftLength; n < nIn; n += dftLength)
         MultAdd(input + n, inputChirp.get() + n, w, std::min(dftLength, nIn - n));
     fftwf_execute_dft(forwardPlan, AsFFTW(w), AsFFTW(spectrum.get()));
-    // Frequencies beyond the DFT's length wrap round to its first bins.
-    for (int k = 0; k < nOut; k += dftLength)
-        CKArrayMath::ArrayMult(spectrum.get(), outputChirp.get() + k, output.get() + k, std::min(dftLength, nOut - k));
+    return spectrum.get();
 }
 
-void CKCZT::ComputeByConvolution(const CKComplex* input)
+const CKComplex* CKCZT::TransformByConvolution(const CKComplex* input)
 {
     // As on the DFT grid, the zeros of the padding stay from Initialize.
     CKComplex* w = work.get();
@@ -298,5 +328,5 @@ void CKCZT::ComputeByConvolution(const CKComplex* input)
     fftwf_execute_dft(forwardPlan, AsFFTW(w), AsFFTW(spectrum.get()));
     CKArrayMath::ArrayMult(spectrum.get(), vTransform.get(), fftLength);
     fftwf_execute_dft(backwardPlan, AsFFTW(spectrum.get()), AsFFTW(convolution.get()));
-    CKArrayMath::ArrayMult(convolution.get(), outputChirp.get(), output.get(), nOut);
+    return convolution.get();
 }

@@ -35,6 +35,10 @@ public:
     void Initialize(int direction);
     // Transforms nIn points (nTime for direction 1, nFreq for 2) into nOut.
     void Compute(const CKComplex* input);
+    // sum[k] += |X[k]|^2 for the nOut outputs X that Compute would give:
+    // for power spectra, without the output's phase terms (their magnitude is
+    // the same everywhere) and without writing the output.
+    void AddPower(const CKComplex* input, float* sum);
     // Lent; valid until the next Initialize, FreeMemory or destruction.
     const CKComplex* GetOutput() const { return output.get(); }
     // Frees the buffers; Compute then needs a new Initialize.
@@ -64,8 +68,13 @@ private:
     int DFTGridLength(double rate) const;
     fftwf_plan Plan(int length, int sign);
     void ComputeVArray(double rate);
-    void ComputeOnDFTGrid(const CKComplex* input);
-    void ComputeByConvolution(const CKComplex* input);
+    void CheckCompute(const CKComplex* input) const;
+    // The transform without the output's phase terms: output k is the
+    // result's point k modulo the result's length (dftLength on the DFT
+    // grid, else fftLength); lent.
+    const CKComplex* Transform(const CKComplex* input);
+    const CKComplex* TransformOnDFTGrid(const CKComplex* input);
+    const CKComplex* TransformByConvolution(const CKComplex* input);
 
     bool initialized = false;
     // The grids as set, and as built by the last successful Initialize.
@@ -79,6 +88,8 @@ private:
     // Grids whose phase step is a whole DFT (|dt df| = 1/M) take one FFT of
     // M points instead of the convolution; 0 otherwise.
     int dftLength = 0;
+    // The magnitude of every output phase term.
+    float outputScale = 1.0f;
     fftwf_plan forwardPlan = nullptr;
     fftwf_plan backwardPlan = nullptr;
     CKComplexBuffer output;

@@ -105,3 +105,8 @@ const CKComplex* CKSegmentSpectrum::TransformSegment(int k)
     czt.Compute(input->GetData() + static_cast<std::int64_t>(k) * hop);
     return czt.GetOutput();
 }
+
+void CKSegmentSpectrum::AddSegmentPower(int k, float* sum)
+{
+    czt.AddPower(input->GetData() + static_cast<std::int64_t>(k) * hop, sum);
+}

@@ -82,6 +82,11 @@ TEST(CKCZTTest, MatchesTheDefinitionOnSeveralGrids)
         for (int pass = 0; pass < 2; pass++) {
             czt.Compute(x.data());
             EXPECT_LT(RelativeError(czt.GetOutput(), DirectDTFT(x, g)), 2e-6) << g.nTime << " x " << g.nFreq;
+            // The power alone, added to what is there.
+            std::vector<float> power(g.nFreq, 1.0f);
+            czt.AddPower(x.data(), power.data());
+            for (int k = 0; k < g.nFreq; k++)
+                ASSERT_NEAR(power[k] - 1.0f, czt.GetOutput()[k].MagSqr(), 1e-6f) << g.nFreq << " point " << k;
             std::reverse(x.begin(), x.end());
         }
     }
