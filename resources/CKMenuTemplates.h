@@ -15,11 +15,21 @@ struct CKMenuItem {
 class CKMenuTemplates
 {
 public:
+    // The items the spectrum window appends to the x-y plot windows' menu.
+    static const std::vector<CKMenuItem>& SpectrumMenuItems();
     // The context menu of the x-y plot windows; the windows add their own items.
     static const std::vector<CKMenuItem>& PlotContextMenu();
     // The context menus of the spectrogram and persistence-spectrum windows.
     static const std::vector<CKMenuItem>& SpgmContextMenu();
     static const std::vector<CKMenuItem>& PersSpecContextMenu();
+};
+
+// Commands the spectrum window adds to the context menu.
+enum : int {
+    IDM_SPECTRUM_SETTINGS = 36129,
+    IDM_SPECTRUM_ACPR = 36130,
+    IDM_SPECTRUM_PIB = 36131,
+    IDM_SPECTRUM_RESET_MEAS_AVERAGING = 36132,
 };
 
 // Commands of the x-y plot windows' context menu.
