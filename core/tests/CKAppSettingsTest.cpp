@@ -6,6 +6,9 @@
 #include <fstream>
 #include <future>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/CKAppSettings.h"
 #include "tests/support/CKCatchError.h"
@@ -332,6 +335,49 @@ TEST_F(CKAppSettingsTest, HugeLineIsReadInBoundedMemory)
     EXPECT_FALSE(settings.GetValue(L"Big", big));
     EXPECT_EQ(CatchError([&] { settings.ExtractSection(L"Big"); }).GetMessage(), L"Error creating section string.");
     EXPECT_LT(PeakMemory() - before, 16l << 20);
+}
+
+// The virtual memory of this process, in bytes.
+long VirtualMemory()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmSize:"))
+            return std::stol(line.substr(7)) * 1024;
+    }
+    return -1;
+}
+
+TEST_F(CKAppSettingsTest, AnExhaustedHeapIsReportedAsAnAllocationError)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers reserve memory of their own beyond any limit set here";
+#else
+    settings.ResetContents();
+    const std::wstring path(30u << 20, L'p');
+    // In a child process whose address space cannot grow by the 30 MB that
+    // writing the value takes.
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlimit limit { static_cast<rlim_t>(VirtualMemory() + (8 << 20)),
+                             static_cast<rlim_t>(VirtualMemory() + (8 << 20)) };
+        bool reported = false;
+        if (setrlimit(RLIMIT_AS, &limit) == 0) {
+            try {
+                settings.SetValue(L"Data:Path", path.c_str());
+            } catch (const CKError& e) {
+                reported = e.GetCode() == CKERR_ALLOC_MEMORY && e.GetCallStack() == "CKAppSettings::SetValue\n";
+            } catch (...) {
+            }
+        }
+        _exit(reported ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ReadFile(), "Settings File v1\r\n");
+#endif
 }
 
 TEST_F(CKAppSettingsTest, SectionCacheHoldsOnlyTheSectionsLines)
