@@ -337,31 +337,29 @@ TEST_F(CKAppSettingsTest, HugeLineIsReadInBoundedMemory)
     EXPECT_LT(PeakMemory() - before, 16l << 20);
 }
 
-// The virtual memory of this process, in bytes.
-long VirtualMemory()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with("VmSize:"))
-            return std::stol(line.substr(7)) * 1024;
-    }
-    return -1;
-}
-
 TEST_F(CKAppSettingsTest, AnExhaustedHeapIsReportedAsAnAllocationError)
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizers reserve memory of their own beyond any limit set here";
 #else
+    // The virtual memory of this process, in bytes.
+    const auto virtualMemory = [] {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.starts_with("VmSize:"))
+                return std::stol(line.substr(7)) * 1024;
+        }
+        return -1l;
+    };
     settings.ResetContents();
     const std::wstring path(30u << 20, L'p');
     // In a child process whose address space cannot grow by the 30 MB that
     // writing the value takes.
     const pid_t child = fork();
     if (child == 0) {
-        const rlimit limit { static_cast<rlim_t>(VirtualMemory() + (8 << 20)),
-                             static_cast<rlim_t>(VirtualMemory() + (8 << 20)) };
+        const rlim_t bytes = static_cast<rlim_t>(virtualMemory() + (8 << 20));
+        const rlimit limit { bytes, bytes };
         bool reported = false;
         if (setrlimit(RLIMIT_AS, &limit) == 0) {
             try {
