@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <limits>
 #include <new>
@@ -79,22 +80,26 @@ bool TakeValueAfterKey(std::wstring_view line, std::wstring_view key, std::wstri
 class LineReader
 {
 public:
-    explicit LineReader(std::FILE* file) : file(file) {}
+    explicit LineReader(std::FILE* file) : file(file), chunk(1 << 16) {}
 
     bool Next(std::wstring& line)
     {
         bytes.clear();
         cut = false;
-        int c = 0;
-        while ((c = getc_unlocked(file)) != EOF && c != '\n') {
-            if (bytes.size() < kMaxLineBytes)
-                bytes.push_back(static_cast<char>(c));
-            else
-                cut = true;
+        bool ended = false;
+        while (!ended && Fill()) {
+            const char* start = chunk.data() + position;
+            const auto* lineFeed = static_cast<const char*>(std::memchr(start, '\n', filled - position));
+            const size_t length = lineFeed ? static_cast<size_t>(lineFeed - start) : filled - position;
+            Keep(start, length);
+            position += length;
+            if (lineFeed) {
+                ++position;
+                ended = true;
+            }
         }
-        if (c == EOF && bytes.empty() && !cut)
+        if (!ended && bytes.empty() && !cut)
             return false;
-        const bool ended = c == '\n';
         if (ended && bytes.ends_with('\r'))
             bytes.pop_back();
         line = CKUtf8::Decode(bytes);
@@ -107,7 +112,27 @@ public:
     bool WasCut() const { return cut; }
 
 private:
+    // Bytes wait in the chunk; false at the end of the file.
+    bool Fill()
+    {
+        if (position < filled)
+            return true;
+        position = 0;
+        filled = std::fread(chunk.data(), 1, chunk.size(), file);
+        return filled > 0;
+    }
+
+    void Keep(const char* start, size_t length)
+    {
+        const size_t room = kMaxLineBytes - bytes.size();
+        bytes.append(start, std::min(length, room));
+        cut = cut || length > room;
+    }
+
     std::FILE* file;
+    std::vector<char> chunk;
+    size_t position = 0;
+    size_t filled = 0;
     std::string bytes;
     bool cut = false;
 };

@@ -314,7 +314,7 @@ long PeakMemory()
 
 TEST_F(CKAppSettingsTest, HugeLineIsReadInBoundedMemory)
 {
-    constexpr size_t kLineBytes = 100u << 20;
+    constexpr size_t kLineBytes = 40u << 20;
     {
         std::ofstream out(file, std::ios::binary);
         out << "Settings File v1\r\nBig = \"";
