@@ -13,7 +13,7 @@
 #include <fftw3.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -85,16 +85,24 @@ std::unique_ptr<CWPlotSAWndw> MakeWindow(const std::shared_ptr<LatestFrameView>&
     return window;
 }
 
-using Clock = std::chrono::steady_clock;
+// The process's processor time: on a shared machine it counts what the work
+// costs, not how long other processes held the cores (the painter's own
+// helper threads included).
+double ProcessSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
 
-// Seconds per call of work, over a batch of calls.
+// Processor seconds per call of work, over a batch of calls.
 template <class Work>
 double PerCall(int calls, Work&& work)
 {
-    const auto start = Clock::now();
+    const double start = ProcessSeconds();
     for (int i = 0; i < calls; i++)
         work();
-    return std::chrono::duration<double>(Clock::now() - start).count() / calls;
+    return (ProcessSeconds() - start) / calls;
 }
 
 // The window fed one block size, from arrival to published frame.
@@ -192,8 +200,8 @@ double Median(std::vector<double> values)
 } // namespace
 
 // The machine is shared, so load comes and goes: the window and the bare
-// transforms are timed in alternating rounds, and the median of the
-// per-round ratios is the figure. Columns: the whole way from block to frame;
+// transforms are timed in processor time in alternating rounds, and the
+// median of the per-round ratios is the figure. Columns: the whole way from block to frame;
 // of it the arrival (copy of the block, spectrum, dBm, measurement), the
 // averaged spectrum alone and the frame (plot rendered and published); the
 // bare transforms.

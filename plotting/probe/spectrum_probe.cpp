@@ -22,6 +22,17 @@
 #include "core/CKUtf8.h"
 #include "plotting/CWPlotSAWndw.h"
 
+#if defined(__SANITIZE_THREAD__)
+// As in the Qt test main: Qt is not built with ThreadSanitizer, and the
+// painter's own thread pool works under locks it cannot see; only the
+// interceptors Qt's libraries call are ignored.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "called_from_lib:libQt6Core.so.6\n"
+           "called_from_lib:libQt6Gui.so.6\n";
+}
+#endif
+
 namespace {
 
 std::map<std::string, double> ReadArgs(int argc, char** argv, std::string& in, std::string& out)

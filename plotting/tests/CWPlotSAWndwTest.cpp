@@ -15,11 +15,13 @@
 #include "plotting/CWPiBDlgRecord.h"
 #include "plotting/CWPlot2DLimitsRecord.h"
 #include "plotting/CWPlotSADlgRecord.h"
+#include "plotting/testsupport/CKPlotTestThread.h"
 #include "plotting/testsupport/CKRecordingPlotView.h"
 #include "resources/CKMenuTemplates.h"
 #include "resources/CKToolbarTemplates.h"
 #include "tests/support/CKRecordingPresenter.h"
 #include "tests/support/CKTempDir.h"
+#include "tests/support/CKWatchdog.h"
 
 namespace {
 
@@ -519,6 +521,55 @@ TEST_F(SpectrumWindow, SaveFormattedDataWritesFrequencyAndMagnitude)
     char want[64];
     std::snprintf(want, sizeof want, "%.12E\t%f", 2.396e9, static_cast<double>(window->plotSpectrum->GetData()[0]));
     EXPECT_EQ(first, want);
+}
+
+// On a plot thread: blocks keep arriving while the ACPR dialog is open, and
+// its result reaches the owner through the inbox like any other input.
+TEST(CWPlotSAWndwThread, BlocksFlowWhileTheACPRDialogIsOpen)
+{
+    CKWatchdog watchdog;
+    auto view = std::make_shared<CKRecordingPlotView>();
+    CKPlotTestThread thread(
+        [](std::shared_ptr<IPlotView> v) {
+            auto owner = std::make_unique<CWPlotSAWndw>(L"Spectrum 2");
+            owner->Create(std::move(v), { 0, 0, 400, 300 });
+            return owner;
+        },
+        view);
+    ASSERT_TRUE(thread.Start());
+    CWPlotInput resize;
+    resize.type = CWPlotInput::Type::Resize;
+    resize.clientSize = QSize(400, 300);
+    resize.canvas = { 0, 0, 400, 300 };
+    thread.Inbox()->Post(resize);
+    const std::shared_ptr<CKCArrayTD> block = Tone(10000, 10e6, 2.4e9, 8e6, 0.0, 1.0);
+    const auto feed = [&thread, block] {
+        thread.Post([block](CWPlotWindow& owner) {
+            auto& window = static_cast<CWPlotSAWndw&>(owner);
+            window.SetData(block.get());
+            window.ComputeSpectrum();
+            window.DrawPlot();
+        });
+    };
+
+    feed();
+    thread.Inbox()->Post(CWPlotInput::MakeCommand(IDM_SPECTRUM_ACPR));
+    ASSERT_TRUE(view->WaitFor([](const CKRecordingPlotView& v) { return v.LastCall("OpenDialog").has_value(); }));
+    const int framesBefore = view->FrameCount();
+    feed();
+    ASSERT_TRUE(view->WaitFor([framesBefore](const CKRecordingPlotView& v) { return v.FrameCount() > framesBefore; }));
+
+    CWACPRDlgRecord record = std::any_cast<CWACPRDlgRecord>(view->LastCall("OpenDialog")->record);
+    record.acprOn = true;
+    CWPlotInput result;
+    result.type = CWPlotInput::Type::DialogResult;
+    result.dialogKind = PLOT_DIALOG_ACPR;
+    result.result = record;
+    thread.Inbox()->Post(result);
+    // The plot area moves up to make room for the read-outs.
+    EXPECT_TRUE(view->WaitFor([](const CKRecordingPlotView& v) {
+        return v.LastFrame().ui.plotRect.bottom == 300 - CWPlotSAWndw::kMeasurementBottomMargin;
+    }));
 }
 
 } // namespace
