@@ -6,9 +6,12 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "core/CKAppSettings.h"
+#include "core/CWThreadQueue.h"
 #include "core/IMainWindowSink.h"
 #include "plotting/CWUIPlotIQThread.h"
 #include "plotting/CWUIPlotParams.h"
@@ -46,6 +49,7 @@ TEST(PlotThreadInView, TheSettingsRectangleIsInMainWindowClientCoordinates)
     CKTempDir::WriteBytes(dir.File("plots.txt"),
         "Settings File v1\r\nPlotTD1:Visible = 1\r\nPlotTD1:Window rect = 50 40 200 360\r\n");
 
+    CWThreadQueue::SetGUIThread(std::this_thread::get_id());
     QMdiArea area;
     area.resize(900, 700);
     area.show();
@@ -54,9 +58,16 @@ TEST(PlotThreadInView, TheSettingsRectangleIsInMainWindowClientCoordinates)
     host->hide();
     host->SetClientOffset(QPoint(0, 30));
     CWUIPlotIQThread thread(L"Time Domain 1", host->Channel());
+    // Ends the thread however the test leaves.
+    const std::unique_ptr<CWUIPlotIQThread, void (*)(CWUIPlotIQThread*)> quit(&thread, [](CWUIPlotIQThread* t) {
+        t->PutMessage(TQMSG_QUIT);
+        t->Join(std::chrono::seconds(10));
+        CWThreadQueue::SetGUIThread(std::thread::id());
+    });
     host->SetInbox(thread.Inbox());
     ASSERT_TRUE(thread.Start());
-    thread.SetParam(PLOT_PARAM_SETTINGS_PREFIX, 0, std::wstring(L"PlotTD1:"));
+    // The main window's part: a waiting set, which the GUI thread may not make.
+    std::thread([&] { thread.SetParam(PLOT_PARAM_SETTINGS_PREFIX, 0, std::wstring(L"PlotTD1:")); }).join();
 
     const auto doneCount = [&](int message) {
         int n = 0;

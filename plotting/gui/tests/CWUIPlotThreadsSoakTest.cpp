@@ -10,10 +10,13 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "core/CKCArrayTD.h"
+#include "core/CKError.h"
 #include "core/CWThreadQueue.h"
 #include "plotting/CWUIPlotCorrThread.h"
 #include "plotting/CWUIPlotIQThread.h"
@@ -103,14 +106,13 @@ protected:
     {
         for (int set = 0; set < kSets; ++set)
             for (int kind = 0; kind < kKinds; ++kind)
-                visit(set, kind, *threads[set][kind]);
+                if (threads[set][kind])
+                    visit(set, kind, *threads[set][kind]);
     }
 
     // Runs the GUI's event loop until every worker of the test has ended.
     void ServeGuiUntil(const std::atomic<int>& running, const std::function<void(int round)>& guiWork)
     {
-        QElapsedTimer timer;
-        timer.start();
         for (int round = 0; running > 0; ++round) {
             guiWork(round);
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -151,7 +153,21 @@ TEST_F(TwentyPlots, SoakOfBlocksRequestsAndResizes)
     });
     std::atomic<int> running { 2 };
     std::atomic<int> gets { 0 };
-    std::thread engine([&] {
+    // A request that fails ends its stand-in; the failure is reported after.
+    std::mutex failuresMutex;
+    std::vector<std::string> failures;
+    const auto standIn = [&](const std::function<void()>& body) {
+        return std::thread([&, body] {
+            try {
+                body();
+            } catch (const CKError& e) {
+                std::lock_guard lock(failuresMutex);
+                failures.push_back(e.GetMessageUTF8() + "\n" + e.GetCallStack());
+            }
+            --running;
+        });
+    };
+    std::thread engine = standIn([&] {
         ForEach([](int, int kind, CWUIPlotThread& thread) { thread.SetParam(VisibleId(kind), true); });
         for (int cycle = 0; cycle < kCycles; ++cycle) {
             for (int channel = 0; channel < kSets; ++channel) {
@@ -160,9 +176,8 @@ TEST_F(TwentyPlots, SoakOfBlocksRequestsAndResizes)
                     threads[channel][kind]->SetParam(InputId(kind), 0, block.get());
             }
         }
-        --running;
     });
-    std::thread dialogs([&] {
+    std::thread dialogs = standIn([&] {
         for (int round = 0; round < kRounds; ++round) {
             ForEach([&](int, int kind, CWUIPlotThread& thread) {
                 bool value = false;
@@ -171,7 +186,6 @@ TEST_F(TwentyPlots, SoakOfBlocksRequestsAndResizes)
                 gets += 2;
             });
         }
-        --running;
     });
     ServeGuiUntil(running, [&](int round) {
         if (round % 7 != 0)
@@ -185,6 +199,8 @@ TEST_F(TwentyPlots, SoakOfBlocksRequestsAndResizes)
     });
     engine.join();
     dialogs.join();
+    for (const std::string& failure : failures)
+        ADD_FAILURE() << failure;
     EXPECT_EQ(gets, kRounds * kSets * kKinds * 2);
     // Every view shows a frame of its canvas's size once the GUI catches up.
     QElapsedTimer timer;
