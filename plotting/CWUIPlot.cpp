@@ -1,5 +1,6 @@
 #include "plotting/CWUIPlot.h"
 
+#include <any>
 #include <mutex>
 
 #include "core/CKAppSettings.h"
@@ -84,12 +85,17 @@ void CWUIPlot::DoWork()
 void CWUIPlot::SetParamNoWait(const CWGetSetData& request)
 {
     CKTraced(Trace("SetParamNoWait").c_str(), [&] {
-        if (request.paramId == ids.windowRect)
+        if (request.paramId == ids.windowRect) {
             window.SetWindowRect(request.rectValue);
-        else if (request.paramId == ids.boundsRect)
+        } else if (request.paramId == ids.boundsRect) {
             window.SetBoundsRect(request.rectValue);
-        else
+        } else if (request.paramId == ids.settingsPrefix) {
+            // The main window's form: the text travels as the request's value.
+            const std::wstring* text = std::any_cast<std::wstring>(&request.recordValue);
+            SetSettingsPrefix(text ? text->c_str() : request.stringValue.c_str());
+        } else {
             throw CKError(unknownParameterType);
+        }
     });
 }
 

@@ -55,7 +55,8 @@ public:
     // The work after the answer: recompute and redraw from the kept block.
     // Errors carry "Class::SetParam".
     void DoWork();
-    // The window rectangle and the bounds; any other id raises "Unknown
+    // The window rectangle, the bounds and the settings prefix (the main
+    // window never waits for a plot thread); any other id raises "Unknown
     // parameter type." ("Class::SetParamNoWait").
     void SetParamNoWait(const CWGetSetData& request);
     // Visibility and toolbar (and the kind's own); errors carry "Class::GetParam".

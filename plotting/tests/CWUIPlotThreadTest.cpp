@@ -327,7 +327,8 @@ TEST_F(PlotThread, TheSettingsChainGoesOnAfterAFailure)
     EXPECT_EQ(presenter.Errors()[0].GetCallStack(),
         "TestPlot::SaveSettings\nTestPlotThread::OnMsgSaveSettings\nTestPlotThread::OnIdle\n");
 
-    thread->SetParam(PLOT_PARAM_SETTINGS_PREFIX, 0, std::wstring(L"PlotTest1:"));
+    // As the main window gives it, without waiting.
+    thread->SetParamNoWait(PLOT_PARAM_SETTINGS_PREFIX, 0, GSD_TYPE_WSTRING, std::wstring(L"PlotTest1:"));
     thread->PutMessage(TQMSG_SAVE_SETTINGS, reinterpret_cast<std::uintptr_t>(&settings));
     thread->PutMessage(TQMSG_RECALL_SETTINGS, reinterpret_cast<std::uintptr_t>(&settings));
     Sync();
