@@ -5,8 +5,9 @@
 // twenty blocks) against the blocks per second of the slowest plot kind fed
 // alone on its own thread, both measured in the same run in alternating
 // rounds. The threads overlap, so the set should run almost as fast as its
-// slowest member: target at least 0.8. Prints the medians and the median
-// ratio with its spread over the rounds.
+// slowest member: target at least 0.8. Prints the medians, the median
+// ratio with its spread over the rounds, and the ceiling the machine's cores
+// put on the ratio (the cycle's work spread over every core).
 
 #include <QGuiApplication>
 
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/CKCArrayTD.h"
@@ -176,6 +178,14 @@ int main(int argc, char** argv)
         std::printf("  %-12s alone      %8.1f\n", kKindNames[kind], 1.0 / Median(aloneTimes[kind]));
     std::printf("  slowest alone           %8.1f\n", 1.0 / Median(slowestTimes));
     std::printf("  all 20 (per plot)       %8.1f\n", 1.0 / Median(cycleTimes));
+    // The set cannot beat its work spread over the machine's cores: that
+    // bounds the ratio however well the threads overlap.
+    double work = 0;
+    for (int kind = 0; kind < kKinds; ++kind)
+        work += kChannels * Median(aloneTimes[kind]);
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    std::printf("work of one cycle %.2f ms on %u cores: the ratio cannot exceed %.2f\n", work * 1e3, cores,
+        std::min(1.0, Median(slowestTimes) * cores / work));
     std::sort(ratios.begin(), ratios.end());
     std::printf("ratio all 20 / slowest alone %.2f   (%.2f .. %.2f), target >= 0.8\n", Median(ratios), ratios.front(),
         ratios.back());
