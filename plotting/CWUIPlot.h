@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "core/CKRect.h"
-
 class CKAppSettings;
 class CKCArrayTD;
 class CWGetSetData;
