@@ -4,6 +4,8 @@
 #include <QPen>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <new>
 
 #include "core/CKArrayMath.h"
@@ -228,6 +230,40 @@ bool HasArray(const std::vector<float>& f, const std::vector<double>& d, int typ
     return type == CWPlot2D::kDoubleData ? d.size() >= n && n > 0 : f.size() >= n && n > 0;
 }
 
+// The smallest and largest finite values of count values (+inf and -inf
+// when there are none). Lane by lane without branches, so that the compiler
+// vectorises the pass over a large block.
+template <class T>
+void FiniteExtremes(const T* values, int count, double& min, double& max)
+{
+    constexpr int kLanes = 64 / sizeof(T);
+    constexpr T kInf = std::numeric_limits<T>::infinity();
+    T lo[kLanes];
+    T hi[kLanes];
+    std::fill(lo, lo + kLanes, kInf);
+    std::fill(hi, hi + kLanes, -kInf);
+    int k = 0;
+    for (; k + kLanes <= count; k += kLanes) {
+        for (int j = 0; j < kLanes; ++j) {
+            const T v = values[k + j];
+            const bool finite = v - v == 0; // false for infinities and NaN
+            const T low = finite ? v : kInf;
+            const T high = finite ? v : -kInf;
+            lo[j] = low < lo[j] ? low : lo[j];
+            hi[j] = high > hi[j] ? high : hi[j];
+        }
+    }
+    for (; k < count; ++k) {
+        const T v = values[k];
+        if (v - v == 0) {
+            lo[0] = std::min(lo[0], v);
+            hi[0] = std::max(hi[0], v);
+        }
+    }
+    min = *std::min_element(lo, lo + kLanes);
+    max = *std::max_element(hi, hi + kLanes);
+}
+
 } // namespace
 
 // ---- construction ----
@@ -255,6 +291,7 @@ CWPlot2D::CWPlot2D()
     memoryColor[1] = 8;
     std::fill(std::begin(xDataType), std::end(xDataType), kFloatData);
     std::fill(std::begin(yDataType), std::end(yDataType), kFloatData);
+    std::fill(std::begin(xAscending), std::end(xAscending), false);
     std::fill(std::begin(memoryXDataType), std::end(memoryXDataType), kFloatData);
     std::fill(std::begin(memoryYDataType), std::end(memoryYDataType), kFloatData);
 }
@@ -325,6 +362,7 @@ void CWPlot2D::SetDatasetData(const float* x, const float* y, int count, int set
         CheckArrays(x, y, count);
         CheckDatasetNumber(set);
         const int i = set - 1;
+        xAscending[i] = false;
         StoreSet(x, y, count, xFloatData[i], yFloatData[i], xDoubleData[i], yDoubleData[i], numPoints[i],
             xDataType[i], yDataType[i]);
         hasData = true;
@@ -337,6 +375,7 @@ void CWPlot2D::SetDatasetData(const double* x, const float* y, int count, int se
         CheckArrays(x, y, count);
         CheckDatasetNumber(set);
         const int i = set - 1;
+        xAscending[i] = false;
         StoreSet(x, y, count, xFloatData[i], yFloatData[i], xDoubleData[i], yDoubleData[i], numPoints[i],
             xDataType[i], yDataType[i]);
         hasData = true;
@@ -450,13 +489,11 @@ void CWPlot2D::FindDataLimits(bool isX, double& min, double& max) const
     min = INFINITY;
     max = -INFINITY;
     const auto scan = [&](const auto& values, int count) {
-        for (int k = 0; k < count; ++k) {
-            const double v = values[k];
-            if (!std::isfinite(v))
-                continue;
-            min = std::min(min, v);
-            max = std::max(max, v);
-        }
+        double lo = 0.0;
+        double hi = 0.0;
+        FiniteExtremes(values.data(), count, lo, hi);
+        min = std::min(min, lo);
+        max = std::max(max, hi);
     };
     for (int i = 0; i < numDatasets && i < kMaxDatasets; ++i) {
         const int type = isX ? xDataType[i] : yDataType[i];
@@ -464,10 +501,17 @@ void CWPlot2D::FindDataLimits(bool isX, double& min, double& max) const
         const auto& d = isX ? xDoubleData[i] : yDoubleData[i];
         if (!HasArray(f, d, type, numPoints[i]))
             continue;
-        if (type == kDoubleData)
-            scan(d, numPoints[i]);
-        else
-            scan(f, numPoints[i]);
+        const int n = numPoints[i];
+        const double first = type == kDoubleData ? d[0] : f[0];
+        const double last = type == kDoubleData ? d[n - 1] : f[n - 1];
+        if (isX && xAscending[i] && std::isfinite(first) && std::isfinite(last)) {
+            min = std::min(min, first);
+            max = std::max(max, last);
+        } else if (type == kDoubleData) {
+            scan(d, n);
+        } else {
+            scan(f, n);
+        }
     }
     // Nothing finite to show.
     if (min > max) {
@@ -1228,6 +1272,35 @@ bool WithArrays(const std::vector<float>& xf, const std::vector<double>& xd, int
 
 } // namespace
 
+namespace {
+
+// The end of the run that starts at `start` of points inRun accepts, in a
+// sequence where those points lie together: the first index after start
+// that inRun refuses, or count. Gallops, then bisects.
+template <class InRun>
+int RunEnd(int start, int count, InRun&& inRun)
+{
+    std::int64_t inside = start;
+    std::int64_t step = 1;
+    std::int64_t outside = start + 1;
+    while (outside < count && inRun(static_cast<int>(outside))) {
+        inside = outside;
+        step *= 2;
+        outside = inside + step;
+    }
+    outside = std::min<std::int64_t>(outside, count);
+    while (outside - inside > 1) {
+        const std::int64_t middle = inside + (outside - inside) / 2;
+        if (inRun(static_cast<int>(middle)))
+            inside = middle;
+        else
+            outside = middle;
+    }
+    return static_cast<int>(outside);
+}
+
+} // namespace
+
 bool CWPlot2D::PlotSetLines(QPainter& painter, int set, bool memory, int color, bool widePen)
 {
     const AxisMap mapX(XAxisOf(*this));
@@ -1241,12 +1314,27 @@ bool CWPlot2D::PlotSetLines(QPainter& painter, int set, bool memory, int color, 
         int blockY[kBlock];
         CWPolylineDecimation thin(linePoints);
         const int count = memory ? memoryNumPoints[set] : numPoints[set];
+        if (!memory && xAscending[set]) {
+            // The pixel columns of ascending x ascend too: each column's run
+            // ends where bisection finds the next column.
+            for (int k = 0; k < count;) {
+                const int column = mapX.Pixel(x[k]);
+                const int end = RunEnd(k, count, [&](int index) { return mapX.Pixel(x[index]) == column; });
+                for (int start = k; start < end; start += kBlock) {
+                    const int n = std::min(kBlock, end - start);
+                    mapY.Pixels(y + start, blockY, n);
+                    thin.AddColumn(column, blockY, n);
+                }
+                k = end;
+            }
+            thin.Finish();
+            return;
+        }
         for (int start = 0; start < count; start += kBlock) {
             const int n = std::min(kBlock, count - start);
             mapX.Pixels(x + start, blockX, n);
             mapY.Pixels(y + start, blockY, n);
-            for (int k = 0; k < n; ++k)
-                thin.Add(blockX[k], blockY[k]);
+            thin.AddPoints(blockX, blockY, n);
         }
         thin.Finish();
     };

@@ -13,7 +13,7 @@
 // Points are fed one at a time, so a caller can map and thin in one pass:
 //
 //     CWPolylineDecimation thin(points);
-//     for (...) thin.Add(x, y);
+//     for (...) thin.Add(x, y);   // or thin.AddPoints(xs, ys, n)
 //     thin.Finish();
 class CWPolylineDecimation
 {
@@ -41,6 +41,12 @@ public:
         firstY = lowY = highY = lastY = y;
         lowIndex = highIndex = count = 1;
     }
+
+    // Adds count points in order, as Add would one by one; points that stay
+    // in one column are thinned in bulk.
+    void AddPoints(const int* x, const int* y, int count);
+    // Adds count (at least 1) points of column x, as AddPoints would.
+    void AddColumn(int x, const int* y, int count);
 
     // Emits the last run; call once after the last Add.
     void Finish() { Flush(); }

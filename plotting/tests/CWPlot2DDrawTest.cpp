@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <limits>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -447,4 +448,44 @@ TEST(CWPlot2DDrawTest, HostileDataGivesASensiblePictureInBoundedTime)
             EXPECT_EQ(t.text.find(L"inf"), std::wstring::npos);
         }
     }
+}
+
+TEST(CWPlot2DDrawTest, AscendingXDrawsTheSamePixelsAsTheGeneralPath)
+{
+    CKWatchdog watchdog(30);
+    // Dense noise with NaN and out-of-range values on a time axis with
+    // repeated times and a part left of the x limits, at several widths.
+    std::mt19937 random(3);
+    std::normal_distribution<float> noise(0.5f, 0.3f);
+    const int count = 60000;
+    std::vector<double> x(count);
+    std::vector<float> y(count);
+    for (int i = 0; i < count; ++i) {
+        x[i] = -1.0 + 12.0 * (i / 3) / (count / 3);
+        y[i] = i % 997 == 0 ? NAN : noise(random);
+    }
+    for (int width : {120, 400, 1000}) {
+        SCOPED_TRACE(width);
+        Plot general;
+        general.drawRect = {0, 0, width, 300};
+        general.SetSet(1, x, y);
+        Plot ascending;
+        ascending.drawRect = general.drawRect;
+        ascending.SetSet(1, x, y);
+        ascending.xAscending[0] = true;
+        EXPECT_EQ(Render(ascending, width), Render(general, width));
+        // With automatic limits the x range is the first and last time.
+        ascending.autoScaleX = true;
+        general.autoScaleX = true;
+        ascending.ComputeAxes();
+        general.ComputeAxes();
+        EXPECT_EQ(ascending.xMin, general.xMin);
+        EXPECT_EQ(ascending.xMax, general.xMax);
+        EXPECT_EQ(Render(ascending, width), Render(general, width));
+    }
+    // Storing new data drops the hint.
+    Plot plot;
+    plot.xAscending[0] = true;
+    plot.SetSet(1, {3, 1, 2}, {0, 1, 0});
+    EXPECT_FALSE(plot.xAscending[0]);
 }
