@@ -140,19 +140,18 @@ void CWPlotCTDWndw::SetPlotType(int type)
         memoryOn[0] = false;
         memoryOn[1] = false;
     }
+    Publish();
 }
 
 void CWPlotCTDWndw::ChoosePlotType(int type)
 {
-    if (type != plotType) {
-        SetPlotType(type);
-        autoScaleY = true;
-        if (HasBlock()) {
-            DrawPlot();
-            return;
-        }
+    if (type == plotType) {
+        Publish();
+        return;
     }
-    Publish();
+    SetPlotType(type);
+    autoScaleY = true;
+    DrawPlot();
 }
 
 bool CWPlotCTDWndw::IsMenuItemChecked(int id) const

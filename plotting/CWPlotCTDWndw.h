@@ -39,7 +39,7 @@ public:
     void DrawPlot();
 
     // Stores the type (0-5; others count as 0), switching both memories off
-    // when it changes, and checks its menu item; no repaint.
+    // when it changes, and checks its menu item; the plot is not drawn again.
     void SetPlotType(int type);
     int GetPlotType() const { return plotType; }
 

@@ -128,19 +128,18 @@ void CWPlotCorrWndw::BuildNotations()
 void CWPlotCorrWndw::SetDisplayType(int type)
 {
     displayType = type >= 0 && type < kNumDisplayTypes ? type : kLogMag;
+    Publish();
 }
 
 void CWPlotCorrWndw::ChooseDisplayType(int type)
 {
-    if (type != displayType) {
-        SetDisplayType(type);
-        autoScaleY = true;
-        if (HasBlock()) {
-            DrawPlot();
-            return;
-        }
+    if (type == displayType) {
+        Publish();
+        return;
     }
-    Publish();
+    SetDisplayType(type);
+    autoScaleY = true;
+    DrawPlot();
 }
 
 bool CWPlotCorrWndw::IsMenuItemChecked(int id) const

@@ -32,8 +32,8 @@ public:
     // and repaints; nothing happens without a result.
     void DrawPlot();
 
-    // Stores the type (0-2; others count as 0) and checks its menu item; no
-    // repaint.
+    // Stores the type (0-2; others count as 0) and checks its menu item; the
+    // plot is not drawn again.
     void SetDisplayType(int type);
     int GetDisplayType() const { return displayType; }
 
