@@ -7,17 +7,18 @@
 // The reference is the least any window must do with such a block: one
 // memcpy of it plus the CKArrayMath conversion of its plot type (the dBm,
 // phase, unwrapped phase or derivative loop, or the split into I and Q).
-// The two are interleaved call by call and the figure is the median of the
-// per-round ratios; the target is no type above 3x.
+// The two are interleaved call by call, timed in thread CPU time, and the
+// figure is the median of the per-round ratios; the target is no type above
+// 3x.
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <random>
@@ -120,11 +121,20 @@ struct Rounds {
     std::vector<double> reference;
 };
 
+// The CPU time of the calling thread: on a machine shared with other jobs
+// it counts only the work itself.
+double ThreadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
 double Seconds(const std::function<void()>& work)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
     work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return ThreadSeconds() - start;
 }
 
 struct Case {

@@ -1276,19 +1276,37 @@ namespace {
 
 // The end of the run that starts at `start` of points inRun accepts, in a
 // sequence where those points lie together: the first index after start
-// that inRun refuses, or count. Gallops, then bisects.
+// that inRun refuses, or count. The search starts at start + guess (the
+// length of the run before, usually within a point of this one), gallops
+// outwards from there and bisects, so its probes stay close together.
 template <class InRun>
-int RunEnd(int start, int count, InRun&& inRun)
+int RunEnd(int start, int count, int guess, InRun&& inRun)
 {
     std::int64_t inside = start;
+    std::int64_t outside = count;
+    const std::int64_t last = std::min<std::int64_t>(start + std::max(guess, 1), count) - 1;
     std::int64_t step = 1;
-    std::int64_t outside = start + 1;
-    while (outside < count && inRun(static_cast<int>(outside))) {
-        inside = outside;
-        step *= 2;
-        outside = inside + step;
+    if (inRun(static_cast<int>(last))) {
+        inside = last;
+        for (std::int64_t probe = last + 1; probe < count; probe = inside + step) {
+            if (!inRun(static_cast<int>(probe))) {
+                outside = probe;
+                break;
+            }
+            inside = probe;
+            step *= 2;
+        }
+    } else {
+        outside = last;
+        for (std::int64_t probe = last - 1; probe > start; probe = outside - step) {
+            if (inRun(static_cast<int>(probe))) {
+                inside = probe;
+                break;
+            }
+            outside = probe;
+            step *= 2;
+        }
     }
-    outside = std::min<std::int64_t>(outside, count);
     while (outside - inside > 1) {
         const std::int64_t middle = inside + (outside - inside) / 2;
         if (inRun(static_cast<int>(middle)))
@@ -1297,6 +1315,111 @@ int RunEnd(int start, int count, InRun&& inRun)
             outside = middle;
     }
     return static_cast<int>(outside);
+}
+
+// v as a T not above it, and not below it.
+template <class T>
+T RoundedDown(double v)
+{
+    const T t = static_cast<T>(v);
+    return static_cast<double>(t) > v ? std::nextafter(t, -std::numeric_limits<T>::infinity()) : t;
+}
+
+template <class T>
+T RoundedUp(double v)
+{
+    const T t = static_cast<T>(v);
+    return static_cast<double>(t) < v ? std::nextafter(t, std::numeric_limits<T>::infinity()) : t;
+}
+
+// Whether one of n values is accepted, tested without branches.
+template <int n, class T, class Accept>
+bool AnyOf(const T* values, Accept&& accept)
+{
+    int any = 0;
+    for (int j = 0; j < n; ++j)
+        any |= static_cast<int>(accept(values[j]));
+    return any != 0;
+}
+
+// The first index of count values whose pixel is `pixel`. Only chunks that
+// hold a candidate (a value that may map there) are mapped; every value
+// with that pixel must be a candidate.
+template <class T, class Candidate>
+int FirstWithPixel(const AxisMap& map, const T* values, int count, int pixel, Candidate&& candidate)
+{
+    constexpr int kChunk = 16;
+    int k = 0;
+    for (; k + kChunk <= count; k += kChunk) {
+        if (!AnyOf<kChunk>(values + k, candidate))
+            continue;
+        for (int j = 0; j < kChunk; ++j) {
+            if (map.Pixel(values[k + j]) == pixel)
+                return k + j;
+        }
+    }
+    for (; k < count; ++k) {
+        if (map.Pixel(values[k]) == pixel)
+            return k;
+    }
+    return 0; // not reached: an extreme maps to its own pixel
+}
+
+// The column summary of count (at least 1) values on a linear axis, as
+// mapping every value would give it, found from their extremes in value:
+// mapping is monotonic, so the pixel extremes are the pixels of the value
+// extremes (NaN maps as the lower limit, like -inf), and only values within
+// two pixels of an extreme are mapped to find where its pixel first occurs.
+template <class T>
+CWPolylineDecimation::Column SummariseValues(const AxisMap& map, const Axis& axis, const T* values, int count)
+{
+    constexpr int kLanes = 64 / sizeof(T);
+    constexpr T kInf = std::numeric_limits<T>::infinity();
+    T lanesLow[kLanes];
+    T lanesHigh[kLanes];
+    std::fill(lanesLow, lanesLow + kLanes, kInf);
+    std::fill(lanesHigh, lanesHigh + kLanes, -kInf);
+    int k = 0;
+    for (; k + kLanes <= count; k += kLanes) {
+        for (int j = 0; j < kLanes; ++j) {
+            const T v = values[k + j];
+            const T w = v == v ? v : -kInf;
+            lanesLow[j] = w < lanesLow[j] ? w : lanesLow[j];
+            lanesHigh[j] = w > lanesHigh[j] ? w : lanesHigh[j];
+        }
+    }
+    for (; k < count; ++k) {
+        const T w = values[k] == values[k] ? values[k] : -kInf;
+        lanesLow[0] = std::min(lanesLow[0], w);
+        lanesHigh[0] = std::max(lanesHigh[0], w);
+    }
+    const double lowest = *std::min_element(lanesLow, lanesLow + kLanes);
+    const double highest = *std::max_element(lanesHigh, lanesHigh + kLanes);
+
+    const double lo = std::min(axis.min, axis.max);
+    const double hi = std::max(axis.min, axis.max);
+    // A pixel spans 1 / |pixels per unit| of value; beyond two of them no
+    // value shares an extreme's pixel. Values are clamped to lo .. hi (NaN
+    // to lo) before mapping, and the thresholds are rounded outwards to T.
+    const double margin = 2.0 / std::fabs(axis.pixelsPerUnit);
+    const double top = Clamp(highest, lo, hi) - margin;
+    const double bottom = Clamp(lowest, lo, hi) + margin;
+    const T topT = top <= lo ? -kInf : RoundedDown<T>(top);
+    const T bottomT = bottom >= hi ? kInf : RoundedUp<T>(bottom);
+    const int pixelOfHighest = map.Pixel(highest);
+    const int pixelOfLowest = map.Pixel(lowest);
+    const int indexOfHighest
+        = FirstWithPixel(map, values, count, pixelOfHighest, [topT](T v) { return v >= topT; });
+    const int indexOfLowest
+        = FirstWithPixel(map, values, count, pixelOfLowest, [bottomT](T v) { return !(v > bottomT); });
+
+    CWPolylineDecimation::Column column { count, map.Pixel(values[0]), pixelOfHighest, indexOfHighest,
+        pixelOfLowest, indexOfLowest, map.Pixel(values[count - 1]) };
+    if (column.low > column.high) {
+        std::swap(column.low, column.high);
+        std::swap(column.lowIndex, column.highIndex);
+    }
+    return column;
 }
 
 } // namespace
@@ -1317,13 +1440,20 @@ bool CWPlot2D::PlotSetLines(QPainter& painter, int set, bool memory, int color, 
         if (!memory && xAscending[set]) {
             // The pixel columns of ascending x ascend too: each column's run
             // ends where bisection finds the next column.
+            int runLength = 1;
             for (int k = 0; k < count;) {
                 const int column = mapX.Pixel(x[k]);
-                const int end = RunEnd(k, count, [&](int index) { return mapX.Pixel(x[index]) == column; });
-                for (int start = k; start < end; start += kBlock) {
-                    const int n = std::min(kBlock, end - start);
-                    mapY.Pixels(y + start, blockY, n);
-                    thin.AddColumn(column, blockY, n);
+                const int end
+                    = RunEnd(k, count, runLength, [&](int index) { return mapX.Pixel(x[index]) == column; });
+                runLength = end - k;
+                if (!logY) {
+                    thin.AddColumn(column, SummariseValues(mapY, YAxisOf(*this), y + k, end - k));
+                } else {
+                    for (int start = k; start < end; start += kBlock) {
+                        const int n = std::min(kBlock, end - start);
+                        mapY.Pixels(y + start, blockY, n);
+                        thin.AddColumn(column, CWPolylineDecimation::Summarise(blockY, n));
+                    }
                 }
                 k = end;
             }

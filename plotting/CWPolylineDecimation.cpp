@@ -115,42 +115,46 @@ int RunLength(const int* x, int count)
 
 } // namespace
 
-void CWPolylineDecimation::AddColumn(int x, const int* y, int n)
+CWPolylineDecimation::Column CWPolylineDecimation::Summarise(const int* y, int count)
 {
-    if (n == 1) {
-        Add(x, y[0]);
-        return;
-    }
-    const Extremes e = FindExtremes(y, n);
+    const Extremes e = FindExtremes(y, count);
+    return { count, y[0], e.low, e.lowIndex, e.high, e.highIndex, y[count - 1] };
+}
+
+void CWPolylineDecimation::AddColumn(int x, const Column& summary)
+{
     if (count > 0 && x == column) {
-        if (e.low < lowY) {
-            lowY = e.low;
-            lowIndex = count + e.lowIndex + 1;
+        if (summary.low < lowY) {
+            lowY = summary.low;
+            lowIndex = count + summary.lowIndex + 1;
         }
-        if (e.high > highY) {
-            highY = e.high;
-            highIndex = count + e.highIndex + 1;
+        if (summary.high > highY) {
+            highY = summary.high;
+            highIndex = count + summary.highIndex + 1;
         }
-        lastY = y[n - 1];
-        count += n;
+        lastY = summary.last;
+        count += summary.count;
         return;
     }
     Flush();
     column = x;
-    firstY = y[0];
-    lowY = e.low;
-    lowIndex = e.lowIndex + 1;
-    highY = e.high;
-    highIndex = e.highIndex + 1;
-    lastY = y[n - 1];
-    count = n;
+    firstY = summary.first;
+    lowY = summary.low;
+    lowIndex = summary.lowIndex + 1;
+    highY = summary.high;
+    highIndex = summary.highIndex + 1;
+    lastY = summary.last;
+    count = summary.count;
 }
 
 void CWPolylineDecimation::AddPoints(const int* x, const int* y, int n)
 {
     for (int k = 0; k < n;) {
         const int run = RunLength(x + k, n - k);
-        AddColumn(x[k], y + k, run);
+        if (run == 1)
+            Add(x[k], y[k]);
+        else
+            AddColumn(x[k], Summarise(y + k, run));
         k += run;
     }
 }
