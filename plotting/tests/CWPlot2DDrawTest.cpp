@@ -464,13 +464,23 @@ TEST(CWPlot2DDrawTest, AscendingXDrawsTheSamePixelsAsTheGeneralPath)
         x[i] = -1.0 + 12.0 * (i / 3) / (count / 3);
         y[i] = i % 997 == 0 ? NAN : noise(random);
     }
-    for (int width : {120, 400, 1000}) {
+    // Stretches entirely above the limits and entirely NaN.
+    std::fill(y.begin() + 20000, y.begin() + 21000, 7.0f);
+    std::fill(y.begin() + 30000, y.begin() + 31000, NAN);
+    for (int width : {120, 400, 1000, -400}) {
         SCOPED_TRACE(width);
+        // A negative width stands for the same plot on a logarithmic y axis.
+        const bool logY = width < 0;
+        width = std::abs(width);
         Plot general;
         general.drawRect = {0, 0, width, 300};
+        general.logY = logY;
+        general.yMin = logY ? 0.01 : 0.0;
         general.SetSet(1, x, y);
         Plot ascending;
         ascending.drawRect = general.drawRect;
+        ascending.logY = logY;
+        ascending.yMin = general.yMin;
         ascending.SetSet(1, x, y);
         ascending.xAscending[0] = true;
         EXPECT_EQ(Render(ascending, width), Render(general, width));
