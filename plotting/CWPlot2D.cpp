@@ -1424,7 +1424,7 @@ CWPolylineDecimation::Column SummariseValues(const AxisMap& map, const Axis& axi
 
 } // namespace
 
-bool CWPlot2D::PlotSetLines(QPainter& painter, int set, bool memory, int color, bool widePen)
+void CWPlot2D::PlotSetLines(QPainter& painter, int set, bool memory, int color, bool widePen)
 {
     const AxisMap mapX(XAxisOf(*this));
     const AxisMap mapY(YAxisOf(*this));
@@ -1473,13 +1473,10 @@ bool CWPlot2D::PlotSetLines(QPainter& painter, int set, bool memory, int color, 
             memoryYDoubleData[set], memoryYDataType[set], memoryNumPoints[set], mapAndThin)
         : WithArrays(xFloatData[set], xDoubleData[set], xDataType[set], yFloatData[set], yDoubleData[set],
             yDataType[set], numPoints[set], mapAndThin);
-    if (!present)
-        return false;
-    if (linePoints.size() >= 2) {
-        painter.setPen(LinePen(color, widePen ? 1 : 0));
-        painter.drawPolyline(linePoints.data(), static_cast<int>(linePoints.size()));
-    }
-    return true;
+    if (!present || linePoints.size() < 2)
+        return;
+    painter.setPen(LinePen(color, widePen ? 1 : 0));
+    painter.drawPolyline(linePoints.data(), static_cast<int>(linePoints.size()));
 }
 
 void CWPlot2D::PlotDataWithLines(QPainter& painter, bool widePen)
