@@ -1,0 +1,48 @@
+#include "app/CWRovanPlotArranger.h"
+
+#include "app/CWRovanPlotLayout.h"
+#include "app/CWRovanThreadRegistry.h"
+#include "app/CWRovanUIMgrErrors.h"
+#include "core/CKError.h"
+#include "core/CWUIThread.h"
+
+namespace {
+
+CWUIThread& Existing(CWUIThread* thread)
+{
+    return CWRovanUIMgrErrors::Existing(thread);
+}
+
+} // namespace
+
+void CWRovanPlotArranger::ArrangeWindows(const CWRovanThreadRegistry& registry, const CKRect& area)
+{
+    try {
+        CWRovanPlotLayout::Visibility visible {};
+        registry.ForEachPlotBySet(CWRovanPlotKinds::kLayoutOrder, [&](CWRovanPlotKind kind, int set, CWUIThread* thread) {
+            Existing(thread).GetParam(CWRovanPlotKinds::Info(kind).visibleParam,
+                visible[set][static_cast<int>(kind)]);
+        });
+        for (const CWRovanPlotLayout::Placement& place : CWRovanPlotLayout::Arrange(visible, area)) {
+            CWUIThread& thread = Existing(registry.PlotThread(place.kind, place.setIndex));
+            thread.PutMessage(TQMSG_PLOT_SHOW, 1);
+            thread.SetParamNoWait(CWRovanPlotKinds::Info(place.kind).windowRectParam, place.rect);
+        }
+    } catch (CKError& e) {
+        e.AddTrace("CWRovanMainWndw::ArrangeWindows");
+        throw;
+    }
+}
+
+void CWRovanPlotArranger::SetPlotToolbars(const CWRovanThreadRegistry& registry, bool shown)
+{
+    try {
+        registry.ForEachPlotBySet(CWRovanPlotKinds::kChainOrder, [&](CWRovanPlotKind kind, int, CWUIThread* thread) {
+            Existing(thread).SetParam(CWRovanPlotKinds::Info(kind).toolbarParam, shown);
+        });
+    } catch (CKError& e) {
+        e.AddTrace(shown ? "CWRovanMainWndw::DoMenuWindowsShowPlotToolbars"
+                         : "CWRovanMainWndw::DoMenuWindowsHidePlotToolbars");
+        throw;
+    }
+}
