@@ -1,13 +1,13 @@
 #include "app/CWRovanProcFindDlg.h"
 
 #include "app/CWRovanEngineParams.h"
+#include "app/CWRovanThreadRegistry.h"
 #include "app/CWRovanUIMgrErrors.h"
 #include "core/CWUIThread.h"
 #include "iqfiles/CKDataMgr.h"
 
-CWRovanProcFindDlg::CWRovanProcFindDlg(CWUIThread* engineThread, CWUIThread* dataMgrThread)
-    : engineThread(engineThread)
-    , dataMgrThread(dataMgrThread)
+CWRovanProcFindDlg::CWRovanProcFindDlg(const CWRovanThreadRegistry& registry)
+    : registry(registry)
 {
 }
 
@@ -16,10 +16,10 @@ void CWRovanProcFindDlg::OnShowWindow()
     CKRovanProcFindForm form;
     CWRovanUIMgrErrors::Show("CWRovanProcFindDlg::OnShowWindow", [&] {
         bool on = false;
-        CWRovanUIMgrErrors::Existing(engineThread).GetParam(ENGINE_PARAM_FIND_SIGNAL_ON, on);
+        CWRovanUIMgrErrors::Existing(registry.engineThread).GetParam(ENGINE_PARAM_FIND_SIGNAL_ON, on);
         form.on = on;
         std::wstring name;
-        CWRovanUIMgrErrors::Existing(dataMgrThread).GetParam(DATAMGR_PARAM_FILE_NAME, 0, name);
+        CWRovanUIMgrErrors::Existing(registry.dataMgrThread).GetParam(DATAMGR_PARAM_FILE_NAME, 0, name);
         if (!name.empty())
             form.fileName = name;
     });
@@ -30,9 +30,9 @@ void CWRovanProcFindDlg::OnShowWindow()
 void CWRovanProcFindDlg::OnApplyButton(const ApplyValues& values)
 {
     const bool applied = CWRovanUIMgrErrors::Show("CWRovanProcFindDlg::OnApplyButton", [&] {
-        CWRovanUIMgrErrors::Existing(engineThread).SetParam(ENGINE_PARAM_FIND_SIGNAL_ON, values.on);
+        CWRovanUIMgrErrors::Existing(registry.engineThread).SetParam(ENGINE_PARAM_FIND_SIGNAL_ON, values.on);
         if (values.on)
-            CWRovanUIMgrErrors::Existing(dataMgrThread)
+            CWRovanUIMgrErrors::Existing(registry.dataMgrThread)
                 .SetParam(DATAMGR_PARAM_FILE_NAME, 0, values.fileName.substr(0, kMaxFileName));
     });
     if (!view)

@@ -23,7 +23,7 @@ public:
     virtual void EnableDialog() = 0;
 };
 
-class CWUIThread;
+struct CWRovanThreadRegistry;
 
 // The Find a Signal dialog's logic, on the user-interface manager thread:
 // the engine's find-signal switch and the data manager's reference file.
@@ -35,8 +35,9 @@ public:
         std::wstring fileName;
     };
 
-    // Both threads are borrowed.
-    CWRovanProcFindDlg(CWUIThread* engineThread, CWUIThread* dataMgrThread);
+    // The engine and data manager threads are taken from the registry when
+    // needed; it is borrowed.
+    explicit CWRovanProcFindDlg(const CWRovanThreadRegistry& registry);
 
     void SetView(std::shared_ptr<IRovanProcFindView> newView) { view = std::move(newView); }
 
@@ -51,7 +52,6 @@ public:
     static constexpr size_t kMaxFileName = 259;
 
 private:
-    CWUIThread* engineThread;
-    CWUIThread* dataMgrThread;
+    const CWRovanThreadRegistry& registry;
     std::shared_ptr<IRovanProcFindView> view;
 };

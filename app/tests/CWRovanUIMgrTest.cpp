@@ -172,7 +172,7 @@ TEST_F(CWRovanUIMgrTest, FindASignalReadsTheSwitchThenTheName)
 {
     threads.Named(threads.registry.engineThread).SetBoolAnswer(ENGINE_PARAM_FIND_SIGNAL_ON, 0, true);
     threads.Named(threads.registry.dataMgrThread).SetStringAnswer(DATAMGR_PARAM_FILE_NAME, L"/ref/burst.iqbin");
-    CWRovanProcFindDlg dialog(threads.registry.engineThread, threads.registry.dataMgrThread);
+    CWRovanProcFindDlg dialog(threads.registry);
     dialog.SetView(view);
     dialog.OnShowWindow();
 
@@ -188,7 +188,7 @@ TEST_F(CWRovanUIMgrTest, FindASignalReadsTheSwitchThenTheName)
 
 TEST_F(CWRovanUIMgrTest, FindASignalSendsTheSwitchFirstAndTheNameOnlyWhenOn)
 {
-    CWRovanProcFindDlg dialog(threads.registry.engineThread, threads.registry.dataMgrThread);
+    CWRovanProcFindDlg dialog(threads.registry);
     dialog.SetView(view);
     dialog.OnApplyButton({ true, L"/ref/a.iqbin" });
     dialog.OnApplyButton({ false, L"/ref/b.iqbin" });
@@ -200,7 +200,7 @@ TEST_F(CWRovanUIMgrTest, FindASignalSendsTheSwitchFirstAndTheNameOnlyWhenOn)
 TEST_F(CWRovanUIMgrTest, FindASignalApplyThatFailsKeepsTheDialogOpen)
 {
     threads.Named(threads.registry.dataMgrThread).FailParam(DATAMGR_PARAM_FILE_NAME);
-    CWRovanProcFindDlg dialog(threads.registry.engineThread, threads.registry.dataMgrThread);
+    CWRovanProcFindDlg dialog(threads.registry);
     dialog.SetView(view);
     dialog.OnApplyButton({ true, L"/ref/a.iqbin" });
     EXPECT_EQ(view->calls, std::vector<std::string> { "enable" });
