@@ -82,6 +82,12 @@ void CWRovanSettingsChain::OnDone(Kind kind, CWUIThread* thread)
     PostFrom(current + 1);
 }
 
+void CWRovanSettingsChain::PassOverEndedMember()
+{
+    if (running && current < members.size() && members[current]->Join(std::chrono::milliseconds(0)))
+        PostFrom(current + 1);
+}
+
 void CWRovanSettingsChain::StartQueued()
 {
     if (!queued)

@@ -20,7 +20,7 @@ struct CWRovanThreadRegistry;
 // until it ends; a later request replaces a waiting one. The settings file is
 // named (and for a save emptied) only when its chain begins, so a running
 // chain never has its file changed under it. A member whose thread has ended
-// (its queue refuses the post) is passed over.
+// (its queue refuses the post, or it ends before answering) is passed over.
 class CWRovanSettingsChain
 {
 public:
@@ -39,6 +39,12 @@ public:
     // the last one it ends and a queued request begins. Reports of a thread
     // other than the one the chain waits for are ignored. Errors as for Begin.
     void OnDone(Kind kind, CWUIThread* thread);
+
+    // Goes on with the next member when the one the chain waits for has
+    // ended without answering (it ended after the post reached its queue).
+    // The main window calls it now and then while a chain runs. Errors as
+    // for Begin.
+    void PassOverEndedMember();
 
     bool IsRunning() const { return running.has_value(); }
 

@@ -75,7 +75,15 @@ CWRovanMainWndw::CWRovanMainWndw(const CWRovanThreadRegistry& registry)
     , basebandDirectory(currentDirectory / "Baseband")
     , readiness(registry, basebandDirectory.wstring())
     , settingsChain(registry, [this](Kind kind) { SettingsChainStep(kind); })
+    , chainWatch(new QTimer(this))
 {
+    // While a chain runs, a member that ended without answering is passed over.
+    chainWatch->setInterval(200);
+    connect(chainWatch, &QTimer::timeout, this, [this] {
+        Handle("CWRovanMainWndw::OnChainWatch", [this] { settingsChain.PassOverEndedMember(); });
+        if (!settingsChain.IsRunning())
+            chainWatch->stop();
+    });
     setWindowTitle(QString::fromStdWString(CKAppType::appName));
     setGeometry(100, 10, 700, 600);
     OnCreate();
@@ -326,6 +334,7 @@ void CWRovanMainWndw::OnMsgSettingsDone(Kind kind, CWUIThread* thread)
 
 void CWRovanMainWndw::SettingsChainStep(Kind kind)
 {
+    chainWatch->start();
     if (kind == Kind::Save)
         SaveWindowRect();
     else

@@ -15,6 +15,7 @@
 class CWTextStatusBar;
 class QAction;
 class QMdiArea;
+class QTimer;
 class QToolBar;
 struct CWRovanThreadRegistry;
 
@@ -124,6 +125,7 @@ private:
     std::filesystem::path basebandDirectory;
     CWRovanReadiness readiness;
     CWRovanSettingsChain settingsChain;
+    QTimer* chainWatch;
     QToolBar* toolBar = nullptr;
     CWTextStatusBar* statusBar = nullptr;
     QMdiArea* plotArea = nullptr;

@@ -33,8 +33,12 @@ protected:
     void RunChain()
     {
         size_t handled = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (chain.IsRunning()) {
-            ASSERT_TRUE(sink.WaitFor([&](const auto& messages) { return messages.size() > handled; }));
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+            chain.PassOverEndedMember();
+            sink.WaitFor([&](const auto& messages) { return messages.size() > handled; },
+                std::chrono::milliseconds(20));
             const std::vector<CWMainWindowMessage> messages = sink.Messages();
             for (; handled < messages.size(); ++handled) {
                 const CWMainWindowMessage& m = messages[handled];
@@ -167,8 +171,9 @@ TEST(CWRovanReadinessTest, NotAllReadyWhileAPlotSetIsMissing)
     CKStandInThreads threads(log);
     CWRovanReadiness readiness(threads.registry, L"/b");
     for (auto& thread : threads.threads) {
-        if (thread.get() != threads.registry.PlotThread(CWRovanPlotKind::Spgm, 2))
+        if (thread.get() != threads.registry.PlotThread(CWRovanPlotKind::Spgm, 2)) {
             EXPECT_FALSE(readiness.OnThreadReady(thread.get()));
+        }
     }
     EXPECT_FALSE(readiness.AllReady());
     EXPECT_TRUE(readiness.OnThreadReady(threads.registry.PlotThread(CWRovanPlotKind::Spgm, 2)));
