@@ -85,8 +85,9 @@ CWRovanMainWndw::CWRovanMainWndw(const CWRovanThreadRegistry& registry)
             chainWatch->stop();
     });
     setWindowTitle(QString::fromStdWString(CKAppType::appName));
-    setGeometry(100, 10, 700, 600);
     OnCreate();
+    move(100, 10);
+    resize(700, 600);
 }
 
 CWRovanMainWndw::~CWRovanMainWndw() = default;
@@ -97,6 +98,9 @@ void CWRovanMainWndw::OnCreate()
     CreateMenu();
     CreateToolBar();
     statusBar = new CWTextStatusBar(this);
+    // The panes reach 1100 pixels and beyond; a narrower window clips them
+    // rather than growing to fit.
+    statusBar->setMinimumWidth(1);
     setStatusBar(statusBar);
     plotArea = new QMdiArea(this);
     plotArea->setBackground(Qt::white);
