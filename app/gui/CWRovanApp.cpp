@@ -65,6 +65,10 @@ void CWRovanApp::CreateMainWindow()
         for (int set = 0; set < kRovanNumPlotSets; ++set)
             plotViews[kind][set] = factory.makePlotView(static_cast<CWRovanPlotKind>(kind), set + 1,
                 window->PlotArea());
+    // The user-interface manager's windows are built here, hidden, so that
+    // the start chain only starts threads.
+    uiMgrThread = std::make_unique<CWRovanUIMgrThread>(kNumXmtrs, kNumRcvrs);
+    CWRovanUIMgrViews::Create(*uiMgrThread, registry, window, factory.makeSettingsFileView());
     window->show();
 }
 
@@ -72,11 +76,7 @@ void CWRovanApp::ScheduleThreadStarts()
 {
     startSteps.push_back([this] { Start(registry.dataMgrThread, factory.makeDataMgr()); });
     startSteps.push_back([this] { Start(registry.multiDataMgrThread, factory.makeMultiDataMgr()); });
-    startSteps.push_back([this] {
-        auto uiMgr = std::make_unique<CWRovanUIMgrThread>(kNumXmtrs, kNumRcvrs);
-        CWRovanUIMgrViews::Create(*uiMgr, registry, mainWindow.get(), factory.makeSettingsFileView());
-        Start(registry.uiMgrThread, std::move(uiMgr));
-    });
+    startSteps.push_back([this] { Start(registry.uiMgrThread, std::move(uiMgrThread)); });
     startSteps.push_back([this] { Start(registry.instrMgrThread, factory.makeInstrMgr()); });
     startSteps.push_back([this] { Start(registry.engineThread, factory.makeEngine(registry)); });
     for (int set = 0; set < kRovanNumPlotSets; ++set) {

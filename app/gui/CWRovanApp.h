@@ -17,7 +17,8 @@ class QMdiSubWindow;
 //
 // InitInstance (on the GUI thread, with the QApplication existing) sets up
 // the edition identity, the user's folder and the settings file name,
-// creates the main window and the plot views (hidden), and then, once the
+// creates the main window, the plot views and the user-interface manager's
+// windows (all hidden), and then, once the
 // event loop runs, creates and starts the twenty-five worker threads one at
 // a time, 250 ms apart, on a timer chain: the data manager, the multi-file
 // data manager, the user-interface manager, the instrument manager, the
@@ -66,6 +67,7 @@ private:
     CWRovanThreadRegistry registry;
     std::vector<std::unique_ptr<CWUIThread>> threads;
     std::unique_ptr<CWRovanMainWndw> mainWindow;
+    std::unique_ptr<CWRovanUIMgrThread> uiMgrThread;  // until it starts
     std::array<std::array<QMdiSubWindow*, kRovanNumPlotSets>, kRovanNumPlotKinds> plotViews {};
     std::vector<std::function<void()>> startSteps;
     int threadsStarted = 0;

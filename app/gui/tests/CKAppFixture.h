@@ -86,8 +86,18 @@ protected:
     // settings chain idle.
     void StartApp()
     {
+        Launch();
+        WaitUntilReady();
+    }
+    // Creates the application and runs its InitInstance; the threads start
+    // as events are processed.
+    void Launch()
+    {
         app = std::make_unique<CWRovanApp>(factory);
         ASSERT_TRUE(app->InitInstance());
+    }
+    void WaitUntilReady()
+    {
         ASSERT_TRUE(PumpUntil([this] {
             return app->MainWindow()->AllThreadsReady() && !app->MainWindow()->SettingsChainRunning();
         }));
