@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QMdiSubWindow>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -96,10 +97,21 @@ protected:
         app = std::make_unique<CWRovanApp>(factory);
         ASSERT_TRUE(app->InitInstance());
     }
+    // Until every thread is ready, every plot stand-in has taken its
+    // settings prefix and the settings chain is idle.
     void WaitUntilReady()
     {
         ASSERT_TRUE(PumpUntil([this] {
-            return app->MainWindow()->AllThreadsReady() && !app->MainWindow()->SettingsChainRunning();
+            return app->MainWindow()->AllThreadsReady() && !app->MainWindow()->SettingsChainRunning()
+                && PrefixesTaken() == kRovanNumPlotKinds * kRovanNumPlotSets;
+        }));
+    }
+
+    int PrefixesTaken() const
+    {
+        const auto events = log.Events();
+        return static_cast<int>(std::count_if(events.begin(), events.end(), [](const std::string& e) {
+            return e.find(" nowait 3[0]=Plot") != std::string::npos || e.find(" nowait 6[0]=Plot") != std::string::npos;
         }));
     }
 

@@ -144,7 +144,7 @@ TEST_F(CWRovanAppTest, ResizingSendsTheBoundsToEveryPlotThreadAndMovingDoesNot)
     log.Clear();
     Window().move(120, 40);
     PumpFor(std::chrono::milliseconds(100));
-    EXPECT_TRUE(log.Events().empty());
+    EXPECT_TRUE(log.Events().empty()) << testing::PrintToString(log.Events());
 
     Window().resize(640, 480);
     ASSERT_TRUE(PumpUntil([&] { return log.Events().size() == 20; }));
