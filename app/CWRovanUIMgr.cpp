@@ -70,8 +70,8 @@ void CWRovanUIMgr::ShowDialog(int type, void*)
                 continue;
             if (window.state && window.state->IsShown())
                 window.state->Raise();
-            else if (window.showFromHidden)
-                window.showFromHidden();
+            else if (window.show)
+                window.show();
             return;
         }
     } catch (CKError& e) {

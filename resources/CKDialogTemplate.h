@@ -30,6 +30,7 @@ enum : unsigned {
     CKSTYLE_DISABLED = 1u << 5,
     CKSTYLE_HIDDEN = 1u << 6,
     CKSTYLE_RIGHT = 1u << 7,   // right-aligned text (static controls)
+    CKSTYLE_CENTER = 1u << 8,  // centred text (edit controls)
 };
 
 // Dialog style flags the builder honours.

@@ -11,6 +11,9 @@ public:
     static const CKDialogTemplate& AboutDialog();
     static const CKDialogTemplate& ActivePlotsDialog();
     static const CKDialogTemplate& ProcFindDialog();
+    // A page of a device control sheet or a processing sheet, by its
+    // resource number; null for any other number.
+    static const CKDialogTemplate* SheetPage(int dialogId);
 };
 
 // Control ids of the "ErrorDialog" template.

@@ -1,12 +1,16 @@
 #include "app/gui/CWRovanUIMgrViews.h"
 
+#include "app/CKInstrSheetFamily.h"
 #include "app/CWRovanActivePlotsDlg.h"
+#include "app/CWRovanInstrSheet.h"
+#include "app/CWRovanProcSheet.h"
 #include "app/CWRovanProcFindDlg.h"
 #include "app/CWRovanThreadRegistry.h"
 #include "app/CWRovanUIMgrDialogs.h"
 #include "app/CWRovanUIMgrThread.h"
 #include "app/gui/CWRovanActivePlotsView.h"
 #include "app/gui/CWRovanProcFindView.h"
+#include "app/gui/CWRovanSheetView.h"
 #include "app/gui/CWRovanWindowState.h"
 #include "instrument/CWUIInstrMultiConnDlg.h"
 #include "instrument/gui/CWUIInstrMultiConnView.h"
@@ -17,6 +21,16 @@ template <class Owner>
 CWRovanUIMgrWindow Window(int type, std::shared_ptr<Owner> owner, QWidget* view, std::function<void()> show)
 {
     return { type, std::move(owner), std::make_shared<CWRovanWindowState>(view), std::move(show) };
+}
+
+// A property sheet and its window; the sheet tells shown from hidden itself.
+template <class Sheet>
+void AddSheet(std::vector<CWRovanUIMgrWindow>& windows, int type, const std::shared_ptr<Sheet>& sheet,
+    CWRovanUIMgrThread& thread, QWidget* mainWindow, std::function<void()> show)
+{
+    auto* view = new CWRovanSheetView(sheet->Layout(), sheet.get(), &thread, mainWindow);
+    sheet->SetView(view->MakeLink());
+    windows.push_back({ type, sheet, nullptr, std::move(show) });
 }
 
 } // namespace
@@ -31,8 +45,15 @@ void CWRovanUIMgrViews::Create(CWRovanUIMgrThread& thread, const CWRovanThreadRe
     find->SetView(findView->MakeLink());
     windows.push_back(Window(UIMGR_DLG_FIND_SIGNAL, find, findView, [owner = find.get()] { owner->OnShowWindow(); }));
 
-    // The transmitter and receiver processing sheets (UIMGR_DLG_XMTR_PROC,
-    // UIMGR_DLG_RCVR_PROC) take their places here.
+    for (auto [type, kind] : { std::pair { UIMGR_DLG_XMTR_PROC, CWRovanProcSheet::Kind::Xmtr },
+             { UIMGR_DLG_RCVR_PROC, CWRovanProcSheet::Kind::Rcvr } }) {
+        auto sheet = std::make_shared<CWRovanProcSheet>(
+            kind, kind == CWRovanProcSheet::Kind::Xmtr ? thread.numXmtrs : thread.numRcvrs);
+        AddSheet(windows, type, sheet, thread, mainWindow, [owner = sheet.get(), &registry] {
+            owner->SetEngineThread(registry.engineThread);
+            owner->ShowDialog();
+        });
+    }
 
     auto plots = std::make_shared<CWRovanActivePlotsDlg>(registry, thread.numRcvrs);
     auto* plotsView = new CWRovanActivePlotsView(plots.get(), &thread, mainWindow);
@@ -49,9 +70,15 @@ void CWRovanUIMgrViews::Create(CWRovanUIMgrThread& thread, const CWRovanThreadRe
             owner->OnShowWindow();
         }));
 
-    // The seven device control sheets (UIMGR_DLG_AD9081 ... UIMGR_DLG_FMCDAQ2)
-    // take their places here, in the order AD9081, AD9082, AD9172, AD9361,
-    // ADRV9009, AD9371, FMCDAQ2.
+    for (int type : { UIMGR_DLG_AD9081, UIMGR_DLG_AD9082, UIMGR_DLG_AD9172, UIMGR_DLG_AD9361, UIMGR_DLG_ADRV9009,
+             UIMGR_DLG_AD9371, UIMGR_DLG_FMCDAQ2 }) {
+        auto sheet = std::make_shared<CWRovanInstrSheet>(CKInstrSheetFamily::Of(type), thread.numXmtrs, thread.numRcvrs);
+        AddSheet(windows, type, sheet, thread, mainWindow, [owner = sheet.get(), &registry] {
+            owner->SetInstrMgrThread(registry.instrMgrThread);
+            owner->SetMultiDataMgrThread(registry.multiDataMgrThread);
+            owner->ShowDialog();
+        });
+    }
 
     thread.SetWindows(std::move(windows), std::move(fileView));
 }

@@ -4,7 +4,7 @@
 
 #include "app/CWRovanReadiness.h"
 #include "app/CWRovanSettingsChain.h"
-#include "app/tests/CKStandInThread.h"
+#include "app/tests/CKRecordingThread.h"
 #include "core/CKAppSettings.h"
 #include "core/CWAppSettings.h"
 #include "tests/support/CKRecordingMainWindowSink.h"
@@ -59,7 +59,7 @@ protected:
     CKTempDir dir;
     CKEventLog log;
     CKRecordingMainWindowSink sink;
-    CKStandInThreads threads { log };
+    CKRecordingThreads threads { log };
     CWRovanSettingsChain chain { threads.registry, [this](Kind kind) {
                                     log.Add(kind == Kind::Save ? "main save" : "main recall");
                                     if (kind == Kind::Save)
@@ -101,7 +101,7 @@ TEST_F(CWRovanSettingsChainTest, PassesOverThreadsThatEnded)
 
 TEST_F(CWRovanSettingsChainTest, ThreadWhoseStartFailedIsPassedOver)
 {
-    CKStandInThread failed("failed", log);
+    CKRecordingThread failed("failed", log);
     failed.startFails = true;
     failed.Start();
     threads.registry.multiDataMgrThread = &failed;
@@ -143,7 +143,7 @@ TEST(CWRovanReadinessTest, HandsOutPrefixesAndAnnouncesTheLastThreadOnce)
 {
     CKWatchdog watchdog;
     CKEventLog log;
-    CKStandInThreads threads(log);
+    CKRecordingThreads threads(log);
     CWRovanReadiness readiness(threads.registry, L"/work/Baseband");
 
     std::vector<CWUIThread*> order;
@@ -168,7 +168,7 @@ TEST(CWRovanReadinessTest, NotAllReadyWhileAPlotSetIsMissing)
 {
     CKWatchdog watchdog;
     CKEventLog log;
-    CKStandInThreads threads(log);
+    CKRecordingThreads threads(log);
     CWRovanReadiness readiness(threads.registry, L"/b");
     for (auto& thread : threads.threads) {
         if (thread.get() != threads.registry.PlotThread(CWRovanPlotKind::Spgm, 2)) {

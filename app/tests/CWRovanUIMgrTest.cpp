@@ -7,7 +7,7 @@
 #include "app/CWRovanProcFindDlg.h"
 #include "app/CWRovanUIMgrDialogs.h"
 #include "app/CWRovanUIMgrThread.h"
-#include "app/tests/CKStandInThread.h"
+#include "app/tests/CKRecordingThread.h"
 #include "iqfiles/CKDataMgr.h"
 #include "plotting/CWUIPlotParams.h"
 #include "tests/support/CKRecordingMainWindowSink.h"
@@ -47,7 +47,7 @@ protected:
     CKRecordingPresenter presenter;
     CKRecordingMainWindowSink sink;
     CKEventLog log;
-    CKStandInThreads threads { log };
+    CKRecordingThreads threads { log };
     std::shared_ptr<CKRecordingDialogView> view = std::make_shared<CKRecordingDialogView>();
 };
 

@@ -58,6 +58,8 @@ QWidget* MakeButton(const CKDialogControl& control, QWidget* parent)
 QWidget* MakeStatic(const CKDialogControl& control, QWidget* parent)
 {
     auto* label = new QLabel(ToQString(control.text), parent);
+    // A static of two lines or more wraps its words, as a Windows static does.
+    label->setWordWrap(control.cy >= 16);
     if (control.style & CKSTYLE_RIGHT)
         label->setAlignment(Qt::AlignRight | Qt::AlignTop);
     return label;
@@ -67,6 +69,8 @@ QWidget* MakeEdit(const CKDialogControl& control, QWidget* parent)
 {
     auto* edit = new QLineEdit(ToQString(control.text), parent);
     edit->setReadOnly(control.style & CKSTYLE_READ_ONLY);
+    if (control.style & CKSTYLE_CENTER)
+        edit->setAlignment(Qt::AlignCenter);
     return edit;
 }
 

@@ -18,6 +18,12 @@ void CWUnitsButton::UpdateUnitsText()
         setText(QString::fromStdWString(model.GetUnitsText()));
 }
 
+void CWUnitsButton::SetUnits(int units)
+{
+    if (model.OnUnitsCommand(CKUnitsModel::GetCommand(units)))
+        UpdateUnitsText();
+}
+
 void CWUnitsButton::SetUnitsForValue(double value)
 {
     model.SetUnitsForValue(value);

@@ -26,6 +26,9 @@ public:
     void UpdateUnitsText();
     // The factor of the current unit.
     double GetMultiplier() const { return model.GetMultiplier(); }
+    // Takes the unit (a code outside 1 .. 21 is ignored) and updates the
+    // caption, without the notifications of a pick.
+    void SetUnits(int units);
     // Keeps the family and picks the unit that suits |value|, then updates the caption.
     void SetUnitsForValue(double value);
     // Empties the popup menu and fills it with the family's units, largest first.

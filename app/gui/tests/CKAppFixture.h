@@ -14,7 +14,7 @@
 
 #include "app/gui/CWRovanApp.h"
 #include "app/gui/CWRovanMainWndw.h"
-#include "app/tests/CKStandInThread.h"
+#include "app/tests/CKRecordingThread.h"
 #include "core/CKErrorDlg.h"
 #include "tests/support/CKRecordingPresenter.h"
 #include "tests/support/CKTempDir.h"
@@ -71,7 +71,7 @@ protected:
 
     std::unique_ptr<CWUIThread> Make(const std::string& name)
     {
-        return std::make_unique<CKStandInThread>(name, log);
+        return std::make_unique<CKRecordingThread>(name, log);
     }
 
     std::filesystem::path UserFolder() const { return config.Path() / "Velcor Systems" / "Velcor Halvery"; }
@@ -122,7 +122,7 @@ protected:
     }
 
     CWRovanMainWndw& Window() { return *app->MainWindow(); }
-    CKStandInThread& StandIn(CWUIThread* thread) { return *static_cast<CKStandInThread*>(thread); }
+    CKRecordingThread& StandIn(CWUIThread* thread) { return *static_cast<CKRecordingThread*>(thread); }
 
     CKWatchdog watchdog { 60 };
     CKTempDir config;

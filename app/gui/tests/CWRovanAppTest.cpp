@@ -180,6 +180,28 @@ TEST_F(CWRovanAppTest, ActiveWindowsShownAgainIsRaisedWithoutReadingAgain)
     EXPECT_TRUE(dialog->isVisible());
 }
 
+// Every menu command that shows a window of the user-interface manager
+// brings up that window (the stand-ins' answers may be refused as errors).
+TEST_F(CWRovanAppTest, MenuCommandsShowTheManagersWindows)
+{
+    StartApp();
+    const std::vector<std::pair<int, QString>> windows {
+        { 32785, "Find a Signal" }, { 32808, "Transmitter Processing" }, { 32809, "Receiver Processing" },
+        { 32788, "Active Windows" }, { 32790, "Instrument Connection" }, { 32807, "AD9081 Control" },
+        { 32817, "AD9082 Control" }, { 32815, "AD9172 Control" }, { 32813, "AD9361 (and PLUTO) Control" },
+        { 32801, "ADRV9009 Control" }, { 32816, "AD9371 Control" }, { 32806, "FMCDAQ2 Control" },
+    };
+    for (const auto& [command, title] : windows) {
+        Window().Command(command)->trigger();
+        EXPECT_TRUE(PumpUntil([&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (widget->windowTitle() == title && widget->isVisible())
+                    return true;
+            return false;
+        })) << title.toStdString();
+    }
+}
+
 TEST_F(CWRovanAppTest, SaveSettingsWritesTheChosenFileThroughTheChain)
 {
     StartApp();

@@ -27,6 +27,22 @@ TEST(CWUnitsButton, CaptionFollowsTheUnit)
     EXPECT_EQ(time.text(), "psec");
 }
 
+// A unit set by the owning dialog changes the caption without the
+// notifications of a pick; a code outside the table is ignored.
+TEST(CWUnitsButton, SetUnitsIsSilent)
+{
+    CWUnitsButton button(UNITS_MHZ);
+    QSignalSpy clicks(&button, &QPushButton::clicked);
+    QSignalSpy units(&button, &CWUnitsButton::unitsChanged);
+    button.SetUnits(UNITS_KHZ);
+    EXPECT_EQ(button.text(), "kHz");
+    EXPECT_EQ(button.GetMultiplier(), 1e3);
+    button.SetUnits(0);
+    EXPECT_EQ(button.GetUnits(), UNITS_KHZ);
+    EXPECT_EQ(clicks.count(), 0);
+    EXPECT_EQ(units.count(), 0);
+}
+
 // A release on the button pops the menu with the current unit checked;
 // picking "kHz" changes the caption and notifies the owner like a click.
 TEST(CWUnitsButton, MenuPickNotifiesLikeAClick)

@@ -63,16 +63,16 @@ private:
 //     "<name> get <id>[<index>]"
 //     "<name> set <id>[<index>]=<value>"
 //     "<name> nowait <id>[<index>]=<value>"
-class CKStandInThread : public CWUIThread
+class CKRecordingThread : public CWUIThread
 {
 public:
-    CKStandInThread(std::string name, CKEventLog& log)
-        : CWUIThread("CKStandInThread")
+    CKRecordingThread(std::string name, CKEventLog& log)
+        : CWUIThread("CKRecordingThread")
         , name(std::move(name))
         , log(log)
     {
     }
-    ~CKStandInThread() override { Stop(); }
+    ~CKRecordingThread() override { Stop(); }
 
     void Stop()
     {
@@ -201,13 +201,13 @@ private:
 };
 
 // Stand-ins for all twenty-five threads, started, in a registry.
-class CKStandInThreads
+class CKRecordingThreads
 {
 public:
-    explicit CKStandInThreads(CKEventLog& log, bool start = true)
+    explicit CKRecordingThreads(CKEventLog& log, bool start = true)
     {
         auto make = [&](std::string name) {
-            threads.push_back(std::make_unique<CKStandInThread>(std::move(name), log));
+            threads.push_back(std::make_unique<CKRecordingThread>(std::move(name), log));
             if (start)
                 threads.back()->Start();
             return threads.back().get();
@@ -222,18 +222,18 @@ public:
             for (int set = 0; set < kRovanNumPlotSets; ++set)
                 registry.plotThreads[kind][set] = make(kNames[kind] + std::to_string(set + 1));
     }
-    ~CKStandInThreads()
+    ~CKRecordingThreads()
     {
         for (auto& thread : threads)
             thread->Stop();
     }
 
-    CKStandInThread& Plot(CWRovanPlotKind kind, int setIndex)
+    CKRecordingThread& Plot(CWRovanPlotKind kind, int setIndex)
     {
-        return *static_cast<CKStandInThread*>(registry.PlotThread(kind, setIndex));
+        return *static_cast<CKRecordingThread*>(registry.PlotThread(kind, setIndex));
     }
-    CKStandInThread& Named(CWUIThread* thread) { return *static_cast<CKStandInThread*>(thread); }
+    CKRecordingThread& Named(CWUIThread* thread) { return *static_cast<CKRecordingThread*>(thread); }
 
     CWRovanThreadRegistry registry;
-    std::vector<std::unique_ptr<CKStandInThread>> threads;
+    std::vector<std::unique_ptr<CKRecordingThread>> threads;
 };

@@ -1,0 +1,92 @@
+#include "app/CWRovanProcSheet.h"
+
+#include <algorithm>
+
+#include "app/CKShowErrors.h"
+#include "app/CWRovanEngineParams.h"
+#include "app/CWRovanRcvrProcPage.h"
+#include "app/CWRovanXmtrProcPage.h"
+#include "core/CWUIThread.h"
+
+CWRovanProcSheet::CWRovanProcSheet(Kind kind, int numPages)
+    : kind(kind)
+    , numPages(std::max(numPages, 0))
+    , shown(this->numPages)
+{
+}
+
+std::string CWRovanProcSheet::Trace(const char* method) const
+{
+    return std::string(kind == Kind::Xmtr ? "CWRovanXmtrProcSheet::" : "CWRovanRcvrProcSheet::") + method;
+}
+
+int CWRovanProcSheet::ParamId() const
+{
+    return kind == Kind::Xmtr ? ENGINE_PARAM_XMTR_PROC_SETTINGS : ENGINE_PARAM_RCVR_PROC_SETTINGS;
+}
+
+CKSheetLayout CWRovanProcSheet::Layout() const
+{
+    CKSheetLayout layout;
+    layout.caption = kind == Kind::Xmtr ? L"Transmitter Processing" : L"Receiver Processing";
+    for (int i = 0; i < numPages; ++i)
+        layout.pages.push_back(kind == Kind::Xmtr ? CWRovanXmtrProcPage::Layout(i) : CWRovanRcvrProcPage::Layout(i));
+    return layout;
+}
+
+void CWRovanProcSheet::ShowDialog()
+{
+    if (view && view->IsShown()) {
+        view->RaiseSheet();
+        return;
+    }
+    OnShowWindow();
+}
+
+void CWRovanProcSheet::OnShowWindow()
+{
+    std::vector<CKDlgPageState> pages = RefreshSettings();
+    if (view)
+        view->ShowSheet(std::move(pages));
+}
+
+std::vector<CKDlgPageState> CWRovanProcSheet::RefreshSettings()
+{
+    std::vector<CKDlgPageState> pages(numPages);
+    std::fill(shown.begin(), shown.end(), std::nullopt);
+    CKShowErrors(Trace("RefreshSettings"), [&] {
+        if (engineThread == nullptr)
+            throw CKError(CKERR_NULL_INPUT_DATA);
+        for (int i = 0; i < numPages; ++i) {
+            shown[i] = engineThread->GetParamRecord<CKSampleRateMgrSettings>(ParamId(), i, GSD_TYPE_VOID_PTR);
+            if (kind == Kind::Xmtr)
+                CWRovanXmtrProcPage::RefreshSettings(&*shown[i], pages[i]);
+            else
+                CWRovanRcvrProcPage::RefreshSettings(&*shown[i], pages[i]);
+        }
+    });
+    return pages;
+}
+
+void CWRovanProcSheet::OnOKButton(std::vector<CKDlgPageState> pages)
+{
+    const bool sent = CKShowErrors(Trace("OnOKButton"), [&] {
+        if (engineThread == nullptr)
+            throw CKError(CKERR_NULL_INPUT_DATA);
+        for (int i = 0; i < numPages && i < static_cast<int>(pages.size()); ++i) {
+            // Fields without a control keep this channel's own values.
+            CKSampleRateMgrSettings record = shown[i].value_or(CKSampleRateMgrSettings {});
+            if (kind == Kind::Xmtr)
+                CWRovanXmtrProcPage::GetSettings(pages[i], &record);
+            else
+                CWRovanRcvrProcPage::GetSettings(pages[i], &record);
+            engineThread->SetParam(ParamId(), i, static_cast<void*>(&record));
+        }
+    });
+    if (!view)
+        return;
+    if (sent)
+        view->HideSheet();
+    else
+        view->EnableSheet();
+}
