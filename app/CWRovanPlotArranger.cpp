@@ -19,10 +19,10 @@ void CWRovanPlotArranger::ArrangeWindows(const CWRovanThreadRegistry& registry, 
 {
     try {
         CWRovanPlotLayout::Visibility visible {};
-        registry.ForEachPlotBySet(CWRovanPlotKinds::kLayoutOrder, [&](CWRovanPlotKind kind, int set, CWUIThread* thread) {
-            Existing(thread).GetParam(CWRovanPlotKinds::Info(kind).visibleParam,
-                visible[set][static_cast<int>(kind)]);
-        });
+        const auto ask = [&](CWRovanPlotKind kind, int set, CWUIThread* thread) {
+            Existing(thread).GetParam(CWRovanPlotKinds::Info(kind).visibleParam, visible[set][static_cast<int>(kind)]);
+        };
+        registry.ForEachPlotBySet(CWRovanPlotKinds::kLayoutOrder, ask);
         for (const CWRovanPlotLayout::Placement& place : CWRovanPlotLayout::Arrange(visible, area)) {
             CWUIThread& thread = Existing(registry.PlotThread(place.kind, place.setIndex));
             thread.PutMessage(TQMSG_PLOT_SHOW, 1);

@@ -72,7 +72,8 @@ void CWRovanUIMgrViews::Create(CWRovanUIMgrThread& thread, const CWRovanThreadRe
 
     for (int type : { UIMGR_DLG_AD9081, UIMGR_DLG_AD9082, UIMGR_DLG_AD9172, UIMGR_DLG_AD9361, UIMGR_DLG_ADRV9009,
              UIMGR_DLG_AD9371, UIMGR_DLG_FMCDAQ2 }) {
-        auto sheet = std::make_shared<CWRovanInstrSheet>(CKInstrSheetFamily::Of(type), thread.numXmtrs, thread.numRcvrs);
+        auto sheet =
+            std::make_shared<CWRovanInstrSheet>(CKInstrSheetFamily::Of(type), thread.numXmtrs, thread.numRcvrs);
         AddSheet(windows, type, sheet, thread, mainWindow, [owner = sheet.get(), &registry] {
             owner->SetInstrMgrThread(registry.instrMgrThread);
             owner->SetMultiDataMgrThread(registry.multiDataMgrThread);

@@ -93,6 +93,9 @@ public:
     }
     // Before Start: the thread ends at once, as one whose set-up failed.
     bool startFails = false;
+    // Before Start: what the thread does with a message of another type,
+    // after recording it.
+    std::function<void(const CWThreadQueueMessage&)> onMessage;
 
     // Requests for this parameter id fail with "Stand-in failure.".
     void FailParam(int paramId)
@@ -124,6 +127,8 @@ protected:
             return;
         default:
             log.Add(name + " msg " + std::to_string(message.type) + " " + std::to_string(message.param));
+            if (onMessage)
+                onMessage(message);
         }
     }
 

@@ -9,6 +9,7 @@
 #include <QToolBar>
 
 #include <future>
+#include <thread>
 
 #include "app/gui/CWRovanAboutDlg.h"
 #include "core/CKAppType.h"
@@ -234,6 +235,39 @@ TEST_F(CWRovanAppTest, ExitEndsEveryThreadWithinTheTimeLimit)
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     EXPECT_EQ(app->Registry().engineThread, nullptr);
     EXPECT_EQ(app->Registry().PlotThread(CWRovanPlotKind::Find, 3), nullptr);
+}
+
+// The engine waits on the instrument manager, which quits before it can
+// answer: the request fails at once and every thread still ends in time.
+TEST_F(CWRovanAppTest, ExitEndsEveryThreadWhileOneWaitsOnAThreadThatQuit)
+{
+    factory.makeInstrMgr = [this] {
+        auto instr = std::make_unique<CKRecordingThread>("instr", log);
+        instr->onMessage = [](const CWThreadQueueMessage&) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        };
+        return instr;
+    };
+    factory.makeEngine = [this](const CWRovanThreadRegistry& registry) {
+        auto engine = std::make_unique<CKRecordingThread>("engine", log);
+        engine->onMessage = [&registry](const CWThreadQueueMessage&) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            bool answer = false;
+            registry.instrMgrThread->GetParam(1, answer);
+        };
+        return engine;
+    };
+    StartApp();
+    app->Registry().instrMgrThread->PutMessage(TQMSG_INSTR_CONNECT);  // busy for 800 ms
+    app->Registry().engineThread->PutMessage(TQMSG_ENGINE_START);     // asks the instrument manager in 200 ms
+    Window().close();
+    ASSERT_TRUE(PumpUntil([&] { return !Window().isVisible(); }));
+    EXPECT_EQ(app->ExitThreads(std::chrono::seconds(5)), 0);
+
+    const std::vector<CKError> errors = presenter.Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].GetMessageUTF8(), CWUIThread::kThreadEnded);
+    EXPECT_EQ(Count("instr get 1[0]"), 0);
 }
 
 TEST_F(CWRovanAppTest, AboutShowsTheNameThenTheVersion)
