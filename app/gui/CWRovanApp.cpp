@@ -10,6 +10,7 @@
 #include "app/gui/CWRovanMainWndw.h"
 #include "app/gui/CWRovanUIMgrViews.h"
 #include "core/CKAppType.h"
+#include "dsp/CKFFTPlanCache.h"
 #include "core/CKErrorBoundary.h"
 #include "core/CKErrorDlg.h"
 #include "core/CKUtf8.h"
@@ -38,6 +39,8 @@ CWRovanApp::~CWRovanApp()
 bool CWRovanApp::InitInstance()
 {
     try {
+        // The transform kit's one-time set-up: the process-wide plan cache.
+        CKFFTPlanCache::Instance();
         CKAppType::Initialize();
         CWAppDirectories::Initialize();
         CWAppSettings::Initialize();
