@@ -52,7 +52,7 @@ bool CWRovanApp::InitInstance()
     }
     CWThreadQueue::SetGUIThread(std::this_thread::get_id());
     CreateMainWindow();
-    ScheduleThreadStarts();
+    CreateThreads();
     return true;
 }
 
@@ -68,47 +68,49 @@ void CWRovanApp::CreateMainWindow()
         for (int set = 0; set < kRovanNumPlotSets; ++set)
             plotViews[kind][set] = factory.makePlotView(static_cast<CWRovanPlotKind>(kind), set + 1,
                 window->PlotArea());
-    // The user-interface manager's windows are built here, hidden, so that
-    // the start chain only starts threads.
-    uiMgrThread = std::make_unique<CWRovanUIMgrThread>(kNumXmtrs, kNumRcvrs);
-    CWRovanUIMgrViews::Create(*uiMgrThread, registry, window, factory.makeSettingsFileView());
     window->show();
 }
 
-void CWRovanApp::ScheduleThreadStarts()
+// Every thread object is made before the first one starts, so that the
+// engine is handed all its peers and the user-interface manager's windows
+// are built (hidden) before the event loop; the start chain then only starts
+// them. A thread enters the registry when it starts.
+void CWRovanApp::CreateThreads()
 {
-    startSteps.push_back([this] { Start(registry.dataMgrThread, factory.makeDataMgr()); });
-    startSteps.push_back([this] { Start(registry.multiDataMgrThread, factory.makeMultiDataMgr()); });
-    startSteps.push_back([this] { Start(registry.uiMgrThread, std::move(uiMgrThread)); });
-    startSteps.push_back([this] { Start(registry.instrMgrThread, factory.makeInstrMgr()); });
-    startSteps.push_back([this] { Start(registry.engineThread, factory.makeEngine(registry)); });
-    for (int set = 0; set < kRovanNumPlotSets; ++set) {
-        for (CWRovanPlotKind kind : CWRovanPlotKinds::kStartOrder) {
-            startSteps.push_back([this, kind, set] {
-                Start(registry.PlotThread(kind, set), factory.makePlot(kind, set + 1, PlotView(kind, set)));
-            });
-        }
-    }
+    const auto add = [this](CWUIThread*& slot, CWUIThread*& createdSlot, std::unique_ptr<CWUIThread> thread) {
+        createdSlot = thread.get();
+        unstarted.push_back({ &slot, std::move(thread) });
+    };
+    add(registry.dataMgrThread, created.dataMgrThread, factory.makeDataMgr());
+    add(registry.multiDataMgrThread, created.multiDataMgrThread, factory.makeMultiDataMgr());
+    auto uiMgr = std::make_unique<CWRovanUIMgrThread>(kNumXmtrs, kNumRcvrs);
+    CWRovanUIMgrViews::Create(*uiMgr, registry, mainWindow.get(), factory.makeSettingsFileView());
+    add(registry.uiMgrThread, created.uiMgrThread, std::move(uiMgr));
+    add(registry.instrMgrThread, created.instrMgrThread, factory.makeInstrMgr());
+    const size_t engineEntry = unstarted.size();
+    add(registry.engineThread, created.engineThread, nullptr);
+    for (int set = 0; set < kRovanNumPlotSets; ++set)
+        for (CWRovanPlotKind kind : CWRovanPlotKinds::kStartOrder)
+            add(registry.PlotThread(kind, set), created.PlotThread(kind, set),
+                factory.makePlot(kind, set + 1, PlotView(kind, set)));
+    unstarted[engineEntry].thread = factory.makeEngine(created);
+    created.engineThread = unstarted[engineEntry].thread.get();
     QTimer::singleShot(0, mainWindow.get(), [this] { StartThread(0); });
 }
 
-// One step of the chain, then the next after the pause; the chain stops when
+// Starts one thread, then the next after the pause; the chain stops when
 // shutdown has begun.
 void CWRovanApp::StartThread(size_t step)
 {
-    if (step >= startSteps.size() || mainWindow->ShuttingDown())
+    if (step >= unstarted.size() || mainWindow->ShuttingDown())
         return;
-    startSteps[step]();
+    Unstarted& next = unstarted[step];
+    next.thread->Start();
+    *next.slot = next.thread.get();
+    threads.push_back(std::move(next.thread));
+    ++threadsStarted;
     QTimer::singleShot(CWRovanPauses::Scaled(std::chrono::milliseconds(250)), mainWindow.get(),
         [this, step] { StartThread(step + 1); });
-}
-
-void CWRovanApp::Start(CWUIThread*& slot, std::unique_ptr<CWUIThread> thread)
-{
-    thread->Start();
-    slot = thread.get();
-    threads.push_back(std::move(thread));
-    ++threadsStarted;
 }
 
 std::vector<CWUIThread**> CWRovanApp::DeletionOrder()
@@ -145,6 +147,9 @@ int CWRovanApp::ExitThreads(std::chrono::milliseconds limit)
         *slot = nullptr;
     }
     IMainWindowSink::Install(nullptr);
+    // Threads never started have nothing to end.
+    unstarted.clear();
+    created = {};
     mainWindow.reset();
     return left;
 }

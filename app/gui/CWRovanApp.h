@@ -17,10 +17,10 @@ class QMdiSubWindow;
 //
 // InitInstance (on the GUI thread, with the QApplication existing) sets up
 // the edition identity, the user's folder and the settings file name,
-// creates the main window, the plot views and the user-interface manager's
-// windows (all hidden), and then, once the
-// event loop runs, creates and starts the twenty-five worker threads one at
-// a time, 250 ms apart, on a timer chain: the data manager, the multi-file
+// creates the main window and the plot views (hidden), makes the twenty-five
+// worker thread objects (and the user-interface manager's windows, hidden),
+// and then, once the event loop runs, starts the threads one at a time,
+// 250 ms apart, on a timer chain: the data manager, the multi-file
 // data manager, the user-interface manager, the instrument manager, the
 // engine, then for plot sets 1 to 4 the time-domain, persistence,
 // spectrogram, spectrum and find-signal threads. The GUI never sleeps.
@@ -57,18 +57,26 @@ public:
     static constexpr std::chrono::milliseconds kJoinLimit { 5000 };
 
 private:
+    // A thread made and not yet started, with its registry slot.
+    struct Unstarted {
+        CWUIThread** slot;
+        std::unique_ptr<CWUIThread> thread;
+    };
+
     void CreateMainWindow();
-    void ScheduleThreadStarts();
+    void CreateThreads();
     void StartThread(size_t step);
-    void Start(CWUIThread*& slot, std::unique_ptr<CWUIThread> thread);
     std::vector<CWUIThread**> DeletionOrder();
 
     CWRovanThreadFactory factory;
+    // The threads that have started; read by the main window and the
+    // user-interface manager.
     CWRovanThreadRegistry registry;
-    std::vector<std::unique_ptr<CWUIThread>> threads;
+    // Every thread made, started or not: the engine's peers.
+    CWRovanThreadRegistry created;
+    std::vector<std::unique_ptr<CWUIThread>> threads;  // started, in start order
     std::unique_ptr<CWRovanMainWndw> mainWindow;
-    std::unique_ptr<CWRovanUIMgrThread> uiMgrThread;  // until it starts
     std::array<std::array<QMdiSubWindow*, kRovanNumPlotSets>, kRovanNumPlotKinds> plotViews {};
-    std::vector<std::function<void()>> startSteps;
+    std::vector<Unstarted> unstarted;  // in start order; emptied entries have started
     int threadsStarted = 0;
 };

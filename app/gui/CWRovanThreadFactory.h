@@ -19,8 +19,8 @@ struct CWRovanThreadFactory {
     std::function<std::unique_ptr<CWUIThread>()> makeDataMgr;
     std::function<std::unique_ptr<CWUIThread>()> makeMultiDataMgr;
     std::function<std::unique_ptr<CWUIThread>()> makeInstrMgr;
-    // The engine reaches its peers through the registry, which holds every
-    // thread once start-up is complete.
+    // The engine, made last and handed every other thread (made, not yet
+    // started) as its peers.
     std::function<std::unique_ptr<CWUIThread>(const CWRovanThreadRegistry&)> makeEngine;
     // A plot set's window of one kind, created hidden in the plot area
     // before any plot thread starts (plotSet is 1-based), and the thread
