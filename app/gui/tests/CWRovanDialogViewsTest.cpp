@@ -12,6 +12,7 @@
 #include "app/CWRovanProcFindDlg.h"
 #include "app/gui/CWRovanActivePlotsView.h"
 #include "app/gui/CWRovanProcFindView.h"
+#include "app/gui/CWRovanSettingsFileChooser.h"
 #include "app/gui/tests/CKAppFixture.h"
 #include "core/gui/CWDialogBuilder.h"
 #include "resources/CKDialogTemplates.h"
@@ -40,15 +41,22 @@ protected:
     CKRecordingPresenter presenter;
     CKEventLog log;
     CKRecordingThreads threads { log };
-    CKRecordingThread host { "host", log };
+    // The thread hosting the owners.
+    std::unique_ptr<CKRecordingThread> host;
     QMainWindow mainWindow;
+
+    CKRecordingThread& StartHost()
+    {
+        host = std::make_unique<CKRecordingThread>("host", log);
+        host->Start();
+        return *host;
+    }
 };
 
 TEST_F(CWRovanDialogViewsTest, FindASignalBrowseFillsTheNameAndApplyReachesTheOwnersThreads)
 {
-    ASSERT_TRUE(host.Start());
     CWRovanProcFindDlg owner(threads.registry);
-    auto* view = new CWRovanProcFindView(&owner, &host, &mainWindow);
+    auto* view = new CWRovanProcFindView(&owner, &StartHost(), &mainWindow);
     owner.SetView(view->MakeLink());
     view->ShowForm({ false, L"/ref/old.iqbin" });
     auto* name = CWDialogBuilder::Control<QLineEdit>(view, IDC_FIND_FILE_NAME);
@@ -71,14 +79,12 @@ TEST_F(CWRovanDialogViewsTest, FindASignalBrowseFillsTheNameAndApplyReachesTheOw
     ASSERT_TRUE(PumpUntil([&] { return !view->isVisible(); }));
     EXPECT_TRUE(view->isEnabled());
     EXPECT_EQ(log.Events(), (std::vector<std::string> { "engine set 2[0]=1", "data set 1[0]=/ref/new.iqbin" }));
-    host.Stop();
 }
 
 TEST_F(CWRovanDialogViewsTest, ActiveWindowsShowsTheFormAndAppliesTheBoxes)
 {
-    ASSERT_TRUE(host.Start());
     CWRovanActivePlotsDlg owner(threads.registry, 4);
-    auto* view = new CWRovanActivePlotsView(&owner, &host, &mainWindow);
+    auto* view = new CWRovanActivePlotsView(&owner, &StartHost(), &mainWindow);
     owner.SetView(view->MakeLink());
     auto* sets = CWDialogBuilder::Control<QComboBox>(view, IDC_ACTIVE_NUM_PLOTS);
     EXPECT_EQ(sets->count(), 4);
@@ -102,7 +108,40 @@ TEST_F(CWRovanDialogViewsTest, ActiveWindowsShowsTheFormAndAppliesTheBoxes)
     ASSERT_EQ(events.size(), 20u);
     EXPECT_EQ(events[1], "spectrum1 set 4[0]=1");
     EXPECT_EQ(events[6], "spectrum2 set 4[0]=0");
-    host.Stop();
+}
+
+// The file dialogs of Save Settings and Recall Settings: not native, no
+// owner window, not modal; each answers once, with the path or nothing.
+TEST_F(CWRovanDialogViewsTest, SettingsFileDialogsAnswerWithThePathOrNothing)
+{
+    CKTempDir dir;
+    CWRovanSettingsFileChooser chooser;
+    std::vector<std::optional<std::string>> answers;
+    const auto record = [&](std::optional<std::string> path) { answers.push_back(std::move(path)); };
+
+    chooser.AskSaveFileName("Velcor Halvery Settings.config", record);
+    QFileDialog* save = OpenFileDialog();
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->objectName(), "SaveSettingsDialog");
+    EXPECT_EQ(save->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(save->parentWidget(), nullptr);
+    EXPECT_FALSE(save->isModal());
+    EXPECT_TRUE(save->testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_EQ(save->nameFilters(), QStringList({ "Settings Files (*.config)", "All Files (*.*)" }));
+    EXPECT_EQ(save->findChild<QLineEdit*>("fileNameEdit")->text(), "Velcor Halvery Settings.config");
+    save->setDirectory(QString::fromStdString(dir.Path().string()));
+    save->findChild<QLineEdit*>("fileNameEdit")->setText("bench");
+    QMetaObject::invokeMethod(save, "accept");
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0], dir.File("bench"));
+
+    chooser.AskRecallFileName("Velcor Halvery Settings.config", record);
+    QFileDialog* recall = OpenFileDialog();
+    ASSERT_NE(recall, nullptr);
+    EXPECT_EQ(recall->fileMode(), QFileDialog::ExistingFile);
+    recall->reject();
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[1], std::nullopt);
 }
 
 } // namespace
