@@ -2,9 +2,8 @@
 
 #include "core/IMainWindowSink.h"
 
-CWRovanPlaceholderThread::CWRovanPlaceholderThread(std::wstring title)
+CWRovanPlaceholderThread::CWRovanPlaceholderThread()
     : CWUIThread("CWRovanPlaceholderThread")
-    , title(std::move(title))
 {
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "core/CWUIThread.h"
 
 // Holds the place of a worker whose class the program does not have yet, so
@@ -13,9 +11,7 @@
 class CWRovanPlaceholderThread : public CWUIThread
 {
 public:
-    explicit CWRovanPlaceholderThread(std::wstring title);
-
-    const std::wstring title;
+    CWRovanPlaceholderThread();
 
 protected:
     void OnMessage(const CWThreadQueueMessage& message) override;

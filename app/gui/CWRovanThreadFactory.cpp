@@ -42,13 +42,13 @@ CWRovanThreadFactory CWRovanThreadFactory::Program()
     factory.makeInstrMgr = [] { return std::make_unique<CWInstrIIOPolydyneMgrThread>(kNumXmtrs, kNumRcvrs); };
     // The engine thread's place, until its class is part of the program.
     factory.makeEngine = [](const CWRovanThreadRegistry&) {
-        return std::make_unique<CWRovanPlaceholderThread>(L"Engine");
+        return std::make_unique<CWRovanPlaceholderThread>();
     };
     // The plot views' and plot threads' places, until their classes are part
     // of the program.
     factory.makePlotView = MakePlotFrame;
-    factory.makePlot = [](CWRovanPlotKind kind, int plotSet, QMdiSubWindow*) {
-        return std::make_unique<CWRovanPlaceholderThread>(CWRovanPlotKinds::Title(kind, plotSet));
+    factory.makePlot = [](CWRovanPlotKind, int, QMdiSubWindow*) {
+        return std::make_unique<CWRovanPlaceholderThread>();
     };
     factory.makeSettingsFileView = [] { return std::make_shared<CWRovanSettingsFileChooser>(); };
     return factory;
