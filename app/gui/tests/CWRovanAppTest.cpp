@@ -270,6 +270,32 @@ TEST_F(CWRovanAppTest, ExitEndsEveryThreadWhileOneWaitsOnAThreadThatQuit)
     EXPECT_EQ(Count("instr get 1[0]"), 0);
 }
 
+// The program's own threads: the start-up file is recalled into them, and
+// Save Startup Settings writes every member's keys in chain order.
+TEST_F(CWRovanAppTest, TheProgramsThreadsRecallAndSaveThroughTheChain)
+{
+    WriteStartupFile("MainWindow:Rect = 40 30 440 630\r\nInstr:Polydyne:Model = 16\r\n"
+                     "DataManager:Txt file type = 12\r\n");
+    factory = CWRovanThreadFactory::Program();
+    factory.makeSettingsFileView = [this] { return chooser; };
+    Launch();
+    ASSERT_TRUE(PumpUntil([&] { return Window().AllThreadsReady() && !Window().SettingsChainRunning(); }));
+    EXPECT_EQ(Window().frameGeometry(), QRect(30, 40, 600, 400));
+
+    Window().Command(32781)->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return !Window().SettingsChainRunning(); }));
+    const std::string saved = CKTempDir::ReadBytes(StartupFile());
+    const size_t rect = saved.find("MainWindow:Rect = 40 30 440 630");
+    const size_t data = saved.find("DataManager:Txt file type = 12");
+    const size_t files = saved.find("DataManager:File 0:");
+    const size_t instr = saved.find("Instr:Polydyne:Model = 16");
+    ASSERT_NE(instr, std::string::npos) << saved;
+    EXPECT_LT(rect, data);
+    EXPECT_LT(data, files);
+    EXPECT_LT(files, instr);
+    EXPECT_TRUE(presenter.Errors().empty());
+}
+
 TEST_F(CWRovanAppTest, AboutShowsTheNameThenTheVersion)
 {
     CKAppType::Initialize();
