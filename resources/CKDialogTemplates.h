@@ -11,6 +11,8 @@ public:
     static const CKDialogTemplate& AboutDialog();
     static const CKDialogTemplate& ActivePlotsDialog();
     static const CKDialogTemplate& ProcFindDialog();
+    static const CKDialogTemplate& AxesLimitsDialog();
+    static const CKDialogTemplate& AxesVertLimitsDialog();
     // A page of a device control sheet or a processing sheet, by its
     // resource number; null for any other number.
     static const CKDialogTemplate* SheetPage(int dialogId);
@@ -59,4 +61,24 @@ enum : int {
     IDC_FIND_APPLY = 1129,
     IDC_FIND_CANCEL = 1130,
     IDC_FIND_ON = 1157,
+};
+
+// Control ids of the "AxesLimitsDialog" and "AxesVertLimitsDialog" templates
+// (the second has the vertical axis only).
+enum : int {
+    IDC_LIMITS_ACCEPT = 1007,
+    IDC_LIMITS_CANCEL = 1008,
+    IDC_LIMITS_Y_AUTO = 1009,
+    IDC_LIMITS_Y_MANUAL = 1010,
+    IDC_LIMITS_X_AUTO = 1011,
+    IDC_LIMITS_X_MANUAL = 1012,
+    IDC_LIMITS_X_MAX = 1013,
+    IDC_LIMITS_X_MIN = 1014,
+    IDC_LIMITS_Y_MAX = 1015,
+    IDC_LIMITS_Y_MIN = 1016,
+    IDC_LIMITS_X_CAPTION = 1017,
+    IDC_LIMITS_Y_PER_DIV = 1018,
+    IDC_LIMITS_Y_CAPTION = 1019,
+    IDC_LIMITS_Y_MIN_LABEL = 40053,
+    IDC_LIMITS_Y_PER_DIV_LABEL = 40054,
 };

@@ -4,47 +4,32 @@
 #include <QThread>
 
 CWQtGuiDispatcher::CWQtGuiDispatcher(QObject* receiver)
-    : receiver(receiver)
+    : ownRelay(receiver == nullptr)
 {
-    if (this->receiver == nullptr) {
-        own = new QObject();
-        this->receiver = own;
-    }
-    // Runs on the GUI thread while the receiver is being destroyed: no post
-    // can reach it after this, and Qt drops the calls already queued for it.
-    watch = QObject::connect(this->receiver, &QObject::destroyed, [this] {
-        std::lock_guard lock(mutex);
-        this->receiver = nullptr;
-    });
+    // A child of the receiver goes with it, and with it the calls queued for it.
+    new CWQtGuiRelay(link, receiver);
 }
 
 CWQtGuiDispatcher::~CWQtGuiDispatcher()
 {
-    QObject::disconnect(watch);
+    std::deque<std::function<void()>> dropped;
+    CWQtGuiRelay* relay = nullptr;
     {
-        std::lock_guard lock(mutex);
-        receiver = nullptr;
+        std::lock_guard lock(link->mutex);
+        link->open = false;
+        dropped.swap(link->calls);
+        relay = link->relay;
     }
-    alive->store(false);
-    if (own == nullptr)
+    // Only this dispatcher deletes a relay of its own, so it is still there.
+    if (!ownRelay || relay == nullptr)
         return;
-    if (own->thread() == QThread::currentThread())
-        delete own;
+    if (relay->thread() == QThread::currentThread())
+        delete relay;
     else
-        own->deleteLater();
+        relay->deleteLater();
 }
 
 bool CWQtGuiDispatcher::Post(std::function<void()> call)
 {
-    std::lock_guard lock(mutex);
-    if (receiver == nullptr)
-        return false;
-    QMetaObject::invokeMethod(
-        receiver,
-        [alive = alive, call = std::move(call)] {
-            if (alive->load())
-                call();
-        },
-        Qt::QueuedConnection);
-    return true;
+    return CWQtGuiRelay::Queue(link, std::move(call));
 }

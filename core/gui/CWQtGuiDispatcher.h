@@ -1,13 +1,9 @@
 #pragma once
 
-#include <QMetaObject>
-
-#include <atomic>
-#include <functional>
 #include <memory>
-#include <mutex>
 
 #include "core/IGuiDispatcher.h"
+#include "core/gui/CWQtGuiRelay.h"
 
 class QObject;
 
@@ -29,10 +25,6 @@ public:
     bool Post(std::function<void()> call) override;
 
 private:
-    std::mutex mutex;
-    QObject* receiver;  // null once gone
-    QObject* own = nullptr;
-    QMetaObject::Connection watch;
-    // Shared with the queued calls: false once the dispatcher is gone.
-    std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
+    std::shared_ptr<CWQtGuiRelay::Link> link = std::make_shared<CWQtGuiRelay::Link>();
+    bool ownRelay;
 };

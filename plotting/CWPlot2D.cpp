@@ -1,0 +1,1368 @@
+#include "plotting/CWPlot2D.h"
+
+#include <QPainter>
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "core/CKArrayMath.h"
+#include "core/CKCFormat.h"
+#include "core/CKError.h"
+#include "core/CKUtf8.h"
+#include "iqfiles/CKOutputFile.h"
+#include "plotting/CWColors.h"
+#include "plotting/CWPolylineDecimation.h"
+
+namespace {
+
+// One axis of the plot as the mapping sees it: limits, logarithmic flag,
+// the pixel of the lower limit (left for x, bottom for y) and the signed
+// pixels per unit (negative for y, which grows downwards).
+struct Axis
+{
+    double min;
+    double max;
+    bool log;
+    int origin;
+    double pixelsPerUnit;
+};
+
+Axis XAxisOf(const CWPlot2D& p)
+{
+    return {p.xMin, p.xMax, p.logX, p.plotRect.left, p.xPixelsPerUnit};
+}
+
+Axis YAxisOf(const CWPlot2D& p)
+{
+    return {p.yMin, p.yMax, p.logY, p.plotRect.bottom, -p.yPixelsPerUnit};
+}
+
+// Limits are kept inside this range so that a span always stays finite.
+constexpr double kLargestLimit = 1e300;
+// Spans below this count as zero: the pixels per unit must stay finite.
+constexpr double kSmallestSpan = 1e-290;
+// Pixel values beyond this are outside any image; the unclamped mapping
+// stops there instead of overflowing an int.
+constexpr double kFarPixel = 1e8;
+
+QRect ToQRect(const CKRect& r)
+{
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+// A filled rectangle between two corners, in any order, right and bottom
+// excluded.
+QRect BetweenCorners(int x1, int y1, int x2, int y2)
+{
+    return QRect(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1));
+}
+
+QColor PaletteColor(int index)
+{
+    return QColor::fromRgb(CWColors::GetRGBColor(index));
+}
+
+// The thinnest line, leaving out its last pixel like a GDI line.
+QPen LinePen(int color, int width = 0)
+{
+    QPen pen(PaletteColor(color));
+    pen.setWidth(width);
+    pen.setCosmetic(width == 0);
+    pen.setCapStyle(Qt::FlatCap);
+    return pen;
+}
+
+int RoundHalfAway(double v)
+{
+    return static_cast<int>(std::round(v));
+}
+
+// An unclamped pixel as an int, whatever the value (NaN goes far outside).
+int SafePixel(double v)
+{
+    if (!(v >= -kFarPixel))
+        return static_cast<int>(-kFarPixel);
+    return static_cast<int>(std::min(v, kFarPixel));
+}
+
+// Limits v to [lo, hi], NaN to lo.
+double Clamp(double v, double lo, double hi)
+{
+    return v > hi ? hi : (v >= lo ? v : lo);
+}
+
+// A zero, tiny or non-finite span is widened around its value, so the
+// mapping never divides by zero: by 1 % of the value, or by 1 at zero.
+void WidenSpan(double& lo, double& hi)
+{
+    if (!std::isfinite(lo) && !std::isfinite(hi)) {
+        lo = 0.0;
+        hi = 1.0;
+        return;
+    }
+    if (!std::isfinite(lo))
+        lo = hi;
+    if (!std::isfinite(hi))
+        hi = lo;
+    lo = std::clamp(lo, -kLargestLimit, kLargestLimit);
+    hi = std::clamp(hi, -kLargestLimit, kLargestLimit);
+    if (std::fabs(hi - lo) >= kSmallestSpan)
+        return;
+    const double centre = lo;
+    double delta = 0.01 * std::fabs(centre);
+    if (delta < kSmallestSpan)
+        delta = 1.0;
+    lo = centre - delta;
+    hi = centre + delta;
+}
+
+// Limits a logarithmic axis can map: positive, with a non-zero span in decades.
+void SanitizeLogLimits(double& lo, double& hi)
+{
+    if (!(std::isfinite(hi) && hi > 0.0)) {
+        lo = 1.0;
+        hi = 10.0;
+    } else if (!(std::isfinite(lo) && lo > 0.0)) {
+        lo = hi * 1e-6;
+    }
+    double logLo = std::log10(lo);
+    double logHi = std::log10(hi);
+    WidenSpan(logLo, logHi);
+    lo = std::pow(10.0, logLo);
+    hi = std::pow(10.0, logHi);
+}
+
+// The decades a logarithmic axis from min to max shows (min, max > 0).
+std::vector<double> Decades(double min, double max)
+{
+    std::vector<double> decades;
+    const double logMin = std::log10(min);
+    double c = std::pow(10.0, static_cast<int>(logMin < 0.0 ? logMin - 0.001 : logMin + 0.001));
+    for (int i = 0; i < 1000 && c / min < 0.9; ++i)
+        c *= 10.0;
+    for (int i = 0; i < 1000 && c / max < 1.1; ++i) {
+        decades.push_back(c);
+        c *= 10.0;
+    }
+    return decades;
+}
+
+// Fraction of a logarithmic axis at which v lies.
+double LogFraction(double v, double min, double max)
+{
+    return (std::log10(v) - std::log10(min)) / (std::log10(max) - std::log10(min));
+}
+
+// Splits a notation into its lines at '|'.
+std::vector<std::wstring> SplitLines(const std::wstring& text)
+{
+    std::vector<std::wstring> lines;
+    size_t start = 0;
+    for (;;) {
+        const size_t bar = text.find(L'|', start);
+        lines.push_back(text.substr(start, bar == std::wstring::npos ? std::wstring::npos : bar - start));
+        if (bar == std::wstring::npos)
+            return lines;
+        start = bar + 1;
+    }
+}
+
+// Restores the painter's pen, brush, font and modes when a painter returns
+// or fails.
+class PainterState
+{
+public:
+    explicit PainterState(QPainter& p)
+        : painter(p)
+    {
+        painter.save();
+    }
+    ~PainterState() { painter.restore(); }
+    PainterState(const PainterState&) = delete;
+    PainterState& operator=(const PainterState&) = delete;
+
+private:
+    QPainter& painter;
+};
+
+// Runs a painter body and adds the painter's name to an error passing through.
+template <class Body>
+void Traced(const char* where, Body&& body)
+{
+    try {
+        body();
+    } catch (CKError& e) {
+        e.AddTrace(where);
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw CKError(CKERR_ALLOC_MEMORY, where);
+    }
+}
+
+template <class T>
+void StoreArray(const T* source, int count, std::vector<T>& target)
+{
+    target.resize(static_cast<size_t>(count));
+    CKArrayMath::CopyArray(source, target.data(), count);
+}
+
+template <class T>
+constexpr int DataTypeOf()
+{
+    return std::is_same_v<T, double> ? CWPlot2D::kDoubleData : CWPlot2D::kFloatData;
+}
+
+// Converts one array of either type into the work array.
+void ToWork(const std::vector<float>& f, const std::vector<double>& d, int type, double* work, int count)
+{
+    if (type == CWPlot2D::kDoubleData)
+        CKArrayMath::CopyArray(d.data(), work, count);
+    else
+        CKArrayMath::CopyArray(f.data(), work, count);
+}
+
+bool HasArray(const std::vector<float>& f, const std::vector<double>& d, int type, int count)
+{
+    const size_t n = static_cast<size_t>(count);
+    return type == CWPlot2D::kDoubleData ? d.size() >= n && n > 0 : f.size() >= n && n > 0;
+}
+
+} // namespace
+
+// ---- construction ----
+
+CWPlot2D::CWPlot2D()
+    : horzFont(QStringLiteral("DejaVu Sans"))
+    , vertFont(QStringLiteral("DejaVu Sans"))
+    , horzMetrics(horzFont)
+{
+    // "DejaVu Sans" at 12 pixels has the 14-pixel cell of the plots' font.
+    for (QFont* font : {&horzFont, &vertFont}) {
+        font->setPixelSize(12);
+        font->setWeight(QFont::Normal);
+        font->setStyleStrategy(QFont::NoAntialias);
+    }
+    horzMetrics = QFontMetrics(horzFont);
+    std::fill(std::begin(linesOn), std::end(linesOn), true);
+    std::fill(std::begin(symbolsOn), std::end(symbolsOn), false);
+    std::fill(std::begin(barsOn), std::end(barsOn), false);
+    std::fill(std::begin(memoryOn), std::end(memoryOn), false);
+    std::fill(std::begin(numPoints), std::end(numPoints), 0);
+    std::fill(std::begin(memoryNumPoints), std::end(memoryNumPoints), 0);
+    std::fill(std::begin(datasetColor), std::end(datasetColor), 9);
+    memoryColor[0] = 16;
+    memoryColor[1] = 8;
+    std::fill(std::begin(xDataType), std::end(xDataType), kFloatData);
+    std::fill(std::begin(yDataType), std::end(yDataType), kFloatData);
+    std::fill(std::begin(memoryXDataType), std::end(memoryXDataType), kFloatData);
+    std::fill(std::begin(memoryYDataType), std::end(memoryYDataType), kFloatData);
+}
+
+CWPlot2D::~CWPlot2D() = default;
+
+// ---- data ----
+
+void CWPlot2D::SetNumDatasets(int count)
+{
+    if (count < 1 || count > kMaxDatasets)
+        throw CKError("Invalid number of data sets.", "CWPlot2D::SetNumDatasets");
+    numDatasets = count;
+}
+
+void CWPlot2D::CheckDatasetNumber(int set) const
+{
+    if (set < 1 || set > numDatasets || set > kMaxDatasets)
+        throw CKError("Invalid data set number.");
+}
+
+void CWPlot2D::CheckMemoryNumber(int memory) const
+{
+    if (memory < 1 || memory > kMaxMemories)
+        throw CKError("Invalid data set number.");
+}
+
+namespace {
+
+template <class X, class Y>
+void CheckArrays(const X* x, const Y* y, int count)
+{
+    if (!x || !y)
+        throw CKError("Null pointer to input data.");
+    if (count < 1)
+        throw CKError("Invalid number of input points.");
+}
+
+// Frees a set's arrays, then stores copies of the new ones; a failure leaves
+// the set empty.
+template <class X, class Y>
+void StoreSet(const X* x, const Y* y, int count, std::vector<float>& xf, std::vector<float>& yf,
+    std::vector<double>& xd, std::vector<double>& yd, int& points, int& xType, int& yType)
+{
+    points = 0;
+    xf = {};
+    yf = {};
+    xd = {};
+    yd = {};
+    if constexpr (std::is_same_v<X, double>)
+        StoreArray(x, count, xd);
+    else
+        StoreArray(x, count, xf);
+    if constexpr (std::is_same_v<Y, double>)
+        StoreArray(y, count, yd);
+    else
+        StoreArray(y, count, yf);
+    points = count;
+    xType = DataTypeOf<X>();
+    yType = DataTypeOf<Y>();
+}
+
+} // namespace
+
+void CWPlot2D::SetDatasetData(const float* x, const float* y, int count, int set)
+{
+    Traced("CWPlot2D::SetDatasetData", [&] {
+        CheckArrays(x, y, count);
+        CheckDatasetNumber(set);
+        const int i = set - 1;
+        StoreSet(x, y, count, xFloatData[i], yFloatData[i], xDoubleData[i], yDoubleData[i], numPoints[i],
+            xDataType[i], yDataType[i]);
+        hasData = true;
+    });
+}
+
+void CWPlot2D::SetDatasetData(const double* x, const float* y, int count, int set)
+{
+    Traced("CWPlot2D::SetDatasetData", [&] {
+        CheckArrays(x, y, count);
+        CheckDatasetNumber(set);
+        const int i = set - 1;
+        StoreSet(x, y, count, xFloatData[i], yFloatData[i], xDoubleData[i], yDoubleData[i], numPoints[i],
+            xDataType[i], yDataType[i]);
+        hasData = true;
+    });
+}
+
+namespace {
+
+template <class X, class Y>
+void StoreMemory(CWPlot2D& plot, const X* x, const Y* y, int count, int memory)
+{
+    CheckArrays(x, y, count);
+    if (memory < 1 || memory > CWPlot2D::kMaxMemories)
+        throw CKError("Invalid data set number.");
+    const int m = memory - 1;
+    StoreSet(x, y, count, plot.memoryXFloatData[m], plot.memoryYFloatData[m], plot.memoryXDoubleData[m],
+        plot.memoryYDoubleData[m], plot.memoryNumPoints[m], plot.memoryXDataType[m], plot.memoryYDataType[m]);
+    plot.hasData = true;
+}
+
+} // namespace
+
+void CWPlot2D::SetMemoryDatasetData(const float* x, const float* y, int count, int memory)
+{
+    Traced("CWPlot2D::SetMemoryDatasetData", [&] { StoreMemory(*this, x, y, count, memory); });
+}
+
+void CWPlot2D::SetMemoryDatasetData(const double* x, const float* y, int count, int memory)
+{
+    Traced("CWPlot2D::SetMemoryDatasetData", [&] { StoreMemory(*this, x, y, count, memory); });
+}
+
+void CWPlot2D::SetMemoryDatasetData(const float* x, const double* y, int count, int memory)
+{
+    Traced("CWPlot2D::SetMemoryDatasetData", [&] { StoreMemory(*this, x, y, count, memory); });
+}
+
+void CWPlot2D::SetMemoryDatasetData(const double* x, const double* y, int count, int memory)
+{
+    Traced("CWPlot2D::SetMemoryDatasetData", [&] { StoreMemory(*this, x, y, count, memory); });
+}
+
+void CWPlot2D::SaveDatasetToMemory(int set, int memory)
+{
+    Traced("CWPlot2D::SaveDatasetToMemory", [&] {
+        CheckDatasetNumber(set);
+        CheckMemoryNumber(memory);
+        const int i = set - 1;
+        const int n = numPoints[i];
+        if (!HasArray(xFloatData[i], xDoubleData[i], xDataType[i], n)
+            || !HasArray(yFloatData[i], yDoubleData[i], yDataType[i], n))
+            return;
+        const bool xDouble = xDataType[i] == kDoubleData;
+        const bool yDouble = yDataType[i] == kDoubleData;
+        if (xDouble && yDouble)
+            SetMemoryDatasetData(xDoubleData[i].data(), yDoubleData[i].data(), n, memory);
+        else if (xDouble)
+            SetMemoryDatasetData(xDoubleData[i].data(), yFloatData[i].data(), n, memory);
+        else if (yDouble)
+            SetMemoryDatasetData(xFloatData[i].data(), yDoubleData[i].data(), n, memory);
+        else
+            SetMemoryDatasetData(xFloatData[i].data(), yFloatData[i].data(), n, memory);
+    });
+}
+
+void CWPlot2D::SetDatasetLabel(const wchar_t* label, int set)
+{
+    Traced("CWPlot2D::SetDatasetLabel", [&] {
+        if (!label)
+            throw CKError("Null pointer to data set label.");
+        if (set < 1 || set > kMaxDatasets)
+            throw CKError("Invalid data set number.");
+        datasetLabel[set - 1] = label;
+    });
+}
+
+void CWPlot2D::SetTopLeftNotation(const wchar_t* text)
+{
+    if (!text)
+        throw CKError("Null pointer to notation text.", "CWPlot2D::SetTopLeftNotation");
+    topLeftNotation = text;
+}
+
+void CWPlot2D::SetBottomLeftNotation(const wchar_t* text)
+{
+    if (!text)
+        throw CKError("Null pointer to notation text.", "CWPlot2D::SetBottomLeftNotation");
+    bottomLeftNotation = text;
+}
+
+void CWPlot2D::SetColors(int axesLabel, int notation, int background)
+{
+    const char* where = "CWPlot2D::SetColors";
+    const auto valid = [](int c) { return c >= 0 && c < CWColors::kNumColors; };
+    if (!valid(axesLabel))
+        throw CKError("Invalid axes label color.", where);
+    axesLabelColor = axesLabel;
+    if (!valid(notation))
+        throw CKError("Invalid notation color.", where);
+    notationColor = notation;
+    if (!valid(background))
+        throw CKError("Invalid background color.", where);
+    backgroundColor = background;
+    gridColor = 2;
+}
+
+// ---- axes ----
+
+void CWPlot2D::FindDataLimits(bool isX, double& min, double& max) const
+{
+    min = INFINITY;
+    max = -INFINITY;
+    const auto scan = [&](const auto& values, int count) {
+        for (int k = 0; k < count; ++k) {
+            const double v = values[k];
+            if (!std::isfinite(v))
+                continue;
+            min = std::min(min, v);
+            max = std::max(max, v);
+        }
+    };
+    for (int i = 0; i < numDatasets && i < kMaxDatasets; ++i) {
+        const int type = isX ? xDataType[i] : yDataType[i];
+        const auto& f = isX ? xFloatData[i] : yFloatData[i];
+        const auto& d = isX ? xDoubleData[i] : yDoubleData[i];
+        if (!HasArray(f, d, type, numPoints[i]))
+            continue;
+        if (type == kDoubleData)
+            scan(d, numPoints[i]);
+        else
+            scan(f, numPoints[i]);
+    }
+    // Nothing finite to show.
+    if (min > max) {
+        min = 0.0;
+        max = 1.0;
+    }
+}
+
+void CWPlot2D::AutoLimits(bool isX)
+{
+    double& min = isX ? xMin : yMin;
+    double& max = isX ? xMax : yMax;
+    FindDataLimits(isX, min, max);
+    if (isX ? logX : logY) {
+        if (!(max > 0.0))
+            return; // left to the logarithmic sanitising
+        const double dataMin = min;
+        max = std::pow(10.0, static_cast<int>(std::log10(max) + 0.5));
+        min = max * 1e-6 > dataMin ? max * 1e-6 : std::pow(10.0, static_cast<int>(std::log10(dataMin)));
+        return;
+    }
+    switch (isX ? xAxisType : yAxisType) {
+    case AXIS_I:
+    case AXIS_Q:
+    case AXIS_REAL:
+    case AXIS_IMAG:
+    case AXIS_AMPLITUDE:
+        MakeNiceLimits(min, max, -1.0);
+        break;
+    case AXIS_MAG_DB:
+    case AXIS_MAG_DBM:
+        MakeNiceLimits(min, max, std::fabs(max - min) > 45.0 ? 10.0 : -1.0);
+        break;
+    case AXIS_PHASE:
+    case AXIS_PHASE_2:
+        SnapPhaseLimits(min, max);
+        break;
+    case AXIS_SUBCARRIER:
+        if (isX)
+            min = 0.0;
+        break;
+    case AXIS_EVM:
+        if (isX)
+            break;
+        if (max - min <= 5.0)
+            MakeNiceLimits(min, max, 0.5);
+        else if (max - min <= 10.0)
+            MakeNiceLimits(min, max, 1.0);
+        else
+            MakeNiceLimits(min, max, -1.0);
+        if (min < 0.0) {
+            max = max - min;
+            min = 0.0;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CWPlot2D::ComputeAxes()
+{
+    Traced("CWPlot2D::ComputeAxes", [&] {
+        if (leftMargin == -1)
+            leftMargin = kDefaultLeftMargin;
+        if (topMargin == -1)
+            topMargin = kDefaultTopMargin;
+        if (rightMargin == -1)
+            rightMargin = kDefaultRightMargin;
+        if (bottomMargin == -1)
+            bottomMargin = kDefaultBottomMargin;
+        plotRect = {drawRect.left + leftMargin, drawRect.top + topMargin, drawRect.right - rightMargin,
+            drawRect.bottom - bottomMargin};
+        if (autoScaleX)
+            AutoLimits(true);
+        if (autoScaleY)
+            AutoLimits(false);
+
+        if (logX)
+            SanitizeLogLimits(xMin, xMax);
+        else
+            WidenSpan(xMin, xMax);
+        if (logY)
+            SanitizeLogLimits(yMin, yMax);
+        else
+            WidenSpan(yMin, yMax);
+
+        const double width = plotRect.right - plotRect.left;
+        const double height = plotRect.bottom - plotRect.top;
+        xPixelsPerUnit = width / (logX ? std::log10(xMax) - std::log10(xMin) : xMax - xMin);
+        yPixelsPerUnit = height / (logY ? std::log10(yMax) - std::log10(yMin) : yMax - yMin);
+        if (logX)
+            CKAxisScale::MakeAxisLabel(xAxisType, 1.0, 1.0, xCaption, xScale);
+        else
+            CKAxisScale::MakeAxisLabel(xAxisType, xMin, xMax, xCaption, xScale);
+        if (logY)
+            CKAxisScale::MakeAxisLabel(yAxisType, 1.0, 1.0, yCaption, yScale);
+        else
+            CKAxisScale::MakeAxisLabel(yAxisType, yMin, yMax, yCaption, yScale);
+    });
+}
+
+namespace {
+
+// The ten-step window of step s for max (and min): false when the step is
+// too fine to be told apart at these values.
+bool FitTenSteps(double& min, double& max, double s)
+{
+    double c = std::round(max / s) * s;
+    if (!std::isfinite(c) || c + s == c)
+        return false;
+    for (int i = 0; i < 4 && max > c; ++i)
+        c += s;
+    double e = c - 10.0 * s;
+    if (min > e) {
+        // Centre the data: the free room below and above differs by at most one step.
+        for (int i = 0; i < 12 && std::floor(std::fabs(e - min) / s) - std::floor(std::fabs(c - max) / s) > 1.0;
+             ++i) {
+            c += s;
+            e = c - 10.0 * s;
+        }
+    }
+    min = e;
+    max = c;
+    return true;
+}
+
+} // namespace
+
+void CWPlot2D::MakeNiceLimits(double& min, double& max, double step)
+{
+    if (!std::isfinite(min) || !std::isfinite(max))
+        return;
+    if (step > 0.0 && std::isfinite(step)) {
+        FitTenSteps(min, max, step);
+        return;
+    }
+    const double span = std::fabs(max - min);
+    if (!std::isfinite(span))
+        return;
+    static constexpr double kMultiples[] = {1, 2, 3, 4, 5, 6, 8};
+    for (int decade = -6; decade <= 300; ++decade) {
+        const double power = std::pow(10.0, decade);
+        for (double m : kMultiples) {
+            const double f = m * power;
+            if (span > 10.0 * f)
+                continue;
+            double lo = min;
+            double hi = max;
+            if (FitTenSteps(lo, hi, f) && lo <= min && max <= hi) {
+                min = lo;
+                max = hi;
+                return;
+            }
+        }
+    }
+}
+
+void CWPlot2D::SnapPhaseLimits(double& min, double& max)
+{
+    if (max <= 180.0 && min >= -180.0 && std::fabs(max - min) > 180.0) {
+        min = -180.0;
+        max = 180.0;
+        return;
+    }
+    min = std::round(min / 180.0) * 180.0;
+    max = std::round(max / 180.0) * 180.0;
+    MakeNiceLimits(min, max, -1.0);
+}
+
+// ---- mapping ----
+
+void CWPlot2D::PixelToValue(int x, int y, double& xValue, double& yValue) const
+{
+    const double width = std::max(plotRect.right - plotRect.left, 1);
+    const double height = std::max(plotRect.bottom - plotRect.top, 1);
+    const double fx = (x - plotRect.left) / width;
+    const double fy = (y - plotRect.top) / height;
+    xValue = logX ? std::pow(10.0, std::log10(xMin) + fx * (std::log10(xMax) - std::log10(xMin)))
+                  : xMin + fx * (xMax - xMin);
+    yValue = logY ? std::pow(10.0, std::log10(yMax) - fy * (std::log10(yMax) - std::log10(yMin)))
+                  : yMax - fy * (yMax - yMin);
+}
+
+bool CWPlot2D::ValueToPixel(double x, double y, int& xPixel, int& yPixel) const
+{
+    const double width = plotRect.right - plotRect.left;
+    const double height = plotRect.bottom - plotRect.top;
+    double px;
+    double py;
+    if (logX)
+        px = plotRect.left + std::round(width * LogFraction(x, xMin, xMax));
+    else
+        px = plotRect.left + std::trunc(width * (x - xMin) / (xMax - xMin) + 0.5);
+    if (logY)
+        py = plotRect.bottom - std::round(height * LogFraction(y, yMin, yMax));
+    else
+        py = plotRect.top + std::trunc(height * (yMax - y) / (yMax - yMin) + 0.5);
+    xPixel = SafePixel(px);
+    yPixel = SafePixel(py);
+    return plotRect.left <= px && px <= plotRect.right && plotRect.top <= py && py <= plotRect.bottom;
+}
+
+void CWPlot2D::ValueToPixelClamped(double x, double y, int& xPixel, int& yPixel) const
+{
+    const auto map = [](double v, const Axis& a) {
+        v = Clamp(v, std::min(a.min, a.max), std::max(a.min, a.max));
+        const double offset = a.log ? std::log10(v) - std::log10(a.min) : v - a.min;
+        return RoundHalfAway(a.origin + offset * a.pixelsPerUnit);
+    };
+    xPixel = map(x, XAxisOf(*this));
+    yPixel = map(y, YAxisOf(*this));
+}
+
+void CWPlot2D::AllocTempArrays(int count)
+{
+    if (tempArraySize >= count && tempArraySize <= 2 * count)
+        return;
+    tempX.assign(static_cast<size_t>(count), 0.0);
+    tempY.assign(static_cast<size_t>(count), 0.0);
+    tempArraySize = count;
+}
+
+namespace {
+
+// Rounds to the nearest integer, halves to even, for values well inside the
+// int range (the clamped pixels are): adding and taking away 1.5 x 2^52
+// leaves the rounded value, without a library call in the mapping loop.
+inline int RoundToEven(double v)
+{
+    constexpr double kShift = 6755399441055744.0;
+    return static_cast<int>((v + kShift) - kShift);
+}
+
+// The clamped mapping of one axis: the value limited to the axis limits (NaN
+// to the lower one), its logarithm on a logarithmic axis, then the pixel,
+// rounded to the nearest integer (halves to even, as the kit converts).
+class AxisMap
+{
+public:
+    explicit AxisMap(const Axis& a)
+        : lo(std::min(a.min, a.max))
+        , hi(std::max(a.min, a.max))
+        , base(a.log ? std::log10(a.min) : a.min)
+        , origin(a.origin)
+        , pixelsPerUnit(a.pixelsPerUnit)
+        , log(a.log)
+    {
+    }
+
+    int Pixel(double v) const
+    {
+        v = Clamp(v, lo, hi);
+        if (log)
+            v = std::log10(v);
+        return RoundToEven(origin + (v - base) * pixelsPerUnit);
+    }
+
+    // The pixels of count values; the linear loop has no branch, so the
+    // compiler vectorises it.
+    template <class T>
+    void Pixels(const T* values, int* out, int count) const
+    {
+        if (log) {
+            for (int i = 0; i < count; ++i)
+                out[i] = Pixel(values[i]);
+            return;
+        }
+        const double l = lo;
+        const double h = hi;
+        const double b = base;
+        const double o = origin;
+        const double p = pixelsPerUnit;
+        for (int i = 0; i < count; ++i) {
+            double v = values[i];
+            v = v >= l ? v : l;
+            v = v > h ? h : v;
+            out[i] = RoundToEven(o + (v - b) * p);
+        }
+    }
+
+private:
+    double lo;
+    double hi;
+    double base;
+    double origin;
+    double pixelsPerUnit;
+    bool log;
+};
+
+void ProjectAxis(const double* v, int* out, int count, const Axis& a)
+{
+    AxisMap(a).Pixels(v, out, count);
+}
+
+} // namespace
+
+void CWPlot2D::ProjectAPoint(double* x, double* y, int* xPixels, int* yPixels, int count) const
+{
+    Traced("CWPlot2D::ProjectAPoint", [&] {
+        if (!x || !y)
+            throw CKError("Null pointer to input data.");
+        if (!xPixels || !yPixels)
+            throw CKError("Null pointer to output data.");
+        if (count < 1)
+            throw CKError("Invalid number of input points.");
+        ProjectAxis(x, xPixels, count, XAxisOf(*this));
+        ProjectAxis(y, yPixels, count, YAxisOf(*this));
+    });
+}
+
+namespace {
+
+template <class X, class Y>
+void MapArrays(CWPlot2D& plot, const X* x, const Y* y, int* xPixels, int* yPixels, int count,
+    std::vector<double>& workX, std::vector<double>& workY)
+{
+    if (!x || !y)
+        throw CKError("Null pointer to input data.");
+    if (!xPixels || !yPixels)
+        throw CKError("Null pointer to output data.");
+    if (count < 1)
+        throw CKError("Invalid number of input points.");
+    plot.AllocTempArrays(count);
+    CKArrayMath::CopyArray(x, workX.data(), count);
+    CKArrayMath::CopyArray(y, workY.data(), count);
+    plot.ProjectAPoint(workX.data(), workY.data(), xPixels, yPixels, count);
+}
+
+} // namespace
+
+void CWPlot2D::MapToPoints(const float* x, const float* y, int* xPixels, int* yPixels, int count)
+{
+    Traced("CWPlot2D::MapToPoints", [&] { MapArrays(*this, x, y, xPixels, yPixels, count, tempX, tempY); });
+}
+
+void CWPlot2D::MapToPoints(const double* x, const float* y, int* xPixels, int* yPixels, int count)
+{
+    Traced("CWPlot2D::MapToPoints", [&] { MapArrays(*this, x, y, xPixels, yPixels, count, tempX, tempY); });
+}
+
+void CWPlot2D::MapToPoints(const float* x, const double* y, int* xPixels, int* yPixels, int count)
+{
+    Traced("CWPlot2D::MapToPoints", [&] { MapArrays(*this, x, y, xPixels, yPixels, count, tempX, tempY); });
+}
+
+void CWPlot2D::MapToPoints(const double* x, const double* y, int* xPixels, int* yPixels, int count)
+{
+    Traced("CWPlot2D::MapToPoints", [&] { MapArrays(*this, x, y, xPixels, yPixels, count, tempX, tempY); });
+}
+
+bool CWPlot2D::DatasetToWork(int index, int& count)
+{
+    count = numPoints[index];
+    if (!HasArray(xFloatData[index], xDoubleData[index], xDataType[index], count)
+        || !HasArray(yFloatData[index], yDoubleData[index], yDataType[index], count))
+        return false;
+    AllocTempArrays(count);
+    ToWork(xFloatData[index], xDoubleData[index], xDataType[index], tempX.data(), count);
+    ToWork(yFloatData[index], yDoubleData[index], yDataType[index], tempY.data(), count);
+    return true;
+}
+
+bool CWPlot2D::MemoryToWork(int index, int& count)
+{
+    count = memoryNumPoints[index];
+    if (!HasArray(memoryXFloatData[index], memoryXDoubleData[index], memoryXDataType[index], count)
+        || !HasArray(memoryYFloatData[index], memoryYDoubleData[index], memoryYDataType[index], count))
+        return false;
+    AllocTempArrays(count);
+    ToWork(memoryXFloatData[index], memoryXDoubleData[index], memoryXDataType[index], tempX.data(), count);
+    ToWork(memoryYFloatData[index], memoryYDoubleData[index], memoryYDataType[index], tempY.data(), count);
+    return true;
+}
+
+// ---- export ----
+
+void CWPlot2D::SaveDataToFile(const std::string& fileName)
+{
+    if (!hasData)
+        return;
+    Traced("CWPlot2D::SaveDataToFile", [&] {
+        if (fileName.empty())
+            throw CKError("Null pointer to file name.");
+        if (numDatasets < 1 || numDatasets > kMaxDatasets)
+            throw CKError("Invalid number of data sets.");
+        for (int i = 0; i < numDatasets; ++i) {
+            const size_t n = static_cast<size_t>(std::max(numPoints[i], 0));
+            if ((xDataType[i] == kDoubleData ? xDoubleData[i].size() : xFloatData[i].size()) < std::max<size_t>(n, 1))
+                throw CKError("Null pointer to x data.");
+            if ((yDataType[i] == kDoubleData ? yDoubleData[i].size() : yFloatData[i].size()) < std::max<size_t>(n, 1))
+                throw CKError("Null pointer to y data.");
+            if (numPoints[i] < 1)
+                throw CKError("Invalid number of input points.");
+            if (numPoints[i] != numPoints[0])
+                throw CKError("Attempt to write a file with differing number of points in the data sets.");
+        }
+        CKOutputFile file;
+        if (!file.Create(fileName))
+            throw CKError("Error creating output file.");
+        WriteData(file);
+        if (!file.Commit())
+            throw CKError("Error writing output file.", CKERR_FILE_WRITE);
+    });
+}
+
+void CWPlot2D::WriteData(CKOutputFile& file) const
+{
+    const std::wstring yName = CKAxisScale::StripUnitsFromText(yCaption);
+    std::wstring header = CKAxisScale::StripUnitsFromText(xCaption);
+    for (int i = 0; i < numDatasets; ++i) {
+        header += L'\t';
+        if (!datasetLabel[i].empty())
+            header += datasetLabel[i] + L' ';
+        header += yName;
+    }
+    std::string text = CKUtf8::Encode(header) + "\r\n";
+    const auto append = [&text](bool isDouble, double v) {
+        text += isDouble ? CKCFormat::Format("%.12E", v) : CKCFormat::Format("%f", v);
+    };
+    for (int k = 0; k < numPoints[0]; ++k) {
+        const bool xDouble = xDataType[0] == kDoubleData;
+        append(xDouble, xDouble ? xDoubleData[0][k] : xFloatData[0][k]);
+        for (int i = 0; i < numDatasets; ++i) {
+            const bool yDouble = yDataType[i] == kDoubleData;
+            text += '\t';
+            append(yDouble, yDouble ? yDoubleData[i][k] : yFloatData[i][k]);
+        }
+        text += "\r\n";
+        if (text.size() > (1u << 20)) {
+            file.Write(text);
+            text.clear();
+        }
+    }
+    file.Write(text);
+}
+
+// ---- drawing ----
+
+void CWPlot2D::DrawAll(QPainter& painter, bool widePen)
+{
+    Traced("CWPlot2D::DrawAll", [&] {
+        PainterState state(painter);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        if (!hasData) {
+            PaintBackground(painter);
+            return;
+        }
+        ComputeAxes();
+        PaintBackground(painter);
+        PaintBackgroundBlocks(painter);
+        if (gridOn)
+            PaintGrid(painter);
+        PaintTickLabels(painter);
+        PaintLegend(painter);
+        PaintNotations(painter);
+        PlotData(painter, widePen);
+        if (gridOn)
+            PaintFrame(painter);
+        PaintMarker(painter);
+        PaintMeasurements(painter);
+    });
+}
+
+void CWPlot2D::PlotData(QPainter& painter, bool widePen)
+{
+    Traced("CWPlot2D::PlotData", [&] {
+        PlotDataWithBars(painter);
+        PlotDataWithLines(painter, widePen);
+        PlotDataWithSymbols(painter);
+    });
+}
+
+void CWPlot2D::PaintMarker(QPainter&) {}
+
+void CWPlot2D::PaintMeasurements(QPainter&) {}
+
+void CWPlot2D::PaintBackground(QPainter& painter)
+{
+    Traced("CWPlot2D::PaintBackground",
+        [&] { painter.fillRect(ToQRect(drawRect), PaletteColor(backgroundColor)); });
+}
+
+void CWPlot2D::PaintBackgroundBlocks(QPainter& painter)
+{
+    static constexpr Qt::BrushStyle kHatches[] = {
+        Qt::DiagCrossPattern, Qt::BDiagPattern, Qt::FDiagPattern, Qt::HorPattern};
+    Traced("CWPlot2D::PaintBackgroundBlocks", [&] {
+        PainterState state(painter);
+        painter.setBackgroundMode(Qt::TransparentMode);
+        painter.setBackground(PaletteColor(backgroundColor));
+        for (int i = 0; i < backgroundBlocks.numItems; ++i) {
+            const CWBackgroundBlock& block = *backgroundBlocks.GetItem(i);
+            if (!block.on || block.hatch < 0 || block.hatch > 3)
+                continue;
+            int x1, yBottom, x2, yTop;
+            ValueToPixelClamped(block.start, yMin, x1, yBottom);
+            ValueToPixelClamped(block.stop, yMax, x2, yTop);
+            painter.fillRect(BetweenCorners(x1, yBottom, x2, yTop), QBrush(PaletteColor(block.color), kHatches[block.hatch]));
+            painter.setPen(LinePen(block.color));
+            painter.drawLine(x1, yBottom, x1, yTop);
+            painter.drawLine(x2, yBottom, x2, yTop);
+        }
+    });
+}
+
+std::vector<int> CWPlot2D::VertGridLinePositions() const
+{
+    std::vector<int> positions;
+    const int width = plotRect.right - plotRect.left;
+    if (logX) {
+        for (double c : Decades(xMin, xMax))
+            positions.push_back(plotRect.left + RoundHalfAway(LogFraction(c, xMin, xMax) * (width - 1)));
+        return positions;
+    }
+    for (int i = 1; i <= numVertGridLines; ++i)
+        positions.push_back(static_cast<int>(plotRect.left + static_cast<double>(i) * width / (numVertGridLines + 1) + 0.5));
+    return positions;
+}
+
+std::vector<int> CWPlot2D::HorzGridLinePositions() const
+{
+    std::vector<int> positions;
+    const int height = plotRect.bottom - plotRect.top;
+    if (logY) {
+        for (double c : Decades(yMin, yMax))
+            positions.push_back(plotRect.bottom - 1 - RoundHalfAway(LogFraction(c, yMin, yMax) * (height - 1)));
+        return positions;
+    }
+    for (int i = 1; i <= numHorzGridLines; ++i)
+        positions.push_back(static_cast<int>(plotRect.bottom - static_cast<double>(i) * height / (numHorzGridLines + 1) + 0.5));
+    return positions;
+}
+
+void CWPlot2D::PaintGrid(QPainter& painter)
+{
+    Traced("CWPlot2D::PaintGrid", [&] {
+        PainterState state(painter);
+        painter.setPen(LinePen(gridColor));
+        for (int x : VertGridLinePositions())
+            painter.drawLine(x, plotRect.bottom, x, plotRect.top);
+        for (int y : HorzGridLinePositions())
+            painter.drawLine(plotRect.left, y, plotRect.right, y);
+    });
+}
+
+void CWPlot2D::PaintFrame(QPainter& painter)
+{
+    Traced("CWPlot2D::PaintFrame", [&] {
+        PainterState state(painter);
+        painter.setPen(LinePen(gridColor));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRect(plotRect.left, plotRect.top, plotRect.right - plotRect.left - 1,
+            plotRect.bottom - plotRect.top - 1));
+    });
+}
+
+std::vector<CWPlotText> CWPlot2D::LayoutTickLabels() const
+{
+    std::vector<CWPlotText> texts;
+    const int width = plotRect.right - plotRect.left;
+    const int height = plotRect.bottom - plotRect.top;
+    const int halfAscent = horzMetrics.ascent() / 2;
+    const auto add = [&](std::wstring text, int x, int y, CWPlotText::HAlign h, CWPlotText::VAlign v) {
+        texts.push_back({std::move(text), x, y, h, v, axesLabelColor, false});
+    };
+
+    // x labels, centred below the plot area.
+    const int xTop = plotRect.bottom + 6;
+    if (logX) {
+        const std::vector<int> xs = VertGridLinePositions();
+        const std::vector<double> decades = Decades(xMin, xMax);
+        for (size_t i = 0; i < decades.size(); ++i)
+            add(CKCFormat::FormatW("1e%d", static_cast<int>(std::lround(std::log10(decades[i])))), xs[i], xTop,
+                CWPlotText::kCenter, CWPlotText::kTop);
+    } else {
+        const int step = width <= 100 ? 10 : width <= 300 ? 5 : width <= 500 ? 2 : 1;
+        const int decimals = xAxisType == AXIS_POWER_ABOVE_AVG
+            ? 2
+            : std::min(CKAxisScale::GetNumDecimals(xMin / xScale, xMax / xScale, 10 / step + 1), 4);
+        for (int k = 0; k <= 10; k += step) {
+            const double value = ((xMax - xMin) * k / 10.0 + xMin) / xScale;
+            const float x = static_cast<float>(plotRect.left) + static_cast<float>(k) * static_cast<float>(width - 1) / 10.0f;
+            add(CKCFormat::FormatW("%.*f", decimals, value), static_cast<int>(std::round(x)), xTop, CWPlotText::kCenter,
+                CWPlotText::kTop);
+        }
+    }
+    if (!xCaption.empty())
+        add(xCaption, (plotRect.left + plotRect.right) / 2, plotRect.bottom + 20, CWPlotText::kCenter, CWPlotText::kTop);
+
+    // y labels, right-aligned left of the plot area.
+    const int yRight = plotRect.left - 3;
+    if (logY) {
+        const std::vector<int> ys = HorzGridLinePositions();
+        const std::vector<double> decades = Decades(yMin, yMax);
+        for (size_t i = 0; i < decades.size(); ++i) {
+            const int exponent = static_cast<int>(std::lround(std::log10(decades[i])));
+            add(exponent < 0 ? CKCFormat::FormatW("1e%d", exponent) : CKCFormat::FormatW("%.0f", decades[i]), yRight,
+                ys[i] + halfAscent, CWPlotText::kRight, CWPlotText::kBaseline);
+        }
+    } else {
+        const int step = height <= 80 ? 10 : height <= 130 ? 5 : height <= 230 ? 2 : 1;
+        const int decimals = std::min(CKAxisScale::GetNumDecimals(yMin / yScale, yMax / yScale, 10 / step + 1), 3);
+        for (int k = 0; k <= 10; k += step) {
+            const double value = ((yMax - yMin) * k / 10.0 + yMin) / yScale;
+            const int y = RoundHalfAway(plotRect.bottom - k * (height - 1) / 10.0) + halfAscent;
+            add(CKCFormat::FormatW("%.*f", decimals, value), yRight, y, CWPlotText::kRight, CWPlotText::kBaseline);
+        }
+    }
+    if (!yCaption.empty())
+        texts.push_back({yCaption, plotRect.left - 44, (plotRect.top + plotRect.bottom) / 2, CWPlotText::kCenter,
+            CWPlotText::kBottom, axesLabelColor, true});
+    return texts;
+}
+
+void CWPlot2D::DrawPlotText(QPainter& painter, const CWPlotText& text) const
+{
+    painter.setPen(PaletteColor(text.color));
+    text.Draw(painter, text.vertical ? vertFont : horzFont, horzMetrics);
+}
+
+void CWPlot2D::PaintTickLabels(QPainter& painter)
+{
+    Traced("CWPlot2D::PaintTickLabels", [&] {
+        PainterState state(painter);
+        painter.setBackgroundMode(Qt::TransparentMode);
+        if (logX) {
+            painter.setPen(LinePen(axesLabelColor));
+            for (int x : VertGridLinePositions())
+                painter.drawLine(x, plotRect.bottom, x, plotRect.bottom + 3);
+        }
+        for (const CWPlotText& text : LayoutTickLabels())
+            DrawPlotText(painter, text);
+    });
+}
+
+std::vector<CWPlotText> CWPlot2D::LayoutLegend() const
+{
+    std::vector<CWPlotText> texts;
+    if (!legendOn)
+        return texts;
+    if (numDatasets < 1 || numDatasets > kMaxDatasets)
+        throw CKError("Invalid number of data sets.");
+    int x = plotRect.right - 1;
+    const int y = plotRect.top + 10;
+    for (int i = numDatasets - 1; i >= 0; --i) {
+        if (datasetLabel[i].empty())
+            continue;
+        texts.push_back({datasetLabel[i], x, y, CWPlotText::kRight, CWPlotText::kBaseline, datasetColor[i], false});
+        x -= horzMetrics.horizontalAdvance(QString::fromStdWString(datasetLabel[i])) + 5;
+    }
+    return texts;
+}
+
+void CWPlot2D::PaintLegend(QPainter& painter)
+{
+    Traced("CWPlot2D::PaintLegend", [&] {
+        PainterState state(painter);
+        painter.setBackgroundMode(Qt::TransparentMode);
+        for (const CWPlotText& text : LayoutLegend())
+            DrawPlotText(painter, text);
+    });
+}
+
+std::vector<CWPlotText> CWPlot2D::LayoutNotations() const
+{
+    std::vector<CWPlotText> texts;
+    const auto addLines = [&](const std::wstring& notation, int firstTop) {
+        const std::vector<std::wstring> lines = SplitLines(notation);
+        for (size_t j = 0; j < lines.size(); ++j)
+            if (!lines[j].empty())
+                texts.push_back({lines[j], 2, firstTop + kNotationLineHeight * static_cast<int>(j), CWPlotText::kLeft,
+                    CWPlotText::kTop, notationColor, false});
+    };
+    if (topLeftNotationOn && !topLeftNotation.empty())
+        addLines(topLeftNotation, 2);
+    if (bottomLeftNotationOn && !bottomLeftNotation.empty()) {
+        const int n = 1 + static_cast<int>(std::count(bottomLeftNotation.begin(), bottomLeftNotation.end(), L'|'));
+        addLines(bottomLeftNotation, drawRect.bottom - kNotationLineHeight * n - 2);
+    }
+    int y = plotRect.top;
+    for (int m = 0; m < kMaxMemories; ++m) {
+        if (!memoryOn[m])
+            continue;
+        texts.push_back({CKCFormat::FormatW("M%d", m + 1), drawRect.right - 2, y, CWPlotText::kRight, CWPlotText::kTop,
+            memoryColor[m], false});
+        y += kNotationLineHeight;
+    }
+    return texts;
+}
+
+void CWPlot2D::PaintNotations(QPainter& painter)
+{
+    Traced("CWPlot2D::PaintNotations", [&] {
+        PainterState state(painter);
+        painter.setBackgroundMode(Qt::TransparentMode);
+        for (const CWPlotText& text : LayoutNotations())
+            DrawPlotText(painter, text);
+    });
+}
+
+namespace {
+
+// A data set that is to be drawn must have its arrays, points and a colour.
+void CheckDrawnSet(const CWPlot2D& plot, int i)
+{
+    const int n = plot.numPoints[i];
+    const bool xDouble = plot.xDataType[i] == CWPlot2D::kDoubleData;
+    const bool yDouble = plot.yDataType[i] == CWPlot2D::kDoubleData;
+    if ((xDouble ? plot.xDoubleData[i].empty() : plot.xFloatData[i].empty()))
+        throw CKError("Null pointer to x data.");
+    if ((yDouble ? plot.yDoubleData[i].empty() : plot.yFloatData[i].empty()))
+        throw CKError("Null pointer to y data.");
+    if (n < 1)
+        throw CKError("Invalid number of input points.");
+    if (plot.datasetColor[i] < 0 || plot.datasetColor[i] >= CWColors::kNumColors)
+        throw CKError("Invalid color for plotting data.");
+}
+
+void CheckNumDatasets(int numDatasets)
+{
+    if (numDatasets < 1 || numDatasets > CWPlot2D::kMaxDatasets)
+        throw CKError("Invalid number of data sets.");
+}
+
+} // namespace
+
+void CWPlot2D::MapWork(int count)
+{
+    pixelX.resize(static_cast<size_t>(count));
+    pixelY.resize(static_cast<size_t>(count));
+    ProjectAPoint(tempX.data(), tempY.data(), pixelX.data(), pixelY.data(), count);
+}
+
+namespace {
+
+// Calls fn with the typed x and y arrays of a set; false when the set lacks
+// an array or points.
+template <class Fn>
+bool WithArrays(const std::vector<float>& xf, const std::vector<double>& xd, int xType, const std::vector<float>& yf,
+    const std::vector<double>& yd, int yType, int count, Fn&& fn)
+{
+    if (!HasArray(xf, xd, xType, count) || !HasArray(yf, yd, yType, count))
+        return false;
+    const auto withY = [&](const auto* x) {
+        if (yType == CWPlot2D::kDoubleData)
+            fn(x, yd.data());
+        else
+            fn(x, yf.data());
+    };
+    if (xType == CWPlot2D::kDoubleData)
+        withY(xd.data());
+    else
+        withY(xf.data());
+    return true;
+}
+
+} // namespace
+
+bool CWPlot2D::PlotSetLines(QPainter& painter, int set, bool memory, int color, bool widePen)
+{
+    const AxisMap mapX(XAxisOf(*this));
+    const AxisMap mapY(YAxisOf(*this));
+    // Map and thin block by block (the pixels stay in the cache): the
+    // polyline then has a few points per pixel column, however many samples
+    // there are.
+    const auto mapAndThin = [&](const auto* x, const auto* y) {
+        constexpr int kBlock = 2048;
+        int blockX[kBlock];
+        int blockY[kBlock];
+        CWPolylineDecimation thin(linePoints);
+        const int count = memory ? memoryNumPoints[set] : numPoints[set];
+        for (int start = 0; start < count; start += kBlock) {
+            const int n = std::min(kBlock, count - start);
+            mapX.Pixels(x + start, blockX, n);
+            mapY.Pixels(y + start, blockY, n);
+            for (int k = 0; k < n; ++k)
+                thin.Add(blockX[k], blockY[k]);
+        }
+        thin.Finish();
+    };
+    const bool present = memory
+        ? WithArrays(memoryXFloatData[set], memoryXDoubleData[set], memoryXDataType[set], memoryYFloatData[set],
+            memoryYDoubleData[set], memoryYDataType[set], memoryNumPoints[set], mapAndThin)
+        : WithArrays(xFloatData[set], xDoubleData[set], xDataType[set], yFloatData[set], yDoubleData[set],
+            yDataType[set], numPoints[set], mapAndThin);
+    if (!present)
+        return false;
+    if (linePoints.size() >= 2) {
+        painter.setPen(LinePen(color, widePen ? 1 : 0));
+        painter.drawPolyline(linePoints.data(), static_cast<int>(linePoints.size()));
+    }
+    return true;
+}
+
+void CWPlot2D::PlotDataWithLines(QPainter& painter, bool widePen)
+{
+    if (!hasData)
+        return;
+    Traced("CWPlot2D::PlotDataWithLines", [&] {
+        CheckNumDatasets(numDatasets);
+        PainterState state(painter);
+        for (int m = 0; m < kMaxMemories; ++m)
+            if (memoryOn[m] && linesOn[m])
+                PlotSetLines(painter, m, true, memoryColor[m], widePen);
+        for (int i = 0; i < numDatasets; ++i) {
+            if (!linesOn[i])
+                continue;
+            CheckDrawnSet(*this, i);
+            PlotSetLines(painter, i, false, datasetColor[i], widePen);
+        }
+    });
+}
+
+void CWPlot2D::DrawSymbols(QPainter& painter, const int* xPixels, const int* yPixels, int count)
+{
+    const int s = symbolSize;
+    for (int k = 0; k < count; ++k) {
+        const int x = xPixels[k];
+        const int y = yPixels[k];
+        painter.drawLine(x - s, y, x + s, y);
+        painter.drawLine(x, y - s, x, y + s);
+    }
+}
+
+void CWPlot2D::PlotDataWithSymbols(QPainter& painter)
+{
+    if (!hasData)
+        return;
+    Traced("CWPlot2D::PlotDataWithSymbols", [&] {
+        CheckNumDatasets(numDatasets);
+        PainterState state(painter);
+        int count = 0;
+        for (int m = 0; m < kMaxMemories; ++m) {
+            if (!memoryOn[m] || !symbolsOn[m] || !MemoryToWork(m, count))
+                continue;
+            MapWork(count);
+            painter.setPen(LinePen(memoryColor[m]));
+            DrawSymbols(painter, pixelX.data(), pixelY.data(), count);
+        }
+        for (int i = 0; i < numDatasets; ++i) {
+            if (!symbolsOn[i])
+                continue;
+            CheckDrawnSet(*this, i);
+            if (!DatasetToWork(i, count))
+                continue;
+            MapWork(count);
+            painter.setPen(LinePen(datasetColor[i]));
+            DrawSymbols(painter, pixelX.data(), pixelY.data(), count);
+        }
+    });
+}
+
+void CWPlot2D::DrawBars(QPainter& painter, const QColor& color, const double* x, const double* y, int count)
+{
+    const double span = yMax - yMin;
+    const auto bar = [&](double left, double right, double value) {
+        int x1, y1, x2, y2;
+        ValueToPixelClamped(left, value, x1, y1);
+        ValueToPixelClamped(right, yMin, x2, y2);
+        painter.fillRect(BetweenCorners(x1, y1, x2, y2), color);
+    };
+    const auto visible = [&](double value) { return std::fabs(value / span) > 0.001; };
+    if (!logX) {
+        for (int k = 0; k < count; ++k)
+            if (visible(y[k]))
+                bar(x[k] - barWidth / 2.0, x[k] + barWidth / 2.0, y[k]);
+        return;
+    }
+    // On a logarithmic axis each bar reaches halfway to its neighbours; the
+    // outer two are always drawn. A single point has no neighbour: no bar.
+    if (count < 2)
+        return;
+    bar(x[0], (x[0] + x[1]) / 2.0, y[0]);
+    for (int k = 1; k < count - 1; ++k)
+        if (visible(y[k]))
+            bar((x[k - 1] + x[k]) / 2.0, (x[k] + x[k + 1]) / 2.0, y[k]);
+    bar((x[count - 2] + x[count - 1]) / 2.0, x[count - 1], y[count - 1]);
+}
+
+void CWPlot2D::PlotDataWithBars(QPainter& painter)
+{
+    if (!hasData)
+        return;
+    Traced("CWPlot2D::PlotDataWithBars", [&] {
+        CheckNumDatasets(numDatasets);
+        int count = 0;
+        for (int i = 0; i < numDatasets; ++i) {
+            if (!barsOn[i])
+                continue;
+            CheckDrawnSet(*this, i);
+            if (!DatasetToWork(i, count))
+                continue;
+            DrawBars(painter, PaletteColor(datasetColor[i]), tempX.data(), tempY.data(), count);
+        }
+    });
+}

@@ -1,0 +1,249 @@
+#pragma once
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPoint>
+#include <string>
+#include <vector>
+
+#include "core/CKRect.h"
+#include "plotting/CKAxisScale.h"
+#include "plotting/CWBackgroundBlockList.h"
+#include "plotting/CWPlotText.h"
+
+class CKOutputFile;
+class QPainter;
+
+// The x-y plot engine: up to eight data sets and two memory sets (x and y
+// arrays of floats or doubles), the axis limits (from the data or as set by
+// the owner), the plot area inside the drawing rectangle, the captions,
+// the mapping between values and pixels, the tab-separated export, and the
+// drawing of the whole plot with a QPainter. It owns no window and no thread:
+// the plot windows derive from it, set its fields directly and draw it into
+// their back buffer on their own thread.
+//
+// Data sets are numbered 1-8 and memory sets 1-2 in every operation; the
+// per-set fields below are indexed from 0.
+class CWPlot2D
+{
+public:
+    static constexpr int kMaxDatasets = 8;
+    static constexpr int kMaxMemories = 2;
+    // Element types of a set's x and y arrays.
+    static constexpr int kFloatData = 0;
+    static constexpr int kDoubleData = 1;
+    // Margins taken when a margin is -1.
+    static constexpr int kDefaultLeftMargin = 67;
+    static constexpr int kDefaultTopMargin = 10;
+    static constexpr int kDefaultRightMargin = 30;
+    static constexpr int kDefaultBottomMargin = 40;
+    // Line spacing of notation lines and memory marks.
+    static constexpr int kNotationLineHeight = 12;
+
+    CWPlot2D();
+    virtual ~CWPlot2D();
+    CWPlot2D(const CWPlot2D&) = delete;
+    CWPlot2D& operator=(const CWPlot2D&) = delete;
+
+    // ---- data ----
+
+    // 1-8; otherwise "Invalid number of data sets.".
+    void SetNumDatasets(int count);
+    // Replaces data set `set` (1 .. numDatasets) by copies of the arrays.
+    void SetDatasetData(const float* x, const float* y, int count, int set);
+    void SetDatasetData(const double* x, const float* y, int count, int set);
+    // Replaces memory set `memory` (1-2) by copies of the arrays.
+    void SetMemoryDatasetData(const float* x, const float* y, int count, int memory);
+    void SetMemoryDatasetData(const double* x, const float* y, int count, int memory);
+    void SetMemoryDatasetData(const float* x, const double* y, int count, int memory);
+    void SetMemoryDatasetData(const double* x, const double* y, int count, int memory);
+    // Copies data set `set` into memory set `memory`; a set without arrays
+    // leaves the memory unchanged.
+    void SaveDatasetToMemory(int set, int memory);
+
+    void SetDatasetLabel(const wchar_t* label, int set);
+    // Notations may hold several lines separated by '|'.
+    void SetTopLeftNotation(const wchar_t* text);
+    void SetBottomLeftNotation(const wchar_t* text);
+    // Palette indexes 0-17; also sets the grid colour to 2.
+    void SetColors(int axesLabelColor, int notationColor, int backgroundColor);
+
+    // ---- axes and mapping ----
+
+    // Margins, plot area, limits (automatic per axis type where asked),
+    // pixels per unit and captions. A zero or non-finite span is widened
+    // first, so no mapping ever divides by zero.
+    void ComputeAxes();
+
+    // Pixel to value by the linear or logarithmic rule, without rounding.
+    void PixelToValue(int x, int y, double& xValue, double& yValue) const;
+    // Value to pixel without clamping; true when the pixel lies inside the
+    // plot area, edges included.
+    bool ValueToPixel(double x, double y, int& xPixel, int& yPixel) const;
+    // Value to pixel with the value first limited to the axis limits (NaN
+    // to the lower limit): the pixel is always inside the plot area.
+    void ValueToPixelClamped(double x, double y, int& xPixel, int& yPixel) const;
+
+    // Values to pixels (clamped to the plot area) through the work arrays.
+    void MapToPoints(const float* x, const float* y, int* xPixels, int* yPixels, int count);
+    void MapToPoints(const double* x, const float* y, int* xPixels, int* yPixels, int count);
+    void MapToPoints(const float* x, const double* y, int* xPixels, int* yPixels, int count);
+    void MapToPoints(const double* x, const double* y, int* xPixels, int* yPixels, int count);
+    // The mapping of MapToPoints on double arrays, which it overwrites.
+    void ProjectAPoint(double* x, double* y, int* xPixels, int* yPixels, int count) const;
+    // Sizes the work arrays for count points (kept while their size lies
+    // between count and twice count).
+    void AllocTempArrays(int count);
+
+    // Phase limits: -180 .. 180 when the data fit, otherwise multiples of 180
+    // made nice.
+    static void SnapPhaseLimits(double& min, double& max);
+    // Limits exactly ten steps apart that hold min and max; a step of 0 or
+    // less (or not finite) asks for an automatic one. Non-finite limits and
+    // spans too wide to round are left as they are.
+    static void MakeNiceLimits(double& min, double& max, double step);
+
+    // Writes the data sets as tab-separated text (UTF-8 file name); nothing
+    // happens while there is no data.
+    virtual void SaveDataToFile(const std::string& fileName);
+
+    // ---- drawing ----
+
+    // Paints the whole plot in a fixed order: background, hatched blocks,
+    // grid, tick labels and captions, legend, notations, data, frame, then
+    // PaintMarker and PaintMeasurements. Only the background while there is
+    // no data. widePen draws data lines 1 unit wide (for printing).
+    void DrawAll(QPainter& painter, bool widePen);
+    // Bars, then lines, then symbols.
+    void PlotData(QPainter& painter, bool widePen);
+
+    void PaintBackground(QPainter& painter);
+    void PaintBackgroundBlocks(QPainter& painter);
+    void PaintGrid(QPainter& painter);
+    void PaintFrame(QPainter& painter);
+    void PaintTickLabels(QPainter& painter);
+    void PaintLegend(QPainter& painter);
+    void PaintNotations(QPainter& painter);
+    void PlotDataWithLines(QPainter& painter, bool widePen);
+    void PlotDataWithSymbols(QPainter& painter);
+    void PlotDataWithBars(QPainter& painter);
+
+    // Hooks of the windows built on the engine; empty here.
+    virtual void PaintMarker(QPainter& painter);
+    virtual void PaintMeasurements(QPainter& painter);
+
+    // The texts the painters draw, in drawing order (after ComputeAxes).
+    std::vector<CWPlotText> LayoutTickLabels() const;
+    std::vector<CWPlotText> LayoutLegend() const;
+    std::vector<CWPlotText> LayoutNotations() const;
+
+    // Positions of the grid lines of each axis (after ComputeAxes).
+    std::vector<int> VertGridLinePositions() const;
+    std::vector<int> HorzGridLinePositions() const;
+
+    // The plot's fonts and their metrics (cached).
+    const QFont& HorzFont() const { return horzFont; }
+    const QFont& VertFont() const { return vertFont; }
+    const QFontMetrics& HorzFontMetrics() const { return horzMetrics; }
+
+    // Draws a text of a layout list in its palette colour, transparent.
+    void DrawPlotText(QPainter& painter, const CWPlotText& text) const;
+
+    // ---- fields, set directly by the windows ----
+
+    bool gridOn = true;
+    bool linesOn[kMaxDatasets];
+    bool symbolsOn[kMaxDatasets];
+    bool barsOn[kMaxDatasets];
+    bool memoryOn[kMaxMemories];
+    bool autoScaleX = true;
+    bool autoScaleY = true;
+    bool logX = false;
+    bool logY = false;
+    bool legendOn = false;
+    bool topLeftNotationOn = false;
+    bool bottomLeftNotationOn = false;
+    bool hasData = false;
+
+    int numPoints[kMaxDatasets];
+    int memoryNumPoints[kMaxMemories];
+    int numDatasets = 1;
+    int symbolSize = 3;
+    int numVertGridLines = 9;
+    int numHorzGridLines = 9;
+
+    double xMin = 0.0;
+    double xMax = 1.0;
+    double yMin = 0.0;
+    double yMax = 1.0;
+    double xPixelsPerUnit = 0.0;
+    double yPixelsPerUnit = 0.0;
+    double barWidth = 5.0;
+    double xScale = 1.0;
+    double yScale = 1.0;
+
+    int datasetColor[kMaxDatasets];
+    int memoryColor[kMaxMemories];
+    int notationColor = 1;
+    int axesLabelColor = 10;
+    int gridColor = 2;
+    int backgroundColor = 0;
+    int xAxisType = AXIS_I;
+    int yAxisType = AXIS_Q;
+    int xDataType[kMaxDatasets];
+    int yDataType[kMaxDatasets];
+    int memoryXDataType[kMaxMemories];
+    int memoryYDataType[kMaxMemories];
+
+    std::wstring xCaption;
+    std::wstring yCaption;
+    std::wstring topLeftNotation;
+    std::wstring bottomLeftNotation;
+    std::wstring datasetLabel[kMaxDatasets];
+    CWBackgroundBlockList backgroundBlocks;
+
+    // Data arrays: only the pair named by the set's data types is filled.
+    std::vector<float> xFloatData[kMaxDatasets];
+    std::vector<float> yFloatData[kMaxDatasets];
+    std::vector<double> xDoubleData[kMaxDatasets];
+    std::vector<double> yDoubleData[kMaxDatasets];
+    std::vector<float> memoryXFloatData[kMaxMemories];
+    std::vector<float> memoryYFloatData[kMaxMemories];
+    std::vector<double> memoryXDoubleData[kMaxMemories];
+    std::vector<double> memoryYDoubleData[kMaxMemories];
+
+    CKRect drawRect;
+    CKRect plotRect;
+    int leftMargin = -1;
+    int topMargin = -1;
+    int rightMargin = -1;
+    int bottomMargin = -1;
+
+protected:
+    // The x and y arrays of a data set (index 0-7) or memory set as doubles
+    // in the work arrays; false when the set lacks an array or points.
+    bool DatasetToWork(int index, int& count);
+    bool MemoryToWork(int index, int& count);
+
+private:
+    void CheckDatasetNumber(int set) const;
+    void CheckMemoryNumber(int memory) const;
+    void AutoLimits(bool isX);
+    void FindDataLimits(bool isX, double& min, double& max) const;
+    void DrawSymbols(QPainter& painter, const int* xPixels, const int* yPixels, int count);
+    void DrawBars(QPainter& painter, const QColor& color, const double* x, const double* y, int count);
+    void MapWork(int count);
+    bool PlotSetLines(QPainter& painter, int set, bool memory, int color, bool widePen);
+    void WriteData(CKOutputFile& file) const;
+
+    QFont horzFont;
+    QFont vertFont;
+    QFontMetrics horzMetrics;
+
+    int tempArraySize = 0;
+    std::vector<double> tempX;
+    std::vector<double> tempY;
+    std::vector<int> pixelX;
+    std::vector<int> pixelY;
+    std::vector<QPoint> linePoints;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QImage>
+
+#include <string>
+
+#include "core/CWFileDialogRequest.h"
+
+// Saving a plot image: the file dialog's request (four formats, PNG
+// preselected), the rule that gives a name its extension, and the writer
+// (BMP, JPEG and PNG through Qt, GIF through giflib).
+class CWPlotImageFile
+{
+public:
+    // Filter indexes of the request.
+    enum : int { kBmp = 0, kJpeg = 1, kGif = 2, kPng = 3 };
+
+    static CWFileDialogRequest SaveRequest(const std::wstring& defaultName);
+
+    // The name with the filter's extension (".bmp", ".jpg", ".gif", ".png")
+    // appended unless the file's name already holds it somewhere
+    // (case-sensitive; the folders of the path are not searched).
+    static std::wstring WithExtension(const std::wstring& fileName, int filter);
+
+    // Writes image under the name (UTF-8 encoded on disk), in the format of
+    // its suffix, or of the filter when the suffix names none of the four.
+    // The file is replaced only once it is written whole. Throws
+    // "Error saving image file." on any failure.
+    static void Save(const QImage& image, const std::wstring& fileName, int filter);
+
+private:
+    static QByteArray EncodeGif(const QImage& image);
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+class QPainter;
+class QFont;
+class QFontMetrics;
+
+// One text of a plot as it is laid out: the text, its reference point, how
+// the text sits on that point and its palette colour. Painters build lists
+// of these and then draw them, so the layout can be checked without pixels.
+struct CWPlotText
+{
+    enum HAlign { kLeft, kCenter, kRight };
+    enum VAlign { kTop, kBaseline, kBottom };
+
+    std::wstring text;
+    int x = 0;
+    int y = 0;
+    HAlign hAlign = kLeft;
+    VAlign vAlign = kTop;
+    int color = 0;
+    // Runs upwards (the reference point then lies on the rotated box).
+    bool vertical = false;
+
+    bool operator==(const CWPlotText& other) const = default;
+
+    // Draws the text in the painter's current pen, background mode and
+    // background, with the given font and its metrics.
+    void Draw(QPainter& painter, const QFont& font, const QFontMetrics& metrics) const;
+};

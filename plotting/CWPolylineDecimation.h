@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QPoint>
+#include <vector>
+
+// Thins a polyline of integer pixels without changing a single drawn pixel:
+// every run of consecutive points in one pixel column keeps only its first,
+// lowest, highest and last point (in their order), and repeated points go.
+// A thin aliased line through what is left covers the same pixels as one
+// through all points, at a cost bounded by the plot's width instead of the
+// number of samples.
+//
+// Points are fed one at a time, so a caller can map and thin in one pass:
+//
+//     CWPolylineDecimation thin(points);
+//     for (...) thin.Add(x, y);
+//     thin.Finish();
+class CWPolylineDecimation
+{
+public:
+    // Clears out, which then receives the thinned polyline.
+    explicit CWPolylineDecimation(std::vector<QPoint>& out);
+
+    void Add(int x, int y)
+    {
+        if (count > 0 && x == column) {
+            ++count;
+            if (y < lowY) {
+                lowY = y;
+                lowIndex = count;
+            }
+            if (y > highY) {
+                highY = y;
+                highIndex = count;
+            }
+            lastY = y;
+            return;
+        }
+        Flush();
+        column = x;
+        firstY = lowY = highY = lastY = y;
+        lowIndex = highIndex = count = 1;
+    }
+
+    // Emits the last run; call once after the last Add.
+    void Finish() { Flush(); }
+
+    // The whole job for arrays of count points.
+    static void Decimate(const int* x, const int* y, int count, std::vector<QPoint>& out);
+
+private:
+    void Flush();
+    void Emit(int y);
+
+    std::vector<QPoint>& out;
+    int column = 0;
+    int count = 0; // points in the current run
+    int firstY = 0;
+    int lowY = 0;
+    int highY = 0;
+    int lastY = 0;
+    int lowIndex = 0; // first occurrences of the extremes, 1-based in the run
+    int highIndex = 0;
+};

@@ -1,0 +1,450 @@
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <exception>
+#include <functional>
+#include <limits>
+#include <thread>
+#include <vector>
+
+#include "plotting/CWColors.h"
+#include "plotting/CWPlot2D.h"
+#include "tests/support/CKCatchError.h"
+#include "tests/support/CKWatchdog.h"
+
+namespace {
+
+// A 400 x 300 plot: plot area (67, 10) - (370, 260), 303 x 250 pixels;
+// x from 0 to 10, y from 0 to 1 unless a test changes them.
+struct Plot : CWPlot2D
+{
+    Plot()
+    {
+        drawRect = {0, 0, 400, 300};
+        autoScaleX = autoScaleY = false;
+        xMax = 10;
+        xAxisType = AXIS_TIME;
+        yAxisType = AXIS_MAG;
+    }
+
+    void SetSet(int set, std::vector<double> x, std::vector<float> y)
+    {
+        SetDatasetData(x.data(), y.data(), static_cast<int>(x.size()), set);
+    }
+
+    void SetConstant(float value, int count = 1001)
+    {
+        std::vector<double> x(count);
+        for (int i = 0; i < count; ++i)
+            x[i] = 10.0 * i / (count - 1);
+        SetSet(1, x, std::vector<float>(count, value));
+    }
+};
+
+// Renders the plot on a worker thread, as a plot window's thread does.
+QImage Render(CWPlot2D& plot, int width = 400, int height = 300)
+{
+    QImage image;
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            image = QImage(width, height, QImage::Format_RGB32);
+            image.fill(0xFF123456);
+            QPainter painter(&image);
+            plot.DrawAll(painter, false);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    return image;
+}
+
+QRgb Color(int index)
+{
+    return CWColors::GetRGBColor(index);
+}
+
+std::vector<CWPlotText> XLabels(const CWPlot2D& plot)
+{
+    std::vector<CWPlotText> labels;
+    for (const CWPlotText& t : plot.LayoutTickLabels())
+        if (t.y == plot.plotRect.bottom + 6)
+            labels.push_back(t);
+    return labels;
+}
+
+std::vector<CWPlotText> YLabels(const CWPlot2D& plot)
+{
+    std::vector<CWPlotText> labels;
+    for (const CWPlotText& t : plot.LayoutTickLabels())
+        if (t.x == plot.plotRect.left - 3)
+            labels.push_back(t);
+    return labels;
+}
+
+std::vector<std::wstring> Texts(const std::vector<CWPlotText>& items)
+{
+    std::vector<std::wstring> texts;
+    for (const CWPlotText& t : items)
+        texts.push_back(t.text);
+    return texts;
+}
+
+} // namespace
+
+TEST(CWPlot2DDrawTest, WithoutDataOnlyTheBackgroundIsPainted)
+{
+    CKWatchdog watchdog(30);
+    for (int scheme : {0, 1}) {
+        Plot plot;
+        plot.SetColors(scheme == 0 ? 10 : 0, scheme == 0 ? 1 : 0, scheme == 0 ? 0 : 1);
+        const QImage image = Render(plot);
+        const QRgb background = Color(scheme == 0 ? 0 : 1);
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x)
+                ASSERT_EQ(image.pixel(x, y), background) << x << " " << y;
+    }
+}
+
+TEST(CWPlot2DDrawTest, LabelCountsFollowThePlotSize)
+{
+    struct Case
+    {
+        int width, height, xLabels, yLabels;
+    };
+    const Case cases[] = {{100, 80, 2, 2}, {300, 131, 3, 6}, {500, 230, 6, 6}, {501, 231, 11, 11}};
+    for (const Case& c : cases) {
+        Plot plot;
+        plot.drawRect = {0, 0, 67 + c.width + 30, 10 + c.height + 40};
+        plot.SetConstant(0.5f);
+        plot.ComputeAxes();
+        EXPECT_EQ(XLabels(plot).size(), static_cast<size_t>(c.xLabels)) << c.width;
+        EXPECT_EQ(YLabels(plot).size(), static_cast<size_t>(c.yLabels)) << c.height;
+    }
+}
+
+TEST(CWPlot2DDrawTest, TickLabelTextsAndPositions)
+{
+    Plot plot;
+    plot.drawRect = {0, 0, 67 + 500 + 30, 300};
+    plot.SetConstant(0.5f);
+    plot.ComputeAxes();
+    const std::vector<CWPlotText> x = XLabels(plot);
+    ASSERT_EQ(x.size(), 6u);
+    EXPECT_EQ(Texts(x), (std::vector<std::wstring>{L"0", L"2", L"4", L"6", L"8", L"10"}));
+    EXPECT_EQ(x[1], (CWPlotText{L"2", 67 + 100, 266, CWPlotText::kCenter, CWPlotText::kTop, 10, false})); // 2 x 499 / 10 = 99.8
+    EXPECT_EQ(x[5].x, 67 + 499);
+
+    const std::vector<CWPlotText> y = YLabels(plot);
+    ASSERT_EQ(y.size(), 11u);
+    EXPECT_EQ(y[0].text, L"0.0");
+    EXPECT_EQ(y[1].text, L"0.1");
+    const int halfAscent = plot.HorzFontMetrics().ascent() / 2;
+    EXPECT_EQ(y[1].y, 235 + halfAscent); // 260 - 249 / 10 = 235.1
+    EXPECT_EQ(y[1].hAlign, CWPlotText::kRight);
+    EXPECT_EQ(y[1].vAlign, CWPlotText::kBaseline);
+
+    const std::vector<CWPlotText> all = plot.LayoutTickLabels();
+    const auto caption = [&](const std::wstring& text) {
+        for (const CWPlotText& t : all)
+            if (t.text == text)
+                return t;
+        return CWPlotText{};
+    };
+    EXPECT_EQ(caption(L"Time (sec)"), (CWPlotText{L"Time (sec)", (67 + 567) / 2, 280, CWPlotText::kCenter, CWPlotText::kTop, 10, false}));
+    EXPECT_EQ(caption(L"Magnitude"), (CWPlotText{L"Magnitude", 67 - 44, 135, CWPlotText::kCenter, CWPlotText::kBottom, 10, true}));
+}
+
+TEST(CWPlot2DDrawTest, DecimalsAreCapped)
+{
+    struct Case
+    {
+        int xType;
+        double xMax, yMax;
+        const wchar_t* firstX;
+        const wchar_t* firstY;
+    };
+    const Case cases[] = {
+        {AXIS_I, 0.000123, 0.000123, L"0.0000", L"0.000"},
+        {AXIS_POWER_ABOVE_AVG, 10, 1, L"0.00", L"0.0"},
+    };
+    for (const Case& c : cases) {
+        Plot plot;
+        plot.xAxisType = c.xType;
+        plot.yAxisType = AXIS_I;
+        plot.SetConstant(0);
+        plot.xMax = c.xMax;
+        plot.yMax = c.yMax;
+        plot.ComputeAxes();
+        EXPECT_EQ(XLabels(plot).front().text, c.firstX);
+        EXPECT_EQ(YLabels(plot).front().text, c.firstY);
+    }
+}
+
+TEST(CWPlot2DDrawTest, LogarithmicAxesShowDecades)
+{
+    Plot plot;
+    plot.logX = plot.logY = true;
+    plot.xAxisType = AXIS_FREQ;
+    plot.SetSet(1, {1, 10}, {1, 2});
+    plot.xMin = 1;
+    plot.xMax = 1e5;
+    plot.yMin = 0.01;
+    plot.yMax = 100;
+    plot.ComputeAxes();
+    EXPECT_EQ(Texts(XLabels(plot)), (std::vector<std::wstring>{L"1e0", L"1e1", L"1e2", L"1e3", L"1e4", L"1e5"}));
+    EXPECT_EQ(Texts(YLabels(plot)), (std::vector<std::wstring>{L"1e-2", L"1e-1", L"1", L"10", L"100"}));
+    EXPECT_EQ(plot.VertGridLinePositions(), (std::vector<int>{67, 127, 188, 248, 309, 369}));
+    EXPECT_EQ(plot.HorzGridLinePositions(), (std::vector<int>{259, 197, 134, 72, 10}));
+}
+
+TEST(CWPlot2DDrawTest, NotationsLegendAndMemoryMarks)
+{
+    Plot plot;
+    plot.drawRect = {0, 0, 400, 400};
+    plot.SetNumDatasets(3);
+    plot.SetConstant(0.5f);
+    plot.bottomLeftNotationOn = plot.topLeftNotationOn = true;
+    plot.SetBottomLeftNotation(L"RBW|25.0|kHz");
+    plot.SetTopLeftNotation(L"a||c");
+    plot.memoryOn[1] = true;
+    plot.ComputeAxes();
+    const std::vector<CWPlotText> expected{
+        {L"a", 2, 2, CWPlotText::kLeft, CWPlotText::kTop, 1, false},
+        {L"c", 2, 26, CWPlotText::kLeft, CWPlotText::kTop, 1, false},
+        {L"RBW", 2, 362, CWPlotText::kLeft, CWPlotText::kTop, 1, false},
+        {L"25.0", 2, 374, CWPlotText::kLeft, CWPlotText::kTop, 1, false},
+        {L"kHz", 2, 386, CWPlotText::kLeft, CWPlotText::kTop, 1, false},
+        {L"M2", 398, 10, CWPlotText::kRight, CWPlotText::kTop, 8, false},
+    };
+    EXPECT_EQ(plot.LayoutNotations(), expected);
+
+    EXPECT_TRUE(plot.LayoutLegend().empty());
+    plot.legendOn = true;
+    plot.datasetColor[2] = 3;
+    plot.SetDatasetLabel(L"Ch1", 1);
+    plot.SetDatasetLabel(L"Ch3", 3);
+    const int width = plot.HorzFontMetrics().horizontalAdvance(QStringLiteral("Ch3"));
+    const std::vector<CWPlotText> legend{
+        {L"Ch3", 369, 20, CWPlotText::kRight, CWPlotText::kBaseline, 3, false},
+        {L"Ch1", 369 - width - 5, 20, CWPlotText::kRight, CWPlotText::kBaseline, 9, false},
+    };
+    EXPECT_EQ(plot.LayoutLegend(), legend);
+}
+
+TEST(CWPlot2DDrawTest, GridFrameAndAConstantTraceInPaletteColours)
+{
+    CKWatchdog watchdog(30);
+    Plot plot;
+    plot.SetConstant(0.5f);
+    const QImage image = Render(plot);
+    const QRgb grid = Color(2);
+    const QRgb background = Color(0);
+    const QRgb trace = Color(9);
+    for (int i = 1; i <= 9; ++i) {
+        const int x = static_cast<int>(67 + i * 303.0 / 10 + 0.5);
+        EXPECT_EQ(image.pixel(x, 100), grid) << x;
+        EXPECT_EQ(image.pixel(x + 1, 100), background) << x;
+        const int y = static_cast<int>(260 - i * 250.0 / 10 + 0.5);
+        EXPECT_EQ(image.pixel(304, y), y == 135 ? trace : grid) << y; // the trace covers the middle line
+        EXPECT_EQ(image.pixel(304, y + 1), background) << y;
+    }
+    EXPECT_EQ(image.pixel(67, 100), grid); // frame
+    EXPECT_EQ(image.pixel(369, 100), grid);
+    EXPECT_EQ(image.pixel(370, 100), background);
+    EXPECT_EQ(image.pixel(100, 259), grid);
+    // The trace: one horizontal run across the plot area at y = 0.5.
+    for (int x = 68; x < 369; ++x) // inside the frame
+        ASSERT_EQ(image.pixel(x, 135), trace) << x;
+    EXPECT_NE(image.pixel(200, 134), trace);
+    EXPECT_NE(image.pixel(200, 136), trace);
+}
+
+TEST(CWPlot2DDrawTest, OutOfRangePointsLieOnTheEdgeAndRunsJoin)
+{
+    CKWatchdog watchdog(30);
+    // 16001 points: the last one jumps above the top; the segment joining
+    // points 16000 and 16001 must be drawn like every other.
+    Plot plot;
+    plot.gridOn = false;
+    std::vector<double> x(16001);
+    std::vector<float> y(16001, -3.0f);
+    for (int i = 0; i <= 16000; ++i)
+        x[i] = 10.0 * i / 16000;
+    y[16000] = 7.0f;
+    plot.SetSet(1, x, y);
+    const QImage image = Render(plot);
+    const QRgb trace = Color(9);
+    for (int px = 67; px < 370; ++px)
+        ASSERT_EQ(image.pixel(px, 260), trace) << px; // below the axis: the bottom edge
+    for (int py = 11; py <= 260; ++py)
+        ASSERT_EQ(image.pixel(370, py), trace) << py; // the final jump to the top edge
+}
+
+TEST(CWPlot2DDrawTest, HatchedBlocksStayInsideTheirColumns)
+{
+    CKWatchdog watchdog(30);
+    Plot plot;
+    plot.gridOn = false;
+    plot.SetConstant(-1); // drawn on the bottom edge, out of the way
+    for (int hatch : {0, 1, 2, 3, 4}) {
+        plot.backgroundBlocks.RemoveAll();
+        CWBackgroundBlock block;
+        block.on = true;
+        block.start = 2;
+        block.stop = 20; // cut at the axis limit
+        block.hatch = hatch;
+        plot.backgroundBlocks.AddItem(&block);
+        const QImage image = Render(plot);
+        int inside = 0;
+        for (int py = 0; py < 300; ++py)
+            for (int px = 0; px < 400; ++px)
+                if (image.pixel(px, py) == Color(6)) {
+                    ASSERT_TRUE(px >= 128 && px <= 370 && py >= 10 && py <= 260) << px << " " << py;
+                    ++inside;
+                }
+        if (hatch == 4) {
+            EXPECT_EQ(inside, 0);
+            continue;
+        }
+        EXPECT_GT(inside, 2 * 250) << hatch;
+        EXPECT_EQ(image.pixel(128, 100), Color(6)); // edge lines
+        EXPECT_EQ(image.pixel(370, 100), Color(6));
+        EXPECT_EQ(image.pixel(100, 100), Color(0));
+    }
+}
+
+TEST(CWPlot2DDrawTest, SymbolsBarsAndMemories)
+{
+    CKWatchdog watchdog(30);
+    Plot plot;
+    plot.gridOn = false;
+    plot.SetNumDatasets(2);
+    plot.SetSet(1, {5}, {0.5f});
+    plot.linesOn[0] = false;
+    plot.symbolsOn[0] = true;
+    plot.SetSet(2, {2, 8}, {0.0005f, 0.5f});
+    plot.linesOn[1] = false;
+    plot.barsOn[1] = true;
+    plot.datasetColor[1] = 4;
+    plot.barWidth = 1;
+    plot.SetMemoryDatasetData(std::vector<double>{0, 10}.data(), std::vector<float>{0.9f, 0.9f}.data(), 2, 1);
+    plot.memoryOn[0] = true; // lines of set 1 are off: no memory line
+    const QImage image = Render(plot);
+
+    // "+" of half arm 3 around (218, 135) (218.5 rounds to even), the arms'
+    // last pixels left out.
+    const QRgb symbol = Color(9);
+    for (int d = -3; d <= 2; ++d) {
+        EXPECT_EQ(image.pixel(218 + d, 135), symbol) << d;
+        EXPECT_EQ(image.pixel(218, 135 + d), symbol) << d;
+    }
+    EXPECT_NE(image.pixel(221, 135), symbol);
+    EXPECT_NE(image.pixel(218, 138), symbol);
+
+    // The bar at x = 8 rises from the bottom to 0.5; the one at x = 2 is
+    // within 0.1 % of the span from zero and is left out.
+    const QRgb bar = Color(4);
+    EXPECT_EQ(image.pixel(310, 200), bar);
+    EXPECT_EQ(image.pixel(310, 136), bar);
+    EXPECT_NE(image.pixel(310, 134), bar);
+    EXPECT_NE(image.pixel(128, 259), bar);
+    // No memory line at 0.9.
+    EXPECT_NE(image.pixel(100, 35), Color(16));
+
+    plot.linesOn[0] = true;
+    EXPECT_EQ(Render(plot).pixel(100, 35), Color(16));
+}
+
+TEST(CWPlot2DDrawTest, InvalidDataColourFailsWithItsTrace)
+{
+    Plot plot;
+    plot.SetConstant(0.5f);
+    plot.datasetColor[0] = 18;
+    const CKError e = CatchError([&] { Render(plot); });
+    EXPECT_EQ(e.GetMessageUTF8(), "Invalid color for plotting data.");
+    EXPECT_EQ(e.GetCallStack(), "CWPlot2D::PlotDataWithLines\nCWPlot2D::PlotData\nCWPlot2D::DrawAll\n");
+}
+
+namespace {
+
+// A window's marker painted through the hook, over data and frame.
+struct MarkedPlot : Plot
+{
+    void PaintMarker(QPainter& painter) override
+    {
+        int x, y;
+        if (!ValueToPixel(5, 1, x, y))
+            return;
+        painter.setPen(QPen(Qt::red, 2));
+        const QPoint diamond[] = {{x - 5, y}, {x, y - 5}, {x + 5, y}, {x, y + 5}, {x - 5, y}};
+        painter.drawPolyline(diamond, 5);
+    }
+};
+
+} // namespace
+
+TEST(CWPlot2DDrawTest, MarkerHookPaintsOverTheFrame)
+{
+    CKWatchdog watchdog(30);
+    MarkedPlot plot;
+    plot.SetConstant(0.5f);
+    const QImage image = Render(plot);
+    EXPECT_EQ(image.pixel(219 - 5, 10), qRgb(255, 0, 0)); // on the top frame line
+    EXPECT_EQ(image.pixel(219, 15), qRgb(255, 0, 0));
+}
+
+TEST(CWPlot2DDrawTest, HostileDataGivesASensiblePictureInBoundedTime)
+{
+    CKWatchdog watchdog(60);
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char* name;
+        int yType;
+        bool logY;
+        std::vector<double> y;
+    };
+    const Case cases[] = {
+        {"all NaN", AXIS_I, false, std::vector<double>(1000, nan)},
+        {"all minus infinity", AXIS_MAG_DBM, false, std::vector<double>(1000, -inf)},
+        {"one sample", AXIS_MAG, false, {0.25}},
+        {"constant", AXIS_PHASE, false, std::vector<double>(1000, 42.0)},
+        {"1e300 span", AXIS_I, false, {-1e300, 1e300, 0.5}},
+        {"largest doubles", AXIS_AMPLITUDE, false, {-1.7e308, 1.7e308}},
+        {"logarithmic, nothing positive", AXIS_MAG, true, {-1, 0, nan}},
+        {"logarithmic, 1e-300 to 1e300", AXIS_MAG, true, {1e-300, 1e300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Plot plot;
+        plot.autoScaleX = plot.autoScaleY = true;
+        plot.yAxisType = c.yType;
+        plot.logY = c.logY;
+        std::vector<double> x(c.y.size());
+        for (size_t i = 0; i < x.size(); ++i)
+            x[i] = static_cast<double>(i);
+        plot.SetMemoryDatasetData(x.data(), c.y.data(), static_cast<int>(x.size()), 1);
+        plot.SaveDatasetToMemory(1, 1);
+        // Set 1 gets the values as double y through the memory round trip.
+        plot.yDoubleData[0] = c.y;
+        plot.xDoubleData[0] = x;
+        plot.xFloatData[0].clear();
+        plot.xDataType[0] = plot.yDataType[0] = CWPlot2D::kDoubleData;
+        plot.numPoints[0] = static_cast<int>(x.size());
+        const QImage image = Render(plot);
+        EXPECT_TRUE(std::isfinite(plot.yMin) && std::isfinite(plot.yMax));
+        EXPECT_LT(plot.yMin, plot.yMax);
+        EXPECT_EQ(image.pixel(67, 100), Color(2)); // the frame is there
+        EXPECT_EQ(image.pixel(1, 1), Color(0));
+        for (const CWPlotText& t : plot.LayoutTickLabels()) {
+            EXPECT_EQ(t.text.find(L"nan"), std::wstring::npos);
+            EXPECT_EQ(t.text.find(L"inf"), std::wstring::npos);
+        }
+    }
+}
