@@ -1,12 +1,14 @@
 #include "app/gui/CWRovanProcFindView.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "core/CWThreadQueue.h"
+#include "core/CWFileDialogRequest.h"
 #include "core/gui/CWDialogBuilder.h"
+#include "core/gui/CWFileDialogProvider.h"
 #include "core/gui/CWQtGuiDispatcher.h"
 #include "resources/CKDialogTemplates.h"
 
@@ -40,10 +42,6 @@ private:
 };
 
 } // namespace
-
-const char* const CWRovanProcFindView::kBrowseFilter =
-    "All Files (*.iqbin *.iqtxt *.siqd *.wvd);;IQBin Files (*.iqbin);;IQTxt Files (*.iqtxt);;"
-    "Siqd Files (*.siqd);;R&S wvd Files (*.wvd)";
 
 CWRovanProcFindView::CWRovanProcFindView(CWRovanProcFindDlg* owner, CWThreadQueue* ownerThread, QWidget* mainWindow)
     : CWRovanModelessView(mainWindow)
@@ -86,16 +84,18 @@ void CWRovanProcFindView::OnFileChosen(const QString& path)
     findOn->setChecked(true);
 }
 
-// A window-modal file dialog of this window: the main window stays usable.
+// A file dialog modal to this window only: the main window stays usable.
 void CWRovanProcFindView::OnBrowseButton()
 {
-    auto* chooser = new QFileDialog(this, QString(), QString(), kBrowseFilter);
-    chooser->setOption(QFileDialog::DontUseNativeDialog);
-    chooser->setFileMode(QFileDialog::ExistingFile);
-    chooser->setAcceptMode(QFileDialog::AcceptOpen);
-    chooser->setAttribute(Qt::WA_DeleteOnClose);
-    connect(chooser, &QFileDialog::fileSelected, this, &CWRovanProcFindView::OnFileChosen);
-    chooser->open();
+    CWFileDialogRequest request;
+    request.mode = CWFileDialogRequest::Mode::Open;
+    request.filters = { { L"All Files", L"*.iqbin *.iqtxt *.siqd *.wvd" }, { L"IQBin Files", L"*.iqbin" },
+        { L"IQTxt Files", L"*.iqtxt" }, { L"Siqd Files", L"*.siqd" }, { L"R&S wvd Files", L"*.wvd" } };
+    QPointer<CWRovanProcFindView> self(this);
+    CWFileDialogProvider::Get().Ask(this, request, [self](const CWFileDialogResult& result) {
+        if (self && result.accepted)
+            self->OnFileChosen(QString::fromStdWString(result.fileName));
+    });
 }
 
 void CWRovanProcFindView::OnApplyButton()

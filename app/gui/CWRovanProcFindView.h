@@ -26,8 +26,6 @@ public:
     // A reference file was chosen with Browse.
     void OnFileChosen(const QString& path);
 
-    static const char* const kBrowseFilter;
-
 private:
     void OnApplyButton();
     void OnBrowseButton();

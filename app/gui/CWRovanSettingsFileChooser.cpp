@@ -1,37 +1,31 @@
 #include "app/gui/CWRovanSettingsFileChooser.h"
 
-#include <QFileDialog>
-
-const char* const CWRovanSettingsFileChooser::kFilter = "Settings Files (*.config);;All Files (*.*)";
+#include "core/CKUtf8.h"
+#include "core/gui/CWFileDialogProvider.h"
 
 CWRovanSettingsFileChooser::CWRovanSettingsFileChooser() = default;
 
 void CWRovanSettingsFileChooser::AskSaveFileName(const std::string& defaultName, Answer answer)
 {
-    toGui.Post([defaultName, answer = std::move(answer)] { Open(true, defaultName, answer); });
+    toGui.Post([defaultName, answer = std::move(answer)] { Ask(true, defaultName, answer); });
 }
 
 void CWRovanSettingsFileChooser::AskRecallFileName(const std::string& defaultName, Answer answer)
 {
-    toGui.Post([defaultName, answer = std::move(answer)] { Open(false, defaultName, answer); });
+    toGui.Post([defaultName, answer = std::move(answer)] { Ask(false, defaultName, answer); });
 }
 
-QFileDialog* CWRovanSettingsFileChooser::Open(bool save, const std::string& defaultName, Answer answer)
+void CWRovanSettingsFileChooser::Ask(bool save, const std::string& defaultName, Answer answer)
 {
-    auto* dialog = new QFileDialog(nullptr, save ? "Save Settings" : "Recall Settings", QString(), kFilter);
-    dialog->setObjectName(save ? "SaveSettingsDialog" : "RecallSettingsDialog");
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog->selectFile(QString::fromStdString(defaultName));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, answer](int result) {
-        const QStringList files = dialog->selectedFiles();
-        if (result == QDialog::Accepted && !files.isEmpty())
-            answer(files.front().toStdString());
+    CWFileDialogRequest request;
+    request.mode = save ? CWFileDialogRequest::Mode::Save : CWFileDialogRequest::Mode::Open;
+    request.caption = save ? L"Save Settings" : L"Recall Settings";
+    request.filters = { { L"Settings Files (*.config)", L"*.config" }, { L"All Files (*.*)", L"*" } };
+    request.defaultName = CKUtf8::Decode(defaultName);
+    CWFileDialogProvider::Get().Ask(nullptr, request, [answer](const CWFileDialogResult& result) {
+        if (result.accepted)
+            answer(CKUtf8::Encode(result.fileName));
         else
             answer(std::nullopt);
     });
-    dialog->show();
-    return dialog;
 }

@@ -3,12 +3,10 @@
 #include "app/CWRovanUIMgrWindow.h"
 #include "core/gui/CWQtGuiDispatcher.h"
 
-class QFileDialog;
-
-// The Save Settings and Recall Settings file dialogs: non-native file
-// dialogs without an owner window, opened without blocking anything, so the
-// main window stays usable while one is open. Called from the user-interface
-// manager thread; the dialog opens on the GUI thread and answers there.
+// The Save Settings and Recall Settings file dialogs, through the program's
+// file-dialog provider: without an owner window, so the main window stays
+// usable while one is open. Called from the user-interface manager thread;
+// the dialog opens on the GUI thread and answers there.
 class CWRovanSettingsFileChooser : public IRovanSettingsFileView
 {
 public:
@@ -18,11 +16,9 @@ public:
     void AskSaveFileName(const std::string& defaultName, Answer answer) override;
     void AskRecallFileName(const std::string& defaultName, Answer answer) override;
 
-    static const char* const kFilter;
-
 private:
-    // The dialog of the given mode, answering once when it closes.
-    static QFileDialog* Open(bool save, const std::string& defaultName, Answer answer);
+    // Asks on the GUI thread; answer is called once when the dialog closes.
+    static void Ask(bool save, const std::string& defaultName, Answer answer);
 
     CWQtGuiDispatcher toGui;
 };

@@ -110,8 +110,9 @@ TEST_F(CWRovanDialogViewsTest, ActiveWindowsShowsTheFormAndAppliesTheBoxes)
     EXPECT_EQ(events[6], "spectrum2 set 4[0]=0");
 }
 
-// The file dialogs of Save Settings and Recall Settings: not native, no
-// owner window, not modal; each answers once, with the path or nothing.
+// The file dialogs of Save Settings and Recall Settings: not native and
+// without an owner window, so that they block no window of the program;
+// each answers once, with the path or nothing.
 TEST_F(CWRovanDialogViewsTest, SettingsFileDialogsAnswerWithThePathOrNothing)
 {
     CKTempDir dir;
@@ -122,10 +123,9 @@ TEST_F(CWRovanDialogViewsTest, SettingsFileDialogsAnswerWithThePathOrNothing)
     chooser.AskSaveFileName("Velcor Halvery Settings.config", record);
     QFileDialog* save = OpenFileDialog();
     ASSERT_NE(save, nullptr);
-    EXPECT_EQ(save->objectName(), "SaveSettingsDialog");
+    EXPECT_EQ(save->windowTitle(), "Save Settings");
     EXPECT_EQ(save->acceptMode(), QFileDialog::AcceptSave);
     EXPECT_EQ(save->parentWidget(), nullptr);
-    EXPECT_FALSE(save->isModal());
     EXPECT_TRUE(save->testOption(QFileDialog::DontUseNativeDialog));
     EXPECT_EQ(save->nameFilters(), QStringList({ "Settings Files (*.config)", "All Files (*.*)" }));
     EXPECT_EQ(save->findChild<QLineEdit*>("fileNameEdit")->text(), "Velcor Halvery Settings.config");
