@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
@@ -25,6 +26,7 @@
 #include "core/CWAppSettings.h"
 #include "core/CWUIThread.h"
 #include "core/gui/CWTextStatusBar.h"
+#include "plotting/gui/CWPlotHost.h"
 #include "resources/CKMainMenu.h"
 
 namespace {
@@ -431,6 +433,12 @@ void CWRovanMainWndw::resizeEvent(QResizeEvent* event)
 void CWRovanMainWndw::SendBounds()
 {
     boundsPending = false;
+    // The plot windows place themselves in client coordinates, which lie the
+    // toolbar's height below the plot area's.
+    const QPoint offset(0, AreaToClient({}).top);
+    for (QMdiSubWindow* window : plotArea->subWindowList())
+        if (auto* host = qobject_cast<CWPlotHost*>(window))
+            host->SetClientOffset(offset);
     const CKRect bounds = UsableArea();
     registry.ForEachPlotBySet(CWRovanPlotKinds::kChainOrder, [&](CWRovanPlotKind kind, int, CWUIThread* thread) {
         if (thread != nullptr)

@@ -12,22 +12,22 @@
 #include "app/gui/CWRovanIcons.h"
 #include "app/gui/CWRovanSettingsFileChooser.h"
 #include "instrument/CWInstrIIOPolydyneMgrThread.h"
+#include "plotting/gui/CWPlotHost.h"
 
 namespace {
 
 constexpr int kNumXmtrs = 4;
 constexpr int kNumRcvrs = 4;
 
-// A plot set's window frame in the plot area, hidden, with its title and the
-// program's icon: the host of the plot kind's view.
-QMdiSubWindow* MakePlotFrame(CWRovanPlotKind kind, int plotSet, QMdiArea* area)
+// A plot set's window of one kind in the plot area, hidden, with its title
+// and the program's icon.
+QMdiSubWindow* MakePlotView(CWRovanPlotKind kind, int plotSet, QMdiArea* area)
 {
-    auto* frame = new QMdiSubWindow;
-    frame->setWindowTitle(QString::fromStdWString(CWRovanPlotKinds::Title(kind, plotSet)));
-    frame->setWindowIcon(CWRovanIcons::AppIcon());
-    area->addSubWindow(frame);
-    frame->hide();
-    return frame;
+    auto* view = new CWPlotHost(QString::fromStdWString(CWRovanPlotKinds::Title(kind, plotSet)),
+        CWRovanIcons::AppIcon());
+    area->addSubWindow(view);
+    view->hide();
+    return view;
 }
 
 } // namespace
@@ -44,9 +44,8 @@ CWRovanThreadFactory CWRovanThreadFactory::Program()
     factory.makeEngine = [](const CWRovanThreadRegistry&) {
         return std::make_unique<CWRovanPlaceholderThread>();
     };
-    // The plot views' and plot threads' places, until their classes are part
-    // of the program.
-    factory.makePlotView = MakePlotFrame;
+    // The plot threads' places, until their classes are part of the program.
+    factory.makePlotView = MakePlotView;
     factory.makePlot = [](CWRovanPlotKind, int, QMdiSubWindow*) {
         return std::make_unique<CWRovanPlaceholderThread>();
     };

@@ -15,6 +15,7 @@
 #include "core/CKAppType.h"
 #include "core/gui/CWTextStatusBar.h"
 #include "plotting/CWUIPlotParams.h"
+#include "plotting/gui/CWPlotHost.h"
 
 namespace {
 
@@ -154,6 +155,13 @@ TEST_F(CWRovanAppTest, ResizingSendsTheBoundsToEveryPlotThreadAndMovingDoesNot)
     EXPECT_EQ(Count("td1 nowait 5[0]=" + bounds), 1);
     EXPECT_EQ(Count("spectrum4 nowait 8[0]=" + bounds), 1);
     EXPECT_EQ(Count("find2 nowait 5[0]=" + bounds), 1);
+
+    // The plot windows take rectangles in client coordinates: the top of the
+    // usable area is the top of the plot area.
+    auto* view = qobject_cast<CWPlotHost*>(app->PlotView(CWRovanPlotKind::Spgm, 1));
+    ASSERT_NE(view, nullptr);
+    view->ApplyGeometry({ 10, area.top + 5, 210, area.top + 105 });
+    EXPECT_EQ(view->geometry(), QRect(10, 5, 200, 100));
 }
 
 TEST_F(CWRovanAppTest, ActiveWindowsShownAgainIsRaisedWithoutReadingAgain)
