@@ -6,25 +6,17 @@
 #include "core/CKError.h"
 #include "core/CWUIThread.h"
 
-namespace {
-
-CWUIThread& Existing(CWUIThread* thread)
-{
-    return CWRovanUIMgrErrors::Existing(thread);
-}
-
-} // namespace
-
 void CWRovanPlotArranger::ArrangeWindows(const CWRovanThreadRegistry& registry, const CKRect& area)
 {
     try {
         CWRovanPlotLayout::Visibility visible {};
         const auto ask = [&](CWRovanPlotKind kind, int set, CWUIThread* thread) {
-            Existing(thread).GetParam(CWRovanPlotKinds::Info(kind).visibleParam, visible[set][static_cast<int>(kind)]);
+            bool& shown = visible[set][static_cast<int>(kind)];
+            CWRovanUIMgrErrors::Existing(thread).GetParam(CWRovanPlotKinds::Info(kind).visibleParam, shown);
         };
         registry.ForEachPlotBySet(CWRovanPlotKinds::kLayoutOrder, ask);
         for (const CWRovanPlotLayout::Placement& place : CWRovanPlotLayout::Arrange(visible, area)) {
-            CWUIThread& thread = Existing(registry.PlotThread(place.kind, place.setIndex));
+            CWUIThread& thread = CWRovanUIMgrErrors::Existing(registry.PlotThread(place.kind, place.setIndex));
             thread.PutMessage(TQMSG_PLOT_SHOW, 1);
             thread.SetParamNoWait(CWRovanPlotKinds::Info(place.kind).windowRectParam, place.rect);
         }
@@ -38,7 +30,7 @@ void CWRovanPlotArranger::SetPlotToolbars(const CWRovanThreadRegistry& registry,
 {
     try {
         registry.ForEachPlotBySet(CWRovanPlotKinds::kChainOrder, [&](CWRovanPlotKind kind, int, CWUIThread* thread) {
-            Existing(thread).SetParam(CWRovanPlotKinds::Info(kind).toolbarParam, shown);
+            CWRovanUIMgrErrors::Existing(thread).SetParam(CWRovanPlotKinds::Info(kind).toolbarParam, shown);
         });
     } catch (CKError& e) {
         e.AddTrace(shown ? "CWRovanMainWndw::DoMenuWindowsShowPlotToolbars"
