@@ -126,8 +126,13 @@ int CKAxisScale::GetNumDecimals(double first, double last, int count)
         int e = v >= 1.0 ? static_cast<int>(std::log10(v) + 1e-5) : static_cast<int>(std::log10(v) - 1e-5);
         int j = -e;
         double q = v / std::pow(10.0, e);
-        // A zero integer part makes the quotient infinite, which goes on.
-        while (j < 6 && !(std::fabs(q / static_cast<int>(q + 1e-5) - 1.0) < 1e-8)) {
+        // Go on while q is not a whole number (a zero integer part counts
+        // as not whole). The integer part stays a double: q can outgrow an int.
+        const auto whole = [](double value) {
+            const double integer = std::floor(value + 1e-5);
+            return integer != 0.0 && std::fabs(value / integer - 1.0) < 1e-8;
+        };
+        while (j < 6 && !whole(q)) {
             --e;
             ++j;
             q = v / std::pow(10.0, e);

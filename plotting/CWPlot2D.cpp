@@ -1228,7 +1228,7 @@ bool WithArrays(const std::vector<float>& xf, const std::vector<double>& xd, int
 
 } // namespace
 
-bool CWPlot2D::PlotSetLines(QPainter& painter, int set, bool memory, int color, bool widePen)
+void CWPlot2D::PlotSetLines(QPainter& painter, int set, bool memory, int color, bool widePen)
 {
     const AxisMap mapX(XAxisOf(*this));
     const AxisMap mapY(YAxisOf(*this));
@@ -1255,13 +1255,10 @@ bool CWPlot2D::PlotSetLines(QPainter& painter, int set, bool memory, int color, 
             memoryYDoubleData[set], memoryYDataType[set], memoryNumPoints[set], mapAndThin)
         : WithArrays(xFloatData[set], xDoubleData[set], xDataType[set], yFloatData[set], yDoubleData[set],
             yDataType[set], numPoints[set], mapAndThin);
-    if (!present)
-        return false;
-    if (linePoints.size() >= 2) {
-        painter.setPen(LinePen(color, widePen ? 1 : 0));
-        painter.drawPolyline(linePoints.data(), static_cast<int>(linePoints.size()));
-    }
-    return true;
+    if (!present || linePoints.size() < 2)
+        return;
+    painter.setPen(LinePen(color, widePen ? 1 : 0));
+    painter.drawPolyline(linePoints.data(), static_cast<int>(linePoints.size()));
 }
 
 void CWPlot2D::PlotDataWithLines(QPainter& painter, bool widePen)

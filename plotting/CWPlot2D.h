@@ -219,13 +219,11 @@ public:
     int rightMargin = -1;
     int bottomMargin = -1;
 
-protected:
+private:
     // The x and y arrays of a data set (index 0-7) or memory set as doubles
     // in the work arrays; false when the set lacks an array or points.
     bool DatasetToWork(int index, int& count);
     bool MemoryToWork(int index, int& count);
-
-private:
     void CheckDatasetNumber(int set) const;
     void CheckMemoryNumber(int memory) const;
     void AutoLimits(bool isX);
@@ -233,7 +231,7 @@ private:
     void DrawSymbols(QPainter& painter, const int* xPixels, const int* yPixels, int count);
     void DrawBars(QPainter& painter, const QColor& color, const double* x, const double* y, int count);
     void MapWork(int count);
-    bool PlotSetLines(QPainter& painter, int set, bool memory, int color, bool widePen);
+    void PlotSetLines(QPainter& painter, int set, bool memory, int color, bool widePen);
     void WriteData(CKOutputFile& file) const;
 
     QFont horzFont;
