@@ -1,0 +1,218 @@
+// Engine cycles per second with four AD9081 receivers of 2^16 samples each
+// from the board emulator (through the real instrument manager thread, to
+// plot threads that answer at once), next to the driver's bare reception of
+// the same blocks from a second emulator. The two alternate in rounds of
+// kCycles; each round's ratio is (engine cycles per second) / (bare
+// receptions per second), and the median of the rounds is printed.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "app/CWRovanEngineThread.h"
+#include "core/CKUtf8.h"
+#include "core/CWUIThread.h"
+#include "instrument/CKInstrIIOPolydyne.h"
+#include "instrument/CKInstrIIOPolydyneSettings.h"
+#include "instrument/CWInstrIIOPolydyneMgrThread.h"
+#include "tests/emulator/CKIIOEmulator.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kSamples = 1 << 16;
+constexpr int kReceivers = 4;
+constexpr int kCycles = 4;
+constexpr int kModelAD9081 = 9;
+
+CKInstrIIOPolydyneSettings Settings(const CKIIOEmulator& emulator)
+{
+    CKInstrIIOPolydyneSettings s(4, 4);
+    s.applyModel = s.applyConnection = s.applyRcvrs = true;
+    s.model = kModelAD9081;
+    s.SetIPAddress(CKUtf8::Decode(emulator.HostPort()).c_str());
+    s.rcvrNumSamples = kSamples;
+    for (int k = 0; k < kReceivers; ++k)
+        s.rcvrs[k].on = true;
+    return s;
+}
+
+// A plot thread that answers every block at once. The one that gets the last
+// block of a cycle (set 4's spectrogram) pauses the engine once it has seen
+// the cycle the round waits for: the pause is queued before the engine's next
+// step, so the engine stops at the end of that cycle.
+class CKBenchPlot : public CWUIThread
+{
+public:
+    CKBenchPlot() : CWUIThread("CKBenchPlot") {}
+
+    // The engine is to pause after n more cycles.
+    void PauseAfter(CWUIThread& engine, int n)
+    {
+        std::lock_guard lock(mutex);
+        pauseAt = blocks + n;
+        pausing = &engine;
+    }
+    void WaitForPause()
+    {
+        std::unique_lock lock(mutex);
+        reached.wait(lock, [&] { return blocks >= pauseAt; });
+    }
+    // Resumes the engine for n more cycles; returns when they are done.
+    void RunCycles(CWUIThread& engine, int n)
+    {
+        PauseAfter(engine, n);
+        engine.PutMessage(TQMSG_ENGINE_PAUSE, 0);
+        WaitForPause();
+    }
+
+protected:
+    void OnMessage(const CWThreadQueueMessage& m) override
+    {
+        if (m.type != TQMSG_PLOT_CLEAR)
+            CWUIThread::OnMessage(m);
+    }
+    void OnMsgSetParam(CWGetSetData&) override
+    {
+        std::lock_guard lock(mutex);
+        if (++blocks == pauseAt && pausing) {
+            pausing->PutMessage(TQMSG_ENGINE_PAUSE, 1);
+            reached.notify_all();
+        }
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable reached;
+    long blocks = 0;
+    long pauseAt = -1;
+    CWUIThread* pausing = nullptr;
+};
+
+struct EngineRig {
+    EngineRig()
+    {
+        engineBoard.Start();
+        for (auto& plot : plots) {
+            plot = std::make_unique<CKBenchPlot>();
+            plot->Start();
+        }
+        CWRovanEnginePeers peers;
+        peers.instrMgrThread = &instrMgr;
+        for (int k = 0; k < CWRovanEnginePeers::kPlotSets; ++k) {
+            peers.plotIQThreads[k] = plots[5 * k].get();
+            peers.plotSpectrumThreads[k] = plots[5 * k + 1].get();
+            peers.plotPersSpecThreads[k] = plots[5 * k + 2].get();
+            peers.plotSpgmThreads[k] = plots[5 * k + 3].get();
+            peers.plotCorrThreads[k] = plots[5 * k + 4].get();
+        }
+        engine = std::make_unique<CWRovanEngineThread>(4, 4, peers);
+        instrMgr.Start();
+        engine->Start();
+        CKInstrIIOPolydyneSettings s = Settings(engineBoard);
+        instrMgr.SetParam(INSTRMGR_PARAM_SETTINGS, 0, static_cast<void*>(&s));
+        // Set-up, connection and the first cycles outside the timing; the
+        // engine then waits paused.
+        LastPlot().PauseAfter(*engine, 3);
+        engine->PutMessage(TQMSG_ENGINE_START);
+        LastPlot().WaitForPause();
+    }
+
+    ~EngineRig()
+    {
+        engine->PutMessage(TQMSG_QUIT);
+        engine->Join(std::chrono::seconds(10));
+        engine.reset();
+        instrMgr.PutMessage(TQMSG_QUIT);
+        instrMgr.Join(std::chrono::seconds(10));
+        for (auto& plot : plots) {
+            plot->PutMessage(TQMSG_QUIT);
+            plot->Join(std::chrono::seconds(10));
+        }
+        engineBoard.Stop();
+    }
+
+    CKBenchPlot& LastPlot() { return *plots[5 * 3 + 3]; }
+
+    CKIIOEmulator engineBoard {CKIIOBoard::Make(CKIIOFamily::AD9081)};
+    CWInstrIIOPolydyneMgrThread instrMgr {4, 4};
+    std::vector<std::unique_ptr<CKBenchPlot>> plots = std::vector<std::unique_ptr<CKBenchPlot>>(20);
+    std::unique_ptr<CWRovanEngineThread> engine;
+};
+
+struct BareRig {
+    BareRig()
+    {
+        board.Start();
+        CKInstrIIOPolydyneSettings s = Settings(board);
+        driver.SetSettings(&s);
+        driver.Receive();
+    }
+    ~BareRig() { board.Stop(); }
+
+    CKIIOEmulator board {CKIIOBoard::Make(CKIIOFamily::AD9081)};
+    CKInstrIIOPolydyne driver {4, 4};
+};
+
+// Per round: engine seconds per cycle, bare seconds per reception.
+std::vector<double> engineTimes;
+std::vector<double> bareTimes;
+
+double Seconds(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
+
+void BM_EngineCycles(benchmark::State& state)
+{
+    EngineRig engine;
+    BareRig bare;
+    engineTimes.clear();
+    bareTimes.clear();
+    for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
+        engine.LastPlot().RunCycles(*engine.engine, kCycles);
+        const Clock::time_point t1 = Clock::now();
+        for (int i = 0; i < kCycles; ++i)
+            bare.driver.Receive();
+        const Clock::time_point t2 = Clock::now();
+        engineTimes.push_back(Seconds(t0, t1) / kCycles);
+        bareTimes.push_back(Seconds(t1, t2) / kCycles);
+        state.SetIterationTime(engineTimes.back());
+    }
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+BENCHMARK(BM_EngineCycles)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(101);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    if (!engineTimes.empty()) {
+        std::vector<double> ratios;
+        for (size_t i = 0; i < engineTimes.size(); ++i)
+            ratios.push_back(bareTimes[i] / engineTimes[i]);
+        std::sort(ratios.begin(), ratios.end());
+        std::printf("\nEngine %.1f cycles/s, bare reception %.1f blocks/s (4 receivers x 2^16)\n"
+                    "Engine / bare rate: median %.3f, range %.3f-%.3f over %zu rounds (target >= 0.8)\n",
+                    1.0 / Median(engineTimes), 1.0 / Median(bareTimes), Median(ratios), ratios.front(),
+                    ratios.back(), ratios.size());
+    }
+    benchmark::Shutdown();
+    return 0;
+}
