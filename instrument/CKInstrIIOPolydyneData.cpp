@@ -101,8 +101,13 @@ void CKInstrIIOPolydyne::IIOReceive()
         const int model = appliedSettings.model;
         const bool real = model == FMCDAQ2;
         int rcvrsOn = 0;
-        for (int k = 0; k < activeRcvrs; ++k)
-            rcvrsOn += appliedSettings.rcvrs[k].on ? 1 : 0;
+        unsigned rcvrsOnSet = 0;
+        for (int k = 0; k < activeRcvrs; ++k) {
+            if (appliedSettings.rcvrs[k].on) {
+                ++rcvrsOn;
+                rcvrsOnSet |= 1u << k;
+            }
+        }
         if (rcvrsOn == 0)
             return;
         for (int k = 0; k < activeRcvrs; ++k)
@@ -113,12 +118,15 @@ void CKInstrIIOPolydyne::IIOReceive()
         n = std::clamp(n, kMinRcvrSamples, kMaxRcvrSamples);
         const int bufferSamples = rcvrsOn * n;
         SetContextTimeout(ReceiveTimeoutMs(bufferSamples));
-        if (bufferSamples != rxBufferSamples) {
+        // A buffer holds the channels enabled when it was made: another set
+        // of receivers, even as many as before, needs a new one.
+        if (bufferSamples != rxBufferSamples || rcvrsOnSet != rxBufferRcvrs) {
             DestroyBuffer(rxBuffer, rxBufferSamples);
             rxBuffer = iio_device_create_buffer(rcvrDevice, static_cast<size_t>(bufferSamples), false);
             if (!rxBuffer)
                 throw CKError("Error creating receive buffer.");
             rxBufferSamples = bufferSamples;
+            rxBufferRcvrs = rcvrsOnSet;
         }
 
         ssize_t bytes = iio_buffer_refill(rxBuffer);
@@ -151,6 +159,9 @@ void CKInstrIIOPolydyne::IIOReceive()
             block.SetIsComplex(!real);
         }
     } catch (CKError& e) {
+        // A buffer whose refill failed or timed out may still deliver that
+        // request's late data; the next reception starts with a new one.
+        DestroyBuffer(rxBuffer, rxBufferSamples);
         e.AddTrace("CKInstrIIOPolydyne::IIOReceive");
         throw;
     }
