@@ -29,6 +29,13 @@ std::string CWUIPlot::Trace(const char* method) const
     return std::string(className) + "::" + method;
 }
 
+// The text of a no-wait request: the std::wstring it owns, or null.
+const wchar_t* CWUIPlot::NoWaitText(const CWGetSetData& request)
+{
+    const auto* text = std::any_cast<std::wstring>(&request.recordValue);
+    return text != nullptr ? text->c_str() : nullptr;
+}
+
 void CWUIPlot::SetSettingsPrefix(const wchar_t* text)
 {
     settingsPrefix.clear();
@@ -88,6 +95,9 @@ void CWUIPlot::SetParamNoWait(const CWGetSetData& request)
             window.SetWindowRect(request.rectValue);
         else if (request.paramId == ids.boundsRect)
             window.SetBoundsRect(request.rectValue);
+        else if (request.paramId == ids.settingsPrefix)
+            // The GUI thread hands the prefix over without waiting, as an owned text.
+            SetSettingsPrefix(NoWaitText(request));
         else
             throw CKError(unknownParameterType);
     });

@@ -18,6 +18,8 @@
 #include "core/CWAppSettings.h"
 #include "core/CWThreadQueue.h"
 #include "core/gui/CWQtMainWindowSink.h"
+#include "plotting/gui/CWImagePlotDialogs.h"
+#include "plotting/gui/CWSpectrumDialogs.h"
 
 namespace {
 
@@ -64,6 +66,9 @@ void CWRovanApp::CreateMainWindow()
     CWRovanMainWndw* window = mainWindow.get();
     IMainWindowSink::Install(std::make_shared<CWQtMainWindowSink>(
         window, [window](const CWMainWindowMessage& message) { window->OnMainWindowMessage(message); }));
+    // The plot windows' own settings dialogs, which their views open by kind.
+    CWSpectrumDialogs::Register();
+    CWImagePlotDialogs::Register();
     for (int kind = 0; kind < kRovanNumPlotKinds; ++kind)
         for (int set = 0; set < kRovanNumPlotSets; ++set)
             plotViews[kind][set] = factory.makePlotView(static_cast<CWRovanPlotKind>(kind), set + 1,

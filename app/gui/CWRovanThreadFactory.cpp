@@ -9,11 +9,15 @@
 #include <QMdiSubWindow>
 
 #include "app/CWRovanEngineThread.h"
-#include "app/CWRovanPlaceholderThread.h"
 #include "app/CWRovanThreadRegistry.h"
 #include "app/gui/CWRovanIcons.h"
 #include "app/gui/CWRovanSettingsFileChooser.h"
 #include "instrument/CWInstrIIOPolydyneMgrThread.h"
+#include "plotting/CWUIPlotCorrThread.h"
+#include "plotting/CWUIPlotIQThread.h"
+#include "plotting/CWUIPlotPersSpecThread.h"
+#include "plotting/CWUIPlotSpectrumThread.h"
+#include "plotting/CWUIPlotSpgmThread.h"
 #include "plotting/gui/CWPlotHost.h"
 
 namespace {
@@ -30,6 +34,35 @@ QMdiSubWindow* MakePlotView(CWRovanPlotKind kind, int plotSet, QMdiArea* area)
     area->addSubWindow(view);
     view->hide();
     return view;
+}
+
+// The thread that owns a plot set's window of one kind, wired to its view:
+// the thread publishes through the view's channel and the view posts the
+// user's input to the thread's inbox.
+std::unique_ptr<CWUIPlotThread> MakePlotThread(CWRovanPlotKind kind, int plotSet, QMdiSubWindow* view)
+{
+    auto* host = static_cast<CWPlotHost*>(view);
+    std::wstring title = CWRovanPlotKinds::Title(kind, plotSet);
+    std::unique_ptr<CWUIPlotThread> thread;
+    switch (kind) {
+    case CWRovanPlotKind::TimeDomain:
+        thread = std::make_unique<CWUIPlotIQThread>(std::move(title), host->Channel());
+        break;
+    case CWRovanPlotKind::Spectrum:
+        thread = std::make_unique<CWUIPlotSpectrumThread>(std::move(title), host->Channel());
+        break;
+    case CWRovanPlotKind::PersSpec:
+        thread = std::make_unique<CWUIPlotPersSpecThread>(std::move(title), host->Channel());
+        break;
+    case CWRovanPlotKind::Spgm:
+        thread = std::make_unique<CWUIPlotSpgmThread>(std::move(title), host->Channel());
+        break;
+    case CWRovanPlotKind::Find:
+        thread = std::make_unique<CWUIPlotCorrThread>(std::move(title), host->Channel());
+        break;
+    }
+    host->SetInbox(thread->Inbox());
+    return thread;
 }
 
 // The engine's peers: every other thread, and the main window's sink.
@@ -63,11 +96,8 @@ CWRovanThreadFactory CWRovanThreadFactory::Program()
     factory.makeEngine = [](const CWRovanThreadRegistry& threads) {
         return std::make_unique<CWRovanEngineThread>(kNumXmtrs, kNumRcvrs, EnginePeersOf(threads));
     };
-    // The plot threads' places, until their classes are part of the program.
     factory.makePlotView = MakePlotView;
-    factory.makePlot = [](CWRovanPlotKind, int, QMdiSubWindow*) {
-        return std::make_unique<CWRovanPlaceholderThread>();
-    };
+    factory.makePlot = MakePlotThread;
     factory.makeSettingsFileView = [] { return std::make_shared<CWRovanSettingsFileChooser>(); };
     return factory;
 }

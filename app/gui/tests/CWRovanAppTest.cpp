@@ -303,7 +303,8 @@ TEST_F(CWRovanAppTest, TheProgramsThreadsRecallAndSaveThroughTheChain)
     EXPECT_LT(data, files);
     EXPECT_LT(files, engine);
     EXPECT_LT(engine, instr);
-    EXPECT_TRUE(presenter.Errors().empty());
+    for (const CKError& e : presenter.Errors())
+        ADD_FAILURE() << e.GetMessageUTF8();
 }
 
 TEST_F(CWRovanAppTest, AboutShowsTheNameThenTheVersion)
