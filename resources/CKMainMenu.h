@@ -3,12 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "resources/CKMenuTemplates.h"
+
 // Menu 101 and toolbar 103 of the main window, with the tool-tip texts of the
 // string table. An id of 0 is a separator.
-struct CKMenuItem {
-    std::wstring text;
-    int id;
-};
 
 struct CKMenuPopup {
     std::wstring text;
