@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "resources/CKMenuTemplates.h"
+#include "resources/CKToolbarTemplates.h"
 
 // Menu 101 and toolbar 103 of the main window, with the tool-tip texts of the
 // string table. An id of 0 is a separator.
@@ -11,11 +12,6 @@
 struct CKMenuPopup {
     std::wstring text;
     std::vector<CKMenuItem> items;
-};
-
-struct CKToolbarButton {
-    int id;
-    std::wstring toolTip;
 };
 
 // Command ids of menu 101 and toolbar 103.
