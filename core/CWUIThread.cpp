@@ -120,6 +120,9 @@ bool CWUIThread::OnIdle()
         CWThreadQueueMessage message;
         if (!RetrieveMessage(&message))
             return;
+        // Jobs posted while the step went from the inbox to the ring were
+        // posted before the message: they go first.
+        RunUIInbox();
         if (message.type == TQMSG_QUIT)
             quit = true;
         else

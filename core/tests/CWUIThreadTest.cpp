@@ -542,6 +542,33 @@ TEST_F(UIThreadTest, InboxJobsRunBeforeTheNextQueueMessageEachWithItsOwnErrorBou
     EXPECT_EQ(presenter.Errors()[0].GetCallStack(), "ServerThread::OnIdle\n");
 }
 
+// A view's input and then a message from the same sender: the input is
+// served first even when both come while the worker runs an earlier job of
+// its inbox (the geometry the user gave lands before the settings save).
+TEST_F(UIThreadTest, AJobPostedBeforeAMessageRunsBeforeIt)
+{
+    Gate gate;
+    ServerThread server;
+    std::mutex mutex;
+    std::vector<std::string> order;
+    auto note = [&](std::string what) {
+        std::lock_guard lock(mutex);
+        order.push_back(std::move(what));
+    };
+    server.own = [&](const CWThreadQueueMessage&) { note("message"); };
+    ASSERT_TRUE(server.Start());
+    server.PostToUIInbox([&] { gate.Pass(); });
+    gate.WaitUntilEntered();
+    server.PostToUIInbox([&] { note("job"); });
+    server.PutMessage(TQMSG_TEST, 1);
+    gate.Open();
+    ASSERT_TRUE(Eventually([&] {
+        std::lock_guard lock(mutex);
+        return order.size() == 2;
+    }));
+    EXPECT_EQ(order, (std::vector<std::string> { "job", "message" }));
+}
+
 // Worker to worker: an engine-like thread waits on a plot-like thread that
 // copies the block, answers, then fails in its work. The sender has its
 // answer; the failure reaches the presenter from the plot thread.

@@ -10,14 +10,16 @@
 #if defined(__SANITIZE_THREAD__)
 // Qt is not built with ThreadSanitizer: its locks (the posted-event list, the
 // thread pool that converts large images) are invisible to it, so the
-// allocations and copies Qt's own code makes under them look unsynchronised.
+// allocations and copies Qt's own code makes under them look unsynchronised;
+// the same holds for GLib, whose main contexts Qt's threads run on.
 // Only the interceptors (malloc, free, memmove, ...) that Qt's libraries call
 // are ignored; every access of our code is still checked, and our calls to
 // the GUI thread cross under a lock of our own (CWQtGuiRelay).
 extern "C" const char* __tsan_default_suppressions()
 {
     return "called_from_lib:libQt6Core.so.6\n"
-           "called_from_lib:libQt6Gui.so.6\n";
+           "called_from_lib:libQt6Gui.so.6\n"
+           "called_from_lib:libglib-2.0.so.0\n";
 }
 #endif
 
