@@ -1,0 +1,54 @@
+#include "app/gui/CWRovanThreadFactory.h"
+
+// Before any Qt header: the multi-file data manager has a member named like
+// Qt's "slots" keyword.
+#include "iqfiles/CWDataMgrThread.h"
+#include "iqfiles/CWMultiDataMgrThread.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "app/CWRovanPlaceholderThread.h"
+#include "app/gui/CWRovanIcons.h"
+#include "app/gui/CWRovanSettingsFileChooser.h"
+#include "instrument/CWInstrIIOPolydyneMgrThread.h"
+#include "plotting/gui/CWPlotHost.h"
+
+namespace {
+
+constexpr int kNumXmtrs = 4;
+constexpr int kNumRcvrs = 4;
+
+// A plot set's window of one kind in the plot area, hidden, with its title
+// and the program's icon.
+QMdiSubWindow* MakePlotView(CWRovanPlotKind kind, int plotSet, QMdiArea* area)
+{
+    auto* view = new CWPlotHost(QString::fromStdWString(CWRovanPlotKinds::Title(kind, plotSet)),
+        CWRovanIcons::AppIcon());
+    area->addSubWindow(view);
+    view->hide();
+    return view;
+}
+
+} // namespace
+
+CWRovanThreadFactory CWRovanThreadFactory::Program()
+{
+    CWRovanThreadFactory factory;
+    factory.makeDataMgr = [] { return std::make_unique<CWDataMgrThread>(std::make_unique<CKDataMgr>()); };
+    factory.makeMultiDataMgr = [] {
+        return std::make_unique<CWMultiDataMgrThread>(std::make_unique<CKMultiDataMgr>());
+    };
+    factory.makeInstrMgr = [] { return std::make_unique<CWInstrIIOPolydyneMgrThread>(kNumXmtrs, kNumRcvrs); };
+    // The engine thread's place, until its class is part of the program.
+    factory.makeEngine = [](const CWRovanThreadRegistry&) {
+        return std::make_unique<CWRovanPlaceholderThread>();
+    };
+    // The plot threads' places, until their classes are part of the program.
+    factory.makePlotView = MakePlotView;
+    factory.makePlot = [](CWRovanPlotKind, int, QMdiSubWindow*) {
+        return std::make_unique<CWRovanPlaceholderThread>();
+    };
+    factory.makeSettingsFileView = [] { return std::make_shared<CWRovanSettingsFileChooser>(); };
+    return factory;
+}
