@@ -1,0 +1,129 @@
+#include "tests/e2e/CKEndToEndFixture.h"
+
+#include <QAction>
+
+#include <algorithm>
+#include <regex>
+
+#include "app/CWRovanUIMgrDialogs.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+using CKEndToEnd = CKEndToEndFixture;
+
+const char* const kRcvrDevice = "cf-ad9361-lpc";
+const char* const kXmtrDevice = "cf-ad9361-dds-core-lpc";
+
+bool Contains(const std::vector<std::string>& lines, const std::string& wanted)
+{
+    return std::find(lines.begin(), lines.end(), wanted) != lines.end();
+}
+
+bool AnyStartsWith(const std::vector<std::string>& lines, const std::string& prefix)
+{
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+}
+
+// The line index of the first key starting with prefix, or -1.
+int FirstKey(const std::string& file, const std::string& prefix)
+{
+    const size_t at = file.find("\n" + prefix);
+    return at == std::string::npos ? -1 : static_cast<int>(at);
+}
+
+bool ErrorDetailsWritten(const std::filesystem::path& folder)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("Error Details", 0) == 0)
+            return true;
+    return false;
+}
+
+// The main scenario: start-up file, Start, the board configured and the tone
+// transmitted, blocks flowing, Stop, Save Startup Settings, Save Settings...,
+// exit.
+TEST_F(CKEndToEnd, StartRunStopSaveAndExit)
+{
+    WriteStartupFile(MainScenarioSettings());
+    StartProgram();
+    EXPECT_EQ(app->MainWindow()->frameGeometry(), QRect(30, 40, 700, 600));
+
+    app->MainWindow()->DoToolbarStart();
+    ASSERT_TRUE(PumpUntil([&] {
+        return Pane(2) == "Transmitting" && emulator.Buffer(kRcvrDevice).samplesRead >= 3 * kBlock;
+    }, 20s)) << Pane(0).toStdString() << "|" << Pane(1).toStdString() << "|" << Pane(2).toStdString() << "|"
+              << emulator.Buffer(kRcvrDevice).samplesRead << "\n" << testing::PrintToString(emulator.Commands()) << "\n"
+              << (presenter.Errors().empty() ? "" : presenter.Errors()[0].GetMessageUTF8());
+    EXPECT_EQ(Pane(0), "FMCOMMS3");
+    EXPECT_EQ(Pane(1), QString::fromStdString("LAN:" + address));
+    EXPECT_EQ(EngineState(), ENGINE_STATE_RUN);
+
+    // The board was configured: the filter file's text, the rate and both
+    // local oscillators.
+    const std::vector<std::string> writes = emulator.WriteTexts();
+    EXPECT_TRUE(Contains(writes, "ad9361-phy filter_fir_config TX 3 GAIN 0 INT 4\nRX 3 GAIN -6 DEC 4\nBWTX 1000000\nBWRX 1000000\n"))
+        << testing::PrintToString(writes);
+    EXPECT_TRUE(AnyStartsWith(writes, "ad9361-phy in voltage0 sampling_frequency "));
+    EXPECT_TRUE(AnyStartsWith(writes, "ad9361-phy out altvoltage0 frequency "));
+    EXPECT_TRUE(AnyStartsWith(writes, "ad9361-phy out altvoltage1 frequency "));
+
+    // The tone went out once as a cyclic buffer, normalised with 2 dB of back-off.
+    const CKIIOBufferInfo sent = emulator.Buffer(kXmtrDevice);
+    EXPECT_TRUE(sent.cyclic);
+    EXPECT_EQ(sent.opens, 1);
+    const std::vector<int16_t> expected = ExpectedTransmit();
+    const std::vector<int16_t> written = Int16s(sent.written);
+    ASSERT_EQ(written.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        ASSERT_LE(std::abs(written[i] - expected[i]), 1) << i;
+
+    // Blocks keep flowing.
+    const uint64_t readSoFar = emulator.Buffer(kRcvrDevice).samplesRead;
+    const int plottedSoFar = PlotEvents("td1 set 1[0]");
+    EXPECT_TRUE(PumpUntil([&] {
+        return emulator.Buffer(kRcvrDevice).samplesRead >= readSoFar + 3 * kBlock
+            && PlotEvents("td1 set 1[0]") >= plottedSoFar + 3 && PlotEvents("spectrum1 set 1[0]") >= plottedSoFar + 3;
+    }));
+    // Receiver 1 is off: its plots get nothing.
+    EXPECT_EQ(PlotEvents("td2 set 1[0]"), 0);
+
+    app->MainWindow()->DoToolbarStop();
+    ASSERT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED));
+    EXPECT_TRUE(PumpUntil([&] { return emulator.ConnectionsOpen() == 0; }));
+    EXPECT_FALSE(emulator.Buffer(kRcvrDevice).open);
+    EXPECT_FALSE(emulator.Buffer(kXmtrDevice).open);
+    for (int pane = 0; pane < 4; ++pane)
+        EXPECT_EQ(Pane(pane), " ") << pane;
+
+    // Save Startup Settings writes every member's keys in chain order.
+    std::filesystem::remove(StartupFile());
+    app->MainWindow()->DoMenuFileSaveStartupSettings();
+    ASSERT_TRUE(PumpUntil([&] {
+        return std::filesystem::exists(StartupFile()) && !app->MainWindow()->SettingsChainRunning();
+    }));
+    const std::string saved = "\n" + CKTempDir::ReadBytes(StartupFile());
+    const std::vector<std::string> chainOrder { "MainWindow:Rect = 40 30 640 730", "DataManager:File 0:Input file",
+        "Processing:Find signal", "Xmtr:0:", "Rcvr:3:", "Instr:Polydyne:Model = 12" };
+    int previous = -1;
+    for (const std::string& key : chainOrder) {
+        const int at = FirstKey(saved, key);
+        EXPECT_GT(at, previous) << key << "\n" << saved;
+        previous = std::max(previous, at);
+    }
+
+    // Save Settings... with the name "x" writes x.config.
+    chooser->next = (work.Path() / "x").string();
+    app->MainWindow()->ShowDialog(UIMGR_DLG_SAVE_SETTINGS);
+    EXPECT_TRUE(PumpUntil([&] {
+        return std::filesystem::exists(work.Path() / "x.config") && !app->MainWindow()->SettingsChainRunning();
+    }));
+
+    EXPECT_EQ(Exit(), 0);
+    EXPECT_EQ(emulator.ConnectionsOpen(), 0);
+    EXPECT_FALSE(ErrorDetailsWritten(work.Path()));
+    ExpectNoErrors();
+}
+
+} // namespace
