@@ -85,14 +85,14 @@ std::string CKEndToEndFixture::OwnAddress()
         + std::to_string(1 + (h / 25000) % 250);
 }
 
-std::string CKEndToEndFixture::MainScenarioSettings() const
+std::string CKEndToEndFixture::MainScenarioSettings(int block) const
 {
     return "MainWindow:Rect = 40 30 640 730\r\n"
            "Instr:Polydyne:Model = 12\r\n"
            "Instr:Polydyne:Connection type = 1\r\n"
            "Instr:Polydyne:IP address = \"" + address + "\"\r\n"
            "Instr:Polydyne:Xcvr rate = " + std::to_string(kRateCode) + "\r\n"
-           "Instr:Polydyne:Rcvr num samples = " + std::to_string(kBlock) + "\r\n"
+           "Instr:Polydyne:Rcvr num samples = " + std::to_string(block) + "\r\n"
            "Instr:Polydyne:0:Xmtr on = 1\r\n"
            "Instr:Polydyne:0:Rcvr on = 1\r\n"
            "DataManager:File 0:Input file = \"" + ToneFile().string() + "\"\r\n"
@@ -116,6 +116,15 @@ void CKEndToEndFixture::StartProgram()
     }, std::chrono::seconds(20)));
 }
 
+bool CKEndToEndFixture::StartAndWaitForBlocks()
+{
+    const uint64_t before = emulator.Buffer("cf-ad9361-lpc").samplesRead;
+    app->MainWindow()->DoToolbarStart();
+    return PumpUntil([&] {
+        return Pane(2) == "Transmitting" && emulator.Buffer("cf-ad9361-lpc").samplesRead >= before + 3 * kBlock;
+    }, std::chrono::seconds(20));
+}
+
 int CKEndToEndFixture::EngineState()
 {
     CWUIThread* engine = app->Registry().engineThread;
@@ -135,6 +144,8 @@ bool CKEndToEndFixture::WaitEngineState(int wanted, std::chrono::milliseconds li
 
 int CKEndToEndFixture::Exit()
 {
+    QObject::connect(app->MainWindow(), &CWRovanMainWndw::shutDownStarted,
+        [this] { errorsAtShutdown = presenter.Errors().size(); });
     app->MainWindow()->close();
     EXPECT_TRUE(PumpUntil([this] { return !app->MainWindow()->isVisible(); }));
     const int left = app->ExitThreads(std::chrono::seconds(10));
@@ -168,6 +179,12 @@ int CKEndToEndFixture::PlotEvents(const std::string& prefix) const
     const auto events = plotLog.Events();
     return static_cast<int>(std::count_if(events.begin(), events.end(),
         [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }));
+}
+
+bool CKEndToEndFixture::ErrorRecorded(const std::string& message) const
+{
+    const auto errors = presenter.Errors();
+    return std::any_of(errors.begin(), errors.end(), [&](const CKError& e) { return e.GetMessageUTF8() == message; });
 }
 
 void CKEndToEndFixture::ExpectNoErrors()

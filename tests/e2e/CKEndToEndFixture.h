@@ -53,7 +53,10 @@ protected:
     // The start-up file: FMCOMMS3 over the network at the emulator, 2 Msps,
     // kBlock samples, the tone on transmitter 0, receiver 0 on, plot set 1's
     // time-domain and spectrum windows shown; extra lines are appended.
-    std::string MainScenarioSettings() const;
+    std::string MainScenarioSettings(int block = kBlock) const;
+    // Presses Start and waits until the tone is on air and receive blocks
+    // have come in.
+    bool StartAndWaitForBlocks();
     void WriteStartupFile(const std::string& lines);
 
     // Creates the application and waits until every thread has started and
@@ -74,6 +77,8 @@ protected:
     std::vector<int16_t> ExpectedTransmit() const;
     static std::vector<int16_t> Int16s(const std::string& bytes);
     void ExpectNoErrors();
+    // Whether an error with this message has been recorded.
+    bool ErrorRecorded(const std::string& message) const;
     // How many plot stand-in events start with prefix ("td1 set 1[0]").
     int PlotEvents(const std::string& prefix) const;
 
@@ -85,6 +90,9 @@ protected:
     CKIIOEmulator emulator;
     std::string address;
     std::unique_ptr<CKCArrayTD> tone;
+    // Errors recorded when shutdown began (the program sends later ones to
+    // the standard error stream instead of dialogs).
+    size_t errorsAtShutdown = 0;
     CKEventLog plotLog;
     std::shared_ptr<CKScriptedFileChooser> chooser = std::make_shared<CKScriptedFileChooser>();
     CWRovanThreadFactory factory;

@@ -3,7 +3,8 @@
 #include <QAction>
 
 #include <algorithm>
-#include <regex>
+#include <cstdio>
+#include <cstring>
 
 #include "app/CWRovanUIMgrDialogs.h"
 
@@ -124,6 +125,123 @@ TEST_F(CKEndToEnd, StartRunStopSaveAndExit)
     EXPECT_EQ(emulator.ConnectionsOpen(), 0);
     EXPECT_FALSE(ErrorDetailsWritten(work.Path()));
     ExpectNoErrors();
+}
+
+std::string Messages(const std::vector<CKError>& errors)
+{
+    std::string all;
+    for (const CKError& e : errors)
+        all += e.GetMessageUTF8() + "\n" + e.GetCallStack() + "\n";
+    return all;
+}
+
+TEST_F(CKEndToEnd, NothingEnabledIsRefused)
+{
+    std::string settings = MainScenarioSettings();
+    for (const char* on : { "Instr:Polydyne:0:Xmtr on = 1\r\n", "Instr:Polydyne:0:Rcvr on = 1\r\n" })
+        settings.erase(settings.find(on), std::strlen(on));
+    WriteStartupFile(settings);
+    StartProgram();
+    app->MainWindow()->DoToolbarStart();
+    ASSERT_TRUE(PumpUntil([&] { return !presenter.Errors().empty(); }));
+    EXPECT_TRUE(ErrorRecorded("No transmitters or receivers are active. At least one must be active."))
+        << Messages(presenter.Errors());
+    EXPECT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED));
+    EXPECT_EQ(emulator.Buffer(kRcvrDevice).opens, 0);
+    EXPECT_EQ(Exit(), 0);
+}
+
+TEST_F(CKEndToEnd, ADeadAddressStopsTheRunWithTheConnectionError)
+{
+    std::string settings = MainScenarioSettings();
+    settings.replace(settings.find(address), address.size(), "127.0.0.0");
+    WriteStartupFile(settings);
+    StartProgram();
+    app->MainWindow()->DoToolbarStart();
+    ASSERT_TRUE(PumpUntil([&] { return !presenter.Errors().empty(); }, 20s));
+    EXPECT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED, 20s));
+    const std::vector<CKError> errors = presenter.Errors();
+    EXPECT_EQ(errors[0].GetMessageUTF8().rfind("Error creating IIO context.\n", 0), 0u) << Messages(errors);
+    EXPECT_NE(errors[0].GetCallStack().find("CWInstrIIOPolydyneMgrThread::OnMsgInstrConnect"), std::string::npos)
+        << Messages(errors);
+    EXPECT_EQ(Exit(), 0);
+}
+
+TEST_F(CKEndToEnd, FindSignalWithAReferenceAsLongAsTheBlockStopsTheRun)
+{
+    WriteStartupFile(MainScenarioSettings(kToneSamples) + "Processing:Find signal = 1\r\n"
+        "DataManager:Input file = \"" + ToneFile().string() + "\"\r\n");
+    StartProgram();
+    app->MainWindow()->DoToolbarStart();
+    ASSERT_TRUE(PumpUntil([&] { return !presenter.Errors().empty(); }, 20s));
+    EXPECT_TRUE(ErrorRecorded("The input number of samples is <= the number of samples in the find signal input "
+                              "file.\nPlease increase the number of input samples."))
+        << Messages(presenter.Errors());
+    EXPECT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED));
+    EXPECT_TRUE(PumpUntil([&] { return emulator.ConnectionsOpen() == 0; }));
+    EXPECT_EQ(Exit(), 0);
+}
+
+TEST_F(CKEndToEnd, ExitDuringARun)
+{
+    WriteStartupFile(MainScenarioSettings());
+    StartProgram();
+    ASSERT_TRUE(StartAndWaitForBlocks());
+    EXPECT_EQ(Exit(), 0);
+    EXPECT_TRUE(PumpUntil([&] { return emulator.ConnectionsOpen() == 0; }));
+    // Once shutdown has begun, errors go to the standard error stream, as
+    // the program does: a request in flight to a thread that has quit.
+    EXPECT_EQ(errorsAtShutdown, 0u) << Messages(presenter.Errors());
+}
+
+// The board goes away in the middle of a run: the run stops with the
+// driver's error, and the next Start connects again and runs.
+TEST_F(CKEndToEnd, TheNextStartRecoversFromADroppedConnection)
+{
+    WriteStartupFile(MainScenarioSettings());
+    StartProgram();
+    ASSERT_TRUE(StartAndWaitForBlocks());
+    emulator.DropOn("READBUF");
+    ASSERT_TRUE(PumpUntil([&] { return !presenter.Errors().empty(); }, 20s));
+    EXPECT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED));
+    EXPECT_TRUE(ErrorRecorded("Error receiving samples from receiver.")) << Messages(presenter.Errors());
+    const size_t errorsSoFar = presenter.Errors().size();
+
+    EXPECT_TRUE(StartAndWaitForBlocks());
+    EXPECT_EQ(EngineState(), ENGINE_STATE_RUN);
+    app->MainWindow()->DoToolbarStop();
+    EXPECT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED));
+    EXPECT_EQ(Exit(), 0);
+    EXPECT_EQ(presenter.Errors().size(), errorsSoFar) << Messages(presenter.Errors());
+}
+
+// Values no saved file of the program holds: the program starts, runs or
+// refuses to, and exits, without hanging or crashing.
+TEST_F(CKEndToEnd, HostileStartupSettingsNeitherHangNorCrash)
+{
+    WriteStartupFile(MainScenarioSettings() +
+        "MainWindow:Rect = nan 1e300 -2147483648 2147483647\r\n"
+        "Instr:Polydyne:Model = 2147483647\r\n"
+        "Instr:Polydyne:Xcvr rate = -7\r\n"
+        "Instr:Polydyne:Rcvr num samples = 99999999999\r\n"
+        "Instr:Polydyne:0:Rcvr gain dB = nan\r\n"
+        "Instr:Polydyne:0:Xmtr center freq = inf\r\n"
+        "Instr:Polydyne:Connection type = 99\r\n"
+        "Xmtr:0:SampleRateMgr:Gain dB = nan\r\n"
+        "Rcvr:0:SampleRateMgr:Decimation = 2147483647\r\n"
+        "DataManager:File 0:Txt file type = -1\r\n"
+        "PlotTD1:Plot type = 77\r\n"
+        "PlotSpectrum1:Rect = 1 2\r\n"
+        "PlotSpgm9:Visible = 1\r\n"
+        "no equals sign\r\n"
+        "= 5\r\n");
+    StartProgram();
+    app->MainWindow()->DoToolbarStart();
+    PumpFor(1500ms);
+    app->MainWindow()->DoToolbarStop();
+    EXPECT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED, 20s));
+    std::printf("%s", Messages(presenter.Errors()).c_str());
+    EXPECT_EQ(Exit(), 0);
 }
 
 } // namespace
