@@ -8,7 +8,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "app/CWRovanEngineThread.h"
 #include "app/CWRovanPlaceholderThread.h"
+#include "app/CWRovanThreadRegistry.h"
 #include "app/gui/CWRovanIcons.h"
 #include "app/gui/CWRovanSettingsFileChooser.h"
 #include "instrument/CWInstrIIOPolydyneMgrThread.h"
@@ -30,6 +32,24 @@ QMdiSubWindow* MakePlotView(CWRovanPlotKind kind, int plotSet, QMdiArea* area)
     return view;
 }
 
+// The engine's peers: every other thread, and the main window's sink.
+CWRovanEnginePeers EnginePeersOf(const CWRovanThreadRegistry& threads)
+{
+    CWRovanEnginePeers peers;
+    peers.instrMgrThread = threads.instrMgrThread;
+    peers.dataMgrThread = threads.dataMgrThread;
+    peers.multiDataMgrThread = threads.multiDataMgrThread;
+    for (int set = 0; set < kRovanNumPlotSets; ++set) {
+        peers.plotIQThreads[set] = threads.PlotThread(CWRovanPlotKind::TimeDomain, set);
+        peers.plotSpectrumThreads[set] = threads.PlotThread(CWRovanPlotKind::Spectrum, set);
+        peers.plotPersSpecThreads[set] = threads.PlotThread(CWRovanPlotKind::PersSpec, set);
+        peers.plotSpgmThreads[set] = threads.PlotThread(CWRovanPlotKind::Spgm, set);
+        peers.plotCorrThreads[set] = threads.PlotThread(CWRovanPlotKind::Find, set);
+    }
+    peers.mainWindow = IMainWindowSink::Installed();
+    return peers;
+}
+
 } // namespace
 
 CWRovanThreadFactory CWRovanThreadFactory::Program()
@@ -40,9 +60,8 @@ CWRovanThreadFactory CWRovanThreadFactory::Program()
         return std::make_unique<CWMultiDataMgrThread>(std::make_unique<CKMultiDataMgr>());
     };
     factory.makeInstrMgr = [] { return std::make_unique<CWInstrIIOPolydyneMgrThread>(kNumXmtrs, kNumRcvrs); };
-    // The engine thread's place, until its class is part of the program.
-    factory.makeEngine = [](const CWRovanThreadRegistry&) {
-        return std::make_unique<CWRovanPlaceholderThread>();
+    factory.makeEngine = [](const CWRovanThreadRegistry& threads) {
+        return std::make_unique<CWRovanEngineThread>(kNumXmtrs, kNumRcvrs, EnginePeersOf(threads));
     };
     // The plot threads' places, until their classes are part of the program.
     factory.makePlotView = MakePlotView;

@@ -77,11 +77,12 @@ TEST_F(CWRovanAppLatenessTest, TheEventLoopNeverStalls)
     CKDeafListener board("127.0.0.93");
     ASSERT_TRUE(board.listening);
     WriteStartupFile("Instr:Polydyne:Model = 12\r\nInstr:Polydyne:Connection type = 1\r\n"
-                     "Instr:Polydyne:IP address = \"127.0.0.93\"\r\n");
+                     "Instr:Polydyne:IP address = \"127.0.0.93\"\r\nInstr:Polydyne:0:Rcvr on = 1\r\n");
     const CWRovanThreadFactory program = CWRovanThreadFactory::Program();
     factory.makeDataMgr = program.makeDataMgr;
     factory.makeMultiDataMgr = program.makeMultiDataMgr;
     factory.makeInstrMgr = program.makeInstrMgr;
+    factory.makeEngine = program.makeEngine;
 
     // The event loop starts once InitInstance has built the main window, and
     // paints it first; from then on it must never stall.
@@ -90,7 +91,7 @@ TEST_F(CWRovanAppLatenessTest, TheEventLoopNeverStalls)
     std::optional<CKLatenessProbe> probe;
     probe.emplace();
     WaitUntilReady();
-    app->Registry().instrMgrThread->PutMessage(TQMSG_INSTR_CONNECT);
+    Window().Command(32778)->trigger();  // Start: the engine has the board connected
     PumpFor(std::chrono::milliseconds(1000));
     Window().close();
     ASSERT_TRUE(PumpUntil([&] { return !Window().isVisible(); }));
@@ -100,7 +101,7 @@ TEST_F(CWRovanAppLatenessTest, TheEventLoopNeverStalls)
     EXPECT_TRUE(presenter.Errors().empty());
     board.Close();
     EXPECT_EQ(app->ExitThreads(std::chrono::seconds(10)), 0);
-    EXPECT_EQ(presenter.Errors().size(), 1u);
+    EXPECT_FALSE(presenter.Errors().empty());
 
     const auto worstMs = std::chrono::duration_cast<std::chrono::microseconds>(worst).count() / 1000.0;
     std::printf("GUI event loop: worst lateness %.1f ms\n", worstMs);

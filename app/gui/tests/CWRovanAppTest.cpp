@@ -296,11 +296,13 @@ TEST_F(CWRovanAppTest, TheProgramsThreadsRecallAndSaveThroughTheChain)
     const size_t rect = saved.find("MainWindow:Rect = 40 30 440 630");
     const size_t data = saved.find("DataManager:Txt file type = 12");
     const size_t files = saved.find("DataManager:File 0:");
+    const size_t engine = saved.find("Processing:Find signal");
     const size_t instr = saved.find("Instr:Polydyne:Model = 16");
     ASSERT_NE(instr, std::string::npos) << saved;
     EXPECT_LT(rect, data);
     EXPECT_LT(data, files);
-    EXPECT_LT(files, instr);
+    EXPECT_LT(files, engine);
+    EXPECT_LT(engine, instr);
     EXPECT_TRUE(presenter.Errors().empty());
 }
 
