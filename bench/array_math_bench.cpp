@@ -1,24 +1,18 @@
 // The hot routines of CKArrayMath on 2^20 samples, next to numpy doing the
-// same work on the same data and a plain memcpy of the bytes each routine
-// reads. Prints a table of times and ratios after the benchmark output.
-// Every figure is the best of several repeats, as the numpy script takes it,
-// so that other work on a shared machine does not decide the ratios.
+// same work on the same data (embedded in this process,
+// bench/array_math_numpy.py) and to a plain memcpy of the bytes each routine
+// reads, each pair timed in alternating batches (bench/support/CKComparison.h).
 
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "bench/CKReferenceTimes.h"
+#include "bench/support/CKBenchPython.h"
+#include "bench/support/CKComparison.h"
 #include "core/CKArrayMath.h"
 
 namespace {
@@ -35,6 +29,9 @@ struct Buffers {
     std::int16_t* sOut = CKArrayMath::AllocShortInt(n);
     char* copyFrom = static_cast<char*>(static_cast<void*>(CKArrayMath::AllocComplex(2 * n)));
     char* copyTo = static_cast<char*>(static_cast<void*>(CKArrayMath::AllocComplex(2 * n)));
+    float sum = 0.0f;
+    float max = 0.0f;
+    int maxIndex = 0;
 
     Buffers()
     {
@@ -61,121 +58,78 @@ struct Routine {
     const char* name;
     std::size_t bytesRead;
     std::function<void()> run;
+    // Our output, as floats, after one run.
+    std::function<std::vector<float>()> output;
 };
+
+std::vector<float> Floats(const float* data, int count)
+{
+    return std::vector<float>(data, data + count);
+}
+
+std::vector<float> Floats(const CKComplex* data, int count)
+{
+    return Floats(reinterpret_cast<const float*>(data), 2 * count);
+}
 
 std::vector<Routine> Routines()
 {
     Buffers& d = Data();
     const std::size_t c = sizeof(CKComplex) * n;
+    auto floatOut = [&d] { return Floats(d.fOut, n); };
     return {
-        { "complex multiply", 2 * c, [&d] { CKArrayMath::ArrayMult(d.z, d.w, d.zOut, n); } },
-        { "magnitude", c, [&d] { CKArrayMath::Magnitude(d.z, d.fOut, n); } },
-        { "squared magnitude", c, [&d] { CKArrayMath::MagSqr(d.z, d.fOut, n); } },
-        { "LogMagdBm", c, [&d] { CKArrayMath::LogMagdBm(d.z, d.fOut, n, -200.0f); } },
-        { "phase", c, [&d] { CKArrayMath::PhaseDeg(d.z, d.fOut, n); } },
-        { "unwrapped phase", c, [&d] { CKArrayMath::UnwrapPhaseDeg(d.z, d.fOut, n); } },
-        { "float to int16", sizeof(float) * n, [&d] { CKArrayMath::CopyArray(d.x, d.sOut, n); } },
-        { "int16 to float", sizeof(std::int16_t) * n, [&d] { CKArrayMath::CopyArray(d.s, d.fOut, n); } },
-        { "sum", sizeof(float) * n, [&d] { benchmark::DoNotOptimize(CKArrayMath::Sum(d.x, n)); } },
-        { "max with index", sizeof(float) * n,
-            [&d] {
-                int at = 0;
-                benchmark::DoNotOptimize(CKArrayMath::FindMax(d.x, n, &at));
-                benchmark::DoNotOptimize(at);
-            } },
+        { "complex multiply", 2 * c, [&d] { CKArrayMath::ArrayMult(d.z, d.w, d.zOut, n); },
+            [&d] { return Floats(d.zOut, n); } },
+        { "magnitude", c, [&d] { CKArrayMath::Magnitude(d.z, d.fOut, n); }, floatOut },
+        { "squared magnitude", c, [&d] { CKArrayMath::MagSqr(d.z, d.fOut, n); }, floatOut },
+        { "LogMagdBm", c, [&d] { CKArrayMath::LogMagdBm(d.z, d.fOut, n, -200.0f); }, floatOut },
+        { "phase", c, [&d] { CKArrayMath::PhaseDeg(d.z, d.fOut, n); }, floatOut },
+        { "unwrapped phase", c, [&d] { CKArrayMath::UnwrapPhaseDeg(d.z, d.fOut, n); }, floatOut },
+        { "float to int16", sizeof(float) * n, [&d] { CKArrayMath::CopyArray(d.x, d.sOut, n); },
+            [&d] { return std::vector<float>(d.sOut, d.sOut + n); } },
+        { "int16 to float", sizeof(std::int16_t) * n, [&d] { CKArrayMath::CopyArray(d.s, d.fOut, n); }, floatOut },
+        { "sum", sizeof(float) * n, [&d] { d.sum = CKArrayMath::Sum(d.x, n); },
+            [&d] { return std::vector<float> { d.sum }; } },
+        { "max with index", sizeof(float) * n, [&d] { d.max = CKArrayMath::FindMax(d.x, n, &d.maxIndex); },
+            [&d] { return std::vector<float> { d.max, static_cast<float>(d.maxIndex) }; } },
     };
 }
-
-std::string MemcpyName(std::size_t bytes)
-{
-    return "memcpy " + std::to_string(bytes >> 20) + " MiB";
-}
-
-// Runs the numpy script on the benchmark's own data; seconds per operation.
-std::map<std::string, double> NumpyTimes()
-{
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "array_math_bench.bin";
-    {
-        Buffers& d = Data();
-        std::ofstream out(file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(d.z), std::streamsize(sizeof(CKComplex)) * n);
-        out.write(reinterpret_cast<const char*>(d.x), std::streamsize(sizeof(float)) * n);
-        out.write(reinterpret_cast<const char*>(d.s), std::streamsize(sizeof(std::int16_t)) * n);
-    }
-    const std::map<std::string, double> times
-        = CKReferenceTimes::Run("bench/array_math_numpy.py", file.string() + " " + std::to_string(n));
-    std::filesystem::remove(file);
-    return times;
-}
-
-constexpr int repeats = 7;
-
-// Each benchmark runs several times and reports the fastest, besides the
-// usual mean, median and deviation.
-void BestOfRepeats(benchmark::internal::Benchmark* b)
-{
-    b->Unit(benchmark::kMillisecond)->Repetitions(repeats)->ReportAggregatesOnly(true);
-    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
-}
-
-// Keeps each benchmark's best time per iteration, in seconds.
-class Collector : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> seconds;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
-                seconds[run.run_name.function_name] = run.GetAdjustedRealTime() * 1e-3;
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const std::vector<Routine> routines = Routines();
-    std::map<std::size_t, bool> copies;
-    for (const Routine& r : routines) {
-        BestOfRepeats(benchmark::RegisterBenchmark(r.name, [&r](benchmark::State& state) {
-            for (auto _ : state)
-                r.run();
-        }));
-        copies[r.bytesRead] = true;
-    }
-    for (const auto& [bytes, unused] : copies)
-        BestOfRepeats(
-            benchmark::RegisterBenchmark(MemcpyName(bytes).c_str(), [bytes = bytes](benchmark::State& state) {
-                Buffers& d = Data();
-                for (auto _ : state) {
-                    std::memcpy(d.copyTo, d.copyFrom, bytes);
-                    benchmark::ClobberMemory();
-                }
-            }));
+    CKComparison::KeepAllocatorWarm();
+    if (argc > 1)
+        CKComparison::SetFilter(argv[1]);
+    std::printf("Each figure: the median over 15 rounds of the time ratio named in its table, with the first and\n"
+                "third quartile; in each round a batch of ours and a batch of the reference (each >= 20 ms) run in\n"
+                "turn, alternating which goes first, after both were warmed up; numpy runs embedded in this\n"
+                "process. Times are this process's CPU time (one thread on each side; the machine is shared).\n"
+                "Outputs are compared before timing (memcpy has none).\n\n");
+    Buffers& d = Data();
+    CKBenchPython numpy("bench/array_math_numpy.py");
+    numpy.SetArray("z", d.z, n);
+    numpy.SetArray("x", d.x, n);
+    const std::vector<float> shorts(d.s, d.s + n);
+    numpy.SetArray("s", shorts.data(), n);
+    numpy.Load();
 
-    benchmark::Initialize(&argc, argv);
-    Collector collector;
-    benchmark::RunSpecifiedBenchmarks(&collector);
-    const std::map<std::string, double> numpy = NumpyTimes();
-
-    std::printf("\n%-20s %10s %10s %12s %12s %14s\n", "routine", "ours ms", "numpy ms", "numpy/ours", "memcpy ms",
-        "ours/memcpy");
-    for (const Routine& r : routines) {
-        const auto ours = collector.seconds.find(r.name);
-        if (ours == collector.seconds.end())
-            continue;
-        const auto theirs = numpy.find(r.name);
-        const double copy = collector.seconds[MemcpyName(r.bytesRead)];
-        if (theirs != numpy.end())
-            std::printf("%-20s %10.3f %10.3f %12.2f %12.3f %14.2f\n", r.name, ours->second * 1e3,
-                theirs->second * 1e3, theirs->second / ours->second, copy * 1e3, ours->second / copy);
-        else
-            std::printf("%-20s %10.3f %10s %12s %12.3f %14.2f\n", r.name, ours->second * 1e3, "-", "-", copy * 1e3,
-                ours->second / copy);
+    CKComparison againstNumpy(
+        "CKArrayMath against numpy on 2^20 values (speed-up: numpy / ours)", CKComparison::Clock::processCPU);
+    CKComparison againstCopy(
+        "CKArrayMath against memcpy of the bytes each routine reads (ours / memcpy)", CKComparison::Clock::processCPU);
+    for (const Routine& r : Routines()) {
+        r.run();
+        const auto reference = numpy.Get(std::string("cases['") + r.name + "']");
+        againstNumpy.SpeedUp(r.name, r.run, r.output(), "numpy", reference, reference.Result(), 0.0,
+            std::string(r.name) == "sum" ? 1e-6 : 1e-5);
+        const std::size_t bytes = r.bytesRead;
+        againstCopy.Overhead(r.name, r.run, {}, "memcpy " + std::to_string(bytes >> 20) + " MiB",
+            [&d, bytes] { std::memcpy(d.copyTo, d.copyFrom, bytes); }, {}, 0.0, 0.0);
     }
-    benchmark::Shutdown();
-    return 0;
+    const bool agree = againstNumpy.Print();
+    againstCopy.Print();
+    std::printf("\nNo targets: the figures show where each routine stands against numpy and the memory bandwidth.\n");
+    return agree ? 0 : 1;
 }

@@ -1,62 +1,56 @@
-#!/usr/bin/python3
-"""Times numpy on the same work as array_math_bench.
-
-Usage: array_math_numpy.py DATAFILE N
-DATAFILE holds N complex64 samples z, N float32 values x and N int16 values s,
-one after the other. Prints one line per operation: name and seconds per call
-(the best of several repeats).
+"""numpy doing the work of array_math_bench, run inside that benchmark's
+process (embedded), on its arrays `z` (complex64), `x` (float32) and `s`
+(int16 values as float32, converted here). Each callable writes into
+preallocated outputs where numpy allows it and returns them; `output` gives
+the result as float32 for the check made before timing.
 """
-import sys
-import timeit
 
 import numpy as np
 
-
-def main():
-    path, n = sys.argv[1], int(sys.argv[2])
-    raw = open(path, "rb").read()
-    z = np.frombuffer(raw, dtype=np.complex64, count=n)
-    x = np.frombuffer(raw, dtype=np.float32, count=n, offset=8 * n)
-    s = np.frombuffer(raw, dtype=np.int16, count=n, offset=12 * n)
-    w = z[::-1].copy()
-    zout = np.empty(n, dtype=np.complex64)
-    fout = np.empty(n, dtype=np.float32)
-    sout = np.empty(n, dtype=np.int16)
-    offset = np.float32(10.0 ** -10.5 * np.log(10.0))
-
-    def log_mag_dbm():
-        np.abs(z, out=fout)
-        np.add(fout, offset, out=fout)
-        np.log10(fout, out=fout)
-        np.multiply(fout, 20, out=fout)
-        np.add(fout, 10, out=fout)
-
-    def to_short():
-        np.rint(x, out=fout)
-        np.clip(fout, -32768, 32767, out=fout)
-        sout[:] = fout
-
-    def max_with_index():
-        i = np.argmax(x)
-        return x[i], i
-
-    ops = {
-        "complex multiply": lambda: np.multiply(z, w, out=zout),
-        "magnitude": lambda: np.abs(z, out=fout),
-        "squared magnitude": lambda: np.add(np.square(z.real), np.square(z.imag), out=fout),
-        "LogMagdBm": log_mag_dbm,
-        "phase": lambda: np.angle(z, deg=True),
-        "unwrapped phase": lambda: np.unwrap(np.angle(z, deg=True), period=360),
-        "float to int16": to_short,
-        "int16 to float": lambda: np.copyto(fout, s, casting="unsafe"),
-        "sum": lambda: np.sum(x, dtype=np.float64),
-        "max with index": max_with_index,
-    }
-    for name, op in ops.items():
-        op()
-        best = min(timeit.repeat(op, number=10, repeat=7)) / 10
-        print(f"{name}\t{best:.9f}")
+w = z[::-1].copy()
+s = s.astype(np.int16)
+zout = np.empty(len(z), dtype=np.complex64)
+fout = np.empty(len(z), dtype=np.float32)
+sout = np.empty(len(z), dtype=np.int16)
+offset = np.float32(10.0 ** -10.5 * np.log(10.0))
 
 
-if __name__ == "__main__":
-    main()
+def case(run, output=None):
+    run.output = output or run
+    return run
+
+
+def log_mag_dbm():
+    np.abs(z, out=fout)
+    np.add(fout, offset, out=fout)
+    np.log10(fout, out=fout)
+    np.multiply(fout, np.float32(20), out=fout)
+    np.add(fout, np.float32(10), out=fout)
+    return fout
+
+
+def to_short():
+    np.rint(x, out=fout)
+    np.clip(fout, -32768, 32767, out=fout)
+    sout[:] = fout
+    return sout
+
+
+def max_with_index():
+    i = np.argmax(x)
+    return x[i], i
+
+
+cases = {
+    "complex multiply": case(lambda: np.multiply(z, w, out=zout)),
+    "magnitude": case(lambda: np.abs(z, out=fout)),
+    "squared magnitude": case(lambda: np.add(np.square(z.real), np.square(z.imag), out=fout)),
+    "LogMagdBm": case(log_mag_dbm),
+    "phase": case(lambda: np.angle(z, deg=True)),
+    "unwrapped phase": case(lambda: np.unwrap(np.angle(z, deg=True), period=360),
+                            lambda: np.unwrap(np.angle(z, deg=True), period=360).astype(np.float32)),
+    "float to int16": case(to_short, lambda: to_short().astype(np.float32)),
+    "int16 to float": case(lambda: np.copyto(fout, s, casting="unsafe") or fout),
+    "sum": case(lambda: np.sum(x, dtype=np.float64), lambda: np.array([np.sum(x, dtype=np.float64)], np.float32)),
+    "max with index": case(max_with_index, lambda: np.array(max_with_index(), np.float32)),
+}

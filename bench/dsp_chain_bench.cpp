@@ -1,19 +1,18 @@
 // The processing chain's heavy operators on 2^20-sample blocks, next to
-// numpy/scipy doing the same work on the same data and taps
-// (bench/dsp_chain_scipy.py). Prints a table of times and ratios after the
-// benchmark output.
-
-#include <benchmark/benchmark.h>
+// numpy/scipy doing the same work on the same data and taps, each pair timed
+// in this one process in alternating batches (bench/support/CKComparison.h;
+// scipy runs embedded, bench/dsp_chain_scipy.py). The outputs are compared
+// before timing.
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "bench/CKReferenceTimes.h"
+#include "bench/support/CKBenchPython.h"
+#include "bench/support/CKComparison.h"
 #include "core/CKCArrayTD.h"
 #include "dsp/CKCInterpolate.h"
 #include "dsp/CKCLowPassFIR.h"
@@ -26,6 +25,9 @@ namespace {
 constexpr int n = 1 << 20;
 constexpr int m = 10000;
 constexpr int lowPassType = 10;
+constexpr double fs = 1e6;
+constexpr double shift = 123456.0;
+constexpr double tolerance = 1e-4;
 
 struct Data {
     CKCArrayTD block;
@@ -38,7 +40,7 @@ struct Data {
         std::vector<CKComplex> x(n);
         for (auto& v : x)
             v = CKComplex(normal(random), normal(random));
-        block.Set(x.data(), n, 1e6, 0.0);
+        block.Set(x.data(), n, fs, 0.0);
         reference.assign(x.begin() + 300000, x.begin() + 300000 + m);
     }
 };
@@ -49,102 +51,84 @@ Data& TheData()
     return data;
 }
 
-struct Operation {
-    const char* name;
-    double target; // the least acceptable scipy / ours ratio
-    std::function<void(benchmark::State&)> run;
-};
-
-void LowPass(benchmark::State& state)
+std::vector<float> Floats(const CKComplex* data, int count)
 {
-    CKCLowPassFIR lowPass;
-    lowPass.SetType(lowPassType);
-    lowPass.SetInput(&TheData().block);
-    for (auto _ : state)
-        lowPass.Compute();
+    std::vector<float> values(2 * static_cast<std::size_t>(count));
+    std::memcpy(values.data(), data, sizeof(CKComplex) * count);
+    return values;
 }
 
-void InterpolateBy7(benchmark::State& state)
+std::vector<float> Floats(const CKCArrayTD* array)
 {
-    CKCInterpolate interpolate;
-    interpolate.SetInterpolationRate(7);
-    for (auto _ : state)
-        interpolate.Compute(&TheData().block);
-}
-
-void Correlate(benchmark::State& state)
-{
-    CKCorrelate correlate;
-    const Data& d = TheData();
-    for (auto _ : state)
-        correlate.Compute(d.block.GetData(), n, d.reference.data(), m);
-}
-
-void ReceiveChain(benchmark::State& state)
-{
-    CKSampleRateMgrSettings settings;
-    settings.decimationOn = true;
-    settings.decimationRate = 2;
-    settings.freqShiftOn = true;
-    settings.freqShiftValue = 123456.0;
-    settings.filterOn = true;
-    settings.filterType = lowPassType;
-    CKSampleRateMgr chain;
-    chain.SetSettings(&settings);
-    chain.input = &TheData().block;
-    for (auto _ : state)
-        chain.ComputeAll();
-}
-
-const std::vector<Operation> operations = {
-    { "low-pass 239 taps", 1.0, LowPass },
-    { "interpolate by 7", 1.5, InterpolateBy7 },
-    { "correlate, 10^4 reference", 2.0, Correlate },
-    { "receive chain", 3.0, ReceiveChain },
-};
-
-// Writes the block, the reference and the taps for the scipy script.
-std::map<std::string, double> ScipyTimes()
-{
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "dsp_chain_bench.bin";
-    {
-        const Data& d = TheData();
-        std::ofstream out(file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(d.block.GetData()), std::streamsize(sizeof(CKComplex)) * n);
-        out.write(reinterpret_cast<const char*>(d.reference.data()), std::streamsize(sizeof(CKComplex)) * m);
-        out.write(reinterpret_cast<const char*>(CKFilterTables::GetLowPassTaps(lowPassType)),
-            std::streamsize(sizeof(float)) * CKFilterTables::numLowPassTaps);
-        out.write(reinterpret_cast<const char*>(CKFilterTables::interpolateBy7), sizeof CKFilterTables::interpolateBy7);
-        out.write(reinterpret_cast<const char*>(CKFilterTables::decimateBy2), sizeof CKFilterTables::decimateBy2);
-    }
-    auto times = CKReferenceTimes::Run(
-        "bench/dsp_chain_scipy.py", file.string() + " " + std::to_string(n) + " " + std::to_string(m));
-    std::filesystem::remove(file);
-    return times;
+    return Floats(array->GetData(), array->GetNumPoints());
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    for (const Operation& op : operations)
-        benchmark::RegisterBenchmark(op.name, op.run)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-    benchmark::Initialize(&argc, argv);
-    CKReferenceTimes::Collector collector;
-    benchmark::RunSpecifiedBenchmarks(&collector);
-    const std::map<std::string, double> scipy = ScipyTimes();
+    CKComparison::KeepAllocatorWarm();
+    if (argc > 1)
+        CKComparison::SetFilter(argv[1]);
+    std::printf("Each figure: the median over 15 rounds of (scipy time / our time), with the first and third\n"
+                "quartile; in each round a batch of our calls and a batch of scipy's (each >= 20 ms) run in turn,\n"
+                "alternating which goes first, after both were warmed up, scipy embedded in this process, single\n"
+                "precision on both sides, the allocator kept warm for both. Times are this process's CPU time:\n"
+                "both sides compute on one thread, and the machine is shared. Outputs are compared first.\n\n");
+    const Data& d = TheData();
+    CKBenchPython scipy("bench/dsp_chain_scipy.py");
+    scipy.SetArray("x", d.block.GetData(), n);
+    scipy.SetArray("r", d.reference.data(), m);
+    scipy.SetArray("low_pass", CKFilterTables::GetLowPassTaps(lowPassType), CKFilterTables::numLowPassTaps);
+    scipy.SetArray("interp7", CKFilterTables::interpolateBy7, std::size(CKFilterTables::interpolateBy7));
+    scipy.SetArray("decim2", CKFilterTables::decimateBy2, std::size(CKFilterTables::decimateBy2));
+    scipy.SetValue("fs", fs);
+    scipy.SetValue("shift", shift);
+    scipy.Load();
 
-    std::printf("\n%-28s %10s %10s %12s %8s\n", "operation (2^20 samples)", "ours ms", "scipy ms", "scipy/ours",
-        "target");
-    for (const Operation& op : operations) {
-        const auto ours = collector.seconds.find(op.name);
-        const auto theirs = scipy.find(op.name);
-        if (ours == collector.seconds.end() || theirs == scipy.end())
-            continue;
-        const double ratio = theirs->second / ours->second;
-        std::printf("%-28s %10.2f %10.2f %12.2f %7.1fx %s\n", op.name, ours->second * 1e3, theirs->second * 1e3,
-            ratio, op.target, ratio >= op.target ? "met" : "MISSED");
-    }
-    benchmark::Shutdown();
-    return 0;
+    CKComparison table("The processing chain against scipy (2^20 samples)", CKComparison::Clock::processCPU);
+
+    CKCLowPassFIR lowPass;
+    lowPass.SetType(lowPassType);
+    lowPass.SetInput(&d.block);
+    lowPass.Compute();
+    const auto lowPassRef = scipy.Get("low_pass_case");
+    table.SpeedUp("low-pass 239 taps", [&] { lowPass.Compute(); }, Floats(lowPass.GetOutput()),
+        "scipy oaconvolve, wrapped", lowPassRef, lowPassRef.Result(), 1.0, tolerance);
+
+    CKCInterpolate interpolate;
+    interpolate.SetInterpolationRate(7);
+    interpolate.Compute(&d.block);
+    const auto interpolateRef = scipy.Get("interpolate_case");
+    table.SpeedUp("interpolate by 7", [&] { interpolate.Compute(&d.block); }, Floats(interpolate.GetOutput()),
+        "scipy upfirdn re, im, wrapped", interpolateRef, interpolateRef.Result(), 1.5, tolerance);
+
+    CKCorrelate correlate;
+    correlate.Compute(d.block.GetData(), n, d.reference.data(), m);
+    const auto correlateRef = scipy.Get("correlate_case");
+    table.SpeedUp("correlate, 10^4 reference", [&] { correlate.Compute(d.block.GetData(), n, d.reference.data(), m); },
+        Floats(correlate.GetCorrelation(), correlate.GetNumPoints()), "scipy correlate fft, normalised", correlateRef,
+        correlateRef.Result(), 2.0, tolerance);
+
+    // As the engine sets a receiver up: the frequency shift first.
+    CKSampleRateMgrSettings settings;
+    settings.doFreqShiftFirst = true;
+    settings.decimationOn = true;
+    settings.decimationRate = 2;
+    settings.freqShiftOn = true;
+    settings.freqShiftValue = shift;
+    settings.filterOn = true;
+    settings.filterType = lowPassType;
+    CKSampleRateMgr chain;
+    chain.SetSettings(&settings);
+    chain.input = &d.block;
+    chain.ComputeAll();
+    const auto chainRef = scipy.Get("receive_chain");
+    table.SpeedUp("receive chain, shift first, /2, low-pass", [&] { chain.ComputeAll(); }, Floats(chain.GetOutput()),
+        "numpy shift, oaconvolve twice", chainRef, chainRef.Result(), 3.0, tolerance);
+
+    const bool agree = table.Print();
+    std::printf("\nTargets (speed-up over scipy, median): low-pass >= 1, interpolation >= 1.5, correlation >= 2,\n"
+                "receive chain >= 3. 'met' / 'MISSED' above judge the median.\n");
+    return agree ? 0 : 1;
 }

@@ -1,59 +1,61 @@
-#!/usr/bin/python3
-"""Times numpy/scipy on the work of dsp_chain_bench, on its data and taps:
-the circular 239-tap low-pass filter (oaconvolve), interpolation by 7
-(upfirdn with the same stage taps), correlation with a 10^4-sample reference
-(correlate, method "fft") and the receive chain (circular decimation by 2,
-frequency shift, circular low-pass). Prints "name<TAB>seconds" lines, the
-best of several repeats.
-
-Usage: dsp_chain_scipy.py DATA_FILE N M
-DATA_FILE holds N complex64 samples, M complex64 reference samples, then the
-239 low-pass taps, the 181 interpolation taps and the 47 decimation taps as
-float32.
+"""numpy/scipy doing the work of dsp_chain_bench, run inside that
+benchmark's process (embedded), on its block `x`, reference `r` and taps
+(`low_pass`, `interp7`, `decim2`, float32), at rate `fs` with the shift
+`shift`. Every filter is circular and centred, as ours are: the block is
+wrapped round at both ends and the 'valid' part kept. Each callable returns
+the same output as ours, in single precision, by the fastest of the usual
+scipy ways measured here (decimation: overlap-add filtering then every
+rate-th point, 6x faster than upfirdn on complex data; interpolation:
+upfirdn on the real and imaginary parts, 2x faster than on complex data).
 """
-
-import sys
-import timeit
 
 import numpy as np
 from scipy import signal
 
 
-def circular_fir(x, h):
-    """y[i] = sum_k h[k] x[(i - c + k) mod n]: the wrapped ends, then 'valid'."""
+def wrapped(data, before, after):
+    return np.concatenate([data[len(data) - before:], data, data[:after]])
+
+
+def low_pass_circular(data, h):
+    """y[i] = sum_k h[k] data[(i - c + k) mod n]: overlap-add convolution."""
     c = len(h) // 2
-    padded = np.concatenate([x[-c:], x, x[:c]])
-    return signal.oaconvolve(padded, h[::-1], mode="valid")
+    return signal.oaconvolve(wrapped(data, c, c), h[::-1], mode="valid")
 
 
-def best_time(run, number=3):
-    run()
-    return min(timeit.repeat(run, number=number, repeat=5)) / number
+def decimate_circular(data, h, rate):
+    """The same filter kept at every rate-th point."""
+    return low_pass_circular(data, h)[::rate][:len(data) // rate]
 
 
-def main():
-    path, n, m = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-    raw = np.fromfile(path, dtype=np.uint8)
-    x = raw[: 8 * n].view(np.complex64)
-    r = raw[8 * n: 8 * (n + m)].view(np.complex64)
-    floats = raw[8 * (n + m):].view(np.float32)
-    low_pass, interp7, decim2 = floats[:239], floats[239:239 + 181], floats[239 + 181:239 + 181 + 47]
-    fs, shift = 1e6, 123456.0
-
-    def receive_chain():
-        d = circular_fir(x, decim2)[::2][: n // 2]
-        d = d * np.exp(2j * np.pi * shift * (np.arange(len(d)) + 1) / (fs / 2)).astype(np.complex64)
-        return circular_fir(d, low_pass)
-
-    references = {
-        "low-pass 239 taps": lambda: circular_fir(x, low_pass),
-        "interpolate by 7": lambda: signal.upfirdn(7 * interp7, x, 7),
-        "correlate, 10^4 reference": lambda: signal.correlate(x, r, mode="valid", method="fft"),
-        "receive chain": receive_chain,
-    }
-    for name, run in references.items():
-        print("%s\t%.9g" % (name, best_time(run)))
+def interpolate_circular(data, h, rate):
+    """Zero-stuffing by rate and the filter scaled by rate (polyphase)."""
+    c = len(h) // 2
+    before = -(-c // rate)
+    padded = wrapped(data, before, before + 1)
+    taps = rate * h
+    first = c + before * rate
+    part = slice(first, first + len(data) * rate)
+    y = signal.upfirdn(taps, padded.real, rate)[part] + 1j * signal.upfirdn(taps, padded.imag, rate)[part]
+    return y.astype(np.complex64)
 
 
-if __name__ == "__main__":
-    main()
+def correlate_normalised(data, ref):
+    """Correlation coefficients: the sums over the windows' and the reference's energies."""
+    sums = signal.correlate(data, ref, mode="valid", method="fft")
+    power = np.concatenate([[0.0], np.cumsum(data.real.astype(np.float64) ** 2 + data.imag.astype(np.float64) ** 2)])
+    windows = power[len(ref):] - power[:-len(ref)]
+    ref_energy = float(np.vdot(ref, ref).real)
+    return (sums / np.sqrt(ref_energy * windows)).astype(np.complex64)
+
+
+def receive_chain():
+    """Shift first (at the input rate), decimate by 2, low-pass at the new rate."""
+    phase = 2 * np.pi * shift / fs * (np.arange(len(x)) + 1)
+    shifted = x * np.exp(1j * phase).astype(np.complex64)
+    return low_pass_circular(decimate_circular(shifted, decim2, 2), low_pass)
+
+
+low_pass_case = lambda: low_pass_circular(x, low_pass)
+interpolate_case = lambda: interpolate_circular(x, interp7, 7)
+correlate_case = lambda: correlate_normalised(x, r)

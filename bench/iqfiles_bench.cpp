@@ -1,23 +1,25 @@
 // Whole-file reads of large IQ files next to numpy doing the same work on the
-// same files, with the ratio printed (ours / numpy; below 1 is faster):
+// same files, embedded in this process (bench/iqfiles_numpy.py) and timed in
+// turn with ours (bench/support/CKComparison.h); the figure is the speed-up
+// numpy time / our time:
 //   a 100 MB .iqbin file (cold and warm page cache) against numpy.fromfile;
 //   a 25-million-sample .wv file against numpy.fromfile and the int16 to
 //   float conversion;
 //   one-million-line VSA text and plain column files (information plus read)
 //   against numpy.loadtxt.
-#include <benchmark/benchmark.h>
+#include <sched.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <random>
 #include <string>
 #include <unistd.h>
 
+#include "bench/support/CKBenchPython.h"
+#include "bench/support/CKComparison.h"
 #include "core/CKCFormat.h"
 #include "core/CKUtf8.h"
 #include "iqfiles/CKAgilentVSATxtFile.h"
@@ -94,151 +96,139 @@ void MakeFiles()
     DropCache(PathOf("big.iqbin"));
 }
 
-// Seconds numpy takes for each job, best of three runs, keyed by job name.
-std::map<std::string, double> NumpyTimes()
+// The samples as floats when 'out' is given (outside the timing).
+void Keep(const CKComplex* data, int n, std::vector<float>* out)
 {
-    const char* python = std::getenv("VH_PYTHON") ? std::getenv("VH_PYTHON") : "/usr/bin/python3";
-    const std::string script = PathOf("numpy_jobs.py");
-    std::ofstream(script) << R"(import os, sys, time
-import numpy as np
-d = sys.argv[1]
-def drop(path):
-    fd = os.open(path, os.O_RDONLY); os.fdatasync(fd); os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED); os.close(fd)
-def best(job, before=None, runs=3):
-    times = []
-    for _ in range(runs):
-        if before: before()
-        t = time.perf_counter(); job(); times.append(time.perf_counter() - t)
-    return min(times)
-iqbin = os.path.join(d, 'big.iqbin')
-wv = os.path.join(d, 'big.wv')
-offset = open(wv, 'rb').read(200).index(b'#') + 1
-print('iqbin_cold', best(lambda: np.fromfile(iqbin, dtype=np.float32, offset=1056), lambda: drop(iqbin)))
-print('iqbin_warm', best(lambda: np.fromfile(iqbin, dtype=np.float32, offset=1056)))
-print('wv', best(lambda: np.fromfile(wv, dtype='<i2', count=2 * 25000000, offset=offset).astype(np.float32) * np.float32(1 / 32767)))
-print('vsa_text', best(lambda: np.loadtxt(os.path.join(d, 'vsa.txt'), skiprows=6, dtype=np.float32), runs=1))
-print('columns', best(lambda: np.loadtxt(os.path.join(d, 'columns.csv'), delimiter=',', dtype=np.float64), runs=1))
-)";
-    std::map<std::string, double> times;
-    FILE* pipe = popen((std::string(python) + " " + script + " " + folder).c_str(), "r");
-    if (pipe == nullptr)
-        return times;
-    char name[64];
-    double seconds;
-    while (std::fscanf(pipe, "%63s %lf", name, &seconds) == 2)
-        times[name] = seconds;
-    pclose(pipe);
-    return times;
+    if (out) {
+        const float* values = reinterpret_cast<const float*>(data);
+        out->assign(values, values + 2 * static_cast<std::size_t>(n));
+    }
 }
 
-std::map<std::string, double> ours; // best seconds per job
-
-void Record(benchmark::State& state, const char* job, double seconds)
+std::vector<float> Output(void (*read)(std::vector<float>*))
 {
-    auto [it, inserted] = ours.emplace(job, seconds);
-    if (!inserted && seconds < it->second)
-        it->second = seconds;
-    state.SetIterationTime(seconds);
+    std::vector<float> values;
+    read(&values);
+    return values;
 }
 
-template <class Body> double Timed(Body body)
-{
-    const auto start = std::chrono::steady_clock::now();
-    body();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void IQBinWholeRead(benchmark::State& state, bool cold)
+// Reads the whole file, information first, as the data managers do.
+void ReadIQBin(bool cold, std::vector<float>* out)
 {
     const std::string path = PathOf("big.iqbin");
-    for (auto _ : state) {
-        if (cold)
-            DropCache(path);
-        CKIQBinFile reader;
-        CKIQFileInfo info;
-        Record(state, cold ? "iqbin_cold" : "iqbin_warm", Timed([&] {
-                   reader.SetFileName(CKUtf8::Decode(path).c_str());
-                   reader.GetFileInfo(path.c_str(), &info);
-                   reader.ReadFromFile();
-               }));
-        benchmark::DoNotOptimize(reader.data->GetData());
-    }
-    state.SetBytesProcessed(state.iterations() * int64_t(iqbinSamples) * 8);
+    if (cold)
+        DropCache(path);
+    CKIQBinFile reader;
+    CKIQFileInfo info;
+    reader.SetFileName(CKUtf8::Decode(path).c_str());
+    reader.GetFileInfo(path.c_str(), &info);
+    reader.ReadFromFile();
+    Keep(reader.data->GetData(), reader.data->GetNumPoints(), out);
 }
 
-void WvWholeRead(benchmark::State& state)
+void ReadWv(std::vector<float>* out)
 {
-    const std::wstring path = CKUtf8::Decode(PathOf("big.wv"));
-    for (auto _ : state) {
-        CKReadRSWvFile reader;
-        CKIQFileInfo info;
-        Record(state, "wv", Timed([&] {
-                   reader.SetFileName(path.c_str());
-                   reader.GetFileInfo(&info);
-                   reader.ReadData();
-               }));
-        benchmark::DoNotOptimize(reader.data->GetData());
-    }
+    CKReadRSWvFile reader;
+    CKIQFileInfo info;
+    reader.SetFileName(CKUtf8::Decode(PathOf("big.wv")).c_str());
+    reader.GetFileInfo(&info);
+    reader.ReadData();
+    Keep(reader.data->GetData(), reader.data->GetNumPoints(), out);
 }
 
-void VSATextInfoAndRead(benchmark::State& state)
+void ReadVSAText(std::vector<float>* out)
 {
-    const std::wstring path = CKUtf8::Decode(PathOf("vsa.txt"));
-    for (auto _ : state) {
-        CKAgilentVSATxtFile reader;
-        CKIQFileInfo info;
-        Record(state, "vsa_text", Timed([&] {
-                   reader.SetFileName(path.c_str());
-                   reader.GetFileInfo(reader.GetFileName().UTF8().c_str(), &info);
-                   reader.ReadData();
-               }));
-        benchmark::DoNotOptimize(reader.data->GetData());
-    }
+    CKAgilentVSATxtFile reader;
+    CKIQFileInfo info;
+    reader.SetFileName(CKUtf8::Decode(PathOf("vsa.txt")).c_str());
+    reader.GetFileInfo(reader.GetFileName().UTF8().c_str(), &info);
+    reader.ReadData();
+    Keep(reader.data->GetData(), reader.data->GetNumPoints(), out);
 }
 
-void ColumnsInfoAndRead(benchmark::State& state)
+void ReadColumns(std::vector<float>* out)
 {
-    const std::wstring path = CKUtf8::Decode(PathOf("columns.csv"));
-    for (auto _ : state) {
-        CKGenericTxtIQInputFile reader;
-        CKIQFileInfo info;
-        Record(state, "columns", Timed([&] {
-                   reader.SetFileName(path.c_str());
-                   reader.lineFormat = 5;
-                   reader.GetFileInfo(&info);
-                   reader.ReadData();
-               }));
-        benchmark::DoNotOptimize(reader.GetData());
+    CKGenericTxtIQInputFile reader;
+    CKIQFileInfo info;
+    reader.SetFileName(CKUtf8::Decode(PathOf("columns.csv")).c_str());
+    reader.lineFormat = 5;
+    reader.GetFileInfo(&info);
+    reader.ReadData();
+    Keep(reader.GetData(), reader.GetNumPoints(), out);
+}
+
+// Every thread of the process (and every thread started later) on the first
+// allowed processor only, or back on all of them.
+void UseOneCore(bool one)
+{
+    static cpu_set_t all;
+    static bool saved = false;
+    if (!saved) {
+        sched_getaffinity(0, sizeof all, &all);
+        saved = true;
     }
+    cpu_set_t set = all;
+    if (one) {
+        CPU_ZERO(&set);
+        for (int cpu = 0; cpu < CPU_SETSIZE; cpu++)
+            if (CPU_ISSET(cpu, &all)) {
+                CPU_SET(cpu, &set);
+                break;
+            }
+    }
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        sched_setaffinity(std::stoi(task.path().filename().string()), sizeof set, &set);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    CKComparison::KeepAllocatorWarm();
+    if (argc > 1)
+        CKComparison::SetFilter(argv[1]);
     char pattern[] = "/tmp/vh-iqbench-XXXXXX";
     if (mkdtemp(pattern) == nullptr)
         return 1;
     folder = pattern;
     MakeFiles();
+    std::printf("Each figure: the median over the rounds of (numpy time / our time), with the first and third\n"
+                "quartile; in each round one read by us and one by numpy run in turn, alternating which goes first,\n"
+                "after both were warmed up; numpy runs embedded in this process, the allocator kept warm for both.\n"
+                "Cold reads drop the file's pages from the page cache inside the timing on both sides. Outputs\n"
+                "are compared before timing.\n\n");
+    CKBenchPython numpy("bench/iqfiles_numpy.py");
+    numpy.SetString("folder", folder);
+    numpy.Load();
 
-    benchmark::RegisterBenchmark("IQBinWholeRead/100MB/cold", IQBinWholeRead, true)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("IQBinWholeRead/100MB/warm", IQBinWholeRead, false)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("WvWholeRead/25M", WvWholeRead)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("VSATextInfoAndRead/1M", VSATextInfoAndRead)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("ColumnsInfoAndRead/1M", ColumnsInfoAndRead)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    CKComparison table("Whole-file reads against numpy");
+    table.SetRounds(7);
+    const auto cold = numpy.Get("iqbin(True)");
+    table.SpeedUp("100 MB .iqbin, cold cache", [] { ReadIQBin(true, nullptr); },
+        Output([](std::vector<float>* out) { ReadIQBin(true, out); }), "numpy.fromfile", cold,
+        cold.Result(), 0.0, 0.0);
+    const auto warm = numpy.Get("iqbin(False)");
+    table.SpeedUp("100 MB .iqbin, warm cache", [] { ReadIQBin(false, nullptr); },
+        Output([](std::vector<float>* out) { ReadIQBin(false, out); }), "numpy.fromfile", warm,
+        warm.Result(), 0.0, 0.0);
+    const auto wv = numpy.Get("wv()");
+    table.SpeedUp("25 M-sample .wv", [] { ReadWv(nullptr); }, Output(ReadWv), "numpy.fromfile, astype", wv,
+        wv.Result(), 0.0, 1e-6);
+    const auto vsa = numpy.Get("vsa_text()");
+    const std::vector<float> vsaNumpy = vsa.Result();
+    table.SpeedUp("1 M-line VSA text", [] { ReadVSAText(nullptr); }, Output(ReadVSAText), "numpy.loadtxt", vsa,
+        vsaNumpy, 10.0, 1e-6);
+    UseOneCore(true);
+    table.SpeedUp("1 M-line VSA text, one core", [] { ReadVSAText(nullptr); }, Output(ReadVSAText),
+        "numpy.loadtxt", vsa, vsaNumpy, 3.0, 1e-6);
+    UseOneCore(false);
+    const auto columns = numpy.Get("columns()");
+    table.SpeedUp("1 M-line columns (time, I, Q)", [] { ReadColumns(nullptr); }, Output(ReadColumns),
+        "numpy.loadtxt", columns, columns.Result(), 0.0, 1e-6);
 
-    const std::map<std::string, double> numpy = NumpyTimes();
-    std::printf("\n%-12s %12s %12s %10s\n", "job", "ours ms", "numpy ms", "ratio");
-    for (const auto& [job, seconds] : ours) {
-        const auto it = numpy.find(job);
-        const double reference = it == numpy.end() ? 0.0 : it->second;
-        std::printf("%-12s %12.1f %12.1f %10.3f\n", job.c_str(), seconds * 1e3, reference * 1e3,
-                    reference > 0.0 ? seconds / reference : 0.0);
-    }
+    const bool agree = table.Print();
+    std::printf("\nTargets: the VSA text read at least 10x faster than numpy.loadtxt, and at least 3x on one core;\n"
+                "the other reads are shown without a target.\n");
     std::filesystem::remove_all(folder);
-    return 0;
+    return agree ? 0 : 1;
 }

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "core/CKError.h"
-#include "dsp/CKCZT.h"
 
 CKAltTDSpgm::CKAltTDSpgm()
 {
@@ -134,15 +133,14 @@ void CKAltTDSpgm::Compute()
         windowCenterValue = window.GetValue(f / 2);
 
         const int columns = numFreqPointsSetting;
-        CKCZT czt;
         czt.SetTimeParameters(0.0, 1.0 / sampleRate, f);
         czt.SetFreqParameters(
             startFreqSetting, columns > 1 ? (stopFreqSetting - startFreqSetting) / (columns - 1) : 0.0, columns);
+        // The transform applies the window as it reads each row's samples.
+        czt.SetInputWeights(window.GetData(), f);
         czt.Initialize(1);
-        std::vector<CKComplex> segment(f);
         for (int i = 0; i < rows; i++) {
-            window.Apply(input.data() + static_cast<std::int64_t>(i) * g, segment.data(), f);
-            czt.Compute(segment.data());
+            czt.Compute(input.data() + static_cast<std::int64_t>(i) * g);
             std::copy(czt.GetOutput(), czt.GetOutput() + columns, GetRowPtr(i));
         }
     } catch (CKError& e) {

@@ -5,6 +5,7 @@
 #include "core/CKCArrayTD.h"
 #include "core/CKComplex.h"
 #include "dsp/CKAltTDSpgmArray.h"
+#include "dsp/CKCZT.h"
 #include "dsp/CKDSPWindow.h"
 
 // The spectrogram of an IQ block: an odd-length window of the chosen shape
@@ -56,4 +57,5 @@ private:
     double timeResolution = 0.0;
     std::vector<CKComplex> input;
     CKDSPWindow window;
+    CKCZT czt;
 };

@@ -14,11 +14,8 @@ void CKAvgSpectrum::Compute()
         if (static_cast<int>(power.size()) < numFreqs)
             power.resize(numFreqs);
         std::fill(power.begin(), power.begin() + numFreqs, 0.0f);
-        for (int k = 0; k < numAvgs; k++) {
-            const CKComplex* spectrum = TransformSegment(k);
-            for (int i = 0; i < numFreqs; i++)
-                power[i] += spectrum[i].MagSqr();
-        }
+        for (int k = 0; k < numAvgs; k++)
+            AddSegmentPower(k, power.data());
         CKArrayMath::ArrayScalarMult(power.data(), 1.0f / (static_cast<float>(numAvgs) * 100.0f), numFreqs);
         output->Set(power.data(), numFreqs, input->GetCenterFreq() + GetStartFreq(), GetFreqStep(), 0.0);
         output->SetRBW(GetActualRBW());

@@ -53,87 +53,101 @@ void FillChirp(CKComplex* out, std::ptrdiff_t stride, int first, int count, doub
     }
 }
 
+bool HasOnlyFactors2357(int n)
+{
+    for (int factor : { 2, 3, 5, 7 })
+        while (n % factor == 0)
+            n /= factor;
+    return n == 1;
+}
+
+// sum[i] += a[i] b[i], i = 0 .. n-1.
+void MultAdd(const CKComplex* a, const CKComplex* b, CKComplex* sum, int n)
+{
+    for (int i = 0; i < n; i++) {
+        sum[i].re += a[i].re * b[i].re - a[i].im * b[i].im;
+        sum[i].im += a[i].re * b[i].im + a[i].im * b[i].re;
+    }
+}
+
+fftwf_complex* AsFFTW(CKComplex* p)
+{
+    return reinterpret_cast<fftwf_complex*>(p);
+}
+
 } // namespace
+
+int CKCZT::FastFFTLength(int n)
+{
+    if (n > (1 << 30))
+        throw CKError(CKERR_ALLOC_MEMORY, "CKCZT::FastFFTLength");
+    std::int64_t best = 1;
+    while (best < n)
+        best *= 2;
+    for (std::int64_t power = 1; 5 * power < best; power *= 2)
+        if (5 * power >= n)
+            return static_cast<int>(5 * power);
+    return static_cast<int>(best);
+}
 
 void CKCZT::SetTimeParameters(double newStartTime, double newTimeStep, int numTimePoints)
 {
     if (numTimePoints < 2)
         throw CKError("Invalid number of time domain points.", "CKCZT::SetTimeParameters");
-    startTime = newStartTime;
-    timeStep = newTimeStep;
-    nTime = numTimePoints;
+    wanted.startTime = newStartTime;
+    wanted.timeStep = newTimeStep;
+    wanted.nTime = numTimePoints;
 }
 
 void CKCZT::SetFreqParameters(double newStartFreq, double newFreqStep, int numFreqPoints)
 {
     if (numFreqPoints <= 0)
         throw CKError("Invalid number of frequency domain points.", "CKCZT::SetFreqParameters");
-    startFreq = newStartFreq;
-    freqStep = newFreqStep;
-    nFreq = numFreqPoints;
+    wanted.startFreq = newStartFreq;
+    wanted.freqStep = newFreqStep;
+    wanted.nFreq = numFreqPoints;
+}
+
+void CKCZT::SetInputWeights(const float* newWeights, int n)
+{
+    if (!newWeights || n <= 0) {
+        weightsChanged = weightsChanged || !weights.empty();
+        weights.clear();
+        return;
+    }
+    if (static_cast<int>(weights.size()) == n && std::equal(newWeights, newWeights + n, weights.begin()))
+        return;
+    weights.assign(newWeights, newWeights + n);
+    weightsChanged = true;
 }
 
 void CKCZT::FreeMemory()
 {
+    initialized = false;
     output.reset();
     inputChirp.reset();
     vTransform.reset();
     outputChirp.reset();
     work.reset();
+    spectrum.reset();
+    convolution.reset();
 }
 
 void CKCZT::Initialize(int newDirection)
 {
     try {
-        initialized = false;
-        FreeMemory();
-        if (newDirection != 1 && newDirection != 2)
+        if (newDirection != 1 && newDirection != 2) {
+            FreeMemory();
             throw CKError("Invalid transform direction.");
-        if (nTime < 2)
-            throw CKError("Invalid number of time domain points.");
-        if (nFreq < 1)
-            throw CKError("Invalid number of frequency domain points.");
-        direction = newDirection;
-        nIn = direction == 1 ? nTime : nFreq;
-        nOut = direction == 1 ? nFreq : nTime;
-        const std::int64_t total = static_cast<std::int64_t>(nTime) + nFreq;
-        if (total > (1 << 30))
-            throw CKError(CKERR_ALLOC_MEMORY);
-        fftLength = CKFFT::NextPowerOf2(static_cast<int>(total));
-        const double scale = direction == 1 ? static_cast<float>(1.0 / nTime) : 1.0;
-
-        // Rate a, input term b, output linear term c and constant term e:
-        // exp(-+j 2 pi f_k t_n) = exp(j 2 pi (a k n - b n + c k + e)).
-        double a, b, c, e;
-        if (direction == 1) {
-            a = -timeStep * freqStep;
-            b = startFreq * timeStep;
-            c = -freqStep * startTime;
-            e = -startFreq * startTime;
-        } else {
-            a = timeStep * freqStep;
-            b = -freqStep * startTime;
-            c = startFreq * timeStep;
-            e = startFreq * startTime;
         }
-        dftLength = DFTGridLength(a);
-        output = AllocComplexBuffer(nOut);
-        inputChirp = AllocComplexBuffer(nIn);
-        outputChirp = AllocComplexBuffer(nOut);
-        if (dftLength > 0) {
-            // exp(j 2 pi a k n) is a DFT kernel of dftLength points: one FFT
-            // between the linear phase terms replaces the chirp convolution.
-            work = AllocComplexBuffer(dftLength);
-            FillChirp(inputChirp.get(), 1, 0, nIn, 0.0, -kTwoPi * b, 0.0, 1.0);
-            FillChirp(outputChirp.get(), 1, 0, nOut, 0.0, kTwoPi * c, kTwoPi * e, scale);
-            PlanDFT(a < 0.0 ? FFTW_FORWARD : FFTW_BACKWARD);
-        } else {
-            vTransform = AllocComplexBuffer(fftLength);
-            work = AllocComplexBuffer(fftLength);
-            FillChirp(inputChirp.get(), 1, 0, nIn, kPi * a, -kTwoPi * b, 0.0, 1.0);
-            ComputeVArray(a);
-            FillChirp(outputChirp.get(), 1, 0, nOut, kPi * a, kTwoPi * c, kTwoPi * e, scale);
-        }
+        Setup next = wanted;
+        next.direction = newDirection;
+        if (initialized && !weightsChanged && next == built)
+            return;
+        FreeMemory();
+        built = next;
+        Build();
+        weightsChanged = false;
         initialized = true;
     } catch (CKError& e) {
         e.AddTrace("CKCZT::Initialize");
@@ -141,87 +155,178 @@ void CKCZT::Initialize(int newDirection)
     }
 }
 
+void CKCZT::Build()
+{
+    const Setup& s = built;
+    if (s.nTime < 2)
+        throw CKError("Invalid number of time domain points.");
+    if (s.nFreq < 1)
+        throw CKError("Invalid number of frequency domain points.");
+    nIn = s.direction == 1 ? s.nTime : s.nFreq;
+    nOut = s.direction == 1 ? s.nFreq : s.nTime;
+    if (!weights.empty() && static_cast<int>(weights.size()) != nIn)
+        throw CKError("Invalid number of input weights.");
+    const std::int64_t total = static_cast<std::int64_t>(s.nTime) + s.nFreq;
+    if (total > (1 << 30))
+        throw CKError(CKERR_ALLOC_MEMORY);
+    fftLength = FastFFTLength(static_cast<int>(total) - 1);
+    const double scale = s.direction == 1 ? static_cast<float>(1.0 / s.nTime) : 1.0;
+    outputScale = static_cast<float>(scale);
+
+    // Rate a, input term b, output linear term c and constant term e:
+    // exp(-+j 2 pi f_k t_n) = exp(j 2 pi (a k n - b n + c k + e)).
+    double a, b, c, e;
+    if (s.direction == 1) {
+        a = -s.timeStep * s.freqStep;
+        b = s.startFreq * s.timeStep;
+        c = -s.freqStep * s.startTime;
+        e = -s.startFreq * s.startTime;
+    } else {
+        a = s.timeStep * s.freqStep;
+        b = -s.freqStep * s.startTime;
+        c = s.startFreq * s.timeStep;
+        e = s.startFreq * s.startTime;
+    }
+    dftLength = DFTGridLength(a);
+    output = AllocComplexBuffer(nOut);
+    inputChirp = AllocComplexBuffer(nIn);
+    outputChirp = AllocComplexBuffer(nOut);
+    if (dftLength > 0) {
+        // exp(j 2 pi a k n) is a DFT kernel of dftLength points: one FFT
+        // between the linear phase terms replaces the chirp convolution.
+        work = AllocComplexBuffer(dftLength);
+        spectrum = AllocComplexBuffer(dftLength);
+        std::fill(work.get(), work.get() + dftLength, CKComplex());
+        FillChirp(inputChirp.get(), 1, 0, nIn, 0.0, -kTwoPi * b, 0.0, 1.0);
+        FillChirp(outputChirp.get(), 1, 0, nOut, 0.0, kTwoPi * c, kTwoPi * e, scale);
+        forwardPlan = Plan(dftLength, a < 0.0 ? FFTW_FORWARD : FFTW_BACKWARD);
+    } else {
+        vTransform = AllocComplexBuffer(fftLength);
+        work = AllocComplexBuffer(fftLength);
+        spectrum = AllocComplexBuffer(fftLength);
+        convolution = AllocComplexBuffer(fftLength);
+        forwardPlan = Plan(fftLength, FFTW_FORWARD);
+        backwardPlan = Plan(fftLength, FFTW_BACKWARD);
+        FillChirp(inputChirp.get(), 1, 0, nIn, kPi * a, -kTwoPi * b, 0.0, 1.0);
+        ComputeVArray(a);
+        std::fill(work.get(), work.get() + fftLength, CKComplex());
+        FillChirp(outputChirp.get(), 1, 0, nOut, kPi * a, kTwoPi * c, kTwoPi * e, scale);
+    }
+    if (!weights.empty())
+        for (int n = 0; n < nIn; n++)
+            inputChirp[n] = CKComplex(inputChirp[n].re * weights[n], inputChirp[n].im * weights[n]);
+}
+
 // The length M of a DFT whose kernel exp(j 2 pi a k n) is, that is
 // |a| = 1/M, when such a transform is cheaper than the chirp convolution:
-// M no shorter than the input, no longer than the convolution's FFT, and of
-// small prime factors; 0 otherwise. The phase error of taking exactly 1/M
-// stays far below single precision over the whole grid.
+// M no longer than the convolution's FFT and of small prime factors; 0
+// otherwise. The kernel repeats every M inputs, so a longer input folds onto
+// M points. The phase error of taking exactly 1/M stays far below single
+// precision over the whole grid.
 int CKCZT::DFTGridLength(double rate) const
 {
     if (rate == 0.0)
         return 0;
     const double length = std::round(1.0 / std::fabs(rate));
-    if (length < nIn || length > fftLength)
+    if (length > fftLength)
         return 0;
     const double phaseError = kTwoPi * nIn * static_cast<double>(nOut) * std::fabs(std::fabs(rate) - 1.0 / length);
     if (phaseError > 1e-9)
         return 0;
-    int rest = static_cast<int>(length);
-    for (int factor : { 2, 3, 5, 7 })
-        while (rest % factor == 0)
-            rest /= factor;
-    return rest == 1 ? static_cast<int>(length) : 0;
+    return HasOnlyFactors2357(static_cast<int>(length)) ? static_cast<int>(length) : 0;
 }
 
-void CKCZT::PlanDFT(int sign)
+// Out of place, work to spectrum to convolution: at the lengths of the plot
+// windows' grids FFTW_ESTIMATE's out-of-place plans run 15 to 30 % faster.
+fftwf_plan CKCZT::Plan(int length, int sign)
 {
-    auto* data = reinterpret_cast<fftwf_complex*>(work.get());
-    dftPlan = CKFFTPlanCache::Instance().GetPlan(dftLength, sign, data, data);
-    if (!dftPlan)
+    fftwf_plan plan = CKFFTPlanCache::Instance().GetPlan(length, sign, AsFFTW(work.get()), AsFFTW(spectrum.get()));
+    if (!plan)
         throw CKError("Error initializing FFT routine.");
+    return plan;
 }
 
 // v[m] = exp(-j pi a m^2) for m = 0 .. nOut-1 and, wrapped, v[L-m] for
-// m = 1 .. nIn-1; zero in between. vTransform = FFT(v).
+// m = 1 .. nIn-1; zero in between. vTransform = FFT(v) / L: the inverse
+// transform's scaling is folded in here.
 void CKCZT::ComputeVArray(double rate)
 {
-    try {
-        CKComplex* v = vTransform.get();
-        std::fill(v, v + fftLength, CKComplex());
-        FillChirp(v, 1, 0, nOut, -kPi * rate, 0.0, 0.0, 1.0);
-        FillChirp(v + fftLength - 1, -1, 1, nIn - 1, -kPi * rate, 0.0, 0.0, 1.0);
-        fft.ComputeInPlace(v, fftLength, 1);
-    } catch (CKError& e) {
-        e.AddTrace("CKCZT::ComputeVArray");
-        throw;
-    }
+    CKComplex* v = work.get();
+    std::fill(v, v + fftLength, CKComplex());
+    FillChirp(v, 1, 0, nOut, -kPi * rate, 0.0, 0.0, 1.0 / fftLength);
+    FillChirp(v + fftLength - 1, -1, 1, nIn - 1, -kPi * rate, 0.0, 0.0, 1.0 / fftLength);
+    fftwf_execute_dft(forwardPlan, AsFFTW(v), AsFFTW(vTransform.get()));
+}
+
+void CKCZT::CheckCompute(const CKComplex* input) const
+{
+    if (!input)
+        throw CKError("Null pointer to input data.");
+    if (!initialized)
+        throw CKError("Initialize must be called before Compute.");
 }
 
 void CKCZT::Compute(const CKComplex* input)
 {
     try {
-        if (!input)
-            throw CKError("Null pointer to input data.");
-        if (!initialized)
-            throw CKError("Initialize must be called before Compute.");
-        if (dftLength > 0)
-            ComputeOnDFTGrid(input);
-        else
-            ComputeByConvolution(input);
+        CheckCompute(input);
+        const CKComplex* result = Transform(input);
+        // Beyond a DFT's length the frequencies wrap round to its first bins.
+        const int period = dftLength > 0 ? dftLength : fftLength;
+        for (int k = 0; k < nOut; k += period)
+            CKArrayMath::ArrayMult(result, outputChirp.get() + k, output.get() + k, std::min(period, nOut - k));
     } catch (CKError& e) {
         e.AddTrace("CKCZT::Compute");
         throw;
     }
 }
 
-void CKCZT::ComputeOnDFTGrid(const CKComplex* input)
+void CKCZT::AddPower(const CKComplex* input, float* sum)
 {
-    CKComplex* w = work.get();
-    CKArrayMath::ArrayMult(input, inputChirp.get(), w, nIn);
-    std::fill(w + nIn, w + dftLength, CKComplex());
-    fftwf_execute_dft(dftPlan, reinterpret_cast<fftwf_complex*>(w), reinterpret_cast<fftwf_complex*>(w));
-    // Frequencies beyond the DFT's length wrap round to its first bins.
-    for (int k = 0; k < nOut; k += dftLength)
-        CKArrayMath::ArrayMult(w, outputChirp.get() + k, output.get() + k, std::min(dftLength, nOut - k));
+    try {
+        CheckCompute(input);
+        if (!sum)
+            throw CKError("Null pointer to output data.");
+        const CKComplex* result = Transform(input);
+        const int period = dftLength > 0 ? dftLength : fftLength;
+        const float scale2 = outputScale * outputScale;
+        for (int k = 0; k < nOut; k += period) {
+            const int count = std::min(period, nOut - k);
+            for (int i = 0; i < count; i++)
+                sum[k + i] += scale2 * result[i].MagSqr();
+        }
+    } catch (CKError& e) {
+        e.AddTrace("CKCZT::AddPower");
+        throw;
+    }
 }
 
-void CKCZT::ComputeByConvolution(const CKComplex* input)
+const CKComplex* CKCZT::Transform(const CKComplex* input)
 {
+    return dftLength > 0 ? TransformOnDFTGrid(input) : TransformByConvolution(input);
+}
+
+const CKComplex* CKCZT::TransformOnDFTGrid(const CKComplex* input)
+{
+    // Out-of-place transforms leave their input as it was: the zeros after
+    // nIn, set at Initialize, stay.
+    CKComplex* w = work.get();
+    const int first = std::min(nIn, dftLength);
+    CKArrayMath::ArrayMult(input, inputChirp.get(), w, first);
+    // The kernel repeats every dftLength inputs: later ones add onto the first.
+    for (int n = dftLength; n < nIn; n += dftLength)
+        MultAdd(input + n, inputChirp.get() + n, w, std::min(dftLength, nIn - n));
+    fftwf_execute_dft(forwardPlan, AsFFTW(w), AsFFTW(spectrum.get()));
+    return spectrum.get();
+}
+
+const CKComplex* CKCZT::TransformByConvolution(const CKComplex* input)
+{
+    // As on the DFT grid, the zeros of the padding stay from Initialize.
     CKComplex* w = work.get();
     CKArrayMath::ArrayMult(input, inputChirp.get(), w, nIn);
-    std::fill(w + nIn, w + fftLength, CKComplex());
-    fft.ComputeInPlace(w, fftLength, 1);
-    CKArrayMath::ArrayMult(w, vTransform.get(), fftLength);
-    fft.ComputeInPlace(w, fftLength, 2);
-    CKArrayMath::ArrayMult(w, outputChirp.get(), output.get(), nOut);
+    fftwf_execute_dft(forwardPlan, AsFFTW(w), AsFFTW(spectrum.get()));
+    CKArrayMath::ArrayMult(spectrum.get(), vTransform.get(), fftLength);
+    fftwf_execute_dft(backwardPlan, AsFFTW(spectrum.get()), AsFFTW(convolution.get()));
+    return convolution.get();
 }

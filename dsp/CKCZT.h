@@ -1,17 +1,22 @@
 #pragma once
 
+#include <fftw3.h>
+
+#include <vector>
+
 #include "core/CKComplex.h"
 #include "dsp/CKComplexBuffer.h"
-#include "dsp/CKFFT.h"
 
 // Chirp-z transform (Bluestein) between nTime time points t_n = t0 + n dt
 // and nFreq frequency points f_k = f0 + k df:
 //   direction 1: X[k] = (1/nTime) sum_n x[n] exp(-j 2 pi f_k t_n)
 //   direction 2: x[n] = sum_k X[k] exp(+j 2 pi f_k t_n)
 // Initialize builds the chirps and the transformed convolution chirp for the
-// grids set; each Compute then costs two FFTs of NextPowerOf2(nTime + nFreq),
-// or a single shorter one when the grids are those of a DFT.
-// Not thread-safe: one owner thread.
+// grids set; each Compute then costs two FFTs of the fastest length that
+// holds the convolution (nTime + nFreq - 1 points), or a single shorter one
+// when the grids are those of a DFT. Optional input
+// weights (a DSP window) are folded into the input chirp, so a windowed
+// transform costs no extra pass. Not thread-safe: one owner thread.
 class CKCZT
 {
 public:
@@ -21,45 +26,79 @@ public:
 
     void SetTimeParameters(double startTime, double timeStep, int numTimePoints);
     void SetFreqParameters(double startFreq, double freqStep, int numFreqPoints);
+    // Weights that multiply the input before the transform, one per input
+    // point (copied); null or n = 0 for none. Take effect at Initialize.
+    void SetInputWeights(const float* weights, int n);
     // 1: time to frequency, 2: frequency to time. Call again after any change
-    // of the grids.
+    // of the grids or weights; a call that changes nothing keeps what was
+    // built and costs no transform.
     void Initialize(int direction);
     // Transforms nIn points (nTime for direction 1, nFreq for 2) into nOut.
     void Compute(const CKComplex* input);
+    // sum[k] += |X[k]|^2 for the nOut outputs X that Compute would give:
+    // for power spectra, without the output's phase terms (their magnitude is
+    // the same everywhere) and without writing the output.
+    void AddPower(const CKComplex* input, float* sum);
     // Lent; valid until the next Initialize, FreeMemory or destruction.
     const CKComplex* GetOutput() const { return output.get(); }
+    // Frees the buffers; Compute then needs a new Initialize.
     void FreeMemory();
 
-    int GetNumTimePoints() const { return nTime; }
-    int GetNumFreqPoints() const { return nFreq; }
+    int GetNumTimePoints() const { return wanted.nTime; }
+    int GetNumFreqPoints() const { return wanted.nFreq; }
     int GetFFTLength() const { return fftLength; }
 
+    // The smallest n' >= n of the form 2^a or 5 x 2^a: the lengths whose
+    // FFTW_ESTIMATE plans run fastest. (Measured: other lengths of small
+    // prime factors, 1440 or 1750 say, run 2 to 3.6 times slower than 2048.)
+    // n <= 1 gives 1.
+    static int FastFFTLength(int n);
+
 private:
+    struct Setup {
+        int direction = 0;
+        double startTime = 0.0, timeStep = 0.0;
+        int nTime = 0;
+        double startFreq = 0.0, freqStep = 0.0;
+        int nFreq = 0;
+        bool operator==(const Setup&) const = default;
+    };
+
+    void Build();
     int DFTGridLength(double rate) const;
-    void PlanDFT(int sign);
+    fftwf_plan Plan(int length, int sign);
     void ComputeVArray(double rate);
-    void ComputeOnDFTGrid(const CKComplex* input);
-    void ComputeByConvolution(const CKComplex* input);
+    void CheckCompute(const CKComplex* input) const;
+    // The transform without the output's phase terms: output k is the
+    // result's point k modulo the result's length (dftLength on the DFT
+    // grid, else fftLength); lent.
+    const CKComplex* Transform(const CKComplex* input);
+    const CKComplex* TransformOnDFTGrid(const CKComplex* input);
+    const CKComplex* TransformByConvolution(const CKComplex* input);
 
     bool initialized = false;
-    int nTime = 0;
-    int nFreq = 0;
+    // The grids as set, and as built by the last successful Initialize.
+    Setup wanted;
+    Setup built;
+    std::vector<float> weights;
+    bool weightsChanged = false;
     int fftLength = 0;
     int nIn = 0;
     int nOut = 0;
-    double startTime = 0.0;
-    double timeStep = 0.0;
-    double startFreq = 0.0;
-    double freqStep = 0.0;
-    int direction = 1;
-    CKFFT fft;
     // Grids whose phase step is a whole DFT (|dt df| = 1/M) take one FFT of
     // M points instead of the convolution; 0 otherwise.
     int dftLength = 0;
-    fftwf_plan dftPlan = nullptr;
+    // The magnitude of every output phase term.
+    float outputScale = 1.0f;
+    fftwf_plan forwardPlan = nullptr;
+    fftwf_plan backwardPlan = nullptr;
     CKComplexBuffer output;
     CKComplexBuffer inputChirp;
     CKComplexBuffer vTransform;
     CKComplexBuffer outputChirp;
+    // The weighted, chirped input with its zero padding; its transform; the
+    // convolution's result.
     CKComplexBuffer work;
+    CKComplexBuffer spectrum;
+    CKComplexBuffer convolution;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "core/CKArrayMath.h"
 #include "core/CKError.h"
@@ -38,6 +39,9 @@ void CKCorrelate::ComputeWithNormalization(
             throw CKError("Invalid number of time correlation points.");
         if (static_cast<long long>(n) < static_cast<long long>(lags) + m - 1)
             throw CKError("Too few signal points for the requested number of correlation points.");
+        if (!CKWindowEnergy::AllFinite(reinterpret_cast<const float*>(signal), 2 * n)
+            || !CKWindowEnergy::AllFinite(reinterpret_cast<const float*>(reference), 2 * m))
+            throw CKError("The signal or the reference holds a sample that is not a finite number.");
         const int whole = CKFFT::NextPowerOf2(static_cast<int>(std::min<long long>(1 << 30, 1LL * n + m)));
         const int blockLength = std::min(whole, std::max(minBlockLength, CKFFT::NextPowerOf2(4 * m)));
         AllocateMemory(n, lags, blockLength);
@@ -96,9 +100,17 @@ void CKCorrelate::ComputeNorm(const CKComplex* signal, int n, const CKComplex* r
             return;
         }
         CKArrayMath::MagSqr(signal, power.get(), n);
-        CKWindowEnergy::ForEach(power.get(), n, numLags, m, exactEnergyEvery, [&](int i, double energy) {
+        // Each transform block's lags are judged against the round-off of
+        // that block's sums (see ComputeSums).
+        const int lagsPerBlock = fftLength - m + 1;
+        std::vector<double> silence;
+        for (int first = 0; first < numLags; first += lagsPerBlock) {
+            const int count = std::min(fftLength, n - first);
+            silence.push_back(CKWindowEnergy::SilenceLevel(CKArrayMath::Sum(power.get() + first, count), fftLength));
+        }
+        CKWindowEnergy::ForEach(power.get(), numLags, m, exactEnergyEvery, [&](int i, double energy) {
             const float product = static_cast<float>(refEnergy * energy + 1e-20);
-            factors[i] = energy > 0.0 ? 1.0f / std::sqrt(product) : 0.0f;
+            factors[i] = energy > silence[i / lagsPerBlock] ? 1.0f / std::sqrt(product) : 0.0f;
         });
     } catch (CKError& e) {
         e.AddTrace("CKCorrelate::ComputeNorm");

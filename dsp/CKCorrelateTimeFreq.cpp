@@ -50,6 +50,9 @@ void CKCorrelateTimeFreq::Compute(
             throw CKError("Too few signal points for the requested number of time correlation points.");
         if (!(sampleRate > 0.0))
             throw CKError("Invalid sample rate.");
+        if (!CKWindowEnergy::AllFinite(reinterpret_cast<const float*>(signal), 2 * n)
+            || !CKWindowEnergy::AllFinite(reinterpret_cast<const float*>(reference), 2 * m))
+            throw CKError("The signal or the reference holds a sample that is not a finite number.");
         if (!result)
             result = std::make_unique<CKCArrayTD>();
         if (!fft)
@@ -121,8 +124,10 @@ void CKCorrelateTimeFreq::ComputeNorm(const CKComplex* signal, int n, const CKCo
     // The signal's squared magnitudes take the reference's place (n < L).
     CKArrayMath::MagSqr(signal, refPower.get(), n);
     float* factors = norm.get();
-    CKWindowEnergy::ForEach(refPower.get(), n, numLags, m, exactEnergyEvery, [&](int i, double energy) {
-        factors[i] = energy > 0.0 ? static_cast<float>(1.0 / std::sqrt(refEnergy * energy)) : 0.0f;
+    // One transform holds the whole signal: its round-off scales with all of it.
+    const double silence = CKWindowEnergy::SilenceLevel(CKArrayMath::Sum(refPower.get(), n), fftLength);
+    CKWindowEnergy::ForEach(refPower.get(), numLags, m, exactEnergyEvery, [&](int i, double energy) {
+        factors[i] = energy > silence ? static_cast<float>(1.0 / std::sqrt(refEnergy * energy)) : 0.0f;
     });
 }
 

@@ -41,6 +41,8 @@ public:
     double ComputeNBW(double sampleRate) const;
     // Value i, or 0 outside the window or before Make.
     float GetValue(int i) const;
+    // The numPoints values built by Make (null before it), lent.
+    const float* GetData() const { return window.empty() ? nullptr : window.data(); }
 
     // Window length for a resolution bandwidth: the integer part of
     // (k / rbw) x fs + 0.5, saturated to the int range.

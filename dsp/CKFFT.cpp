@@ -17,6 +17,18 @@ fftwf_complex* AsFFTW(CKComplex* p)
     return reinterpret_cast<fftwf_complex*>(p);
 }
 
+// The inverse's 1/L pass runs at the widest vector width the processor
+// has: at small lengths it is a noticeable part of the transform's time.
+// (ThreadSanitizer cannot run the clones' resolvers: plain loop there.)
+#if defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
+void Scale(float* values, float factor, int n)
+{
+    for (int i = 0; i < n; i++)
+        values[i] *= factor;
+}
+
 bool SimdAligned(const CKComplex* p)
 {
     return fftwf_alignment_of(const_cast<float*>(reinterpret_cast<const float*>(p))) == 0;
@@ -130,10 +142,6 @@ fftwf_plan CKFFT::GetPlan(int length, int dir, CKComplex* in, CKComplex* out)
 void CKFFT::Execute(fftwf_plan plan, int length, int dir, CKComplex* in, CKComplex* out)
 {
     fftwf_execute_dft(plan, AsFFTW(in), AsFFTW(out));
-    if (dir == 2) {
-        const float scale = 1.0f / static_cast<float>(length);
-        float* values = reinterpret_cast<float*>(out);
-        for (int i = 0; i < 2 * length; i++)
-            values[i] *= scale;
-    }
+    if (dir == 2)
+        Scale(reinterpret_cast<float*>(out), 1.0f / static_cast<float>(length), 2 * length);
 }

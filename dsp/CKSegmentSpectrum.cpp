@@ -95,14 +95,18 @@ void CKSegmentSpectrum::SetUpTransform()
     window.Make();
     czt.SetTimeParameters(0.0, 1.0 / input->GetSampleRate(), windowLength);
     czt.SetFreqParameters(startFreq, freqStep, numFreqs);
+    czt.SetInputWeights(window.GetData(), windowLength);
     czt.Initialize(1);
-    if (static_cast<int>(segment.size()) < windowLength)
-        segment.resize(windowLength);
 }
 
 const CKComplex* CKSegmentSpectrum::TransformSegment(int k)
 {
-    window.Apply(input->GetData() + static_cast<std::int64_t>(k) * hop, segment.data(), windowLength);
-    czt.Compute(segment.data());
+    // The transform applies the window as it reads the segment.
+    czt.Compute(input->GetData() + static_cast<std::int64_t>(k) * hop);
     return czt.GetOutput();
+}
+
+void CKSegmentSpectrum::AddSegmentPower(int k, float* sum)
+{
+    czt.AddPower(input->GetData() + static_cast<std::int64_t>(k) * hop, sum);
 }

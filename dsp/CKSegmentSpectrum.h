@@ -53,6 +53,8 @@ protected:
     void SetUpTransform();
     // The spectrum of segment k, windowed; numFreqs points, lent.
     const CKComplex* TransformSegment(int k);
+    // sum[i] += the power |X[i]|^2 of that spectrum, for numFreqs points.
+    void AddSegmentPower(int k, float* sum);
 
     const CKCArrayTD* input = nullptr;
     CKDSPWindow window;
@@ -73,6 +75,5 @@ private:
     double actualRBW = 0.0;
     int windowLength = 0;
     int hop = 0;
-    std::vector<CKComplex> segment;
     CKCZT czt;
 };

@@ -4,18 +4,15 @@ and writes them as dsp/CKFilterTableData.cpp, the data half of
 CKFilterTables.
 
 Every table is an equiripple low-pass (Parks-McClellan, scipy.signal.remez),
-made exactly symmetric, scaled to a DC gain of 1 and rounded to single
-precision; the middle tap then absorbs the rounding so that the float taps
-sum to 1 as closely as single precision allows. The weight between pass band
-and stop band is chosen per table so that both requirements keep the same
-relative margin.
+made exactly symmetric, scaled so that its pass-band ripple is centred on a
+gain of 1 (0 dB) and rounded to single precision. The DC gain, the sum of
+the taps, then lies within the ripple of 1, and must lie within 1e-4 of it.
+The weight between pass band and stop band is chosen per table so that both
+requirements keep the same relative margin.
 
-Pass-band flatness is the largest deviation of the gain from the DC gain of 1
-over the pass band, in dB; frequencies are fractions of the rate the filter
-runs at. The low-pass tables hold 0.0022 dB. The rate-change tables hold
-0.002 dB: with the shortest lengths (47, 51 and 121 taps) no design keeps
-0.001 dB around a DC gain of exactly 1 together with its stop band, so they
-are held to 0.001 dB either side of their mean gain, 0.002 dB from DC.
+Pass-band flatness is the largest deviation of the gain from 0 dB over the
+pass band, in dB; frequencies are fractions of the rate the filter runs at.
+The rate-change tables hold 0.001 dB, the low-pass tables 0.0022 dB.
 
 Run with Debian's Python (numpy, scipy):  /usr/bin/python3 tools/design_filter_tables.py
 """
@@ -28,6 +25,7 @@ import numpy as np
 from scipy import signal
 
 FREQZ_POINTS = 65536
+DC_TOLERANCE = 1e-4
 LOW_PASS_TAPS = 239
 LOW_PASS_STRIDE = 240
 LOW_PASS_TYPES = list(range(2, 21)) + list(range(22, 41, 2))
@@ -49,46 +47,52 @@ def requirements():
     low rate."""
     tables = []
     for factor, taps in ((2, 51), (3, 77), (5, 129), (7, 181)):
-        tables.append(Requirement(f"interpolateBy{factor}", taps, 0.4 / factor, 0.6 / factor, 0.002, 88.0))
+        tables.append(Requirement(f"interpolateBy{factor}", taps, 0.4 / factor, 0.6 / factor, 0.001, 88.0))
     for factor, taps in ((2, 47), (3, 73), (5, 121), (7, 169)):
-        tables.append(Requirement(f"decimateBy{factor}", taps, 0.4 / factor, 0.6 / factor, 0.002, 78.0))
+        tables.append(Requirement(f"decimateBy{factor}", taps, 0.4 / factor, 0.6 / factor, 0.001, 78.0))
     for filter_type in LOW_PASS_TYPES:
         tables.append(Requirement(f"lowPass{filter_type}", LOW_PASS_TAPS,
                                   filter_type / 100.0, (filter_type + 2) / 100.0, 0.0022, 78.8))
     return tables
 
 
-def finish(taps):
-    """Symmetric, DC gain 1, single precision with the rounding put into the middle tap."""
+def passband_gain(taps, req):
+    freqs, response = signal.freqz(taps.astype(np.float64), worN=FREQZ_POINTS, fs=1.0)
+    return np.abs(response[freqs <= req.pass_edge])
+
+
+def finish(taps, req):
+    """Symmetric, pass-band ripple centred on 1, single precision."""
     taps = 0.5 * (taps + taps[::-1])
-    taps = (taps / taps.sum()).astype(np.float32)
-    middle = len(taps) // 2
-    others = taps.astype(np.float64).sum() - float(taps[middle])
-    taps[middle] = np.float32(1.0 - others)
-    return taps
+    gain = passband_gain(taps, req)
+    return (taps * (2.0 / (gain.max() + gain.min()))).astype(np.float32)
 
 
 def measure(taps, req):
-    """(largest pass-band deviation from the DC gain in dB, stop-band attenuation in dB)."""
+    """(largest pass-band deviation from 0 dB, stop-band attenuation in dB, |DC gain - 1|)."""
     freqs, response = signal.freqz(taps.astype(np.float64), worN=FREQZ_POINTS, fs=1.0)
     gain = np.abs(response)
     passband = gain[freqs <= req.pass_edge]
     stopband = gain[freqs >= req.stop_edge]
-    return np.abs(20 * np.log10(passband)).max(), -20 * math.log10(stopband.max())
+    dc = abs(taps.astype(np.float64).sum() - 1.0)
+    return np.abs(20 * np.log10(passband)).max(), -20 * math.log10(stopband.max()), dc
 
 
 def design_with_weight(req, stop_weight):
     raw = signal.remez(req.taps, [0, req.pass_edge, req.stop_edge, 0.5], [1, 0],
                        weight=[1, stop_weight], fs=1.0, maxiter=500)
-    taps = finish(raw)
+    taps = finish(raw, req)
     return taps, measure(taps, req)
 
 
 def imbalance(req, measured):
-    """log of (flatness used / allowed) minus log of (stop-band leak / allowed):
-    grows with the stop-band weight; zero where both margins are equal."""
-    flatness, stop_db = measured
-    return math.log(flatness / req.flatness_db) - (req.stop_db - stop_db) / 20 * math.log(10)
+    """log of (pass-band use / allowed) minus log of (stop-band leak / allowed):
+    grows with the stop-band weight; zero where both margins are equal. The
+    pass band's use is the larger of its flatness and its DC offset, each
+    against its own allowance."""
+    flatness, stop_db, dc = measured
+    used = max(flatness / req.flatness_db, dc / DC_TOLERANCE)
+    return math.log(used) - (req.stop_db - stop_db) / 20 * math.log(10)
 
 
 def design(req):
@@ -101,10 +105,10 @@ def design(req):
         else:
             low = middle
     taps, measured = design_with_weight(req, math.exp(0.5 * (low + high)))
-    flatness, stop_db = measured
-    if flatness > req.flatness_db or stop_db < req.stop_db:
+    flatness, stop_db, dc = measured
+    if flatness > req.flatness_db or stop_db < req.stop_db or dc > DC_TOLERANCE:
         sys.exit(f"{req.name}: no design meets the requirement "
-                 f"(flatness {flatness:.5f} dB, stop band {stop_db:.2f} dB)")
+                 f"(flatness {flatness:.5f} dB, stop band {stop_db:.2f} dB, DC gain 1 +- {dc:.2e})")
     return taps, measured
 
 
@@ -120,10 +124,10 @@ def c_array(taps, pad_to=None):
 
 def render(designed):
     out = ["// Generated by tools/design_filter_tables.py: do not edit by hand.",
-           "// Equiripple low-pass tables, symmetric, DC gain 1.",
-           "// table: taps, largest pass-band deviation from DC (dB), stop-band attenuation (dB)"]
-    for req, _, (flatness, stop_db) in designed:
-        out.append(f"//   {req.name}: {req.taps}, {flatness:.5f}, {stop_db:.2f}")
+           "// Equiripple low-pass tables, symmetric, pass-band ripple centred on 0 dB.",
+           "// table: taps, largest pass-band deviation from 0 dB (dB), stop-band attenuation (dB), |DC gain - 1|"]
+    for req, _, (flatness, stop_db, dc) in designed:
+        out.append(f"//   {req.name}: {req.taps}, {flatness:.5f}, {stop_db:.2f}, {dc:.1e}")
     out += ["", '#include "dsp/CKFilterTables.h"', ""]
     low_pass = []
     for req, taps, _ in designed:
@@ -150,7 +154,8 @@ def main():
     designed = []
     for req in requirements():
         taps, measured = design(req)
-        print(f"{req.name:16s} {req.taps:4d} taps  flatness {measured[0]:.5f} dB  stop band {measured[1]:.2f} dB")
+        print(f"{req.name:16s} {req.taps:4d} taps  flatness {measured[0]:.5f} dB  stop band {measured[1]:.2f} dB"
+              f"  |DC gain - 1| {measured[2]:.2e}")
         designed.append((req, taps, measured))
     target.write_text(render(designed))
     print(f"wrote {target}")

@@ -101,18 +101,21 @@ TEST(CKCFIRTest, ZeroStuffedEqualsFilteringStuffedInput)
     }
 }
 
-// The edges wrap: a constant stays constant to its last point, and an
-// impulse in the last sample shows in the first outputs.
+// The edges wrap: a constant stays constant, times the DC gain, to its last
+// point, and an impulse in the last sample shows in the first outputs.
 TEST(CKCFIRTest, EdgesWrapRound)
 {
     const auto table = CKFilterTables::GetDecimationTable(2);
     CKCFIR fir;
     fir.SetTaps(table.taps, table.numTaps);
+    double gain = 0.0;
+    for (int k = 0; k < table.numTaps; k++)
+        gain += table.taps[k];
     const std::vector<CKComplex> constant(100, CKComplex(1.0f, -2.0f));
     fir.Apply(constant.data(), 100);
     for (int i = 0; i < 100; i++) {
-        EXPECT_NEAR(fir.GetOutput()[i].re, 1.0f, 1e-5) << i;
-        EXPECT_NEAR(fir.GetOutput()[i].im, -2.0f, 1e-5) << i;
+        EXPECT_NEAR(fir.GetOutput()[i].re, gain, 1e-6) << i;
+        EXPECT_NEAR(fir.GetOutput()[i].im, -2.0 * gain, 1e-6) << i;
     }
 
     std::vector<CKComplex> impulse(100);

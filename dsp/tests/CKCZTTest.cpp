@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <vector>
@@ -64,18 +65,72 @@ TEST(CKCZTTest, MatchesTheDefinitionOnSeveralGrids)
     const Grid grids[] = {
         { 0.0, 1e-6, 64, 0.0, 1e6 / 64, 64 }, // the DFT grid
         { 1e-4, 1e-6, 100, -5e5, 1e6 / 160, 400 }, // a 160-point DFT grid, shifted and wrapped 2.5 times
+        { 0.0, 1e-6, 912, -5e5, 2000.0, 501 }, // a 500-point DFT grid shorter than the input
+        { 2e-5, 1e-6, 912, -4e5, 1600.0, 501 }, // 625 points, shifted in time
         { 2.5e-3, 1e-6, 300, -2.1e5, 1234.5, 257 }, // non-zero start time and frequency
         { -1e-4, 1e-6, 200, 12345.0, 0.0, 1 }, // one frequency
         { 0.0, 1e-6, 50, -5e5, 1e6 / 399, 400 }, // more frequencies than time points
         { 0.0, 1e-6, 3000, -5e5, 625.0, 1601 }, // longer than the 50-point chirp anchors
+        { 0.0, 1e-6, 735, -4e5, 8e5 / 999, 1000 }, // a zoomed grid: the convolution path
+    };
+    // One transform for every grid: each Initialize must rebuild what changed,
+    // and each Compute must leave nothing behind for the next input.
+    CKCZT czt;
+    for (const Grid& g : grids) {
+        SetUpGrids(czt, g, 1);
+        std::vector<CKComplex> x = Signal(g.nTime);
+        for (int pass = 0; pass < 2; pass++) {
+            czt.Compute(x.data());
+            EXPECT_LT(RelativeError(czt.GetOutput(), DirectDTFT(x, g)), 2e-6) << g.nTime << " x " << g.nFreq;
+            // The power alone, added to what is there.
+            std::vector<float> power(g.nFreq, 1.0f);
+            czt.AddPower(x.data(), power.data());
+            for (int k = 0; k < g.nFreq; k++)
+                ASSERT_NEAR(power[k] - 1.0f, czt.GetOutput()[k].MagSqr(), 1e-6f) << g.nFreq << " point " << k;
+            std::reverse(x.begin(), x.end());
+        }
+    }
+}
+
+TEST(CKCZTTest, InputWeightsActLikeAWindowedInput)
+{
+    const Grid grids[] = {
+        { 0.0, 1e-6, 912, -5e5, 2000.0, 501 }, // DFT grid
+        { 0.0, 1e-6, 735, -4e5, 8e5 / 999, 1000 }, // convolution
     };
     for (const Grid& g : grids) {
-        const std::vector<CKComplex> x = Signal(g.nTime);
+        std::vector<CKComplex> x = Signal(g.nTime);
+        std::vector<float> w(g.nTime);
+        for (int n = 0; n < g.nTime; n++)
+            w[n] = 1.0f + 0.5f * std::sin(0.01f * n);
         CKCZT czt;
+        czt.SetInputWeights(w.data(), g.nTime);
         SetUpGrids(czt, g, 1);
         czt.Compute(x.data());
-        EXPECT_LT(RelativeError(czt.GetOutput(), DirectDTFT(x, g)), 2e-6) << g.nTime << " x " << g.nFreq;
+        for (int n = 0; n < g.nTime; n++)
+            x[n] = CKComplex(x[n].re * w[n], x[n].im * w[n]);
+        EXPECT_LT(RelativeError(czt.GetOutput(), DirectDTFT(x, g)), 2e-6) << g.nFreq;
+        // Taking the weights away is a change the next Initialize sees.
+        czt.SetInputWeights(nullptr, 0);
+        czt.Initialize(1);
+        czt.Compute(x.data());
+        EXPECT_LT(RelativeError(czt.GetOutput(), DirectDTFT(x, g)), 2e-6) << g.nFreq;
     }
+    CKCZT czt;
+    const float two[2] = { 1.0f, 1.0f };
+    czt.SetInputWeights(two, 2);
+    czt.SetTimeParameters(0.0, 1.0, 3);
+    czt.SetFreqParameters(0.0, 0.1, 3);
+    EXPECT_EQ(CatchError([&] { czt.Initialize(1); }).GetMessageUTF8(), "Invalid number of input weights.");
+}
+
+TEST(CKCZTTest, FastFFTLengthIsAPowerOfTwoOrFiveTimesOne)
+{
+    const int cases[][2] = { { 0, 1 }, { 1, 1 }, { 3, 4 }, { 9, 10 }, { 11, 16 }, { 1100, 1280 }, { 1412, 2048 },
+        { 2048, 2048 }, { 2049, 2560 }, { 3000, 4096 }, { (1 << 30) - 1, 1 << 30 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(CKCZT::FastFFTLength(c[0]), c[1]) << c[0];
+    EXPECT_EQ(CatchError([] { CKCZT::FastFFTLength((1 << 30) + 1); }).GetCode(), CKERR_ALLOC_MEMORY);
 }
 
 TEST(CKCZTTest, FrequencyToTimeInvertsTheDFTGrid)

@@ -77,6 +77,47 @@ TEST(CKCorrelateTest, FindsDelayedCopyInSilence)
     EXPECT_NEAR(std::arg(ToDouble(correlate.GetPeakValue())), 0.0, 1e-5);
 }
 
+// A copy of the reference 80 dB below a strong burst elsewhere in the same
+// noise-free block: silence is judged against the round-off of the block's
+// sums, so the weak copy still correlates to 1 and holds the peak.
+TEST(CKCorrelateTest, FindsWeakCopyBesideStrongBurst)
+{
+    const int n = 1 << 18;
+    const auto r = RandomSignal(1000, 3);
+    const auto burst = RandomSignal(200000, 4);
+    for (int burstStart : { 20000, 2000 }) { // in other transform blocks, then partly in the copy's own
+        auto x = Embedded(r, n, 300, 1e-4f);
+        std::copy(burst.begin(), burst.end(), x.begin() + burstStart);
+        CKCorrelate correlate;
+        correlate.Compute(x.data(), n, r.data(), 1000);
+        EXPECT_EQ(correlate.GetPeakIndex(), 300) << burstStart;
+        EXPECT_NEAR(correlate.GetPeakMagnitude(), 1.0f, 1e-3) << burstStart;
+        // Exactly silent windows still give 0.
+        for (int i = 1300; i < burstStart - 1000; i++)
+            ASSERT_EQ(correlate.GetCorrelation()[i].re, 0.0f) << i;
+    }
+}
+
+TEST(CKCorrelateTest, RefusesNonFiniteSamples)
+{
+    const auto r = RandomSignal(100, 5);
+    const auto x = RandomSignal(1000, 6);
+    for (float bad : { NAN, INFINITY, -INFINITY }) {
+        for (bool inSignal : { true, false }) {
+            auto signal = x;
+            auto reference = r;
+            (inSignal ? signal[500].im : reference[7].re) = bad;
+            CKCorrelate correlate;
+            const CKError e = CatchError([&] { correlate.Compute(signal.data(), 1000, reference.data(), 100); });
+            EXPECT_EQ(e.GetMessageUTF8(), "The signal or the reference holds a sample that is not a finite number.");
+            CKCorrelateTimeFreq search;
+            EXPECT_EQ(CatchError([&] { search.Compute(signal.data(), 1000, reference.data(), 100, 1e6); })
+                          .GetMessageUTF8(),
+                "The signal or the reference holds a sample that is not a finite number.");
+        }
+    }
+}
+
 // Against direct sums over many FFT blocks (a long signal, a reference
 // longer than one block's share), also when most windows are silent.
 TEST(CKCorrelateTest, MatchesDirectSums)

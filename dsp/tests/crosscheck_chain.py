@@ -75,8 +75,10 @@ def check_filter_tables():
         stop = -20 * np.log10(np.max(gain[w >= stop_edge]))
         worst[name][0] = max(worst[name][0], ripple)
         worst[name][1] = min(worst[name][1], stop)
-    check("filter tables symmetric, DC gain 1", asym == 0 and dc < 1e-6, "asym %.1e, |sum-1| %.1e" % (asym, dc))
-    for name, ripple_max, stop_min in (("interpolate", 0.002, 88), ("decimate", 0.002, 78), ("lowpass", 0.0022, 78.8)):
+    check("filter tables symmetric, DC gain 1 within 1e-4", asym == 0 and dc <= 1e-4,
+          "asym %.1e, |sum-1| %.1e" % (asym, dc))
+    # Flatness: the largest deviation from 0 dB over the pass band.
+    for name, ripple_max, stop_min in (("interpolate", 0.001, 88), ("decimate", 0.001, 78), ("lowpass", 0.0022, 78.8)):
         ripple, stop = worst[name]
         check("%s tables: pass band and stop band via freqz" % name, ripple <= ripple_max and stop >= stop_min,
               "worst deviation %.5f dB (<= %g), worst stop band %.2f dB (>= %g)" % (ripple, ripple_max, stop, stop_min))
