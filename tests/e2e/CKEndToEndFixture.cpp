@@ -5,33 +5,6 @@
 #include <algorithm>
 #include <functional>
 
-#include "core/CWUIThread.h"
-#include "core/IMainWindowSink.h"
-#include "iqfiles/CWDataMgrThread.h"
-
-namespace {
-
-constexpr int kNumChannels = 4;
-
-// The engine with every other thread the application made as its peers.
-std::unique_ptr<CWUIThread> MakeEngine(const CWRovanThreadRegistry& made)
-{
-    CWRovanEnginePeers peers;
-    peers.instrMgrThread = made.instrMgrThread;
-    peers.dataMgrThread = made.dataMgrThread;
-    peers.multiDataMgrThread = made.multiDataMgrThread;
-    for (int set = 0; set < CWRovanEnginePeers::kPlotSets; ++set) {
-        peers.plotIQThreads[set] = made.PlotThread(CWRovanPlotKind::TimeDomain, set);
-        peers.plotSpectrumThreads[set] = made.PlotThread(CWRovanPlotKind::Spectrum, set);
-        peers.plotPersSpecThreads[set] = made.PlotThread(CWRovanPlotKind::PersSpec, set);
-        peers.plotSpgmThreads[set] = made.PlotThread(CWRovanPlotKind::Spgm, set);
-        peers.plotCorrThreads[set] = made.PlotThread(CWRovanPlotKind::Find, set);
-    }
-    peers.mainWindow = IMainWindowSink::Installed();
-    return std::make_unique<CWRovanEngineThread>(kNumChannels, kNumChannels, peers);
-}
-
-} // namespace
 
 CKEndToEndFixture::CKEndToEndFixture()
     : previousFolder(std::filesystem::current_path())
@@ -58,7 +31,6 @@ CKEndToEndFixture::CKEndToEndFixture()
     emulator.Start(address, 30431);
 
     factory = CWRovanThreadFactory::Program();
-    factory.makeEngine = MakeEngine;
     factory.makeSettingsFileView = [this] { return chooser; };
     // Until the plot windows' threads are part of the program, stand-ins
     // take the plots' data and record it.
