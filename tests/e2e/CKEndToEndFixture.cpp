@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <functional>
 
-
 CKEndToEndFixture::CKEndToEndFixture()
     : previousFolder(std::filesystem::current_path())
     , address(OwnAddress())
