@@ -90,10 +90,13 @@ void CKEndToEndFixture::StartProgram()
 bool CKEndToEndFixture::StartAndWaitForBlocks()
 {
     const uint64_t before = emulator.Buffer("cf-ad9361-lpc").samplesRead;
+    const size_t errors = presenter.Errors().size();
     app->MainWindow()->DoToolbarStart();
-    return PumpUntil([&] {
+    const auto flowing = [&] {
         return Pane(2) == "Transmitting" && emulator.Buffer("cf-ad9361-lpc").samplesRead >= before + 3 * kBlock;
-    }, std::chrono::seconds(20));
+    };
+    PumpUntil([&] { return flowing() || presenter.Errors().size() > errors; }, std::chrono::seconds(20));
+    return flowing();
 }
 
 int CKEndToEndFixture::EngineState()

@@ -55,7 +55,7 @@ protected:
     // time-domain and spectrum windows shown; extra lines are appended.
     std::string MainScenarioSettings(int block = kBlock) const;
     // Presses Start and waits until the tone is on air and receive blocks
-    // have come in.
+    // have come in; false at once when an error is recorded.
     bool StartAndWaitForBlocks();
     void WriteStartupFile(const std::string& lines);
 
