@@ -6,6 +6,9 @@
 class CKDialogTemplates
 {
 public:
+    static const CKDialogTemplate& SpectrumDialog();
+    static const CKDialogTemplate& ACPRDialog();
+    static const CKDialogTemplate& PIBDialog();
     static const CKDialogTemplate& ErrorDialog();
     static const CKDialogTemplate& InstrMultiConnDialog();
     static const CKDialogTemplate& AboutDialog();
@@ -13,9 +16,76 @@ public:
     static const CKDialogTemplate& ProcFindDialog();
     static const CKDialogTemplate& AxesLimitsDialog();
     static const CKDialogTemplate& AxesVertLimitsDialog();
+    static const CKDialogTemplate& SpgmDialog();
+    static const CKDialogTemplate& PersSpecDialog();
     // A page of a device control sheet or a processing sheet, by its
     // resource number; null for any other number.
     static const CKDialogTemplate* SheetPage(int dialogId);
+};
+
+// Control ids of the "SpectrumDialog" template (the *_UNITS statics are the
+// hidden places of the units buttons).
+enum : int {
+    IDC_SA_AUTO_RBW = 1021,
+    IDC_SA_AUTO_FREQ = 1022,
+    IDC_SA_AUTO_AVGS = 1023,
+    IDC_SA_ACCEPT = 1024,
+    IDC_SA_CANCEL = 1027,
+    IDC_SA_STOP_FREQ = 1030,
+    IDC_SA_STOP_UNITS = 1033,
+    IDC_SA_START_FREQ = 1036,
+    IDC_SA_START_UNITS = 1037,
+    IDC_SA_NUM_FREQS = 1038,
+    IDC_SA_NUM_AVGS = 1039,
+    IDC_SA_RBW = 1040,
+    IDC_SA_RBW_UNITS = 1044,
+};
+
+// Control ids of the "ACPRDialog" template.
+enum : int {
+    IDC_ACPR_ON = 1267,
+    IDC_ACPR_CENTER_BW = 1270,
+    IDC_ACPR_CENTER_BW_UNITS = 1271,
+    IDC_ACPR_ACCEPT = 1272,
+    IDC_ACPR_CANCEL = 1273,
+    IDC_ACPR_AVG_ON = 1274,
+    IDC_ACPR_NUM_AVGS = 1275,
+    IDC_ACPR_ADJ_OFFSET = 1276,
+    IDC_ACPR_ADJ_OFFSET_UNITS = 1277,
+    IDC_ACPR_ADJ_BW = 1278,
+    IDC_ACPR_ADJ_BW_UNITS = 1279,
+    IDC_ACPR_ADJ2_OFFSET = 1280,
+    IDC_ACPR_ADJ2_OFFSET_UNITS = 1281,
+    IDC_ACPR_ADJ2_BW = 1282,
+    IDC_ACPR_ADJ2_BW_UNITS = 1283,
+    IDC_ACPR_ADJ2_ON = 1284,
+    IDC_ACPR_CENTER_OFFSET = 1285,
+    IDC_ACPR_CENTER_OFFSET_UNITS = 1286,
+    IDC_ACPR_RELATIVE = 1287,
+    IDC_ACPR_EXTRA_ON = 1288,
+    IDC_ACPR_EXTRA_OFFSET = 1289,
+    IDC_ACPR_EXTRA_OFFSET_UNITS = 1290,
+    IDC_ACPR_EXTRA_BW = 1291,
+    IDC_ACPR_EXTRA_BW_UNITS = 1292,
+};
+
+// Control ids of the "PIBDialog" template.
+enum : int {
+    IDC_PIB_ACCEPT = 1285,
+    IDC_PIB_CANCEL = 1286,
+    IDC_PIB_AVG_ON = 1287,
+    IDC_PIB_NUM_AVGS = 1288,
+    IDC_PIB_BAND1_ON = 1289,
+    IDC_PIB_BAND1_OFFSET = 1290,
+    IDC_PIB_BAND1_OFFSET_UNITS = 1291,
+    IDC_PIB_BAND1_BW = 1292,
+    IDC_PIB_BAND1_BW_UNITS = 1293,
+    IDC_PIB_BAND2_OFFSET = 1294,
+    IDC_PIB_BAND2_OFFSET_UNITS = 1295,
+    IDC_PIB_BAND2_BW = 1296,
+    IDC_PIB_BAND2_BW_UNITS = 1297,
+    IDC_PIB_BAND2_ON = 1298,
+    IDC_PIB_ON = 1299,
 };
 
 // Control ids of the "ErrorDialog" template.
@@ -81,4 +151,45 @@ enum : int {
     IDC_LIMITS_Y_CAPTION = 1019,
     IDC_LIMITS_Y_MIN_LABEL = 40053,
     IDC_LIMITS_Y_PER_DIV_LABEL = 40054,
+};
+
+// Control ids of the "SpgmDialog" template (the units buttons replace the
+// hidden placeholders).
+enum : int {
+    IDC_SPGM_TIME_RANGE = 1249,
+    IDC_SPGM_TIME_RANGE_UNITS = 1250,
+    IDC_SPGM_ACCEPT = 1252,
+    IDC_SPGM_CANCEL = 1253,
+    IDC_SPGM_START_FREQ = 1254,
+    IDC_SPGM_START_FREQ_UNITS = 1255,
+    IDC_SPGM_STOP_FREQ = 1256,
+    IDC_SPGM_STOP_FREQ_UNITS = 1257,
+    IDC_SPGM_FREQ_AUTO = 1258,
+    IDC_SPGM_RBW = 1259,
+    IDC_SPGM_RBW_UNITS = 1260,
+    IDC_SPGM_RBW_AUTO = 1261,
+    IDC_SPGM_MAX_POWER = 1262,
+    IDC_SPGM_MIN_POWER = 1263,
+    IDC_SPGM_COLORS = 1264,
+    IDC_SPGM_TIME_RANGE_AUTO = 1265,
+    IDC_SPGM_DSP_WINDOW = 1266,
+};
+
+// Control ids of the "PersSpecDialog" template.
+enum : int {
+    IDC_PERS_NUM_SPECTRA = 1231,
+    IDC_PERS_FREQ_AUTO = 1232,
+    IDC_PERS_START_FREQ = 1233,
+    IDC_PERS_START_FREQ_UNITS = 1234,
+    IDC_PERS_STOP_FREQ = 1235,
+    IDC_PERS_STOP_FREQ_UNITS = 1236,
+    IDC_PERS_RBW_AUTO = 1238,
+    IDC_PERS_RBW = 1239,
+    IDC_PERS_RBW_UNITS = 1240,
+    IDC_PERS_ACCEPT = 1241,
+    IDC_PERS_CANCEL = 1242,
+    IDC_PERS_MAX_POWER = 1243,
+    IDC_PERS_MIN_POWER = 1244,
+    IDC_PERS_PERSISTENCE = 1245,
+    IDC_PERS_OVERLAY = 1246,
 };

@@ -15,8 +15,21 @@ struct CKMenuItem {
 class CKMenuTemplates
 {
 public:
+    // The items the spectrum window appends to the x-y plot windows' menu.
+    static const std::vector<CKMenuItem>& SpectrumMenuItems();
     // The context menu of the x-y plot windows; the windows add their own items.
     static const std::vector<CKMenuItem>& PlotContextMenu();
+    // The context menus of the spectrogram and persistence-spectrum windows.
+    static const std::vector<CKMenuItem>& SpgmContextMenu();
+    static const std::vector<CKMenuItem>& PersSpecContextMenu();
+};
+
+// Commands the spectrum window adds to the context menu.
+enum : int {
+    IDM_SPECTRUM_SETTINGS = 36129,
+    IDM_SPECTRUM_ACPR = 36130,
+    IDM_SPECTRUM_PIB = 36131,
+    IDM_SPECTRUM_RESET_MEAS_AVERAGING = 36132,
 };
 
 // Commands of the x-y plot windows' context menu.
@@ -34,4 +47,29 @@ enum : int {
     IDM_PLOT_MEMORY1_ON = 36110,
     IDM_PLOT_SAVE_MEMORY2 = 36111,
     IDM_PLOT_MEMORY2_ON = 36112,
+};
+
+// Commands of the spectrogram window's context menu.
+enum : int {
+    IDM_SPGM_COPY_IMAGE = 36101,
+    IDM_SPGM_SAVE_IMAGE = 36102,
+    IDM_SPGM_PRINT_IMAGE = 36103,
+    IDM_SPGM_SETTINGS = 36104,
+    IDM_SPGM_GRID_ON = 36105,
+    IDM_SPGM_SCREEN_COLORS = 36106,
+    IDM_SPGM_PAPER_COLORS = 36107,
+    IDM_SPGM_SHOW_TOOLBAR = 36108,
+};
+
+// Commands of the persistence-spectrum window's context menu.
+enum : int {
+    IDM_PERS_COPY_IMAGE = 36101,
+    IDM_PERS_SAVE_IMAGE = 36102,
+    IDM_PERS_PRINT_IMAGE = 36103,
+    IDM_PERS_SETTINGS = 36104,
+    IDM_PERS_GRID_ON = 36105,
+    IDM_PERS_RESET = 36106,
+    IDM_PERS_SCREEN_COLORS = 36107,
+    IDM_PERS_PAPER_COLORS = 36108,
+    IDM_PERS_SHOW_TOOLBAR = 36109,
 };

@@ -32,7 +32,8 @@ const CKToolbarTemplate& CKToolbarTemplates::PlotVertZoomToolbar()
 
 const CKToolbarTemplate* CKToolbarTemplates::Find(int id)
 {
-    for (const CKToolbarTemplate* toolbar : { &PlotToolbar(), &PlotVertZoomToolbar() }) {
+    for (const CKToolbarTemplate* toolbar :
+        { &PlotToolbar(), &PlotVertZoomToolbar(), &SpgmToolbar(), &PersSpecToolbar() }) {
         if (toolbar->id == id)
             return toolbar;
     }

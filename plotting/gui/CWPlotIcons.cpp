@@ -10,6 +10,10 @@ namespace {
 
 enum class Arrow { None, Vertical, Horizontal, Both };
 
+// The image plots' zoom cursors: along the frequency axis, along the time or power axis.
+constexpr int kFreqZoomCursor = 206;
+constexpr int kTimeZoomCursor = 207;
+
 void DrawMagnifier(QPainter& painter, int size)
 {
     const int lens = size * 5 / 12;
@@ -99,21 +103,29 @@ QIcon CWPlotIcons::ToolbarIcon(int commandId)
     QPainter painter(&pixmap);
     switch (commandId) {
     case ID_PLOT_LOCATION_TOOL:
+    case ID_SPGM_VALUE_TOOL:
+    case ID_PERS_LOCATION_TOOL:
         DrawCrosshair(painter, kSize);
         break;
     case ID_PLOT_VERT_ZOOM_TOOL:
+    case ID_SPGM_TIME_ZOOM_TOOL:
+    case ID_PERS_VERT_ZOOM_TOOL:
         DrawMagnifier(painter, kSize);
         DrawArrows(painter, Arrow::Vertical, kSize);
         break;
     case ID_PLOT_HORZ_ZOOM_TOOL:
+    case ID_SPGM_FREQ_ZOOM_TOOL:
         DrawMagnifier(painter, kSize);
         DrawArrows(painter, Arrow::Horizontal, kSize);
         break;
     case ID_PLOT_BOTH_ZOOM_TOOL:
+    case ID_SPGM_BOTH_ZOOM_TOOL:
         DrawMagnifier(painter, kSize);
         DrawArrows(painter, Arrow::Both, kSize);
         break;
     case ID_PLOT_AXES_LIMITS:
+    case ID_PERS_AXES_LIMITS:
+    case ID_SPGM_AUTO_LIMITS:
         DrawAxes(painter, kSize);
         break;
     case ID_PLOT_LOCK_VERT_SCALE:
@@ -147,7 +159,11 @@ QCursor CWPlotIcons::Cursor(int cursorId)
         painter.end();
         return QCursor(pixmap, kSize / 2, kSize / 2);
     case CWPlot2DToolWndw::kZoomCursor:
+    case kFreqZoomCursor:
+    case kTimeZoomCursor:
         DrawMagnifier(painter, kSize);
+        if (cursorId != CWPlot2DToolWndw::kZoomCursor)
+            DrawArrows(painter, cursorId == kFreqZoomCursor ? Arrow::Horizontal : Arrow::Vertical, kSize);
         painter.end();
         return QCursor(pixmap, 2 + kSize * 5 / 24, 2 + kSize * 5 / 24);
     default:

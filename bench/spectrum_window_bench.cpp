@@ -1,0 +1,245 @@
+// The spectrum window's work for one block, from its arrival to the published
+// frame (copy of the block, averaged spectrum with the default settings, dBm,
+// trace and notations, the whole plot rendered into a 400 x 300 image and
+// handed to the view), against the bare FFTW executions of the same
+// transforms on the same thread: the chirp-z transform's kernel transform
+// and, per averaged segment, one forward and one inverse transform of the
+// same length, out of place on aligned buffers. Target: at most 1.5 times
+// the bare transforms. Prints the median times and the median ratio with its
+// spread over the rounds.
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+#include <fftw3.h>
+
+#include <algorithm>
+#include <ctime>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "core/CKCArrayTD.h"
+#include "dsp/CKCZT.h"
+#include "dsp/CKComplexBuffer.h"
+#include "dsp/CKFFTPlanCache.h"
+#include "plotting/CWPlotSAWndw.h"
+#include "plotting/IPlotView.h"
+
+namespace {
+
+constexpr double kSampleRate = 10e6;
+constexpr double kSpan = 8e6;
+constexpr int kCanvasWidth = 400;
+constexpr int kCanvasHeight = 300;
+
+// Keeps the latest frame, as the view's mailbox does.
+class LatestFrameView : public IPlotView
+{
+public:
+    void PublishFrame(CWPlotFrame newFrame) override { frame = std::move(newFrame); }
+    void SetVisible(bool) override { }
+    void SetGeometry(const CKRect&) override { }
+    void SetBounds(const CKRect&) override { }
+    void SetToolbarShown(bool) override { }
+    void Raise() override { }
+    void OpenDialog(int, std::any) override { }
+    void AskFileName(int, CWFileDialogRequest) override { }
+    void ShowValuePopup(const CWValuePopupState&) override { }
+    void HideValuePopup() override { }
+    void Print(QPicture, QSize) override { }
+    void CopyToClipboard(QPicture, QSize) override { }
+    void Dispose() override { }
+
+    CWPlotFrame frame;
+};
+
+// Noise with a few tones at 2.4 GHz.
+std::unique_ptr<CKCArrayTD> Block(int n)
+{
+    auto block = std::make_unique<CKCArrayTD>(n);
+    std::mt19937 random(5);
+    std::normal_distribution<float> noise(0.0f, 1e-3f);
+    CKComplex* data = block->GetData();
+    for (int i = 0; i < n; i++) {
+        const double t = i / kSampleRate;
+        data[i].Set(0.3 * std::cos(2 * M_PI * 1.1e6 * t) + noise(random),
+            0.3 * std::sin(2 * M_PI * 1.1e6 * t) + 0.01 * std::sin(2 * M_PI * -2.3e6 * t) + noise(random));
+    }
+    block->SetSampleRate(kSampleRate);
+    block->SetCenterFreq(2.4e9);
+    block->SetSpan(kSpan);
+    return block;
+}
+
+std::unique_ptr<CWPlotSAWndw> MakeWindow(const std::shared_ptr<LatestFrameView>& view)
+{
+    auto window = std::make_unique<CWPlotSAWndw>(L"Spectrum 1");
+    window->Create(view, { 0, 0, kCanvasWidth, kCanvasHeight });
+    CWPlotInput resize;
+    resize.type = CWPlotInput::Type::Resize;
+    resize.clientSize = QSize(kCanvasWidth, kCanvasHeight);
+    resize.canvas = { 0, 0, kCanvasWidth, kCanvasHeight };
+    window->OnViewInput(resize);
+    return window;
+}
+
+// The process's processor time: on a shared machine it counts what the work
+// costs, not how long other processes held the cores (the painter's own
+// helper threads included).
+double ProcessSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// Processor seconds per call of work, over a batch of calls.
+template <class Work>
+double PerCall(int calls, Work&& work)
+{
+    const double start = ProcessSeconds();
+    for (int i = 0; i < calls; i++)
+        work();
+    return (ProcessSeconds() - start) / calls;
+}
+
+// The window fed one block size, from arrival to published frame.
+class Window
+{
+public:
+    explicit Window(int n)
+        : block(Block(n))
+        , view(std::make_shared<LatestFrameView>())
+        , window(MakeWindow(view))
+    {
+    }
+
+    void Arrive()
+    {
+        window->SetData(block.get());
+        window->ComputeSpectrum();
+    }
+
+    void Draw()
+    {
+        window->DrawPlot();
+        benchmark::DoNotOptimize(view->frame.image.constBits());
+    }
+
+    // The averaged spectrum alone, as the window runs it.
+    void Spectrum() { window->avgSpectrum->Compute(); }
+
+    int Segments() const { return window->avgSpectrum->GetNumAvgs(); }
+
+    // The length of the transforms of the spectrum's chirp-z transform.
+    int TransformLength() const
+    {
+        const CKAvgSpectrum& spectrum = *window->avgSpectrum;
+        CKCZT czt;
+        czt.SetTimeParameters(0.0, 1.0 / kSampleRate, spectrum.GetWindowLength());
+        czt.SetFreqParameters(spectrum.GetStartFreq(), spectrum.GetFreqStep(), spectrum.GetNumFreqs());
+        czt.Initialize(1);
+        return czt.GetFFTLength();
+    }
+
+private:
+    std::unique_ptr<CKCArrayTD> block;
+    std::shared_ptr<LatestFrameView> view;
+    std::unique_ptr<CWPlotSAWndw> window;
+};
+
+// The transforms the window's computation executes for one block: the
+// kernel's forward transform, then per segment a forward and an inverse
+// transform of the chirp-z transform's length, out of place.
+class BareTransforms
+{
+public:
+    BareTransforms(int segments, int length)
+        : segments(segments)
+        , a(AllocComplexBuffer(length))
+        , b(AllocComplexBuffer(length))
+        , kernel(AllocComplexBuffer(length))
+    {
+        forward = CKFFTPlanCache::Instance().GetPlan(length, FFTW_FORWARD, A(a), A(b));
+        inverse = CKFFTPlanCache::Instance().GetPlan(length, FFTW_BACKWARD, A(b), A(a));
+        for (int i = 0; i < length; i++) {
+            a.get()[i].Set(std::cos(0.01 * i * i), std::sin(0.01 * i * i));
+            kernel.get()[i] = a.get()[i];
+        }
+    }
+
+    void Run()
+    {
+        fftwf_execute_dft(forward, A(kernel), A(b));
+        for (int k = 0; k < segments; k++) {
+            fftwf_execute_dft(forward, A(a), A(b));
+            fftwf_execute_dft(inverse, A(b), A(a));
+        }
+        benchmark::DoNotOptimize(a.get());
+    }
+
+private:
+    static fftwf_complex* A(const CKComplexBuffer& buffer) { return reinterpret_cast<fftwf_complex*>(buffer.get()); }
+
+    int segments;
+    CKComplexBuffer a;
+    CKComplexBuffer b;
+    CKComplexBuffer kernel;
+    fftwf_plan forward;
+    fftwf_plan inverse;
+};
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+// The machine is shared, so load comes and goes: the window and the bare
+// transforms are timed in processor time in alternating rounds, and the
+// median of the per-round ratios is the figure. Columns: the whole way from block to frame;
+// of it the arrival (copy of the block, spectrum, dBm, measurement), the
+// averaged spectrum alone and the frame (plot rendered and published); the
+// bare transforms.
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    constexpr int rounds = 21;
+    constexpr int calls = 20;
+    std::printf("%-22s %9s %9s %9s %9s %9s %7s\n", "block to frame, us", "total", "arrival", "spectrum", "frame",
+        "FFTW", "ratio");
+    for (int log2n : { 16, 20 }) {
+        Window window(1 << log2n);
+        window.Arrive();
+        BareTransforms bare(window.Segments(), window.TransformLength());
+        std::vector<double> totals, arrivals, spectra, frames, transforms, ratios;
+        for (int round = 0; round <= rounds; round++) {
+            const double arrival = PerCall(calls, [&] { window.Arrive(); });
+            const double spectrum = PerCall(calls, [&] { window.Spectrum(); });
+            const double frame = PerCall(calls, [&] { window.Draw(); });
+            const double total = PerCall(calls, [&] {
+                window.Arrive();
+                window.Draw();
+            });
+            const double reference = PerCall(calls, [&] { bare.Run(); });
+            if (round == 0) // warm-up
+                continue;
+            totals.push_back(total);
+            arrivals.push_back(arrival);
+            spectra.push_back(spectrum);
+            frames.push_back(frame);
+            transforms.push_back(reference);
+            ratios.push_back(total / reference);
+        }
+        std::sort(ratios.begin(), ratios.end());
+        std::printf("2^%-20d %9.1f %9.1f %9.1f %9.1f %9.1f %7.2f   (%.2f .. %.2f), target <= 1.5\n", log2n,
+            Median(totals) * 1e6, Median(arrivals) * 1e6, Median(spectra) * 1e6, Median(frames) * 1e6,
+            Median(transforms) * 1e6, Median(ratios), ratios.front(), ratios.back());
+    }
+    return 0;
+}

@@ -1,0 +1,32 @@
+#include "plotting/CWImagePlotLimits.h"
+
+#include <cmath>
+
+void CWImagePlotLimits::ResolveFreq(const CKCArrayTD& block, bool autoFreq, double& startFreq, double& stopFreq)
+{
+    const double fs = block.GetSampleRate();
+    const double span = block.GetSpan();
+    if (autoFreq) {
+        if (!block.IsComplex()) {
+            startFreq = 0.0;
+            stopFreq = span > 0.0 ? span : fs / 2.0;
+        } else if (span > 0.0) {
+            startFreq = -span / 2.0;
+            stopFreq = span / 2.0;
+        } else {
+            startFreq = -fs / 2.0;
+            stopFreq = fs / 2.0;
+        }
+    } else if (!(stopFreq > startFreq)) {
+        startFreq = -fs / 2.0;
+        stopFreq = fs / 2.0;
+    }
+}
+
+void CWImagePlotLimits::ResolvePowerScale(float& powerMin, float& powerMax)
+{
+    if (!std::isfinite(powerMin) || !std::isfinite(powerMax) || !(powerMax > powerMin + 1.0f)) {
+        powerMin = -100.0f;
+        powerMax = 0.0f;
+    }
+}

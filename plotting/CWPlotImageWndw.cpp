@@ -1,0 +1,140 @@
+#include "plotting/CWPlotImageWndw.h"
+
+#include <QPainter>
+#include <QPicture>
+
+#include <algorithm>
+
+#include "plotting/CWColors.h"
+#include "plotting/CWPlotImageFile.h"
+
+CWPlotImageWndw::CWPlotImageWndw(
+    const char* className, int toolbarId, std::vector<CKMenuItem> menu, MenuIds ids, ImageFile imageFile)
+    : CWPlotWindow(className, toolbarId)
+    , ids(ids)
+    , imageFile(std::move(imageFile))
+{
+    SetMenu(std::move(menu));
+}
+
+void CWPlotImageWndw::Create(std::shared_ptr<IPlotView> newView, const CKRect& rect)
+{
+    AttachView(std::move(newView), rect);
+    ResizeOffScreenBitmap();
+    Repaint();
+}
+
+void CWPlotImageWndw::SetColorScheme(bool screen)
+{
+    screenColors = screen;
+    textColor = screen ? 10 : 0;
+    backgroundColor = screen ? 0 : 1;
+}
+
+QSize CWPlotImageWndw::PictureSize() const
+{
+    return { freqAxisRect.right, std::max(freqAxisRect.bottom, rbwNoteRect.bottom) + 1 };
+}
+
+QImage CWPlotImageWndw::RenderPicture()
+{
+    QImage image(PictureSize(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.fillRect(image.rect(), QColor::fromRgb(CWColors::GetRGBColor(backgroundColor)));
+    PaintPlot(painter, false);
+    return image;
+}
+
+void CWPlotImageWndw::SaveImageFile(const std::wstring& fileName, int filter)
+{
+    CWPlotImageFile::Save(RenderPicture(), CWPlotImageFile::WithExtension(fileName, filter), filter);
+}
+
+// The picture in the paper colours; the window's own colours return at once,
+// whatever the user does with the print dialog.
+void CWPlotImageWndw::PrintPicture()
+{
+    const bool screen = screenColors;
+    SetColorScheme(false);
+    QPicture picture;
+    {
+        QPainter painter(&picture);
+        painter.fillRect(QRect(QPoint(0, 0), PictureSize()), QColor::fromRgb(CWColors::GetRGBColor(backgroundColor)));
+        PaintPlot(painter, true);
+    }
+    SetColorScheme(screen);
+    if (View())
+        View()->Print(std::move(picture), PictureSize());
+}
+
+void CWPlotImageWndw::Render(QPainter& painter, bool widePen)
+{
+    painter.fillRect(QRect(QPoint(0, 0), CanvasSize()), QColor::fromRgb(CWColors::GetRGBColor(backgroundColor)));
+    PaintPlot(painter, widePen);
+}
+
+void CWPlotImageWndw::OnCanvasResized(int width, int height)
+{
+    if (QSize(width, height) == canvasSize)
+        return;
+    canvasSize = QSize(width, height);
+    OnCanvasSizeChanged(width, height);
+}
+
+void CWPlotImageWndw::OnCommand(const CWPlotInput& command)
+{
+    const int id = command.id;
+    if (id == ids.copyImage) {
+        CopyImage();
+    } else if (id == ids.saveImage) {
+        if (command.fileName.empty()) {
+            CWFileDialogRequest request = CWPlotImageFile::SaveRequest(imageFile.defaultName);
+            request.selectedFilter = imageFile.filter;
+            AskFileName(id, std::move(request));
+        } else {
+            SaveImageFile(command.fileName, command.filter);
+        }
+    } else if (id == ids.printImage) {
+        PrintPicture();
+    } else if (id == ids.settings) {
+        DoSettingsDialog();
+    } else if (id == ids.gridOn) {
+        gridOn = !gridOn;
+        Repaint();
+    } else if (id == ids.screenColors || id == ids.paperColors) {
+        SetColorScheme(id == ids.screenColors);
+        Repaint();
+    } else if (id == ids.showToolbar) {
+        ShowToolbar(!toolbarShown);
+    } else {
+        CWPlotWindow::OnCommand(command);
+    }
+}
+
+bool CWPlotImageWndw::IsMenuItemChecked(int id) const
+{
+    if (id == ids.gridOn)
+        return gridOn;
+    if (id == ids.screenColors)
+        return screenColors;
+    if (id == ids.paperColors)
+        return !screenColors;
+    return false;
+}
+
+std::uint32_t CWPlotImageWndw::CanvasColor() const
+{
+    return CWColors::GetRGBColor(backgroundColor) & 0xFFFFFF;
+}
+
+void CWPlotImageWndw::AddFreqAxisAndNotations(CWImagePlotLayout& layout, double start, double stop, double rbw) const
+{
+    plotPainter.FreqAxis(layout, plotRect, freqAxisRect, start, stop, gridOn, textColor);
+    plotPainter.Notations(layout, rbwNoteRect, spanNoteRect, rbw, stop - start, textColor);
+}
+
+bool CWPlotImageWndw::InPlot(QPoint point) const
+{
+    return point.x() >= plotRect.left && point.x() < plotRect.right && point.y() >= plotRect.top
+        && point.y() < plotRect.bottom;
+}

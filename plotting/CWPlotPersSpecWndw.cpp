@@ -1,0 +1,252 @@
+#include "plotting/CWPlotPersSpecWndw.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+#include "core/CKCFormat.h"
+#include "core/CKErrorBoundary.h"
+#include "plotting/CKAxisScale.h"
+#include "plotting/CWPlot2D.h"
+#include "plotting/CWPlotImageFile.h"
+#include "resources/CKToolbarTemplates.h"
+
+namespace {
+
+constexpr int kPlotLeft = 128;
+constexpr int kPlotTop = 10;
+constexpr int kBelow = 40;
+constexpr int kRight = 30;
+constexpr int kMinPlotSize = 100;
+
+} // namespace
+
+CWPlotPersSpecWndw::CWPlotPersSpecWndw()
+    : CWPlotImageWndw("CWPlotPersSpecWndw", IDR_PERS_SPEC_TOOLBAR, CKMenuTemplates::PersSpecContextMenu(),
+          { IDM_PERS_COPY_IMAGE, IDM_PERS_SAVE_IMAGE, IDM_PERS_PRINT_IMAGE, IDM_PERS_SETTINGS, IDM_PERS_GRID_ON,
+              IDM_PERS_SCREEN_COLORS, IDM_PERS_PAPER_COLORS, IDM_PERS_SHOW_TOOLBAR },
+          { L"Persistence spectrum.png", CWPlotImageFile::kPng })
+{
+    currentTool = kLocationTool;
+    rbwNoteRect = { 2, 10, 52, 40 };
+    spanNoteRect = { 2, 50, 52, 80 };
+    plotRect = { kPlotLeft, kPlotTop, kPlotLeft, kPlotTop };
+    model.powerMin = -130.0f;
+    model.powerMax = -30.0f;
+    ResizePlot(model.numPowerPoints, model.numFreqPoints);
+}
+
+void CWPlotPersSpecWndw::SetInputData(const CKCArrayTD* block)
+{
+    try {
+        if (!block)
+            throw CKError(CKERR_NULL_INPUT_DATA);
+        if (!inputData)
+            inputData = std::make_unique<CKCArrayTD>();
+        inputData->Set(block);
+    } catch (std::bad_alloc&) {
+        throw CKError(CKERR_ALLOC_MEMORY, "CWPlotPersSpecWndw::SetInputData");
+    } catch (CKError& e) {
+        e.AddTrace("CWPlotPersSpecWndw::SetInputData");
+        throw;
+    }
+}
+
+void CWPlotPersSpecWndw::Compute()
+{
+    if (!inputData || inputData->GetNumPoints() <= 0 || !inputData->GetData())
+        return;
+    try {
+        model.Compute(settings, *inputData);
+        drawn = true;
+    } catch (std::bad_alloc&) {
+        throw CKError(CKERR_ALLOC_MEMORY, "CWPlotPersSpecWndw::Compute");
+    } catch (CKError& e) {
+        e.AddTrace("CWPlotPersSpecWndw::Compute");
+        throw;
+    }
+}
+
+void CWPlotPersSpecWndw::ClearPlot()
+{
+    model.ResetPlot();
+    Repaint();
+}
+
+void CWPlotPersSpecWndw::ResizePlot(int height, int width)
+{
+    if (height <= 0 || width <= 0)
+        return;
+    plotRect.right = plotRect.left + width;
+    plotRect.bottom = plotRect.top + height;
+    model.SetSize(width, height);
+    freqAxisRect = { plotRect.left - 50, plotRect.bottom, plotRect.right + 50, plotRect.bottom + 40 };
+    powerAxisRect = { plotRect.left - 71, plotRect.top, plotRect.left - 1, plotRect.bottom };
+}
+
+bool CWPlotPersSpecWndw::PointToValue(QPoint point, float& power, double& frequency) const
+{
+    power = 0.0f;
+    frequency = 0.0;
+    if (!InPlot(point))
+        return false;
+    const int width = plotRect.right - plotRect.left;
+    const int height = plotRect.bottom - plotRect.top;
+    frequency = (point.x() - plotRect.left) * (model.stopFreq - model.startFreq) / (width - 1) + model.startFreq;
+    power = static_cast<float>(
+        (plotRect.bottom - point.y() - 1) * (model.powerMax - model.powerMin) / (height - 1) + model.powerMin);
+    return true;
+}
+
+// ---- painting ----
+
+void CWPlotPersSpecWndw::PaintPlot(QPainter& painter, bool widePen)
+{
+    if (!drawn)
+        return;
+    if (model.drawn)
+        model.Paint(painter, plotRect.left, plotRect.top);
+    CWImagePlotLayout layout;
+    AddFreqAxisAndNotations(layout, settings.centerFreq + model.startFreq, settings.centerFreq + model.stopFreq,
+        settings.actualRBW);
+    try {
+        std::wstring caption;
+        double scale = 1.0;
+        CKAxisScale::MakeAxisLabel(AXIS_MAG_DBM, model.powerMin, model.powerMax, caption, scale);
+        const double min = model.powerMin;
+        const double span = model.powerMax - model.powerMin;
+        plotPainter.VerticalAxis(layout, plotRect, powerAxisRect, caption,
+            [&](int k) { return CKCFormat::FormatW("%.2f", min + k * span / 10.0); }, gridOn, textColor);
+    } catch (CKError&) {
+        // a failing axis is left out
+    }
+    plotPainter.Draw(painter, layout, widePen);
+}
+
+// ---- tools ----
+
+void CWPlotPersSpecWndw::OnMouseDown(QPoint point)
+{
+    Raise();
+    if (!InPlot(point) || !model.drawn)
+        return;
+    if (currentTool == kLocationTool) {
+        float power = 0;
+        double frequency = 0;
+        PointToValue(point, power, frequency);
+        if (View())
+            View()->ShowValuePopup(
+                { point.x(), point.y(), frequency + settings.centerFreq, power, AXIS_FREQ, AXIS_MAG_DBM });
+        return;
+    }
+    zoomDragPower = true;
+}
+
+void CWPlotPersSpecWndw::OnMouseUp(QPoint, QPoint dragStart, QPoint dragEnd)
+{
+    if (currentTool == kLocationTool && View())
+        View()->HideValuePopup();
+    if (!zoomDragPower)
+        return;
+    zoomDragPower = false;
+    try {
+        ApplyPowerZoom(dragStart, dragEnd);
+    } catch (...) {
+        CKError error = CKErrorBoundary::CurrentError();
+        ShowHandlerError(error, "OnLButtonUp");
+    }
+}
+
+void CWPlotPersSpecWndw::ApplyPowerZoom(QPoint start, QPoint end)
+{
+    // A point released outside the plot counts as its nearest plot pixel.
+    const auto inside = [this](QPoint p) {
+        return QPoint(std::clamp(p.x(), plotRect.left, plotRect.right - 1),
+            std::clamp(p.y(), plotRect.top, plotRect.bottom - 1));
+    };
+    float first = 0;
+    float second = 0;
+    double frequency = 0;
+    PointToValue(inside(start), first, frequency);
+    PointToValue(inside(end), second, frequency);
+    double low = std::min(first, second);
+    double high = std::max(first, second);
+    CWPlot2D::MakeNiceLimits(low, high, high - low > 80.0 ? 10.0 : 0.0);
+    settings.powerScaleMin = static_cast<float>(low);
+    settings.powerScaleMax = static_cast<float>(high);
+    model.ResetPlot();
+    Compute();
+    Repaint();
+}
+
+void CWPlotPersSpecWndw::OnCommand(const CWPlotInput& command)
+{
+    switch (command.id) {
+    case ID_PERS_LOCATION_TOOL:
+        currentTool = kLocationTool;
+        Publish();
+        return;
+    case ID_PERS_VERT_ZOOM_TOOL:
+        currentTool = kPowerZoomTool;
+        Publish();
+        return;
+    case ID_PERS_AXES_LIMITS:
+        DoSettingsDialog();
+        return;
+    case IDM_PERS_RESET:
+        ClearPlot();
+        return;
+    default:
+        CWPlotImageWndw::OnCommand(command);
+    }
+}
+
+CWDragShape CWPlotPersSpecWndw::DragShapeOfTool(int tool) const
+{
+    return tool == kPowerZoomTool ? CWDragShape::VerticalBand : CWDragShape::None;
+}
+
+int CWPlotPersSpecWndw::CursorOfTool(int tool) const
+{
+    return tool == kPowerZoomTool ? kPowerZoomCursor : kLocationCursor;
+}
+
+bool CWPlotPersSpecWndw::IsToolbarButtonChecked(int id) const
+{
+    return (id == ID_PERS_LOCATION_TOOL && currentTool == kLocationTool)
+        || (id == ID_PERS_VERT_ZOOM_TOOL && currentTool == kPowerZoomTool);
+}
+
+// ---- size and settings ----
+
+void CWPlotPersSpecWndw::OnCanvasSizeChanged(int width, int height)
+{
+    try {
+        ResizePlot(std::max(kMinPlotSize, height - kPlotTop - kBelow), std::max(kMinPlotSize, width - kPlotLeft - kRight));
+        Compute();
+    } catch (...) {
+        CKError error = CKErrorBoundary::CurrentError();
+        ShowHandlerError(error, "OnSize");
+    }
+}
+
+void CWPlotPersSpecWndw::DoSettingsDialog()
+{
+    if (View())
+        View()->OpenDialog(PLOT_DIALOG_PERS_SETTINGS, settings.ToDialog());
+}
+
+void CWPlotPersSpecWndw::OnDialogResult(int dialogKind, const std::any& result)
+{
+    if (dialogKind != PLOT_DIALOG_PERS_SETTINGS)
+        return;
+    try {
+        if (settings.FromDialog(std::any_cast<const CWPlotPersSpecDlgRecord&>(result)))
+            model.ResetPlot();
+        Compute();
+        Repaint();
+    } catch (...) {
+        CKError error = CKErrorBoundary::CurrentError();
+        ShowHandlerError(error, "DoSettingsDialog");
+    }
+}

@@ -1,0 +1,120 @@
+#include "plotting/CWPlotSpgm.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "core/CKArrayEdit.h"
+#include "core/CKArrayMath.h"
+#include "core/CKError.h"
+
+CWPlotSpgm::CWPlotSpgm()
+{
+    colorMap.SetType(0);
+}
+
+void CWPlotSpgm::SetNumPoints(int rows, int columns)
+{
+    try {
+        if (rows <= 0)
+            throw CKError("Invalid number of time points.");
+        if (columns <= 0)
+            throw CKError("Invalid number of frequency points.");
+        if (rows == numTimePoints && columns == numFreqPoints)
+            return;
+        spgm.SetSize(rows, columns);
+        image.SetSize(columns, rows);
+        numTimePoints = rows;
+        numFreqPoints = columns;
+        computed = false;
+    } catch (CKError& e) {
+        e.AddTrace("CWPlotSpgm::SetNumPoints");
+        throw;
+    }
+}
+
+void CWPlotSpgm::SetInputData(const CKCArrayTD& block, int first, int n)
+{
+    try {
+        const std::int64_t count = std::max(n, 0);
+        const std::int64_t size = block.GetNumPoints();
+        // Input positions [inside, after) hold block samples; zeros elsewhere.
+        const std::int64_t inside = std::clamp<std::int64_t>(-std::int64_t(first), 0, count);
+        const std::int64_t after = std::clamp<std::int64_t>(size - first, inside, count);
+        input.resize(count);
+        CKComplex* out = input.data();
+        std::fill(out, out + inside, CKComplex());
+        if (after > inside)
+            std::copy(block.GetData() + first + inside, block.GetData() + first + after, out + inside);
+        std::fill(out + after, out + count, CKComplex());
+        sampleRate = block.GetSampleRate();
+        timeOfFirstSample = block.GetTimeOfFirstSample() + CKArrayEdit::TimeShift(first, sampleRate);
+        centerFreq = block.GetCenterFreq();
+    } catch (std::bad_alloc&) {
+        throw CKError(CKERR_ALLOC_MEMORY, "CWPlotSpgm::SetInputData");
+    }
+}
+
+void CWPlotSpgm::ComputeSpgm()
+{
+    if (input.empty())
+        return;
+    try {
+        spgm.SetParameters(oneSampleTimeStep, numTimePoints, numFreqPoints, startFreq, stopFreq, timeRange, rbw);
+        spgm.SetDSPWindowShape(dspWindow);
+        spgm.SetInputData(input.data(), static_cast<int>(input.size()), sampleRate, timeOfFirstSample, centerFreq);
+        spgm.Compute();
+        startTime = spgm.GetStartTime();
+        stopTime = spgm.GetStopTime();
+        timeSpan = stopTime - startTime;
+        computed = true;
+    } catch (CKError& e) {
+        e.AddTrace("CWPlotSpgm::ComputeSpgm");
+        throw;
+    }
+}
+
+void CWPlotSpgm::Compute(CWPlotSpgmSettings& settings, const CKCArrayTD& block)
+{
+    const CWSpgmRequest used = settings.Resolve(block, numTimePoints);
+    SetInputData(block, used.firstSample, used.numInputPoints);
+    oneSampleTimeStep = false;
+    timeRange = used.timeRange;
+    startFreq = used.startFreq;
+    stopFreq = used.stopFreq;
+    rbw = used.rbw;
+    dspWindow = settings.dspWindow;
+    powerMin = settings.powerScaleMin;
+    powerMax = settings.powerScaleMax;
+    ComputeSpgm();
+    settings.StoreUsed(used);
+}
+
+void CWPlotSpgm::DrawSpgm()
+{
+    if (!computed)
+        return;
+    try {
+        const int rows = spgm.GetNumTimePoints();
+        const int columns = spgm.GetNumFreqPoints();
+        if (rows <= 0)
+            throw CKError("Invalid number of time domain points.");
+        if (columns <= 0)
+            throw CKError("Invalid number of frequency domain points.");
+        if (!spgm.GetDataPtr())
+            throw CKError("NULL pointer to output array.");
+        if (numFreqPoints != columns)
+            throw CKError("Bitmap width is not equal to the number of frequency points.");
+        rowBuffer.resize(columns);
+        // The spectrogram may hold fewer rows than the image (a short input).
+        for (int i = 0; i < std::min(numTimePoints, rows); i++) {
+            CKArrayMath::LogMagdBm(spgm.GetRowPtr(i), rowBuffer.data(), columns, -200.0f);
+            image.SetRow(i, rowBuffer.data(), columns, powerMax, powerMin, &colorMap);
+        }
+        drawn = true;
+    } catch (std::bad_alloc&) {
+        throw CKError(CKERR_ALLOC_MEMORY, "CWPlotSpgm::DrawSpgm");
+    } catch (CKError& e) {
+        e.AddTrace("CWPlotSpgm::DrawSpgm");
+        throw;
+    }
+}

@@ -1,0 +1,344 @@
+#include "plotting/CWPlotSpgmWndw.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/CKCFormat.h"
+#include "core/CKErrorBoundary.h"
+#include "plotting/CKAxisScale.h"
+#include "plotting/CWColors.h"
+#include "plotting/CWPlotImageFile.h"
+#include "resources/CKToolbarTemplates.h"
+
+namespace {
+
+// The layout's fixed places: the plot's left edge and top, and the margins
+// the axes take below and right of it.
+constexpr int kPlotLeft = 129;
+constexpr int kPlotTop = 10;
+constexpr int kBelow = 40;
+constexpr int kRight = 30;
+constexpr int kMinPlotSize = 100;
+
+} // namespace
+
+CWPlotSpgmWndw::CWPlotSpgmWndw()
+    : CWPlotImageWndw("CWPlotSpgmWndw", IDR_SPGM_TOOLBAR, CKMenuTemplates::SpgmContextMenu(),
+          { IDM_SPGM_COPY_IMAGE, IDM_SPGM_SAVE_IMAGE, IDM_SPGM_PRINT_IMAGE, IDM_SPGM_SETTINGS, IDM_SPGM_GRID_ON,
+              IDM_SPGM_SCREEN_COLORS, IDM_SPGM_PAPER_COLORS, IDM_SPGM_SHOW_TOOLBAR },
+          { L"Spectrogram.jpg", CWPlotImageFile::kJpeg })
+{
+    currentTool = kValueTool;
+    rbwNoteRect = { 3, 150, 63, 180 };
+    spanNoteRect = { 3, 190, 63, 220 };
+    plotRect = { kPlotLeft, kPlotTop, kPlotLeft, kPlotTop };
+    SetPlotSize(kMinPlotSize, kMinPlotSize);
+    MakeColorScale();
+}
+
+void CWPlotSpgmWndw::SetInputData(const CKCArrayTD* block)
+{
+    try {
+        if (!block)
+            throw CKError(CKERR_NULL_INPUT_DATA);
+        if (!inputData)
+            inputData = std::make_unique<CKCArrayTD>();
+        inputData->Set(block);
+        inputData->dateTime = block->dateTime;
+        inputData->dateTime.time.second += inputData->GetTimeOfFirstSample();
+        inputData->dateTime.Normalize();
+        inputData->SetTimeOfFirstSample(0.0);
+    } catch (std::bad_alloc&) {
+        throw CKError(CKERR_ALLOC_MEMORY, "CWPlotSpgmWndw::SetInputData");
+    } catch (CKError& e) {
+        e.AddTrace("CWPlotSpgmWndw::SetInputData");
+        throw;
+    }
+}
+
+void CWPlotSpgmWndw::SetPlotSize(int height, int width)
+{
+    if (height <= 0 || width <= 0)
+        return;
+    plotRect.right = plotRect.left + width;
+    plotRect.bottom = plotRect.top + height;
+    model.SetNumPoints(height, width);
+    freqAxisRect = { plotRect.left - 50, plotRect.bottom, plotRect.right + 50, plotRect.bottom + 40 };
+    timeAxisRect = { plotRect.left - 61, plotRect.top, plotRect.left - 1, plotRect.bottom };
+}
+
+void CWPlotSpgmWndw::Compute()
+{
+    try {
+        // The plot fills the canvas the toolbar leaves, wherever it docks.
+        const QSize canvas = CanvasSize();
+        const int height = std::max(kMinPlotSize, canvas.height() - kPlotTop - kBelow);
+        const int width = std::max(kMinPlotSize, canvas.width() - kPlotLeft - kRight);
+        if (height != model.numTimePoints || width != model.numFreqPoints)
+            SetPlotSize(height, width);
+        if (!inputData || inputData->GetNumPoints() <= 0 || !inputData->GetData())
+            return;
+        model.Compute(settings, *inputData);
+    } catch (std::bad_alloc&) {
+        throw CKError(CKERR_ALLOC_MEMORY, "CWPlotSpgmWndw::Compute");
+    } catch (CKError& e) {
+        e.AddTrace("CWPlotSpgmWndw::Compute");
+        throw;
+    }
+}
+
+void CWPlotSpgmWndw::Refresh()
+{
+    Compute();
+    model.DrawSpgm();
+    Repaint();
+}
+
+void CWPlotSpgmWndw::ClearPlot()
+{
+    model.image.ResetContent();
+    Repaint();
+}
+
+void CWPlotSpgmWndw::MakeColorScale()
+{
+    model.colorMap.SetType(settings.colorMapType);
+    colorScaleImage = model.colorMap.MakeColorScale(15, 120);
+}
+
+// ---- painting ----
+
+void CWPlotSpgmWndw::PaintColorScale(QPainter& painter, CWImagePlotLayout& layout) const
+{
+    const QRect scale(colorScaleRect.left, colorScaleRect.top, colorScaleRect.right - colorScaleRect.left,
+        colorScaleRect.bottom - colorScaleRect.top);
+    painter.drawImage(scale, colorScaleImage, QRect(0, 0, scale.width(), scale.height()));
+    // The frame, one pixel taller than the scale at the top and the bottom.
+    painter.setPen(QPen(Qt::black, 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(scale.left() - 1, scale.top() - 1, scale.width() + 1, scale.height() + 1);
+
+    const float min = model.powerMin;
+    const float max = model.powerMax;
+    const int decimals = CKAxisScale::GetNumDecimals(min, max, 6);
+    const QFontMetrics& metrics = plotPainter.Metrics();
+    for (int k = 0; k <= 5; k++) {
+        const int y = colorScaleRect.bottom - k * (colorScaleRect.bottom - colorScaleRect.top) / 5
+            + metrics.ascent() / 2;
+        layout.texts.push_back({ CKCFormat::FormatW("%.*f", decimals, min + k * (max - min) / 5.0),
+            colorScaleRect.left - 4, y, CWPlotText::kRight, CWPlotText::kBaseline, textColor });
+    }
+    layout.texts.push_back({ L"Magnitude (dBm)", powerCaptionRect.left + 1,
+        (colorScaleRect.top + colorScaleRect.bottom) / 2, CWPlotText::kCenter, CWPlotText::kTop, textColor, true });
+}
+
+void CWPlotSpgmWndw::PaintPlot(QPainter& painter, bool widePen)
+{
+    if (!model.drawn)
+        return;
+    CWImagePlotLayout layout;
+    if (!colorScaleImage.isNull())
+        PaintColorScale(painter, layout);
+    painter.drawImage(QRect(plotRect.left, plotRect.top, plotRect.right - plotRect.left, plotRect.bottom - plotRect.top),
+        model.image.MakeImage());
+    AddFreqAxisAndNotations(
+        layout, model.centerFreq + model.startFreq, model.centerFreq + model.stopFreq, model.rbw);
+    // The time axis: captions in the unit of the range, 1 to 3 decimals.
+    std::wstring caption;
+    double divisor = 1.0;
+    try {
+        CKAxisScale::MakeAxisLabel(AXIS_TIME, model.startTime, model.stopTime, caption, divisor);
+        const int decimals = std::clamp(static_cast<int>(std::lround(std::log10(divisor / 1e-6))) + 2, 1, 3);
+        const double start = model.startTime;
+        const double span = model.stopTime - model.startTime;
+        plotPainter.VerticalAxis(layout, plotRect, timeAxisRect, caption,
+            [&](int k) { return CKCFormat::FormatW("%.*f", decimals, (start + k * span / 10.0) / divisor); },
+            gridOn, textColor);
+    } catch (CKError&) {
+        // a failing axis is left out
+    }
+    plotPainter.Draw(painter, layout, widePen);
+}
+
+// ---- tools ----
+
+void CWPlotSpgmWndw::PointToValue(QPoint point, double& time, double& freq)
+{
+    const CKAltTDSpgm& spgm = model.GetSpgm();
+    const int rows = spgm.GetNumTimePoints();
+    const int columns = spgm.GetNumFreqPoints();
+    const double startTime = spgm.GetStartTime();
+    const double startFreq = spgm.GetStartFreq();
+    time = rows > 1 ? startTime + (spgm.GetStopTime() - startTime) * (plotRect.bottom - point.y() - 1) / (rows - 1)
+                    : startTime;
+    freq = columns > 1 ? startFreq + (spgm.GetStopFreq() - startFreq) * (point.x() - plotRect.left) / (columns - 1)
+                       : startFreq;
+}
+
+void CWPlotSpgmWndw::OnMouseDown(QPoint point)
+{
+    Raise();
+    if (!InPlot(point) || !model.computed)
+        return;
+    if (currentTool == kValueTool) {
+        double time = 0;
+        double freq = 0;
+        PointToValue(point, time, freq);
+        if (View())
+            View()->ShowValuePopup({ point.x(), point.y(), freq + model.centerFreq, time, AXIS_FREQ, AXIS_TIME });
+        return;
+    }
+    zoomDragTime = currentTool == kTimeZoomTool;
+    zoomDragFreq = currentTool == kFreqZoomTool;
+    zoomDragBoth = currentTool == kBothZoomTool;
+}
+
+void CWPlotSpgmWndw::OnMouseUp(QPoint, QPoint dragStart, QPoint dragEnd)
+{
+    if (currentTool == kValueTool && View())
+        View()->HideValuePopup();
+    if (!zoomDragTime && !zoomDragFreq && !zoomDragBoth)
+        return;
+    const int tool = zoomDragTime ? kTimeZoomTool : zoomDragFreq ? kFreqZoomTool : kBothZoomTool;
+    zoomDragTime = zoomDragFreq = zoomDragBoth = false;
+    try {
+        ApplyZoom(tool, dragStart, dragEnd);
+    } catch (...) {
+        CKError error = CKErrorBoundary::CurrentError();
+        ShowHandlerError(error, "OnLButtonUp");
+    }
+}
+
+void CWPlotSpgmWndw::ApplyZoom(int tool, QPoint start, QPoint end)
+{
+    CKAltTDSpgm& spgm = model.GetSpgm();
+    double times[2];
+    double freqs[2];
+    const QPoint points[2] = { start, end };
+    for (int i = 0; i < 2; i++) {
+        double time = 0;
+        double freq = 0;
+        PointToValue(points[i], time, freq);
+        spgm.GetValue(time, freq, times[i], freqs[i], true);
+    }
+    const double lowTime = std::min(times[0], times[1]);
+    const double highTime = std::max(times[0], times[1]);
+    if (tool == kTimeZoomTool || tool == kBothZoomTool) {
+        settings.autoTimeRange = false;
+        settings.startTime = lowTime;
+        settings.timeRange = highTime - lowTime;
+    }
+    if (tool == kFreqZoomTool || tool == kBothZoomTool) {
+        settings.autoFreq = false;
+        settings.startFreq = std::min(freqs[0], freqs[1]);
+        settings.stopFreq = std::max(freqs[0], freqs[1]);
+    }
+    Refresh();
+}
+
+void CWPlotSpgmWndw::DoToolbarAutoLimits()
+{
+    settings.autoTimeRange = true;
+    settings.autoFreq = true;
+    settings.startTime = 0.0;
+    Refresh();
+}
+
+void CWPlotSpgmWndw::OnCommand(const CWPlotInput& command)
+{
+    switch (command.id) {
+    case ID_SPGM_VALUE_TOOL:
+    case ID_SPGM_TIME_ZOOM_TOOL:
+    case ID_SPGM_FREQ_ZOOM_TOOL:
+    case ID_SPGM_BOTH_ZOOM_TOOL:
+        currentTool = command.id == ID_SPGM_VALUE_TOOL ? kValueTool
+            : command.id == ID_SPGM_TIME_ZOOM_TOOL     ? kTimeZoomTool
+            : command.id == ID_SPGM_FREQ_ZOOM_TOOL     ? kFreqZoomTool
+                                                       : kBothZoomTool;
+        Publish();
+        return;
+    case ID_SPGM_AUTO_LIMITS:
+        try {
+            DoToolbarAutoLimits();
+        } catch (...) {
+            CKError error = CKErrorBoundary::CurrentError();
+            ShowHandlerError(error, "DoToolbarAutoLimits");
+        }
+        return;
+    default:
+        CWPlotImageWndw::OnCommand(command);
+    }
+}
+
+CWDragShape CWPlotSpgmWndw::DragShapeOfTool(int tool) const
+{
+    switch (tool) {
+    case kTimeZoomTool:
+        return CWDragShape::VerticalBand;
+    case kFreqZoomTool:
+        return CWDragShape::HorizontalBand;
+    case kBothZoomTool:
+        return CWDragShape::Rectangle;
+    default:
+        return CWDragShape::None;
+    }
+}
+
+int CWPlotSpgmWndw::CursorOfTool(int tool) const
+{
+    switch (tool) {
+    case kTimeZoomTool:
+        return kTimeZoomCursor;
+    case kFreqZoomTool:
+        return kFreqZoomCursor;
+    case kBothZoomTool:
+        return kBothZoomCursor;
+    default:
+        return kValueCursor;
+    }
+}
+
+bool CWPlotSpgmWndw::IsToolbarButtonChecked(int id) const
+{
+    return (id == ID_SPGM_VALUE_TOOL && currentTool == kValueTool)
+        || (id == ID_SPGM_TIME_ZOOM_TOOL && currentTool == kTimeZoomTool)
+        || (id == ID_SPGM_FREQ_ZOOM_TOOL && currentTool == kFreqZoomTool)
+        || (id == ID_SPGM_BOTH_ZOOM_TOOL && currentTool == kBothZoomTool);
+}
+
+// ---- size and settings ----
+
+void CWPlotSpgmWndw::OnCanvasSizeChanged(int, int)
+{
+    try {
+        Compute();
+        model.DrawSpgm();
+    } catch (...) {
+        CKError error = CKErrorBoundary::CurrentError();
+        ShowHandlerError(error, "OnSize");
+    }
+}
+
+void CWPlotSpgmWndw::DoSettingsDialog()
+{
+    if (View())
+        View()->OpenDialog(PLOT_DIALOG_SPGM_SETTINGS, settings.ToDialog());
+}
+
+void CWPlotSpgmWndw::OnDialogResult(int dialogKind, const std::any& result)
+{
+    if (dialogKind != PLOT_DIALOG_SPGM_SETTINGS)
+        return;
+    try {
+        const CWSpgmDialogChange change = settings.FromDialog(std::any_cast<const CWPlotSpgmDlgRecord&>(result));
+        if (change.colorMap)
+            MakeColorScale();
+        if (change.settings || change.colorMap)
+            Refresh();
+    } catch (...) {
+        CKError error = CKErrorBoundary::CurrentError();
+        ShowHandlerError(error, "DoSettingsDialog");
+    }
+}

@@ -1,0 +1,56 @@
+#include "plotting/gui/CWPlotSADlg.h"
+
+#include <QPushButton>
+
+#include "core/gui/CWDialogBuilder.h"
+#include "core/gui/CWUnitsButton.h"
+#include "plotting/gui/CWSpectrumDlgControls.h"
+#include "resources/CKDialogTemplates.h"
+
+using Controls = CWSpectrumDlgControls;
+
+CWPlotSADlg::CWPlotSADlg(QWidget* parent, const CWPlotSADlgRecord& record)
+    : QDialog(parent)
+    , record(record)
+{
+    CWDialogBuilder::Build(CKDialogTemplates::SpectrumDialog(), this);
+    startUnits = Controls::ReplaceWithUnitsButton(this, IDC_SA_START_UNITS, UNITS_MHZ);
+    stopUnits = Controls::ReplaceWithUnitsButton(this, IDC_SA_STOP_UNITS, UNITS_MHZ);
+    rbwUnits = Controls::ReplaceWithUnitsButton(this, IDC_SA_RBW_UNITS, UNITS_KHZ);
+
+    const auto uncheck = [this](int id) { return [this, id] { Controls::SetChecked(this, id, false); }; };
+    Controls::OnUserEdit(this, IDC_SA_START_FREQ, startUnits, uncheck(IDC_SA_AUTO_FREQ));
+    Controls::OnUserEdit(this, IDC_SA_STOP_FREQ, stopUnits, uncheck(IDC_SA_AUTO_FREQ));
+    Controls::OnUserEdit(this, IDC_SA_RBW, rbwUnits, uncheck(IDC_SA_AUTO_RBW));
+    Controls::OnUserEdit(this, IDC_SA_NUM_AVGS, nullptr, uncheck(IDC_SA_AUTO_AVGS));
+    connect(CWDialogBuilder::Control<QPushButton>(this, IDC_SA_ACCEPT), &QPushButton::clicked, this,
+        &CWPlotSADlg::OnAccept);
+    connect(CWDialogBuilder::Control<QPushButton>(this, IDC_SA_CANCEL), &QPushButton::clicked, this,
+        &QDialog::reject);
+    Fill();
+}
+
+void CWPlotSADlg::Fill()
+{
+    Controls::ShowFrequency(this, IDC_SA_START_FREQ, startUnits, record.startFreq);
+    Controls::ShowFrequency(this, IDC_SA_STOP_FREQ, stopUnits, record.stopFreq);
+    Controls::SetChecked(this, IDC_SA_AUTO_FREQ, record.autoFreqLimits);
+    Controls::ShowCount(this, IDC_SA_NUM_FREQS, record.numFreqs);
+    Controls::ShowFrequency(this, IDC_SA_RBW, rbwUnits, record.rbw);
+    Controls::SetChecked(this, IDC_SA_AUTO_RBW, record.autoRBW);
+    Controls::ShowCount(this, IDC_SA_NUM_AVGS, record.numAvgs);
+    Controls::SetChecked(this, IDC_SA_AUTO_AVGS, record.autoNumAvgs);
+}
+
+void CWPlotSADlg::OnAccept()
+{
+    record.autoFreqLimits = Controls::IsChecked(this, IDC_SA_AUTO_FREQ);
+    Controls::ReadFrequency(this, IDC_SA_START_FREQ, startUnits, record.startFreq);
+    Controls::ReadFrequency(this, IDC_SA_STOP_FREQ, stopUnits, record.stopFreq);
+    Controls::ReadCount(this, IDC_SA_NUM_FREQS, record.numFreqs);
+    record.autoRBW = Controls::IsChecked(this, IDC_SA_AUTO_RBW);
+    Controls::ReadFrequency(this, IDC_SA_RBW, rbwUnits, record.rbw);
+    record.autoNumAvgs = Controls::IsChecked(this, IDC_SA_AUTO_AVGS);
+    Controls::ReadCount(this, IDC_SA_NUM_AVGS, record.numAvgs);
+    accept();
+}

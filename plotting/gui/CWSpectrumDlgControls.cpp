@@ -1,0 +1,94 @@
+#include "plotting/gui/CWSpectrumDlgControls.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+
+#include "core/CKCFormat.h"
+#include "core/gui/CWDialogBuilder.h"
+#include "core/gui/CWUnitsButton.h"
+
+namespace {
+
+QLineEdit* Edit(const QDialog* dialog, int id)
+{
+    return CWDialogBuilder::Control<QLineEdit>(dialog, id);
+}
+
+QCheckBox* Check(const QDialog* dialog, int id)
+{
+    return CWDialogBuilder::Control<QCheckBox>(dialog, id);
+}
+
+} // namespace
+
+CWUnitsButton* CWSpectrumDlgControls::ReplaceWithUnitsButton(QDialog* dialog, int id, int units)
+{
+    QWidget* place = CWDialogBuilder::Control<QWidget>(dialog, id);
+    auto* button = new CWUnitsButton(units, dialog);
+    button->setGeometry(place->geometry());
+    button->setFont(dialog->font());
+    delete place;
+    button->setObjectName(QString::number(id));
+    button->BuildMenu();
+    button->show();
+    return button;
+}
+
+void CWSpectrumDlgControls::ShowFrequency(QDialog* dialog, int editId, CWUnitsButton* button, double value)
+{
+    button->SetUnitsForValue(value);
+    Edit(dialog, editId)->setText(QString::fromStdString(CKCFormat::Format("%.3f", value / button->GetMultiplier())));
+}
+
+void CWSpectrumDlgControls::ShowCount(QDialog* dialog, int editId, int value)
+{
+    Edit(dialog, editId)->setText(QString::number(value));
+}
+
+void CWSpectrumDlgControls::SetChecked(QDialog* dialog, int id, bool checked)
+{
+    Check(dialog, id)->setChecked(checked);
+}
+
+bool CWSpectrumDlgControls::IsChecked(const QDialog* dialog, int id)
+{
+    return Check(dialog, id)->isChecked();
+}
+
+bool CWSpectrumDlgControls::ReadFrequency(
+    const QDialog* dialog, int editId, const CWUnitsButton* button, double& value)
+{
+    const QByteArray text = Edit(dialog, editId)->text().toUtf8();
+    double number = 0;
+    size_t consumed = 0;
+    if (!CKCFormat::ParseDouble(text.constData(), number, consumed))
+        return false;
+    value = number * button->GetMultiplier();
+    return true;
+}
+
+bool CWSpectrumDlgControls::ReadCount(const QDialog* dialog, int editId, int& value)
+{
+    // "%d" skips leading white space.
+    const QByteArray text = Edit(dialog, editId)->text().trimmed().toUtf8();
+    int number = 0;
+    size_t consumed = 0;
+    if (!CKCFormat::ParseInt(text.constData(), number, consumed))
+        return false;
+    value = number;
+    return true;
+}
+
+void CWSpectrumDlgControls::OnUserEdit(
+    QDialog* dialog, int editId, CWUnitsButton* button, const std::function<void()>& action)
+{
+    QObject::connect(Edit(dialog, editId), &QLineEdit::textEdited, dialog, action);
+    if (button != nullptr)
+        QObject::connect(button, &QPushButton::clicked, dialog, action);
+}
+
+void CWSpectrumDlgControls::OnUserClick(QDialog* dialog, int checkId, const std::function<void()>& action)
+{
+    QObject::connect(Check(dialog, checkId), &QCheckBox::clicked, dialog, action);
+}

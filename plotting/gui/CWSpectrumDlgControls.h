@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+
+class QDialog;
+class CWUnitsButton;
+
+// What the spectrum, ACPR and power-in-band dialogs share, on controls found
+// by their ids in a dialog built from its template: the units buttons that
+// take the places of hidden statics, frequencies shown and read through their
+// buttons, counts, check boxes, and the reactions to the user's edits.
+// Numbers are read as C's "%lf" and "%d" read them (the leading number, the
+// rest ignored), whatever the locale.
+class CWSpectrumDlgControls
+{
+public:
+    CWSpectrumDlgControls() = delete;
+
+    // A units button with the dialog's font where the hidden static with that
+    // id is, under the same id; its popup menu is built.
+    static CWUnitsButton* ReplaceWithUnitsButton(QDialog* dialog, int id, int units);
+
+    // The button picks the unit that suits the value; the edit shows
+    // value / factor with three decimals.
+    static void ShowFrequency(QDialog* dialog, int editId, CWUnitsButton* button, double value);
+    static void ShowCount(QDialog* dialog, int editId, int value);
+    static void SetChecked(QDialog* dialog, int id, bool checked);
+    static bool IsChecked(const QDialog* dialog, int id);
+
+    // The edit's leading number times the button's factor; false, leaving
+    // value as it was, when the text does not start with a number.
+    static bool ReadFrequency(const QDialog* dialog, int editId, const CWUnitsButton* button, double& value);
+    static bool ReadCount(const QDialog* dialog, int editId, int& value);
+
+    // Runs action when the user edits the field or clicks its units button
+    // (a unit picked from its menu counts as a click); filling the dialog
+    // from code does not.
+    static void OnUserEdit(QDialog* dialog, int editId, CWUnitsButton* button, const std::function<void()>& action);
+    // Runs action when the user clicks the check box.
+    static void OnUserClick(QDialog* dialog, int checkId, const std::function<void()>& action);
+};

@@ -1,0 +1,112 @@
+#include "plotting/gui/CWPlotSADlg.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "plotting/gui/tests/CKSpectrumDlgActions.h"
+#include "resources/CKDialogTemplates.h"
+
+using namespace CKSpectrumDlgActions;
+
+namespace {
+
+// The window's settings after a block at 1 MHz with everything automatic.
+CWPlotSADlgRecord Record()
+{
+    CWPlotSADlgRecord record;
+    record.startFreq = -500e3;
+    record.stopFreq = 500e3;
+    record.numFreqs = 501;
+    record.rbw = 2500;
+    record.numAvgs = 100;
+    return record;
+}
+
+TEST(CWPlotSADlg, ShowsTheSettingsInTheUnitsThatSuitThem)
+{
+    CWPlotSADlg dialog(nullptr, Record());
+    EXPECT_EQ(dialog.windowTitle(), "Spectrum Analyzer");
+    EXPECT_EQ(Text(dialog, IDC_SA_START_FREQ), "-500.000");
+    EXPECT_EQ(Units(dialog, IDC_SA_START_UNITS), "kHz");
+    EXPECT_EQ(Text(dialog, IDC_SA_STOP_FREQ), "500.000");
+    EXPECT_EQ(Text(dialog, IDC_SA_RBW), "2.500");
+    EXPECT_EQ(Units(dialog, IDC_SA_RBW_UNITS), "kHz");
+    EXPECT_EQ(Text(dialog, IDC_SA_NUM_FREQS), "501");
+    EXPECT_EQ(Text(dialog, IDC_SA_NUM_AVGS), "100");
+    EXPECT_TRUE(Checked(dialog, IDC_SA_AUTO_FREQ) && Checked(dialog, IDC_SA_AUTO_RBW) && Checked(dialog, IDC_SA_AUTO_AVGS));
+}
+
+TEST(CWPlotSADlg, EditingAValueUnchecksItsAutomaticChoice)
+{
+    const struct {
+        const char* what;
+        std::function<void(CWPlotSADlg&)> edit;
+        bool autoFreq, autoRBW, autoAvgs;
+    } cases[] = {
+        { "start typed", [](auto& d) { Type(d, IDC_SA_START_FREQ, "1"); }, false, true, true },
+        { "stop typed", [](auto& d) { Type(d, IDC_SA_STOP_FREQ, "1"); }, false, true, true },
+        { "start unit clicked", [](auto& d) { ClickUnits(d, IDC_SA_START_UNITS); }, false, true, true },
+        { "stop unit clicked", [](auto& d) { ClickUnits(d, IDC_SA_STOP_UNITS); }, false, true, true },
+        { "RBW typed", [](auto& d) { Type(d, IDC_SA_RBW, "1"); }, true, false, true },
+        { "RBW unit clicked", [](auto& d) { ClickUnits(d, IDC_SA_RBW_UNITS); }, true, false, true },
+        { "averages typed", [](auto& d) { Type(d, IDC_SA_NUM_AVGS, "3"); }, true, true, false },
+        { "number of frequencies typed", [](auto& d) { Type(d, IDC_SA_NUM_FREQS, "3"); }, true, true, true },
+    };
+    for (const auto& c : cases) {
+        CWPlotSADlg dialog(nullptr, Record());
+        c.edit(dialog);
+        EXPECT_EQ(Checked(dialog, IDC_SA_AUTO_FREQ), c.autoFreq) << c.what;
+        EXPECT_EQ(Checked(dialog, IDC_SA_AUTO_RBW), c.autoRBW) << c.what;
+        EXPECT_EQ(Checked(dialog, IDC_SA_AUTO_AVGS), c.autoAvgs) << c.what;
+    }
+}
+
+TEST(CWPlotSADlg, AcceptReadsTheLeadingNumbersTimesTheirUnits)
+{
+    const struct {
+        const char* what;
+        std::function<void(CWPlotSADlg&)> edit;
+        std::function<void(CWPlotSADlgRecord&)> want;
+    } cases[] = {
+        { "nothing touched", [](auto&) {}, [](auto&) {} },
+        { "start in its kHz", [](auto& d) { Type(d, IDC_SA_START_FREQ, "-2.5"); },
+            [](auto& r) { r.startFreq = -2500; r.autoFreqLimits = false; } },
+        { "stop that is no number keeps its value", [](auto& d) { Type(d, IDC_SA_STOP_FREQ, "abc"); },
+            [](auto& r) { r.autoFreqLimits = false; } },
+        { "trailing text ignored", [](auto& d) { Type(d, IDC_SA_NUM_FREQS, "12abc"); },
+            [](auto& r) { r.numFreqs = 12; } },
+        { "leading blanks skipped", [](auto& d) { Type(d, IDC_SA_NUM_AVGS, " 30"); },
+            [](auto& r) { r.numAvgs = 30; r.autoNumAvgs = false; } },
+        { "RBW in kHz", [](auto& d) { Type(d, IDC_SA_RBW, "10"); },
+            [](auto& r) { r.rbw = 10e3; r.autoRBW = false; } },
+        { "boxes unchecked by hand", [](auto& d) { ClickCheck(d, IDC_SA_AUTO_FREQ); ClickCheck(d, IDC_SA_AUTO_AVGS); },
+            [](auto& r) { r.autoFreqLimits = false; r.autoNumAvgs = false; } },
+    };
+    for (const auto& c : cases) {
+        CWPlotSADlg dialog(nullptr, Record());
+        dialog.show();
+        c.edit(dialog);
+        Press(dialog, IDC_SA_ACCEPT);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.what;
+        CWPlotSADlgRecord want = Record();
+        c.want(want);
+        EXPECT_EQ(dialog.Result(), want) << c.what;
+    }
+}
+
+TEST(CWPlotSADlg, CancelChangesNothing)
+{
+    CWPlotSADlg dialog(nullptr, Record());
+    dialog.show();
+    Type(dialog, IDC_SA_START_FREQ, "7");
+    EXPECT_FALSE(Checked(dialog, IDC_SA_AUTO_FREQ));
+    Press(dialog, IDC_SA_CANCEL);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(dialog.Result(), Record());
+    // The next opening shows the box as the settings have it.
+    CWPlotSADlg again(nullptr, Record());
+    EXPECT_TRUE(Checked(again, IDC_SA_AUTO_FREQ));
+}
+
+} // namespace

@@ -1,0 +1,296 @@
+#include "plotting/CWPlotSpgmWndw.h"
+
+#include <QImageReader>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPicture>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "plotting/CKAxisScale.h"
+#include "plotting/CWColors.h"
+#include "plotting/CWImagePlotPainter.h"
+#include "plotting/CWPlotImageFile.h"
+#include "plotting/tests/CWImageWindowTestSupport.h"
+#include "resources/CKMenuTemplates.h"
+#include "resources/CKToolbarTemplates.h"
+#include "tests/support/CKRecordingPresenter.h"
+#include "tests/support/CKTempDir.h"
+
+namespace {
+
+constexpr int kClientWidth = 560;
+constexpr int kClientHeight = 300;
+constexpr int kToolbarWidth = 30;
+// The canvas is 530 x 300: the plot 371 x 250 at (129, 10).
+constexpr int kPlotWidth = 530 - 129 - 30;
+constexpr int kPlotHeight = 300 - 10 - 40;
+
+class SpgmWindow : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        view = std::make_shared<CKRecordingPlotView>();
+        window = std::make_unique<CWPlotSpgmWndw>();
+        window->Create(view, { 0, 0, kClientWidth, kClientHeight });
+        Resize(*window, { kClientWidth, kClientHeight }, { kToolbarWidth, 0, kClientWidth, kClientHeight });
+        block = TwoTones(1 << 14, -2e5, 1.5e5);
+    }
+
+    void Show()
+    {
+        window->SetInputData(block.get());
+        window->Refresh();
+    }
+
+    CKRecordingPresenter presenter;
+    std::shared_ptr<CKRecordingPlotView> view;
+    std::unique_ptr<CWPlotSpgmWndw> window;
+    std::unique_ptr<CKCArrayTD> block;
+};
+
+} // namespace
+
+TEST_F(SpgmWindow, PlotFillsTheCanvasTheToolbarLeaves)
+{
+    window->Compute();
+    EXPECT_EQ(window->plotRect, (CKRect { 129, 10, 129 + kPlotWidth, 10 + kPlotHeight }));
+    EXPECT_EQ(window->freqAxisRect, (CKRect { 79, 10 + kPlotHeight, 129 + kPlotWidth + 50, 50 + kPlotHeight }));
+    EXPECT_EQ(window->timeAxisRect, (CKRect { 68, 10, 128, 10 + kPlotHeight }));
+    // Docked on top, the toolbar takes height, not width.
+    Resize(*window, { kClientWidth, kClientHeight }, { 0, 30, kClientWidth, kClientHeight });
+    EXPECT_EQ(window->plotRect, (CKRect { 129, 10, kClientWidth - 30, kClientHeight - 30 - 40 }));
+    EXPECT_EQ(window->GetModel().numFreqPoints, kClientWidth - 159);
+    // A tiny canvas keeps a plot of 100 x 100.
+    Resize(*window, { 100, 80 }, { 0, 0, 100, 80 });
+    EXPECT_EQ(window->plotRect, (CKRect { 129, 10, 229, 110 }));
+}
+
+TEST_F(SpgmWindow, NothingButBackgroundBeforeTheFirstBlock)
+{
+    window->Repaint();
+    const QImage image = view->LastFrame().image;
+    const QRgb background = CWColors::GetRGBColor(0);
+    for (int y = 0; y < image.height(); y += 7)
+        for (int x = 0; x < image.width(); x += 7)
+            ASSERT_EQ(image.pixel(x, y), background) << x << "," << y;
+    // No tool acts on a click.
+    Drag(*window, { 200, 100 }, { 250, 150 });
+    EXPECT_FALSE(view->LastCall("ShowValuePopup"));
+    EXPECT_TRUE(window->settings.autoTimeRange);
+}
+
+// The image shows the model's cells one per pixel, earliest row at the
+// bottom; the grid runs over it while it is on; the colour scale runs from
+// the first colour at the bottom to the last at the top.
+TEST_F(SpgmWindow, FrameShowsTheImageScaleAndGrid)
+{
+    window->gridOn = false;
+    Show();
+    const CWBitmap& image = window->GetModel().image;
+    ASSERT_EQ(image.points, kPlotWidth);
+    ASSERT_EQ(image.rows, kPlotHeight);
+    for (int r = 0; r < kPlotHeight; r += 13)
+        for (int c = 0; c < kPlotWidth; c += 17)
+            ASSERT_EQ(Pixel(*view, 129 + c, 10 + kPlotHeight - 1 - r), image.pixels[r * kPlotWidth + c]) << r << "," << c;
+    const std::vector<std::uint32_t>& colors = window->GetModel().colorMap.colors;
+    EXPECT_EQ(Pixel(*view, 55, 129) & 0xFFFFFF, colors[0]);
+    EXPECT_EQ(Pixel(*view, 55, 10) & 0xFFFFFF, colors[255]);
+
+    // Ticks every 2 tenths of a plot this wide: the one at 4 tenths.
+    const int gridX = static_cast<int>(std::lround(129 + 4 * kPlotWidth / 10.0));
+    EXPECT_NE(Pixel(*view, gridX, 100), CWImagePlotPainter::gridColor);
+    Command(*window, IDM_SPGM_GRID_ON);
+    EXPECT_TRUE(window->gridOn);
+    EXPECT_EQ(Pixel(*view, gridX, 100), CWImagePlotPainter::gridColor);
+    EXPECT_TRUE(view->LastFrame().ui.menu[5].checked);
+}
+
+TEST_F(SpgmWindow, TheBlockIsRebasedToItsFirstSample)
+{
+    block->SetTimeOfFirstSample(1.5);
+    block->dateTime.date = { 1, 3, 2024 };
+    block->dateTime.time = { 23, 59, 59.0 };
+    window->SetInputData(block.get());
+    const CKCArrayTD* kept = window->GetInputData();
+    EXPECT_EQ(kept->GetTimeOfFirstSample(), 0.0);
+    EXPECT_EQ(kept->dateTime.date, (CKDate { 2, 3, 2024 }));
+    EXPECT_EQ(kept->dateTime.time.hour, 0);
+    EXPECT_DOUBLE_EQ(kept->dateTime.time.second, 0.5);
+}
+
+TEST_F(SpgmWindow, ZoomsSnapToCellsAndAutoLimitsReturn)
+{
+    Show();
+    const CKAltTDSpgm& spgm = window->GetModel().GetSpgm();
+    const double rowStep = (spgm.GetStopTime() - spgm.GetStartTime()) / (kPlotHeight - 1);
+    const double columnStep = (spgm.GetStopFreq() - spgm.GetStartFreq()) / (kPlotWidth - 1);
+    const double firstTime = spgm.GetStartTime();
+    const double firstFreq = spgm.GetStartFreq();
+    // From the cell of row 200, column 50 to that of row 40, column 300.
+    Command(*window, ID_SPGM_BOTH_ZOOM_TOOL);
+    Drag(*window, { 129 + 50, 10 + kPlotHeight - 1 - 200 }, { 129 + 300, 10 + kPlotHeight - 1 - 40 });
+    EXPECT_FALSE(window->settings.autoTimeRange);
+    EXPECT_FALSE(window->settings.autoFreq);
+    EXPECT_NEAR(window->settings.startTime, firstTime + 40 * rowStep, 1e-12);
+    EXPECT_NEAR(window->settings.startFreq, firstFreq + 50 * columnStep, 1e-6);
+    EXPECT_NEAR(window->settings.stopFreq, firstFreq + 300 * columnStep, 1e-6);
+    EXPECT_NEAR(window->settings.timeRange, 160 * rowStep, 1e-12);
+
+    Command(*window, ID_SPGM_AUTO_LIMITS);
+    EXPECT_TRUE(window->settings.autoTimeRange);
+    EXPECT_TRUE(window->settings.autoFreq);
+    EXPECT_EQ(window->settings.startTime, 0.0);
+
+    // A time zoom by a click: a range of 0, which the computation widens to
+    // the whole block.
+    Command(*window, ID_SPGM_TIME_ZOOM_TOOL);
+    EXPECT_EQ(view->LastFrame().ui.dragShape, CWDragShape::VerticalBand);
+    EXPECT_EQ(view->LastFrame().ui.checkedButtons, std::vector<int> { ID_SPGM_TIME_ZOOM_TOOL });
+    Drag(*window, { 200, 100 }, { 200, 100 });
+    EXPECT_FALSE(window->settings.autoTimeRange);
+    EXPECT_DOUBLE_EQ(window->settings.timeRange, (1 << 14) / kTestRate);
+    EXPECT_TRUE(presenter.Errors().empty());
+}
+
+TEST_F(SpgmWindow, ValueToolReadsTheCell)
+{
+    Show();
+    const CKAltTDSpgm& spgm = window->GetModel().GetSpgm();
+    CWPlotInput down;
+    down.type = CWPlotInput::Type::MouseDown;
+    down.point = { 129, 10 + kPlotHeight - 1 }; // the first cell
+    window->OnViewInput(down);
+    const auto popup = view->LastCall("ShowValuePopup");
+    ASSERT_TRUE(popup);
+    EXPECT_DOUBLE_EQ(popup->popup.xValue, 915e6 + spgm.GetStartFreq());
+    EXPECT_DOUBLE_EQ(popup->popup.yValue, spgm.GetStartTime());
+    EXPECT_EQ(popup->popup.xAxisType, AXIS_FREQ);
+    EXPECT_EQ(popup->popup.yAxisType, AXIS_TIME);
+}
+
+TEST_F(SpgmWindow, ClearLeavesABlackImageAndTheAxes)
+{
+    Show();
+    const QRgb textColor = CWColors::GetRGBColor(10);
+    auto textPixels = [&] {
+        int count = 0;
+        const QImage image = view->LastFrame().image;
+        for (int y = 10 + kPlotHeight; y < image.height(); y++)
+            for (int x = 0; x < image.width(); x++)
+                count += image.pixel(x, y) == textColor;
+        return count;
+    };
+    const int before = textPixels();
+    window->ClearPlot();
+    EXPECT_GT(before, 0);
+    EXPECT_EQ(textPixels(), before);
+    EXPECT_EQ(Pixel(*view, 129 + 60, 10 + kPlotHeight - 1), 0xFF000000);
+    EXPECT_TRUE(window->GetModel().drawn);
+}
+
+TEST_F(SpgmWindow, SavedPictureSizeAndName)
+{
+    Show();
+    Command(*window, IDM_SPGM_SAVE_IMAGE);
+    const auto ask = view->LastCall("AskFileName");
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(ask->request.defaultName, L"Spectrogram.jpg");
+    EXPECT_EQ(ask->request.selectedFilter, CWPlotImageFile::kJpeg);
+
+    CKTempDir dir;
+    const std::string plain = (dir.Path() / "plot").string();
+    Command(*window, IDM_SPGM_SAVE_IMAGE, std::wstring(plain.begin(), plain.end()), CWPlotImageFile::kPng);
+    QImageReader reader(QString::fromStdString(plain + ".png"));
+    EXPECT_EQ(reader.format(), "png");
+    const QSize size(window->freqAxisRect.right, std::max(window->freqAxisRect.bottom, window->rbwNoteRect.bottom) + 1);
+    EXPECT_EQ(reader.size(), size);
+    EXPECT_EQ(size, QSize(129 + kPlotWidth + 50, 10 + kPlotHeight + 40 + 1));
+    // A name that holds the extension anywhere is used as typed.
+    const std::string typed = (dir.Path() / "a.png.v2").string();
+    Command(*window, IDM_SPGM_SAVE_IMAGE, std::wstring(typed.begin(), typed.end()), CWPlotImageFile::kPng);
+    EXPECT_TRUE(std::filesystem::exists(typed));
+    EXPECT_TRUE(presenter.Errors().empty());
+}
+
+TEST_F(SpgmWindow, PrintUsesThePaperColoursAndMakesAPdf)
+{
+    Show();
+    Command(*window, IDM_SPGM_PRINT_IMAGE);
+    auto print = view->LastCall("Print");
+    ASSERT_TRUE(print);
+    EXPECT_EQ(print->size, window->PictureSize());
+    EXPECT_TRUE(window->screenColors);
+    EXPECT_EQ(window->backgroundColor, 0);
+
+    QImage paper(print->size, QImage::Format_RGB32);
+    {
+        QPainter painter(&paper);
+        print->picture.play(&painter);
+    }
+    EXPECT_EQ(paper.pixel(1, 1), CWColors::GetRGBColor(1));
+
+    CKTempDir dir;
+    const QString pdf = QString::fromStdString((dir.Path() / "print.pdf").string());
+    {
+        QPdfWriter writer(pdf);
+        QPainter painter(&writer);
+        painter.setWindow(QRect(QPoint(0, 0), print->size));
+        print->picture.play(&painter);
+    }
+    std::ifstream file(pdf.toStdString(), std::ios::binary);
+    char head[5] = {};
+    file.read(head, 4);
+    EXPECT_STREQ(head, "%PDF");
+    EXPECT_GT(std::filesystem::file_size(pdf.toStdString()), 1000u);
+}
+
+TEST_F(SpgmWindow, SettingsDialogRoundTrip)
+{
+    Show();
+    Command(*window, IDM_SPGM_SETTINGS);
+    const auto open = view->LastCall("OpenDialog");
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->id, PLOT_DIALOG_SPGM_SETTINGS);
+    CWPlotSpgmDlgRecord record = std::any_cast<CWPlotSpgmDlgRecord>(open->record);
+    EXPECT_EQ(record.rbw, kTestRate / 400);
+
+    const QImage scale = window->colorScaleImage;
+    record.colorMapType = 1;
+    record.autoRBW = false;
+    record.rbw = 5e3;
+    DialogResult(*window, PLOT_DIALOG_SPGM_SETTINGS, record);
+    EXPECT_EQ(window->settings.rbw, 5e3);
+    EXPECT_EQ(window->GetModel().rbw, 5e3);
+    EXPECT_EQ(window->GetModel().colorMap.type, 1);
+    EXPECT_NE(window->colorScaleImage, scale);
+    EXPECT_TRUE(presenter.Errors().empty());
+
+    // An RBW whose window is shorter than 2 samples is reported.
+    record.rbw = 2e6;
+    DialogResult(*window, PLOT_DIALOG_SPGM_SETTINGS, record);
+    ASSERT_EQ(presenter.Errors().size(), 1u);
+    EXPECT_EQ(presenter.Errors()[0].GetMessageUTF8(), "RBW too large. Please select a smaller value.");
+}
+
+TEST_F(SpgmWindow, ToolbarAndMenus)
+{
+    const CWPlotUiState ui = view->LastFrame().ui;
+    EXPECT_EQ(ui.toolbarId, IDR_SPGM_TOOLBAR);
+    EXPECT_EQ(ui.checkedButtons, std::vector<int> { ID_SPGM_VALUE_TOOL });
+    EXPECT_EQ(ui.toolCursor, CWPlotSpgmWndw::kValueCursor);
+    ASSERT_EQ(ui.menu.size(), CKMenuTemplates::SpgmContextMenu().size());
+    EXPECT_TRUE(ui.menu[7].checked);  // screen scheme
+    EXPECT_FALSE(ui.menu[8].checked); // paper scheme
+    Command(*window, IDM_SPGM_PAPER_COLORS);
+    EXPECT_EQ(window->backgroundColor, 1);
+    EXPECT_EQ(view->LastFrame().ui.backgroundColor, CWColors::GetRGBColor(1) & 0xFFFFFF);
+    Command(*window, IDM_SPGM_SHOW_TOOLBAR);
+    EXPECT_FALSE(window->toolbarShown);
+    EXPECT_EQ(window->plotRect.right, kClientWidth - 30); // the canvas grew by the toolbar
+}

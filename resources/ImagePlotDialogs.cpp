@@ -1,0 +1,92 @@
+#include "resources/CKDialogTemplates.h"
+
+const CKDialogTemplate& CKDialogTemplates::SpgmDialog()
+{
+    static const CKDialogTemplate dialog {
+        "SpgmDialog",
+        L"Spectrogram Settings",
+        197,
+        236,
+        L"MS Shell Dlg",
+        8,
+        CKDLG_NONE,
+        {
+            { CKControlKind::GroupBox, -1, L"Time Range", 7, 7, 183, 36 },
+            { CKControlKind::Static, -1, L"Desired range", 14, 23, 54, 8 },
+            { CKControlKind::Edit, IDC_SPGM_TIME_RANGE, L"", 70, 21, 60, 12, CKSTYLE_BORDER },
+            { CKControlKind::PushButton, IDC_SPGM_TIME_RANGE_UNITS, L"", 132, 21, 28, 12, CKSTYLE_HIDDEN },
+            { CKControlKind::CheckBox, IDC_SPGM_TIME_RANGE_AUTO, L"Auto", 164, 22, 24, 10 },
+            { CKControlKind::GroupBox, -1, L"Frequencies", 7, 48, 183, 84 },
+            { CKControlKind::Static, -1, L"Start", 14, 64, 54, 8 },
+            { CKControlKind::Edit, IDC_SPGM_START_FREQ, L"", 70, 62, 60, 12, CKSTYLE_BORDER },
+            { CKControlKind::PushButton, IDC_SPGM_START_FREQ_UNITS, L"", 132, 62, 28, 12, CKSTYLE_HIDDEN },
+            { CKControlKind::CheckBox, IDC_SPGM_FREQ_AUTO, L"Auto", 164, 63, 24, 10 },
+            { CKControlKind::Static, -1, L"Stop", 14, 80, 54, 8 },
+            { CKControlKind::Edit, IDC_SPGM_STOP_FREQ, L"", 70, 78, 60, 12, CKSTYLE_BORDER },
+            { CKControlKind::PushButton, IDC_SPGM_STOP_FREQ_UNITS, L"", 132, 78, 28, 12, CKSTYLE_HIDDEN },
+            { CKControlKind::Static, -1, L"RBW", 14, 96, 54, 8 },
+            { CKControlKind::ComboBox, IDC_SPGM_RBW, L"", 70, 94, 60, 120 },
+            { CKControlKind::PushButton, IDC_SPGM_RBW_UNITS, L"", 132, 94, 28, 12, CKSTYLE_HIDDEN },
+            { CKControlKind::CheckBox, IDC_SPGM_RBW_AUTO, L"Auto", 164, 95, 24, 10 },
+            { CKControlKind::Static, -1, L"DSP window", 14, 113, 54, 8 },
+            { CKControlKind::ComboBox, IDC_SPGM_DSP_WINDOW, L"", 70, 111, 116, 60 },
+            { CKControlKind::GroupBox, -1, L"Power Scale", 7, 137, 183, 66 },
+            { CKControlKind::Static, -1, L"Max", 14, 153, 54, 8 },
+            { CKControlKind::Edit, IDC_SPGM_MAX_POWER, L"", 70, 151, 60, 12, CKSTYLE_BORDER },
+            { CKControlKind::Static, -1, L"dBm", 134, 153, 20, 8 },
+            { CKControlKind::Static, -1, L"Min", 14, 169, 54, 8 },
+            { CKControlKind::Edit, IDC_SPGM_MIN_POWER, L"", 70, 167, 60, 12, CKSTYLE_BORDER },
+            { CKControlKind::Static, -1, L"dBm", 134, 169, 20, 8 },
+            { CKControlKind::Static, -1, L"Colors", 14, 186, 54, 8 },
+            { CKControlKind::ComboBox, IDC_SPGM_COLORS, L"", 70, 184, 80, 40 },
+            { CKControlKind::DefPushButton, IDC_SPGM_ACCEPT, L"Accept", 40, 212, 50, 14 },
+            { CKControlKind::PushButton, IDC_SPGM_CANCEL, L"Cancel", 105, 212, 50, 14 },
+        },
+    };
+    return dialog;
+}
+
+const CKDialogTemplate& CKDialogTemplates::PersSpecDialog()
+{
+    static const CKDialogTemplate dialog {
+        "PersSpecDialog",
+        L"Persistence Spectrum",
+        197,
+        278,
+        L"MS Shell Dlg",
+        8,
+        CKDLG_NO_SYSTEM_MENU,
+        {
+            { CKControlKind::GroupBox, -1, L"Frequencies", 7, 7, 183, 66 },
+            { CKControlKind::CheckBox, IDC_PERS_FREQ_AUTO, L"Automatically choose the frequency range", 14, 19, 172,
+                10 },
+            { CKControlKind::Static, -1, L"Start", 14, 36, 40, 8 },
+            { CKControlKind::Edit, IDC_PERS_START_FREQ, L"", 60, 34, 70, 12, CKSTYLE_BORDER },
+            { CKControlKind::PushButton, IDC_PERS_START_FREQ_UNITS, L"", 132, 34, 30, 12, CKSTYLE_HIDDEN },
+            { CKControlKind::Static, -1, L"Stop", 14, 54, 40, 8 },
+            { CKControlKind::Edit, IDC_PERS_STOP_FREQ, L"", 60, 52, 70, 12, CKSTYLE_BORDER },
+            { CKControlKind::PushButton, IDC_PERS_STOP_FREQ_UNITS, L"", 132, 52, 30, 12, CKSTYLE_HIDDEN },
+            { CKControlKind::GroupBox, -1, L"Resolution Bandwidth", 7, 78, 183, 46 },
+            { CKControlKind::CheckBox, IDC_PERS_RBW_AUTO, L"Automatically choose the RBW", 14, 90, 172, 10 },
+            { CKControlKind::Static, -1, L"RBW", 14, 107, 40, 8 },
+            { CKControlKind::Edit, IDC_PERS_RBW, L"", 60, 105, 70, 12, CKSTYLE_BORDER },
+            { CKControlKind::PushButton, IDC_PERS_RBW_UNITS, L"", 132, 105, 30, 12, CKSTYLE_HIDDEN },
+            { CKControlKind::GroupBox, -1, L"Power Scale", 7, 129, 183, 48 },
+            { CKControlKind::Static, -1, L"Max power", 14, 143, 44, 8 },
+            { CKControlKind::Edit, IDC_PERS_MAX_POWER, L"", 60, 141, 70, 12, CKSTYLE_BORDER },
+            { CKControlKind::Static, -1, L"dBm", 134, 143, 20, 8 },
+            { CKControlKind::Static, -1, L"Min power", 14, 159, 44, 8 },
+            { CKControlKind::Edit, IDC_PERS_MIN_POWER, L"", 60, 157, 70, 12, CKSTYLE_BORDER },
+            { CKControlKind::Static, -1, L"dBm", 134, 159, 20, 8 },
+            { CKControlKind::Static, -1, L"Persistence", 14, 186, 44, 8 },
+            { CKControlKind::ComboBox, IDC_PERS_PERSISTENCE, L"", 60, 184, 90, 60 },
+            { CKControlKind::Static, -1, L"Number of spectra per input", 14, 204, 104, 8 },
+            { CKControlKind::Edit, IDC_PERS_NUM_SPECTRA, L"", 120, 202, 40, 12, CKSTYLE_BORDER },
+            { CKControlKind::Static, -1, L"(at most 4096)", 120, 216, 66, 8 },
+            { CKControlKind::CheckBox, IDC_PERS_OVERLAY, L"Overlay spectrum trace", 14, 232, 172, 10 },
+            { CKControlKind::DefPushButton, IDC_PERS_ACCEPT, L"Accept", 40, 254, 50, 14 },
+            { CKControlKind::PushButton, IDC_PERS_CANCEL, L"Cancel", 105, 254, 50, 14 },
+        },
+    };
+    return dialog;
+}
