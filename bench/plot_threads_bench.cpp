@@ -1,0 +1,194 @@
+// The twenty plot threads fed as a run feeds them: four receiver channels of
+// 2^16 samples, each block handed with a waiting set to its channel's time
+// domain, persistence, spectrogram, spectrum and find-signal plot, all twenty
+// visible at 320 x 150. The figure is the set's blocks per second (cycles of
+// twenty blocks) against the blocks per second of the slowest plot kind fed
+// alone on its own thread, both measured in the same run in alternating
+// rounds. The threads overlap, so the set should run almost as fast as its
+// slowest member: target at least 0.8. Prints the medians and the median
+// ratio with its spread over the rounds.
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/CKCArrayTD.h"
+#include "plotting/CWPlotInbox.h"
+#include "plotting/CWUIPlotCorrThread.h"
+#include "plotting/CWUIPlotIQThread.h"
+#include "plotting/CWUIPlotParams.h"
+#include "plotting/CWUIPlotPersSpecThread.h"
+#include "plotting/CWUIPlotSpectrumThread.h"
+#include "plotting/CWUIPlotSpgmThread.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kChannels = 4;
+constexpr int kKinds = 5;
+constexpr int kSamples = 1 << 16;
+enum { kTimeDomain, kPersSpec, kSpgm, kSpectrum, kFind };
+const char* const kKindNames[kKinds] { "time domain", "persistence", "spectrogram", "spectrum", "find signal" };
+
+int InputId(int kind)
+{
+    return kind == kSpectrum ? SPECTRUM_PARAM_INPUT_DATA : PLOT_PARAM_INPUT_DATA;
+}
+
+int VisibleId(int kind)
+{
+    return kind == kSpectrum ? SPECTRUM_PARAM_VISIBLE : PLOT_PARAM_VISIBLE;
+}
+
+// A plot thread of the kind, visible, its canvas 320 x 150 as its view would
+// report it.
+std::unique_ptr<CWUIPlotThread> VisiblePlot(int kind)
+{
+    std::unique_ptr<CWUIPlotThread> thread;
+    switch (kind) {
+    case kTimeDomain:
+        thread = std::make_unique<CWUIPlotIQThread>(L"Time Domain 1", nullptr);
+        break;
+    case kPersSpec:
+        thread = std::make_unique<CWUIPlotPersSpecThread>(L"Persistence Spectrum 1", nullptr);
+        break;
+    case kSpgm:
+        thread = std::make_unique<CWUIPlotSpgmThread>(L"Spectrogram 1", nullptr);
+        break;
+    case kSpectrum:
+        thread = std::make_unique<CWUIPlotSpectrumThread>(L"Spectrum 1", nullptr);
+        break;
+    default:
+        thread = std::make_unique<CWUIPlotCorrThread>(L"Find Signal 1", nullptr);
+    }
+    thread->Start();
+    CWPlotInput resize;
+    resize.type = CWPlotInput::Type::Resize;
+    resize.clientSize = QSize(320, 150);
+    resize.canvas = { 0, 0, 320, 150 };
+    thread->Inbox()->Post(resize);
+    thread->SetParam(VisibleId(kind), true);
+    return thread;
+}
+
+// Noise with a tone, different per channel.
+std::unique_ptr<CKCArrayTD> Block(int channel)
+{
+    auto block = std::make_unique<CKCArrayTD>(kSamples);
+    unsigned state = 12345u + channel;
+    for (int i = 0; i < kSamples; ++i) {
+        state = state * 1103515245u + 12345u;
+        const float noise = static_cast<float>(state >> 16) / 65536.0f - 0.5f;
+        const double phase = 2 * M_PI * 0.1 * (channel + 1) * i;
+        block->GetData()[i] = { static_cast<float>(100 * std::cos(phase)) + noise,
+            static_cast<float>(100 * std::sin(phase)) - noise };
+    }
+    block->SetSampleRate(20e6);
+    block->SetCenterFreq(2.4e9);
+    return block;
+}
+
+// Waits until the thread has done everything sent to it (the get is served
+// after the work of the last set).
+void Settle(CWUIPlotThread& thread, int kind)
+{
+    bool visible = false;
+    thread.GetParam(VisibleId(kind), visible);
+}
+
+double SecondsPer(int calls, const std::function<void()>& work, const std::function<void()>& settle)
+{
+    const auto start = Clock::now();
+    for (int i = 0; i < calls; ++i)
+        work();
+    settle();
+    return std::chrono::duration<double>(Clock::now() - start).count() / calls;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    constexpr int rounds = 11;
+    constexpr int calls = 20;
+
+    std::array<std::unique_ptr<CKCArrayTD>, kChannels> blocks;
+    for (int channel = 0; channel < kChannels; ++channel)
+        blocks[channel] = Block(channel);
+    std::array<std::unique_ptr<CWUIPlotThread>, kKinds> alone;
+    std::array<std::array<std::unique_ptr<CWUIPlotThread>, kKinds>, kChannels> set;
+    for (int kind = 0; kind < kKinds; ++kind) {
+        alone[kind] = VisiblePlot(kind);
+        for (int channel = 0; channel < kChannels; ++channel)
+            set[channel][kind] = VisiblePlot(kind);
+    }
+
+    std::array<std::vector<double>, kKinds> aloneTimes;
+    std::vector<double> cycleTimes, slowestTimes, ratios;
+    for (int round = 0; round <= rounds; ++round) {
+        double slowest = 0;
+        for (int kind = 0; kind < kKinds; ++kind) {
+            CWUIPlotThread& thread = *alone[kind];
+            const double t = SecondsPer(
+                calls, [&] { thread.SetParam(InputId(kind), 0, blocks[0].get()); }, [&] { Settle(thread, kind); });
+            if (round > 0)
+                aloneTimes[kind].push_back(t);
+            slowest = std::max(slowest, t);
+        }
+        const double cycle = SecondsPer(
+            calls,
+            [&] {
+                for (int channel = 0; channel < kChannels; ++channel)
+                    for (int kind = 0; kind < kKinds; ++kind)
+                        set[channel][kind]->SetParam(InputId(kind), 0, blocks[channel].get());
+            },
+            [&] {
+                for (int channel = 0; channel < kChannels; ++channel)
+                    for (int kind = 0; kind < kKinds; ++kind)
+                        Settle(*set[channel][kind], kind);
+            });
+        if (round == 0) // warm-up
+            continue;
+        cycleTimes.push_back(cycle);
+        slowestTimes.push_back(slowest);
+        ratios.push_back(slowest / cycle);
+    }
+
+    std::printf("2^16 samples per block, plots 320 x 150, blocks per second (median of %d rounds)\n", rounds);
+    for (int kind = 0; kind < kKinds; ++kind)
+        std::printf("  %-12s alone      %8.1f\n", kKindNames[kind], 1.0 / Median(aloneTimes[kind]));
+    std::printf("  slowest alone           %8.1f\n", 1.0 / Median(slowestTimes));
+    std::printf("  all 20 (per plot)       %8.1f\n", 1.0 / Median(cycleTimes));
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("ratio all 20 / slowest alone %.2f   (%.2f .. %.2f), target >= 0.8\n", Median(ratios), ratios.front(),
+        ratios.back());
+
+    for (auto& thread : alone)
+        thread->PutMessage(TQMSG_QUIT);
+    for (auto& row : set)
+        for (auto& thread : row)
+            thread->PutMessage(TQMSG_QUIT);
+    for (auto& thread : alone)
+        thread->Join(std::chrono::seconds(30));
+    for (auto& row : set)
+        for (auto& thread : row)
+            thread->Join(std::chrono::seconds(30));
+    return 0;
+}

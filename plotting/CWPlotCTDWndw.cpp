@@ -1,0 +1,258 @@
+#include "plotting/CWPlotCTDWndw.h"
+
+#include <array>
+
+#include "core/CKArrayMath.h"
+#include "core/CKError.h"
+#include "iqfiles/CKADIVSATxtFile.h"
+#include "iqfiles/CKIQFileNames.h"
+#include "iqfiles/CKRSWvdhFile.h"
+#include "iqfiles/CKWriteRSWvFile.h"
+#include "plotting/CKAxisScale.h"
+#include "plotting/CWPlotCTDSaveFileDlg.h"
+#include "resources/CKMenuTemplates.h"
+
+namespace {
+
+// The floor of the power in dBm, as CKCArray::MakeCopyOfMagdBm uses it.
+constexpr float kFloordBm = -200.0f;
+
+enum PlotType { kLogMag, kPhase, kUnwrappedPhase, kDerivUnwrappedPhase, kQVsI, kIAndQ };
+
+struct PlotTypeItem {
+    const wchar_t* text;
+    const wchar_t* iqText; // with I/Q naming, where it differs
+};
+
+constexpr std::array<PlotTypeItem, CWPlotCTDWndw::kNumPlotTypes> kPlotTypeItems { {
+    { L"Log Mag vs Time", nullptr },
+    { L"Phase vs Time", nullptr },
+    { L"Unwrapped Phase vs Time", nullptr },
+    { L"Deriv Unwrapped Phase vs Time", nullptr },
+    { L"Imaginary vs Real", L"Q vs I" },
+    { L"Real && Imaginary vs Time", L"I && Q vs Time" },
+} };
+
+const wchar_t* PlotTypeText(int type, bool iqNames)
+{
+    const PlotTypeItem& item = kPlotTypeItems[type];
+    return iqNames && item.iqText != nullptr ? item.iqText : item.text;
+}
+
+} // namespace
+
+CWPlotCTDWndw::CWPlotCTDWndw()
+    : CWPlotTimeWndw("CWPlotCTDWndw")
+{
+}
+
+void CWPlotCTDWndw::Create(std::shared_ptr<IPlotView> newView, const CKRect& rect)
+{
+    CWPlot2DToolWndw::Create(std::move(newView), rect);
+    InsertMenuItems(IDM_PLOT_SAVE_DATA, { { IDM_TD_SAVE_IQ_DATA, L"Save IQ Data..." } });
+    std::vector<CKMenuItem> items = MenuItems();
+    items.push_back({ 0, L"" });
+    for (int type = 0; type < kNumPlotTypes; ++type)
+        items.push_back({ IDM_TD_LOG_MAG + type, PlotTypeText(type, iqNames) });
+    SetMenu(std::move(items));
+    Publish();
+}
+
+void CWPlotCTDWndw::SetIQNames(bool on)
+{
+    iqNames = on;
+    RenameMenuItem(IDM_TD_Q_VS_I, PlotTypeText(kQVsI, on));
+    RenameMenuItem(IDM_TD_I_AND_Q, PlotTypeText(kIAndQ, on));
+    Publish();
+}
+
+// ---- drawing ----
+
+void CWPlotCTDWndw::DrawPlot()
+{
+    if (!HasBlock())
+        return;
+    Traced("DrawPlot", [&] {
+        xCaption.clear();
+        yCaption.clear();
+        for (std::wstring& label : datasetLabel)
+            label.clear();
+        legendOn = false;
+        SetNumDatasets(plotType == kIAndQ ? 2 : 1);
+        TakeTimeGrid();
+        BuildDatasets();
+        logX = false;
+        logY = false;
+        UpdateMarker();
+        Repaint();
+    });
+}
+
+void CWPlotCTDWndw::BuildDatasets()
+{
+    const CKComplex* samples = inputData->GetData();
+    const int count = inputData->GetNumPoints();
+    xAxisType = AXIS_TIME;
+    switch (plotType) {
+    case kLogMag:
+        CKArrayMath::LogMagdBm(samples, ShapeTimeSet(1), count, kFloordBm);
+        yAxisType = AXIS_MAG_DBM;
+        return;
+    case kPhase:
+        CKArrayMath::PhaseDeg(samples, ShapeTimeSet(1), count);
+        yAxisType = AXIS_PHASE;
+        return;
+    case kUnwrappedPhase:
+        CKArrayMath::UnwrapPhaseDeg(samples, ShapeTimeSet(1), count);
+        yAxisType = AXIS_PHASE;
+        return;
+    case kDerivUnwrappedPhase:
+        CKArrayMath::DerivUnwrapPhaseDeg(samples, ShapeTimeSet(1), count, inputData->GetSampleRate());
+        yAxisType = AXIS_FREQ;
+        return;
+    case kQVsI:
+        ShapeFloatSet(1, count);
+        CKArrayMath::CopyArray(samples, xFloatData[0].data(), yFloatData[0].data(), count);
+        xAxisType = iqNames ? AXIS_I : AXIS_REAL;
+        yAxisType = iqNames ? AXIS_Q : AXIS_IMAG;
+        return;
+    case kIAndQ: {
+        float* real = ShapeTimeSet(1);
+        float* imaginary = ShapeTimeSet(2);
+        CKArrayMath::CopyArray(samples, real, imaginary, count);
+        SetDatasetLabel(iqNames ? L"I" : L"Real", 1);
+        SetDatasetLabel(iqNames ? L"Q" : L"Imaginary", 2);
+        legendOn = true;
+        yAxisType = AXIS_AMPLITUDE;
+        return;
+    }
+    }
+}
+
+// ---- plot types ----
+
+void CWPlotCTDWndw::SetPlotType(int type)
+{
+    if (type < 0 || type >= kNumPlotTypes)
+        type = kLogMag;
+    if (type != plotType) {
+        plotType = type;
+        memoryOn[0] = false;
+        memoryOn[1] = false;
+    }
+}
+
+void CWPlotCTDWndw::ChoosePlotType(int type)
+{
+    if (type != plotType) {
+        SetPlotType(type);
+        autoScaleY = true;
+        if (HasBlock()) {
+            DrawPlot();
+            return;
+        }
+    }
+    Publish();
+}
+
+bool CWPlotCTDWndw::IsMenuItemChecked(int id) const
+{
+    if (id >= IDM_TD_LOG_MAG && id < IDM_TD_LOG_MAG + kNumPlotTypes)
+        return id - IDM_TD_LOG_MAG == plotType;
+    return CWPlotTimeWndw::IsMenuItemChecked(id);
+}
+
+void CWPlotCTDWndw::OnCommand(const CWPlotInput& command)
+{
+    if (command.id >= IDM_TD_LOG_MAG && command.id < IDM_TD_LOG_MAG + kNumPlotTypes) {
+        ChoosePlotType(command.id - IDM_TD_LOG_MAG);
+        return;
+    }
+    if (command.id == IDM_TD_SAVE_IQ_DATA) {
+        RunSaveCommand(command, CWPlotCTDSaveFileDlg::Request(), "OnSaveIQData",
+            [this](const wchar_t* name) { return SaveIQDataToFile(name); });
+        return;
+    }
+    CWPlotTimeWndw::OnCommand(command);
+}
+
+// ---- marker and memories ----
+
+bool CWPlotCTDWndw::MarkerOnTimeAxis() const
+{
+    return plotType != kQVsI;
+}
+
+bool CWPlotCTDWndw::MarkerIsComplexPair() const
+{
+    return plotType == kIAndQ;
+}
+
+void CWPlotCTDWndw::SaveToMemory1()
+{
+    SaveDatasetToMemory(1, 1);
+    memoryOn[0] = true;
+    if (plotType == kIAndQ) {
+        SaveDatasetToMemory(2, 2);
+        memoryOn[1] = true;
+    }
+    Repaint();
+}
+
+void CWPlotCTDWndw::SaveToMemory2()
+{
+    if (plotType == kIAndQ)
+        return;
+    CWPlotTimeWndw::SaveToMemory2();
+}
+
+// ---- saving ----
+
+bool CWPlotCTDWndw::SaveIQDataToFile(const wchar_t* fileName)
+{
+    if (!HasBlock())
+        return true;
+    bool written = false;
+    Traced("SaveIQDataToFile", [&] {
+        if (fileName == nullptr)
+            throw CKError("Null pointer to file name.");
+        const bool ownFormat = WriteOwnFormat(fileName);
+        const bool instrumentFormat = WriteInstrumentFormat(fileName);
+        written = ownFormat || instrumentFormat;
+    });
+    return written;
+}
+
+bool CWPlotCTDWndw::WriteInstrumentFormat(const wchar_t* fileName) const
+{
+    const CKCArrayTD& block = *inputData;
+    if (CKRSWvdhFile::IsWvdhFile(fileName)) {
+        CKRSWvdhFile file;
+        file.scale = CKRSWvdhFile::ComputeScaleFactor(CKArrayMath::FindMaxMag(block.GetData(), block.GetNumPoints()));
+        file.sampleRate = block.GetSampleRate();
+        file.bandwidth = block.GetSampleRate();
+        file.centerFreq = block.GetCenterFreq();
+        file.SetFileName(fileName);
+        file.WriteHeader();
+        file.WriteData(&block);
+        file.CloseDataFile();
+        return true;
+    }
+    if (CKWriteRSWvFile::IsWvFileName(fileName)) {
+        CKWriteRSWvFile file;
+        file.sampleRate = block.GetSampleRate();
+        file.centerFreq = block.GetCenterFreq();
+        file.SetFileName(fileName);
+        file.WriteHeader();
+        file.WriteData(&block);
+        return true;
+    }
+    // Only the name's last component chooses the format, not its folders.
+    if (CKIQFileNames::ContainsExtension(fileName, { ".TXT" })) {
+        CKADIVSATxtFile file;
+        file.SetFileName(fileName);
+        file.WriteToFile(&block);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,180 @@
+#include "plotting/CWPlotCorrWndw.h"
+
+#include <cmath>
+
+#include "core/CKArrayMath.h"
+#include "core/CKCFormat.h"
+#include "core/CKError.h"
+#include "core/CKFormatUtils.h"
+#include "plotting/CKAxisScale.h"
+#include "resources/CKMenuTemplates.h"
+
+namespace {
+
+// The floor of 20 log10 |z|, as CKCArray::MakeCopyOfMagdB20 uses it.
+constexpr float kFloordB = -200.0f;
+
+enum DisplayType { kLogMag, kLinearMag, kPhase };
+
+constexpr const wchar_t* kDisplayTypeTexts[CWPlotCorrWndw::kNumDisplayTypes] {
+    L"Log Mag vs Time",
+    L"Linear Mag vs Time",
+    L"Phase vs Time",
+};
+
+CWFileDialogRequest SaveCoefficientsRequest()
+{
+    CWFileDialogRequest request;
+    request.mode = CWFileDialogRequest::Mode::Save;
+    request.filters = {
+        { L"All Supported Files", L"*.iqbin *.iqtxt *.txt" },
+        { L"IQBin Files", L"*.iqbin" },
+        { L"IQTxt Files", L"*.iqtxt" },
+    };
+    request.selectedFilter = 0;
+    request.defaultName = L"Corr coeff.iqbin";
+    return request;
+}
+
+} // namespace
+
+CWPlotCorrWndw::CWPlotCorrWndw()
+    : CWPlotTimeWndw("CWPlotCorrWndw")
+{
+}
+
+void CWPlotCorrWndw::Create(std::shared_ptr<IPlotView> newView, const CKRect& rect)
+{
+    CWPlot2DToolWndw::Create(std::move(newView), rect);
+    InsertMenuItems(IDM_PLOT_SAVE_DATA, { { IDM_CORR_SAVE_COEFF, L"Save Correlation Coefficient..." } });
+    std::vector<CKMenuItem> items = MenuItems();
+    items.push_back({ 0, L"" });
+    for (int type = 0; type < kNumDisplayTypes; ++type)
+        items.push_back({ IDM_CORR_LOG_MAG + type, kDisplayTypeTexts[type] });
+    SetMenu(std::move(items));
+    Publish();
+}
+
+// ---- drawing ----
+
+void CWPlotCorrWndw::DrawPlot()
+{
+    if (!HasBlock())
+        return;
+    Traced("DrawPlot", [&] {
+        SetNumDatasets(1);
+        TakeTimeGrid();
+        BuildDataset();
+        logX = false;
+        logY = false;
+        UpdateMarker();
+        BuildNotations();
+        Repaint();
+    });
+}
+
+void CWPlotCorrWndw::BuildDataset()
+{
+    const CKComplex* samples = inputData->GetData();
+    const int count = inputData->GetNumPoints();
+    xAxisType = AXIS_TIME;
+    switch (displayType) {
+    case kLogMag:
+        CKArrayMath::LogMagdB20(samples, ShapeTimeSet(1), count, kFloordB);
+        yAxisType = AXIS_MAG_DB;
+        return;
+    case kLinearMag:
+        CKArrayMath::Magnitude(samples, ShapeTimeSet(1), count);
+        yAxisType = AXIS_MAG;
+        return;
+    case kPhase:
+        CKArrayMath::PhaseDeg(samples, ShapeTimeSet(1), count);
+        yAxisType = AXIS_PHASE;
+        return;
+    }
+}
+
+std::wstring CWPlotCorrWndw::PeakNotation(const CKComplex& peak)
+{
+    const float magnitude = std::sqrt(peak.re * peak.re + peak.im * peak.im);
+    constexpr float kHalfPi = 1.57079632679f;
+    const float radians = peak.re != 0.0f ? std::atan2(peak.im, peak.re)
+        : peak.im > 0.0f                  ? kHalfPi
+        : peak.im < 0.0f                  ? -kHalfPi
+                                          : 0.0f;
+    const float degrees = radians * 57.2957795131f;
+    return CKCFormat::FormatW("Max|%.2f|%.1f", static_cast<double>(magnitude), static_cast<double>(degrees))
+        + L"\u00B0";
+}
+
+void CWPlotCorrWndw::BuildNotations()
+{
+    const int count = inputData->GetNumPoints();
+    int index = -1;
+    CKArrayMath::FindMaxMag(inputData->GetData(), count, &index);
+    SetTopLeftNotation(index >= 0 && index < count ? PeakNotation(inputData->GetData()[index]).c_str() : L" ");
+    topLeftNotationOn = true;
+    bottomLeftNotationOn = showCenterFreq;
+    if (showCenterFreq) {
+        constexpr int kTextSize = 128;
+        wchar_t text[kTextSize];
+        CKFormatUtils::FormatFrequencyWithResolution(inputData->GetCenterFreq(), text, kTextSize, 1.0);
+        SetBottomLeftNotation(text);
+    }
+}
+
+// ---- display types ----
+
+void CWPlotCorrWndw::SetDisplayType(int type)
+{
+    displayType = type >= 0 && type < kNumDisplayTypes ? type : kLogMag;
+}
+
+void CWPlotCorrWndw::ChooseDisplayType(int type)
+{
+    if (type != displayType) {
+        SetDisplayType(type);
+        autoScaleY = true;
+        if (HasBlock()) {
+            DrawPlot();
+            return;
+        }
+    }
+    Publish();
+}
+
+bool CWPlotCorrWndw::IsMenuItemChecked(int id) const
+{
+    if (id >= IDM_CORR_LOG_MAG && id < IDM_CORR_LOG_MAG + kNumDisplayTypes)
+        return id - IDM_CORR_LOG_MAG == displayType;
+    return CWPlotTimeWndw::IsMenuItemChecked(id);
+}
+
+void CWPlotCorrWndw::OnCommand(const CWPlotInput& command)
+{
+    if (command.id >= IDM_CORR_LOG_MAG && command.id < IDM_CORR_LOG_MAG + kNumDisplayTypes) {
+        ChooseDisplayType(command.id - IDM_CORR_LOG_MAG);
+        return;
+    }
+    if (command.id == IDM_CORR_SAVE_COEFF) {
+        RunSaveCommand(command, SaveCoefficientsRequest(), "OnSaveCorrCoeff",
+            [this](const wchar_t* name) { return SaveCorrCoeffToFile(name); });
+        return;
+    }
+    CWPlotTimeWndw::OnCommand(command);
+}
+
+// ---- saving ----
+
+bool CWPlotCorrWndw::SaveCorrCoeffToFile(const wchar_t* fileName)
+{
+    if (!HasBlock())
+        return true;
+    bool written = false;
+    Traced("SaveCorrCoeffToFile", [&] {
+        if (fileName == nullptr)
+            throw CKError("Null pointer to file name.");
+        written = WriteOwnFormat(fileName);
+    });
+    return written;
+}
