@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <future>
@@ -82,7 +83,14 @@ protected:
     // How many plot stand-in events start with prefix ("td1 set 1[0]").
     int PlotEvents(const std::string& prefix) const;
 
-    CKWatchdog watchdog { 120 };
+    // Two minutes, plus the length of a measured run (VH_E2E_SECONDS).
+    static int WatchdogSeconds()
+    {
+        const char* run = std::getenv("VH_E2E_SECONDS");
+        return 120 + (run ? std::atoi(run) : 0);
+    }
+
+    CKWatchdog watchdog { WatchdogSeconds() };
     CKTempDir config;
     CKTempDir work;
     std::filesystem::path previousFolder;
