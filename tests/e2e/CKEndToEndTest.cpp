@@ -27,7 +27,7 @@ bool AnyStartsWith(const std::vector<std::string>& lines, const std::string& pre
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
 }
 
-// The line index of the first key starting with prefix, or -1.
+// Where the first line starting with prefix begins in file, or -1.
 int FirstKey(const std::string& file, const std::string& prefix)
 {
     const size_t at = file.find("\n" + prefix);
@@ -42,6 +42,14 @@ bool ErrorDetailsWritten(const std::filesystem::path& folder)
     return false;
 }
 
+std::string Messages(const std::vector<CKError>& errors)
+{
+    std::string all;
+    for (const CKError& e : errors)
+        all += e.GetMessageUTF8() + "\n" + e.GetCallStack() + "\n";
+    return all;
+}
+
 // The main scenario: start-up file, Start, the board configured and the tone
 // transmitted, blocks flowing, Stop, Save Startup Settings, Save Settings...,
 // exit.
@@ -51,12 +59,7 @@ TEST_F(CKEndToEnd, StartRunStopSaveAndExit)
     StartProgram();
     EXPECT_EQ(app->MainWindow()->frameGeometry(), QRect(30, 40, 700, 600));
 
-    app->MainWindow()->DoToolbarStart();
-    ASSERT_TRUE(PumpUntil([&] {
-        return Pane(2) == "Transmitting" && emulator.Buffer(kRcvrDevice).samplesRead >= 3 * kBlock;
-    }, 20s)) << Pane(0).toStdString() << "|" << Pane(1).toStdString() << "|" << Pane(2).toStdString() << "|"
-              << emulator.Buffer(kRcvrDevice).samplesRead << "\n" << testing::PrintToString(emulator.Commands()) << "\n"
-              << (presenter.Errors().empty() ? "" : presenter.Errors()[0].GetMessageUTF8());
+    ASSERT_TRUE(StartAndWaitForBlocks()) << Pane(2).toStdString() << "\n" << Messages(presenter.Errors());
     EXPECT_EQ(Pane(0), "FMCOMMS3");
     EXPECT_EQ(Pane(1), QString::fromStdString("LAN:" + address));
     EXPECT_EQ(EngineState(), ENGINE_STATE_RUN);
@@ -82,10 +85,11 @@ TEST_F(CKEndToEnd, StartRunStopSaveAndExit)
 
     // Blocks keep flowing.
     const uint64_t readSoFar = emulator.Buffer(kRcvrDevice).samplesRead;
-    const int plottedSoFar = PlotEvents("td1 set 1[0]");
+    const int timeSoFar = PlotEvents("td1 set 1[0]");
+    const int spectrumSoFar = PlotEvents("spectrum1 set 1[0]");
     EXPECT_TRUE(PumpUntil([&] {
         return emulator.Buffer(kRcvrDevice).samplesRead >= readSoFar + 3 * kBlock
-            && PlotEvents("td1 set 1[0]") >= plottedSoFar + 3 && PlotEvents("spectrum1 set 1[0]") >= plottedSoFar + 3;
+            && PlotEvents("td1 set 1[0]") >= timeSoFar + 3 && PlotEvents("spectrum1 set 1[0]") >= spectrumSoFar + 3;
     }));
     // Receiver 1 is off: its plots get nothing.
     EXPECT_EQ(PlotEvents("td2 set 1[0]"), 0);
@@ -125,14 +129,6 @@ TEST_F(CKEndToEnd, StartRunStopSaveAndExit)
     EXPECT_EQ(emulator.ConnectionsOpen(), 0);
     EXPECT_FALSE(ErrorDetailsWritten(work.Path()));
     ExpectNoErrors();
-}
-
-std::string Messages(const std::vector<CKError>& errors)
-{
-    std::string all;
-    for (const CKError& e : errors)
-        all += e.GetMessageUTF8() + "\n" + e.GetCallStack() + "\n";
-    return all;
 }
 
 TEST_F(CKEndToEnd, NothingEnabledIsRefused)
