@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <limits>
+#include <new>
 #include <string_view>
-#include <sys/types.h>
+#include <sys/stat.h>
 
 #include "core/CKCFormat.h"
 #include "core/CKError.h"
@@ -16,19 +18,48 @@ namespace {
 
 constexpr const char* kFirstLine = "Settings File v1\r\n";
 constexpr size_t kSectionCapacity = 65536;
-constexpr size_t kMaxValueLength = 1023;
-constexpr std::wstring_view kSeparator = L" = ";
+// A longer line holds more characters than the section cache (a character
+// takes at most four bytes), so no more of it is ever needed.
+constexpr size_t kMaxLineBytes = 4 * kSectionCapacity;
 
 CKAppSettings theAppSettings;
 
-// Where key lies in the key part of line (the text before the first " = "),
-// or npos. A line without " = " holds no value.
+// Runs body; a CKError that leaves it gets the line where, and an exhausted
+// heap becomes CKERR_ALLOC_MEMORY.
+template <class Body>
+auto Traced(const char* where, Body body)
+{
+    try {
+        return body();
+    } catch (CKError& e) {
+        e.AddTrace(where);
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw CKError(CKERR_ALLOC_MEMORY, where);
+    }
+}
+
+bool IsBlank(wchar_t c)
+{
+    return c == L' ' || c == L'\t';
+}
+
+// Where key lies in the key part of line (the text before its first '=',
+// blanks trimmed, so that hand-edited "Key=5" lines count too), or npos. A
+// line without '=' holds no value.
 size_t FindKey(std::wstring_view line, std::wstring_view key)
 {
-    const size_t separator = line.find(kSeparator);
+    const size_t separator = line.find(L'=');
     if (separator == std::wstring_view::npos)
         return std::wstring_view::npos;
-    return line.substr(0, separator).find(key);
+    size_t begin = 0;
+    size_t end = separator;
+    while (begin < end && IsBlank(line[begin]))
+        ++begin;
+    while (end > begin && IsBlank(line[end - 1]))
+        --end;
+    const size_t position = line.substr(begin, end - begin).find(key);
+    return position == std::wstring_view::npos ? position : begin + position;
 }
 
 // When the key part of line contains key, stores the text after the key as
@@ -38,40 +69,78 @@ bool TakeValueAfterKey(std::wstring_view line, std::wstring_view key, std::wstri
     const size_t position = FindKey(line, key);
     if (position == std::wstring_view::npos)
         return false;
-    value = std::wstring(line.substr(position + key.size(), kMaxValueLength));
+    value = std::wstring(line.substr(position + key.size(), CKAppSettings::kMaxValueLength));
     return true;
 }
 
-// Reads a file one whole line at a time, however long, as wide text: CR LF
-// ends become a line feed; bytes that are not UTF-8 read as Latin-1.
+// Reads a file one line at a time as wide text: CR LF and LF ends become a
+// line feed; bytes that are not UTF-8 read as Latin-1. A line is one line
+// however long, but only its first kMaxLineBytes are kept, so that a huge
+// line costs no more memory than that.
 class LineReader
 {
 public:
-    explicit LineReader(std::FILE* file) : file(file) {}
-    ~LineReader() { std::free(buffer); }
-    LineReader(const LineReader&) = delete;
-    LineReader& operator=(const LineReader&) = delete;
+    explicit LineReader(std::FILE* file) : file(file), chunk(1 << 16) {}
 
     bool Next(std::wstring& line)
     {
-        const ssize_t length = getline(&buffer, &capacity, file);
-        if (length < 0)
+        bytes.clear();
+        cut = false;
+        bool ended = false;
+        while (!ended && Fill()) {
+            const char* start = chunk.data() + position;
+            const auto* lineFeed = static_cast<const char*>(std::memchr(start, '\n', filled - position));
+            const size_t length = lineFeed ? static_cast<size_t>(lineFeed - start) : filled - position;
+            Keep(start, length);
+            position += length;
+            if (lineFeed) {
+                ++position;
+                ended = true;
+            }
+        }
+        if (!ended && bytes.empty() && !cut)
             return false;
-        std::string_view bytes(buffer, static_cast<size_t>(length));
-        const bool crlf = bytes.ends_with("\r\n");
-        if (crlf)
-            bytes.remove_suffix(2);
+        if (ended && bytes.ends_with('\r'))
+            bytes.pop_back();
         line = CKUtf8::Decode(bytes);
-        if (crlf)
+        if (ended)
             line += L'\n';
         return true;
     }
 
+    // Whether the last line was longer than what was kept of it.
+    bool WasCut() const { return cut; }
+
 private:
+    // Bytes wait in the chunk; false at the end of the file.
+    bool Fill()
+    {
+        if (position < filled)
+            return true;
+        position = 0;
+        filled = std::fread(chunk.data(), 1, chunk.size(), file);
+        return filled > 0;
+    }
+
+    void Keep(const char* start, size_t length)
+    {
+        const size_t room = kMaxLineBytes - bytes.size();
+        bytes.append(start, std::min(length, room));
+        cut = cut || length > room;
+    }
+
     std::FILE* file;
-    char* buffer = nullptr;
-    size_t capacity = 0;
+    std::vector<char> chunk;
+    size_t position = 0;
+    size_t filled = 0;
+    std::string bytes;
+    bool cut = false;
 };
+
+bool HasLineBreak(std::wstring_view text)
+{
+    return text.find_first_of(L"\r\n") != std::wstring_view::npos;
+}
 
 void WriteText(std::FILE* file, const std::string& text)
 {
@@ -103,7 +172,8 @@ bool ReadInt(const char*& text, int& value)
 }
 
 // "%lf" of a finite number: an infinite or undefined value would only upset
-// the component that recalls it, so it counts as unreadable.
+// the component that recalls it, so it counts as unreadable. value may be
+// changed on failure.
 bool ReadDouble(const char* text, double& value)
 {
     size_t consumed = 0;
@@ -119,7 +189,7 @@ void CKAppSettings::SetFileName(const char* path)
     if (path == nullptr)
         return;
     std::lock_guard guard(mutex);
-    fileName = path;
+    Traced("CKAppSettings::SetFileName", [&] { fileName = path; });
 }
 
 void CKAppSettings::SetFileName(const std::string& path)
@@ -130,127 +200,132 @@ void CKAppSettings::SetFileName(const std::string& path)
 void CKAppSettings::ResetContents()
 {
     std::lock_guard guard(mutex);
-    try {
+    Traced("CKAppSettings::ResetContents", [&] {
         FilePtr file = OpenFile("wb");
         WriteText(file.get(), kFirstLine);
-    } catch (CKError& e) {
-        e.AddTrace("CKAppSettings::ResetContents");
-        throw;
-    }
+    });
 }
 
 void CKAppSettings::SetValue(const wchar_t* key, bool value)
 {
-    AppendLine(key, CKCFormat::Format("%d", value ? 1 : 0));
+    AppendLine(key, [value] { return CKCFormat::Format("%d", value ? 1 : 0); });
 }
 
 void CKAppSettings::SetValue(const wchar_t* key, int value)
 {
-    AppendLine(key, CKCFormat::Format("%d", value));
+    AppendLine(key, [value] { return CKCFormat::Format("%d", value); });
 }
 
 void CKAppSettings::SetValue(const wchar_t* key, float value)
 {
-    AppendLine(key, CKCFormat::Format("%e", static_cast<double>(value)));
+    AppendLine(key, [value] { return CKCFormat::Format("%e", static_cast<double>(value)); });
 }
 
 void CKAppSettings::SetValue(const wchar_t* key, double value)
 {
-    AppendLine(key, CKCFormat::Format("%e", value));
+    AppendLine(key, [value] { return CKCFormat::Format("%e", value); });
 }
 
 void CKAppSettings::SetValue(const wchar_t* key, const wchar_t* value)
 {
     if (value == nullptr)
         return;
-    std::string quoted(1, '"');
-    quoted += CKUtf8::Encode(value);
-    quoted += '"';
-    AppendLine(key, quoted);
+    AppendLine(key, [key, value] {
+        // A line break would end the line early and turn the rest of the
+        // value into a line of its own.
+        if (HasLineBreak(value))
+            throw CKError(("Error writing to settings file.\nThe value of \"" + CKUtf8::Encode(key)
+                + "\" holds a line break.")
+                              .c_str());
+        std::string quoted(1, '"');
+        quoted += CKUtf8::Encode(value);
+        quoted += '"';
+        return quoted;
+    });
 }
 
 void CKAppSettings::SetValue(const wchar_t* key, const CKRect& value)
 {
-    AppendLine(key, CKCFormat::Format("%d %d %d %d", value.top, value.left, value.bottom, value.right));
+    AppendLine(key, [&value] {
+        return CKCFormat::Format("%d %d %d %d", value.top, value.left, value.bottom, value.right);
+    });
 }
 
-void CKAppSettings::AppendLine(const wchar_t* key, const std::string& valueText)
+template <typename ValueText>
+void CKAppSettings::AppendLine(const wchar_t* key, ValueText valueText)
 {
     std::lock_guard guard(mutex);
-    try {
+    Traced("CKAppSettings::SetValue", [&] {
         if (key == nullptr)
             throw CKError("Null pointer to input string.");
+        if (HasLineBreak(key))
+            throw CKError("Error writing to settings file.\nA key holds a line break.");
+        const std::string line = CKUtf8::Encode(key) + " = " + valueText() + "\r\n";
         FilePtr file = OpenFileForAppending();
-        WriteText(file.get(), CKUtf8::Encode(key) + " = " + valueText + "\r\n");
-    } catch (CKError& e) {
-        e.AddTrace("CKAppSettings::SetValue");
-        throw;
-    }
+        WriteText(file.get(), line);
+    });
 }
 
-template <typename Parse>
-bool CKAppSettings::GetNumber(const wchar_t* key, Parse parse)
+template <typename T, typename Parse>
+bool CKAppSettings::GetNumber(const wchar_t* key, T& value, Parse parse)
 {
     std::lock_guard guard(mutex);
-    try {
+    return Traced("CKAppSettings::GetValue", [&] {
         if (key == nullptr)
             throw CKError("Null pointer to input string.");
         std::string text;
-        return FindNumberText(key, text) && parse(text.c_str());
-    } catch (CKError& e) {
-        e.AddTrace("CKAppSettings::GetValue");
-        throw;
-    }
-}
-
-bool CKAppSettings::GetValue(const wchar_t* key, bool& value)
-{
-    return GetNumber(key, [&value](const char* text) {
-        int read = 0;
-        if (!ReadInt(text, read))
-            return false;
-        value = read != 0;
-        return true;
-    });
-}
-
-bool CKAppSettings::GetValue(const wchar_t* key, int& value)
-{
-    return GetNumber(key, [&value](const char* text) { return ReadInt(text, value); });
-}
-
-bool CKAppSettings::GetValue(const wchar_t* key, float& value)
-{
-    return GetNumber(key, [&value](const char* text) {
-        double read = 0.0;
-        if (!ReadDouble(text, read) || std::fabs(read) > std::numeric_limits<float>::max())
-            return false;
-        value = static_cast<float>(read);
-        return true;
-    });
-}
-
-bool CKAppSettings::GetValue(const wchar_t* key, double& value)
-{
-    return GetNumber(key, [&value](const char* text) { return ReadDouble(text, value); });
-}
-
-bool CKAppSettings::GetValue(const wchar_t* key, CKRect& value)
-{
-    return GetNumber(key, [&value](const char* text) {
-        CKRect read;
-        if (!ReadInt(text, read.top) || !ReadInt(text, read.left) || !ReadInt(text, read.bottom)
-            || !ReadInt(text, read.right))
+        T read {};
+        if (!FindNumberText(key, text) || !parse(text.c_str(), read))
             return false;
         value = read;
         return true;
     });
 }
 
+bool CKAppSettings::GetValue(const wchar_t* key, bool& value)
+{
+    return GetNumber(key, value, [](const char* text, bool& read) {
+        int number = 0;
+        if (!ReadInt(text, number))
+            return false;
+        read = number != 0;
+        return true;
+    });
+}
+
+bool CKAppSettings::GetValue(const wchar_t* key, int& value)
+{
+    return GetNumber(key, value, [](const char* text, int& read) { return ReadInt(text, read); });
+}
+
+bool CKAppSettings::GetValue(const wchar_t* key, float& value)
+{
+    return GetNumber(key, value, [](const char* text, float& read) {
+        double number = 0.0;
+        if (!ReadDouble(text, number) || std::fabs(number) > std::numeric_limits<float>::max())
+            return false;
+        read = static_cast<float>(number);
+        return true;
+    });
+}
+
+bool CKAppSettings::GetValue(const wchar_t* key, double& value)
+{
+    return GetNumber(key, value, [](const char* text, double& read) { return ReadDouble(text, read); });
+}
+
+bool CKAppSettings::GetValue(const wchar_t* key, CKRect& value)
+{
+    return GetNumber(key, value, [](const char* text, CKRect& read) {
+        return ReadInt(text, read.top) && ReadInt(text, read.left) && ReadInt(text, read.bottom)
+            && ReadInt(text, read.right);
+    });
+}
+
 bool CKAppSettings::GetValue(const wchar_t* key, std::wstring& value)
 {
     std::lock_guard guard(mutex);
-    try {
+    return Traced("CKAppSettings::GetValue", [&] {
         value.clear();
         if (key == nullptr)
             throw CKError("Null pointer to input string.");
@@ -265,10 +340,7 @@ bool CKAppSettings::GetValue(const wchar_t* key, std::wstring& value)
             return false;
         value = text.substr(first + 1, second - first - 1);
         return true;
-    } catch (CKError& e) {
-        e.AddTrace("CKAppSettings::GetValue");
-        throw;
-    }
+    });
 }
 
 bool CKAppSettings::GetValue(const wchar_t* key, wchar_t* value, int size)
@@ -306,12 +378,8 @@ bool CKAppSettings::FindValueString(const wchar_t* key, std::wstring& value)
     if (key == nullptr || key[0] == L'\0')
         return false;
     std::lock_guard guard(mutex);
-    try {
-        return useSectionCache ? FindInSection(key, value) : FindInFile(key, value);
-    } catch (CKError& e) {
-        e.AddTrace("CKAppSettings::FindValueString");
-        throw;
-    }
+    return Traced("CKAppSettings::FindValueString",
+        [&] { return useSectionCache ? FindInSection(key, value) : FindInFile(key, value); });
 }
 
 bool CKAppSettings::FindInSection(const std::wstring& key, std::wstring& value) const
@@ -338,7 +406,7 @@ bool CKAppSettings::FindInFile(const std::wstring& key, std::wstring& value)
 void CKAppSettings::ExtractSection(const wchar_t* prefix)
 {
     std::lock_guard guard(mutex);
-    try {
+    Traced("CKAppSettings::ExtractSection", [&] {
         sectionCache.clear();
         if (prefix == nullptr || prefix[0] == L'\0')
             return;
@@ -349,15 +417,12 @@ void CKAppSettings::ExtractSection(const wchar_t* prefix)
         while (reader.Next(line)) {
             if (FindKey(line, prefix) == std::wstring::npos)
                 continue;
-            if (sectionLength + line.size() + 1 >= kSectionCapacity)
+            if (reader.WasCut() || sectionLength + line.size() + 1 >= kSectionCapacity)
                 throw CKError("Error creating section string.");
             sectionLength += line.size() + 1;
             sectionCache.push_back(std::move(line));
         }
-    } catch (CKError& e) {
-        e.AddTrace("CKAppSettings::ExtractSection");
-        throw;
-    }
+    });
 }
 
 void CKAppSettings::SetUseSectionCache(bool use)
@@ -378,33 +443,25 @@ void CKAppSettings::Unlock()
 
 CKAppSettings::FilePtr CKAppSettings::OpenFileForReading()
 {
-    try {
-        return OpenFile("rb");
-    } catch (CKError& e) {
-        e.AddTrace("CKAppSettings::OpenFileForReading");
-        throw;
-    }
+    return Traced("CKAppSettings::OpenFileForReading", [&] { return OpenFile("rb"); });
 }
 
 CKAppSettings::FilePtr CKAppSettings::OpenFileForAppending()
 {
-    try {
-        return OpenFile("ab");
-    } catch (CKError& e) {
-        e.AddTrace("CKAppSettings::OpenFileForAppending");
-        throw;
-    }
+    return Traced("CKAppSettings::OpenFileForAppending", [&] { return OpenFile("ab"); });
 }
 
 // Files are opened in binary mode: the writers put the CR LF line ends in
-// themselves and the reader accepts CR LF and LF alike.
+// themselves and the reader accepts CR LF and LF alike. A folder opens for
+// reading but is no settings file.
 CKAppSettings::FilePtr CKAppSettings::OpenFile(const char* mode)
 {
     std::lock_guard guard(mutex);
     if (!fileName)
         throw CKError("Null pointer to input file name.");
     FilePtr file(std::fopen(fileName->c_str(), mode));
-    if (!file)
+    struct stat status {};
+    if (!file || fstat(fileno(file.get()), &status) != 0 || S_ISDIR(status.st_mode))
         throw CKError("Error opening settings file.");
     return file;
 }

@@ -21,8 +21,11 @@
 //     rectangle   "%d %d %d %d"   MainWindow:Rect = top left bottom right
 //
 // A value is looked up by the first line whose key part (the text before the
-// first " = ") contains the key; a missing or unreadable value makes GetValue
-// return false and leaves the caller's value as it was.
+// first '=', blanks trimmed) contains the key; a missing or unreadable value
+// makes GetValue return false and leaves the caller's value as it was. A key
+// or string value that holds a line break is refused, since it would break the
+// file into lines that are not its own. An exhausted heap is reported as
+// CKERR_ALLOC_MEMORY.
 //
 // Saving: whoever starts a save names the file and calls ResetContents, then
 // every component appends its values with SetValue. Recalling: a component
@@ -35,6 +38,10 @@
 class CKAppSettings
 {
 public:
+    // The longest text FindValueString hands out: room for a quoted value as
+    // long as a Linux path (4095 bytes) with its " = " and line feed.
+    static constexpr size_t kMaxValueLength = 4095 + 6;
+
     struct FileCloser
     {
         void operator()(std::FILE* file) const { std::fclose(file); }
@@ -74,7 +81,7 @@ public:
     bool GetValue(const wchar_t* key, CKRect& value);
 
     // The text that follows the key in the first line whose key part contains
-    // it (" = ", the value and the line feed), at most 1023 characters. False
+    // it (" = ", the value and the line feed), at most kMaxValueLength characters. False
     // for a null or empty key and when no line contains it.
     bool FindValueString(const wchar_t* key, std::wstring& value);
 
@@ -96,10 +103,13 @@ public:
 
 private:
     FilePtr OpenFile(const char* mode);
-    void AppendLine(const wchar_t* key, const std::string& valueText);
     bool FindNumberText(const wchar_t* key, std::string& text);
-    template <typename Parse>
-    bool GetNumber(const wchar_t* key, Parse parse);
+    // Appends the line of key and the value text that valueText() makes.
+    template <typename ValueText>
+    void AppendLine(const wchar_t* key, ValueText valueText);
+    // Stores in value what parse(text, read) reads into read, only when it succeeds.
+    template <typename T, typename Parse>
+    bool GetNumber(const wchar_t* key, T& value, Parse parse);
     bool FindInSection(const std::wstring& key, std::wstring& value) const;
     bool FindInFile(const std::wstring& key, std::wstring& value);
 

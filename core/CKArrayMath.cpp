@@ -454,6 +454,20 @@ void RequireCount(int n, const char* where)
     Require(n >= 1, badCount, where);
 }
 
+// A routine that calls another appends its own name after the callee's lines
+// when an error passes through it. Routines here fuse their callees' loops,
+// so they run the callee's argument tests through this.
+template <class Body>
+void CalledFrom(const char* caller, Body body)
+{
+    try {
+        body();
+    } catch (CKError& e) {
+        e.AddTrace(caller);
+        throw;
+    }
+}
+
 // The in-place and fused routines run without working buffers, but a count
 // too large for the buffer such a routine would need fails exactly as that
 // allocation would.
@@ -1154,27 +1168,34 @@ void CKArrayMath::MagSqr(const CKComplex* in, float* out, int n)
         out[i] = in[i].re * in[i].re + in[i].im * in[i].im;
 }
 
-void CKArrayMath::PhaseDeg(const CKComplex* in, float* out, int n)
+namespace {
+
+void RequirePhaseArguments(const CKComplex* in, const float* out, int n)
 {
     const char* where = "CKArrayMath::PhaseDeg";
     RequireInput(in && out, where);
     RequireCount(n, where);
+}
+
+} // namespace
+
+void CKArrayMath::PhaseDeg(const CKComplex* in, float* out, int n)
+{
+    RequirePhaseArguments(in, out, n);
     PhaseLoop(in, out, n);
 }
 
+// Passes the errors of PhaseDeg on without a line of its own.
 void CKArrayMath::UnwrapPhaseDeg(const CKComplex* in, float* out, int n)
 {
-    const char* where = "CKArrayMath::UnwrapPhaseDeg";
-    RequireInput(in && out, where);
-    RequireCount(n, where);
+    RequirePhaseArguments(in, out, n);
     UnwrapLoop(in, out, n);
 }
 
+// Works on the result of UnwrapPhaseDeg.
 void CKArrayMath::DerivUnwrapPhaseDeg(const CKComplex* in, float* out, int n, double sampleRate)
 {
-    const char* where = "CKArrayMath::DerivUnwrapPhaseDeg";
-    RequireInput(in && out, where);
-    RequireCount(n, where);
+    CalledFrom("CKArrayMath::DerivUnwrapPhaseDeg", [&] { RequirePhaseArguments(in, out, n); });
     UnwrapLoop(in, out, n);
     if (n == 1) {
         // One sample has no neighbour to differ from.
@@ -1205,28 +1226,29 @@ void CKArrayMath::Log10(const float* in, float* out, int n, float* work, float f
         MathFailure(where);
 }
 
-void CKArrayMath::LogMagdB20(const CKComplex* in, float* out, int n, float floordB)
+namespace {
+
+void RequireLogMagArguments(const CKComplex* in, const float* out, int n)
 {
     const char* where = "CKArrayMath::LogMagdB20";
     RequireInput(in, where);
     RequireOutput(out, where);
     RequireCount(n, where);
-    RequireScratch(n, maxFloats, allocFloat, where);
+    RequireScratch(n, CKArrayMath::maxFloats, allocFloat, where);
+}
+
+} // namespace
+
+void CKArrayMath::LogMagdB20(const CKComplex* in, float* out, int n, float floordB)
+{
+    RequireLogMagArguments(in, out, n);
     LogMag(in, out, n, floordB, 0.0f);
 }
 
+// LogMagdB20 with the floor 10 dB lower, then 10 dB added.
 void CKArrayMath::LogMagdBm(const CKComplex* in, float* out, int n, float floordBm)
 {
-    const char* where = "CKArrayMath::LogMagdBm";
-    RequireInput(in, where);
-    RequireOutput(out, where);
-    RequireCount(n, where);
-    try {
-        RequireScratch(n, maxFloats, allocFloat, "CKArrayMath::LogMagdB20");
-    } catch (CKError& e) {
-        e.AddTrace(where);
-        throw;
-    }
+    CalledFrom("CKArrayMath::LogMagdBm", [&] { RequireLogMagArguments(in, out, n); });
     LogMag(in, out, n, floordBm - 10.0f, 10.0f);
 }
 
@@ -1273,9 +1295,10 @@ void CKArrayMath::InvSqrt(const float* in, float* out, int n)
 
 // ---- normalising and clipping ----
 
+// Passes the errors of FindMax on without a line of its own.
 void CKArrayMath::NormalizeToOne(float* data, int n)
 {
-    const char* where = "CKArrayMath::NormalizeToOne";
+    const char* where = "CKArrayMath::FindMax";
     RequireInput(data, where);
     RequireCount(n, where);
     const float largest = std::fmax(std::fabs(Extreme<float, true>(data, n, nullptr)),

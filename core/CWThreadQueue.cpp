@@ -158,10 +158,12 @@ void CWThreadQueue::SetOwnerThread(std::thread::id id)
     ownerThread = id;
 }
 
+// A closed queue has no owner: the system hands an ended thread's id to the
+// next thread it starts, which must not pass for the owner.
 bool CWThreadQueue::CallerIsOwner() const
 {
     std::lock_guard guard(lock);
-    return std::this_thread::get_id() == ownerThread;
+    return !closed && std::this_thread::get_id() == ownerThread;
 }
 
 void CWThreadQueue::WaitForWork()

@@ -87,6 +87,7 @@ public:
 protected:
     // The thread whose posts to this queue never wait: the one that takes from it.
     void SetOwnerThread(std::thread::id id);
+    // True when the calling thread owns the queue and the queue is open.
     bool CallerIsOwner() const;
     // Blocks the owner until an entry or a UI inbox job waits.
     void WaitForWork();

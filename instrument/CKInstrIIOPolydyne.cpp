@@ -122,7 +122,9 @@ void CKInstrIIOPolydyne::SetStatusText(const wchar_t*) {}
 void CKInstrIIOPolydyne::Connect()
 {
     try {
-        if (requestedSettings.SameConnection(&appliedSettings))
+        // Without a context nothing is connected, whatever the records say
+        // (a driver that never connected has a LAN record without address).
+        if (context && requestedSettings.SameConnection(&appliedSettings))
             return;
         SetStatusText(L"Connecting");
         IIOConnect();
@@ -335,6 +337,20 @@ iio_channel* CKInstrIIOPolydyne::FindDataChannel(iio_device* dev, int k, bool q,
     return iio_device_find_channel(dev, CKCFormat::Format(q ? "voltage%d_q" : "voltage%d_i", k).c_str(), output);
 }
 
+namespace {
+
+// The channels of a receiver or transmitter that is off take no part in the
+// next buffer.
+void DisableChannel(iio_channel*& channel)
+{
+    if (channel)
+        iio_channel_disable(channel);
+    channel = nullptr;
+}
+
+} // namespace
+
+// Enables the channels of the receivers that are on and disables the others.
 void CKInstrIIOPolydyne::IIOCreateReceive()
 {
     try {
@@ -347,6 +363,8 @@ void CKInstrIIOPolydyne::IIOCreateReceive()
             if (!requestedSettings.rcvrs[k].on) {
                 if (real)
                     rcvrFormatScale[k] = 1.0f;
+                DisableChannel(rcvrChannelI[k]);
+                DisableChannel(rcvrChannelQ[k]);
                 continue;
             }
             if (rcvrChannelI[k])
@@ -374,6 +392,7 @@ void CKInstrIIOPolydyne::IIOCreateReceive()
     }
 }
 
+// Enables the channels of the transmitters that are on and disables the others.
 void CKInstrIIOPolydyne::IIOCreateTransmit()
 {
     try {
@@ -383,7 +402,12 @@ void CKInstrIIOPolydyne::IIOCreateTransmit()
             xmtrChannelQ.assign(static_cast<size_t>(numXmtrs), nullptr);
         }
         for (int k = 0; k < activeXmtrs; ++k) {
-            if (!requestedSettings.xmtrs[k].on || xmtrChannelI[k])
+            if (!requestedSettings.xmtrs[k].on) {
+                DisableChannel(xmtrChannelI[k]);
+                DisableChannel(xmtrChannelQ[k]);
+                continue;
+            }
+            if (xmtrChannelI[k])
                 continue;
             iio_channel* i = FindDataChannel(xmtrDevice, k, false, true);
             if (!i)
@@ -419,9 +443,8 @@ namespace {
 
 void DisableChannels(std::vector<iio_channel*>& channels)
 {
-    for (iio_channel* ch : channels)
-        if (ch)
-            iio_channel_disable(ch);
+    for (iio_channel*& ch : channels)
+        DisableChannel(ch);
     channels.clear();
 }
 

@@ -115,6 +115,8 @@ protected:
     std::vector<iio_channel*> xmtrChannelQ;
     iio_buffer* rxBuffer = nullptr;
     int rxBufferSamples = 0;
+    // The receivers (bit k: receiver k) whose channels the buffer holds.
+    unsigned rxBufferRcvrs = 0;
     iio_buffer* txBuffer = nullptr;
     int txBufferSamples = 0;
     std::optional<std::string> contextDescription;
@@ -128,6 +130,7 @@ private:
     void MarkAppliedFrequenciesUnknown();
     void SetContextTimeout(unsigned ms);
     unsigned ReceiveTimeoutMs(int bufferSamples) const;
+    static unsigned TransmitTimeoutMs(int bufferSamples, int bytesPerSample);
     iio_channel* FindDataChannel(iio_device* dev, int k, bool q, bool output) const;
 
     // Settings application per family; see IIOSetParams.

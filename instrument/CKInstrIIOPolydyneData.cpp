@@ -95,14 +95,28 @@ unsigned CKInstrIIOPolydyne::ReceiveTimeoutMs(int bufferSamples) const
     return std::max(kMinTimeoutMs, static_cast<unsigned>(std::ceil(fillMs)));
 }
 
+// The reply time-out for pushing a transmit buffer: a cut waveform of four
+// channels is 32 MB, which a slow link (100 Mbit/s LAN) needs seconds to carry,
+// so a large push is allowed a millisecond per kilobyte beyond the minimum.
+unsigned CKInstrIIOPolydyne::TransmitTimeoutMs(int bufferSamples, int bytesPerSample)
+{
+    const double bytes = static_cast<double>(bufferSamples) * bytesPerSample;
+    return kMinTimeoutMs + static_cast<unsigned>(std::ceil(bytes / 1000.0));
+}
+
 void CKInstrIIOPolydyne::IIOReceive()
 {
     try {
         const int model = appliedSettings.model;
         const bool real = model == FMCDAQ2;
         int rcvrsOn = 0;
-        for (int k = 0; k < activeRcvrs; ++k)
-            rcvrsOn += appliedSettings.rcvrs[k].on ? 1 : 0;
+        unsigned rcvrsOnSet = 0;
+        for (int k = 0; k < activeRcvrs; ++k) {
+            if (appliedSettings.rcvrs[k].on) {
+                ++rcvrsOn;
+                rcvrsOnSet |= 1u << k;
+            }
+        }
         if (rcvrsOn == 0)
             return;
         for (int k = 0; k < activeRcvrs; ++k)
@@ -113,12 +127,15 @@ void CKInstrIIOPolydyne::IIOReceive()
         n = std::clamp(n, kMinRcvrSamples, kMaxRcvrSamples);
         const int bufferSamples = rcvrsOn * n;
         SetContextTimeout(ReceiveTimeoutMs(bufferSamples));
-        if (bufferSamples != rxBufferSamples) {
+        // A buffer holds the channels enabled when it was made: another set
+        // of receivers, even as many as before, needs a new one.
+        if (bufferSamples != rxBufferSamples || rcvrsOnSet != rxBufferRcvrs) {
             DestroyBuffer(rxBuffer, rxBufferSamples);
             rxBuffer = iio_device_create_buffer(rcvrDevice, static_cast<size_t>(bufferSamples), false);
             if (!rxBuffer)
                 throw CKError("Error creating receive buffer.");
             rxBufferSamples = bufferSamples;
+            rxBufferRcvrs = rcvrsOnSet;
         }
 
         ssize_t bytes = iio_buffer_refill(rxBuffer);
@@ -151,6 +168,9 @@ void CKInstrIIOPolydyne::IIOReceive()
             block.SetIsComplex(!real);
         }
     } catch (CKError& e) {
+        // A buffer whose refill failed or timed out may still deliver that
+        // request's late data; the next reception starts with a new one.
+        DestroyBuffer(rxBuffer, rxBufferSamples);
         e.AddTrace("CKInstrIIOPolydyne::IIOReceive");
         throw;
     }
@@ -231,6 +251,7 @@ void CKInstrIIOPolydyne::IIOTransmit()
                         PutSample(p + 2, data[i].im * amplitude);
                 }
             }
+            SetContextTimeout(TransmitTimeoutMs(length, static_cast<int>(step)));
             ssize_t sent = iio_buffer_push(txBuffer);
             if (sent < 0)
                 throw CKError("Error sending samples to transmitter.");

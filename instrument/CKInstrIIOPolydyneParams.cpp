@@ -237,10 +237,14 @@ void CKInstrIIOPolydyne::ApplyXmtrAttens(int maxAttendB)
 
 // Once per connection: the transmit core's own tone generators are silenced
 // (and, where asked, set to 1 Hz first).
+// Tone channels the board's context does not have are skipped; a write the
+// board refuses is an error.
 void CKInstrIIOPolydyne::SilenceToneGenerators(int count, bool writeFrequency)
 {
     for (int i = 0; i < count; ++i) {
         const std::string channel = CKCFormat::Format("altvoltage%d", i);
+        if (!xmtrDevice || !iio_device_find_channel(xmtrDevice, channel.c_str(), true))
+            continue;
         if (writeFrequency)
             CKInstrIIOAttr::Write(xmtrDevice, channel.c_str(), true, "frequency", 1LL);
         CKInstrIIOAttr::Write(xmtrDevice, channel.c_str(), true, "scale", 0LL);

@@ -10,7 +10,9 @@ namespace {
 CKInputFile::Stamp StampFrom(const struct stat& info)
 {
     return { static_cast<int64_t>(info.st_size),
-             static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec };
+             static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+             static_cast<int64_t>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec,
+             static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino) };
 }
 
 } // namespace
@@ -18,11 +20,15 @@ CKInputFile::Stamp StampFrom(const struct stat& info)
 bool CKInputFile::Open(const std::string& utf8Name)
 {
     Close();
-    const int opened = ::open(utf8Name.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer, and with it
+    // the thread and every request queued behind it.
+    const int opened = ::open(utf8Name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (opened < 0)
         return false;
     struct stat info;
-    if (fstat(opened, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int flags = fcntl(opened, F_GETFL);
+    if (fstat(opened, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0
+        || fcntl(opened, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         ::close(opened);
         return false;
     }

@@ -9,11 +9,18 @@
 class CKInputFile
 {
 public:
-    // What tells two states of a file apart: its size and modification time.
+    // What tells two states of a file apart: which file it is (device and
+    // inode: a file replaced by another of the same size and time is another
+    // file), its size, and its modification and change times (the change time
+    // moves with every write, even one that sets the old modification time
+    // back).
     struct Stamp
     {
         int64_t size = -1;
         int64_t modifiedNs = 0;
+        int64_t changedNs = 0;
+        uint64_t device = 0;
+        uint64_t inode = 0;
         bool operator==(const Stamp&) const = default;
     };
 
@@ -22,7 +29,8 @@ public:
     CKInputFile(const CKInputFile&) = delete;
     CKInputFile& operator=(const CKInputFile&) = delete;
 
-    // False when the name does not open or is not a regular file.
+    // False when the name does not open or is not a regular file. Opening
+    // never waits: a FIFO or a device is refused without being read.
     bool Open(const std::string& utf8Name);
     void Close();
     bool IsOpen() const { return fd >= 0; }

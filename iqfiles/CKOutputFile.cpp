@@ -4,16 +4,51 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/CKCFormat.h"
+
+namespace {
+
+// The permissions of a target that does not exist yet: none to keep.
+constexpr mode_t kNewFile = static_cast<mode_t>(-1);
+
+} // namespace
+
+bool CKOutputFile::ResolveTarget(const std::string& utf8Target, std::string& resolved, mode_t& mode)
+{
+    resolved = utf8Target;
+    mode = kNewFile;
+    struct stat info;
+    if (lstat(utf8Target.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        std::error_code error;
+        resolved = std::filesystem::weakly_canonical(utf8Target, error).string();
+        if (error)
+            return false;
+    }
+    // Probes the target as opening it for writing would, without truncating
+    // it or waiting on a FIFO; a missing target is simply created.
+    const int probe = ::open(resolved.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (probe < 0)
+        return errno == ENOENT;
+    const bool regular = fstat(probe, &info) == 0 && S_ISREG(info.st_mode);
+    ::close(probe);
+    mode = info.st_mode & 07777;
+    return regular;
+}
 
 bool CKOutputFile::Create(const std::string& utf8Target)
 {
     Discard();
     static std::atomic<unsigned> counter { 0 };
-    const size_t slash = utf8Target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : utf8Target.substr(0, slash + 1);
+    std::string resolved;
+    mode_t mode = kNewFile;
+    if (!ResolveTarget(utf8Target, resolved, mode))
+        return false;
+    const size_t slash = resolved.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : resolved.substr(0, slash + 1);
     // A short hidden name in the same folder, so that the rename stays within
     // one file system and a long target name cannot make it too long.
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -24,7 +59,12 @@ bool CKOutputFile::Create(const std::string& utf8Target)
             fd = opened;
             failed = false;
             tempName = name;
-            target = utf8Target;
+            target = resolved;
+            // The replacement keeps the permissions of the file it replaces.
+            if (mode != kNewFile && fchmod(fd, mode) != 0) {
+                Discard();
+                return false;
+            }
             return true;
         }
         if (errno != EEXIST)

@@ -55,23 +55,20 @@ CKRSWvdhFile::CKRSWvdhFile()
 {
 }
 
-CKRSWvdhFile::~CKRSWvdhFile()
-{
-    CloseQuietly();
-}
-
-void CKRSWvdhFile::CloseQuietly()
-{
-    dataFile.Close();
-    outputFile.Commit();
-}
+// The output files discard themselves: a pair left unclosed replaces nothing.
+CKRSWvdhFile::~CKRSWvdhFile() = default;
 
 void CKRSWvdhFile::CloseDataFile()
 {
     CKTraced("CKRSWvdhFile::CloseDataFile", [&] {
         dataFile.Close();
-        if (outputFile.IsOpen() && !outputFile.Commit())
+        // The header names a data file: it goes in place only after its data.
+        if (outputFile.IsOpen() && !outputFile.Commit()) {
+            headerFile.Discard();
             throw CKError("Error writing data to R&S wvd data file.", CKERR_FILE_WRITE);
+        }
+        if (headerFile.IsOpen() && !headerFile.Commit())
+            throw CKError("Error writing to R&S wvh header file.", CKERR_FILE_WRITE);
     });
 }
 
@@ -108,8 +105,8 @@ bool CKRSWvdhFile::ParseDate(const char* line, CKDateTime* dt)
 void CKRSWvdhFile::SetFileName(const wchar_t* name)
 {
     CKTraced("CKRSWvdhFile::SetFileName", [&] {
+        CloseDataFile();
         dataFile.SetBaseName(name);
-        outputFile.Commit();
     });
 }
 
@@ -182,7 +179,7 @@ void CKRSWvdhFile::GetFileInfo(const wchar_t* headerName, CKIQFileInfo* info)
 void CKRSWvdhFile::OpenDataFile()
 {
     CKTraced("CKRSWvdhFile::OpenDataFile", [&] {
-        CloseQuietly();
+        CloseDataFile();
         dataFile.Open();
     });
 }
@@ -190,7 +187,8 @@ void CKRSWvdhFile::OpenDataFile()
 void CKRSWvdhFile::CreateDataFile()
 {
     CKTraced("CKRSWvdhFile::CreateDataFile", [&] {
-        CloseQuietly();
+        dataFile.Close();
+        outputFile.Discard();
         dataFile.RequireName("CreateDataFile");
         const std::string name = CKUtf8::Encode(MakeDataFileName(dataFile.BaseName()));
         if (!outputFile.Create(name))
@@ -219,14 +217,15 @@ void CKRSWvdhFile::WriteHeader()
 {
     CKTraced("CKRSWvdhFile::WriteHeader", [&] {
         dataFile.RequireName("WriteHeader");
-        CKOutputFile header;
-        if (!header.Create(CKUtf8::Encode(MakeHeaderFileName(dataFile.BaseName()))))
+        if (!headerFile.Create(CKUtf8::Encode(MakeHeaderFileName(dataFile.BaseName()))))
             throw CKError("Error creating R&S wvh header file.");
         const std::string text = "{TYPE:RAW16LE}{COMPONENTS:IQ}{RESOLUTION:16}" + UtcNowTag()
             + CKCFormat::Format("{CLOCK:%.6lf}{REFLEVEL:%.2f}{FREQUENCY:%.6lf}", sampleRate,
                                 static_cast<double>(LevelOfScale(scale)), centerFreq);
-        if (!header.Write(text) || !header.Commit())
+        if (!headerFile.Write(text)) {
+            headerFile.Discard();
             throw CKError("Error writing to R&S wvh header file.", CKERR_FILE_WRITE);
+        }
     });
 }
 

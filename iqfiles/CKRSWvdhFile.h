@@ -16,6 +16,11 @@ struct CKIQFileInfo;
 // braced tags and a ".wvd" data file of int16 I, Q pairs whose scale follows
 // from the header's reference level. The data file stays open between reads
 // and between writes.
+//
+// A pair is saved as a pair: SetFileName, WriteHeader, WriteData (any number
+// of times), then CloseDataFile, which puts the data file in place first and
+// the header after it, and reports a failure. Until then neither file is
+// replaced; a pair never closed is dropped, leaving the old files as they were.
 class CKRSWvdhFile
 {
 public:
@@ -31,8 +36,9 @@ public:
     void GetFileInfo(const wchar_t* headerName, CKIQFileInfo* info);
     void OpenDataFile();
     void CreateDataFile();
-    // Closes the data file; a file being written replaces its target now.
-    // Fails with "Error writing data to R&S wvd data file." when that fails.
+    // Closes the data file; a pair being written replaces its targets now,
+    // data first. Fails with "Error writing data to R&S wvd data file." or
+    // "Error writing to R&S wvh header file." when that fails.
     void CloseDataFile();
     void ReadData();
     void WriteHeader();
@@ -65,9 +71,8 @@ public:
     std::unique_ptr<CKCArrayTD> data;
 
 private:
-    void CloseQuietly();
-
     std::optional<CKDateTime> timeOrigin;
     CKCaptureDataFile dataFile;
+    CKOutputFile headerFile;
     CKOutputFile outputFile;
 };

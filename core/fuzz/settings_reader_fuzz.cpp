@@ -46,24 +46,32 @@ void WriteFuzzFile(const uint8_t* data, size_t size)
     std::fclose(file);
 }
 
+// A value that GetValue reports as not found must be left as it was.
+template <typename T>
+void ReadKeeping(CKAppSettings& settings, const wchar_t* key, const T& sentinel)
+{
+    T value = sentinel;
+    if (!settings.GetValue(key, value) && !(value == sentinel))
+        std::abort();
+}
+
 void ReadEveryType(CKAppSettings& settings, const wchar_t* key)
 {
-    bool b = false;
-    int i = 0;
-    float f = 0.0f;
-    double d = 0.0;
-    std::wstring s;
-    wchar_t buffer[8];
-    CKRect r;
-    settings.GetValue(key, b);
-    settings.GetValue(key, i);
-    settings.GetValue(key, f);
-    settings.GetValue(key, d);
-    settings.GetValue(key, s);
-    settings.GetValue(key, buffer, 8);
-    settings.GetValue(key, r);
+    ReadKeeping(settings, key, true);
+    ReadKeeping(settings, key, false);
+    ReadKeeping(settings, key, -17);
+    ReadKeeping(settings, key, 0.25f);
+    ReadKeeping(settings, key, 2.5e9);
+    ReadKeeping(settings, key, CKRect { 1, 2, 3, 4 });
+    // The string forms empty their output when they find nothing.
+    std::wstring s = L"kept";
+    if (!settings.GetValue(key, s) && !s.empty())
+        std::abort();
+    wchar_t buffer[8] = L"kept";
+    if (!settings.GetValue(key, buffer, 8) && buffer[0] != L'\0')
+        std::abort();
     std::wstring text;
-    if (settings.FindValueString(key, text) && text.size() > 1023)
+    if (settings.FindValueString(key, text) && text.size() > CKAppSettings::kMaxValueLength)
         std::abort();
 }
 
@@ -74,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     WriteFuzzFile(data, size);
     CKAppSettings settings;
     settings.SetFileName(FuzzFile());
-    const wchar_t* const keys[] = { L"Test:Value", L"A", L":", L"\"", L"\u00E9" };
+    const wchar_t* const keys[] = { L"Test:Value", L"A", L":", L"\"", L"\u00E9", L"Key" };
     for (const wchar_t* key : keys)
         ReadEveryType(settings, key);
     settings.SetUseSectionCache(true);

@@ -1,6 +1,7 @@
 #include "core/gui/CWTextStatusBar.h"
 
 #include <QLabel>
+#include <algorithm>
 
 CWTextStatusBar::CWTextStatusBar(QWidget* parent)
     : QStatusBar(parent)
@@ -8,11 +9,9 @@ CWTextStatusBar::CWTextStatusBar(QWidget* parent)
     for (int i = 0; i < kNumPanes; ++i) {
         panes[i] = new QLabel(this);
         panes[i]->setObjectName(QStringLiteral("pane%1").arg(i));
-        const bool last = i == kNumPanes - 1;
-        if (!last)
-            panes[i]->setFixedWidth(kFixedPaneWidths[i]);
-        addWidget(panes[i], last ? 1 : 0);
     }
+    setMinimumHeight(panes[0]->sizeHint().height());
+    PlacePanes();
 }
 
 void CWTextStatusBar::SetPaneText(int pane, const QString& text)
@@ -24,4 +23,20 @@ void CWTextStatusBar::SetPaneText(int pane, const QString& text)
 QString CWTextStatusBar::GetPaneText(int pane) const
 {
     return pane >= 0 && pane < kNumPanes ? panes[pane]->text() : QString();
+}
+
+void CWTextStatusBar::resizeEvent(QResizeEvent* event)
+{
+    QStatusBar::resizeEvent(event);
+    PlacePanes();
+}
+
+void CWTextStatusBar::PlacePanes()
+{
+    int left = 0;
+    for (int i = 0; i < kNumPanes; ++i) {
+        const int right = i < kNumPanes - 1 ? kPaneRightEdges[i] : std::max(width(), left);
+        panes[i]->setGeometry(left, 0, right - left, height());
+        left = right;
+    }
 }

@@ -5,9 +5,10 @@
 
 class QLabel;
 
-// The main window's status bar: five text panes, the first four of fixed
-// width (150, 150, 300 and 500 pixels, so their right edges lie at 150, 300,
-// 600 and 1100) and the fifth taking the rest of the width.
+// The main window's status bar: five text panes whose right edges lie at
+// 150, 300, 600 and 1100 pixels, the fifth reaching to the bar's right edge.
+// The panes are placed by the bar itself rather than by the status bar's
+// layout, whose margins and spacing would shift the edges.
 // Panes: 0 board model, 1 connection, 2 instrument progress.
 class CWTextStatusBar : public QStatusBar
 {
@@ -15,7 +16,7 @@ class CWTextStatusBar : public QStatusBar
 
 public:
     static constexpr int kNumPanes = 5;
-    static constexpr std::array<int, kNumPanes - 1> kFixedPaneWidths = { 150, 150, 300, 500 };
+    static constexpr std::array<int, kNumPanes - 1> kPaneRightEdges = { 150, 300, 600, 1100 };
 
     explicit CWTextStatusBar(QWidget* parent = nullptr);
 
@@ -23,6 +24,11 @@ public:
     void SetPaneText(int pane, const QString& text);
     QString GetPaneText(int pane) const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void PlacePanes();
+
     std::array<QLabel*, kNumPanes> panes {};
 };

@@ -3,8 +3,12 @@
 #include <chrono>
 #include <clocale>
 #include <functional>
+#include <fstream>
 #include <future>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/CKAppSettings.h"
 #include "tests/support/CKCatchError.h"
@@ -12,6 +16,8 @@
 #include "tests/support/CKWatchdog.h"
 
 namespace {
+
+using namespace std::string_literals;
 
 class CKAppSettingsTest : public ::testing::Test
 {
@@ -208,11 +214,12 @@ TEST_F(CKAppSettingsTest, UnreadableValuesKeepTheCallersValue)
               "Int:Plus = +-5\r\n"
               "Dbl:Huge = 1e999\r\n"
               "Dbl:NaN = -nan\r\n"
+              "Dbl:Inf = inf\r\n"
               "Flt:Huge = 1e39\r\n"
               "Rect:Three = 1 2 3\r\n"
-              "Str:Open = \"no end\r\n"
-              + std::string(5000, 'x') + "Long:Key = 1\r\n"
-              + "Long:Value = \"" + std::string(1100, 'y') + "\"\r\n");
+              "Str:Open = \"no end\r\n"s
+        + std::string(5000, 'x') + "Long:Key = 1\r\n" + "Long:Value = \""
+        + std::string(CKAppSettings::kMaxValueLength, 'y') + "\"\r\n");
     int i = 17;
     double d = 2.5;
     float f = 0.5f;
@@ -223,12 +230,13 @@ TEST_F(CKAppSettingsTest, UnreadableValuesKeepTheCallersValue)
         EXPECT_FALSE(settings.GetValue(key, i)) << key;
     EXPECT_FALSE(settings.GetValue(L"Dbl:Huge", d));
     EXPECT_FALSE(settings.GetValue(L"Dbl:NaN", d));
+    EXPECT_FALSE(settings.GetValue(L"Dbl:Inf", d));
     EXPECT_FALSE(settings.GetValue(L"Flt:Huge", f));
     EXPECT_FALSE(settings.GetValue(L"Rect:Three", r));
     EXPECT_FALSE(settings.GetValue(L"Int:Letters", b));
     EXPECT_FALSE(settings.GetValue(L"Str:Open", s));
     // A long line is one line: its end is not a key line of its own; its key
-    // is found, and a value beyond the first 1023 characters is not.
+    // is found, and a value beyond the longest handed out is not.
     int longKey = 0;
     EXPECT_TRUE(settings.GetValue(L"Long:Key", longKey));
     EXPECT_EQ(longKey, 1);
@@ -238,6 +246,136 @@ TEST_F(CKAppSettingsTest, UnreadableValuesKeepTheCallersValue)
     EXPECT_EQ(f, 0.5f);
     EXPECT_EQ(r, (CKRect { 1, 2, 3, 4 }));
     EXPECT_TRUE(b);
+}
+
+TEST_F(CKAppSettingsTest, HandEditedLinesAreFound)
+{
+    WriteFile("Settings File v1\nA:Tight=5\n  A:Loose =\t6\nA:Text=\"x = y\"\n");
+    int tight = 0, loose = 0;
+    std::wstring text;
+    ASSERT_TRUE(settings.GetValue(L"A:Tight", tight));
+    ASSERT_TRUE(settings.GetValue(L"A:Loose", loose));
+    ASSERT_TRUE(settings.GetValue(L"A:Text", text));
+    EXPECT_EQ(tight, 5);
+    EXPECT_EQ(loose, 6);
+    EXPECT_EQ(text, L"x = y");
+    // The section test looks at the same key part.
+    settings.ExtractSection(L"A:");
+    settings.SetUseSectionCache(true);
+    tight = 0;
+    ASSERT_TRUE(settings.GetValue(L"A:Tight", tight));
+    EXPECT_EQ(tight, 5);
+    EXPECT_FALSE(settings.FindValueString(L"y", text));
+}
+
+TEST_F(CKAppSettingsTest, ValuesAsLongAsAPathRoundTrip)
+{
+    const std::wstring path = L"/" + std::wstring(4094, L'p');
+    settings.ResetContents();
+    settings.SetValue(L"Data:Path", path.c_str());
+    settings.SetValue(L"Data:After", 3);
+    std::wstring recalled;
+    ASSERT_TRUE(settings.GetValue(L"Data:Path", recalled));
+    EXPECT_EQ(recalled, path);
+    settings.ExtractSection(L"Data:");
+    settings.SetUseSectionCache(true);
+    recalled.clear();
+    ASSERT_TRUE(settings.GetValue(L"Data:Path", recalled));
+    EXPECT_EQ(recalled, path);
+}
+
+TEST_F(CKAppSettingsTest, LineBreaksAreRefusedAndDamageNoOtherKey)
+{
+    settings.ResetContents();
+    settings.SetValue(L"Data:Before", 1);
+    for (const wchar_t* value : { L"/data/a\nData:Count = 9", L"/data/b\r", L"\n" }) {
+        const CKError e = CatchError([&] { settings.SetValue(L"Data:Input file", value); });
+        EXPECT_EQ(e.GetMessage(),
+            L"Error writing to settings file.\nThe value of \"Data:Input file\" holds a line break.");
+        EXPECT_EQ(e.GetCallStack(), "CKAppSettings::SetValue\n");
+    }
+    EXPECT_EQ(CatchError([&] { settings.SetValue(L"Data:\nCount", 2); }).GetMessage(),
+        L"Error writing to settings file.\nA key holds a line break.");
+    settings.SetValue(L"Data:After", 2);
+    EXPECT_EQ(ReadFile(), "Settings File v1\r\nData:Before = 1\r\nData:After = 2\r\n");
+}
+
+// The peak resident memory of this process since the last reset, in bytes.
+long PeakMemory()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmHWM:"))
+            return std::stol(line.substr(6)) * 1024;
+    }
+    return -1;
+}
+
+TEST_F(CKAppSettingsTest, HugeLineIsReadInBoundedMemory)
+{
+    constexpr size_t kLineBytes = 40u << 20;
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "Settings File v1\r\nBig = \"";
+        const std::string chunk(1 << 20, 'z');
+        for (size_t written = 0; written < kLineBytes; written += chunk.size())
+            out << chunk;
+        out << "\"\r\nAfter = 4\r\n";
+    }
+    // Writing "5" to clear_refs resets the peak to the present size.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long before = PeakMemory();
+    ASSERT_GT(before, 0);
+    int after = 0;
+    ASSERT_TRUE(settings.GetValue(L"After", after));
+    EXPECT_EQ(after, 4);
+    // Its value does not end within the longest value handed out.
+    std::wstring big;
+    EXPECT_FALSE(settings.GetValue(L"Big", big));
+    EXPECT_EQ(CatchError([&] { settings.ExtractSection(L"Big"); }).GetMessage(), L"Error creating section string.");
+    EXPECT_LT(PeakMemory() - before, 16l << 20);
+}
+
+TEST_F(CKAppSettingsTest, AnExhaustedHeapIsReportedAsAnAllocationError)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers reserve memory of their own beyond any limit set here";
+#else
+    // The virtual memory of this process, in bytes.
+    const auto virtualMemory = [] {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.starts_with("VmSize:"))
+                return std::stol(line.substr(7)) * 1024;
+        }
+        return -1l;
+    };
+    settings.ResetContents();
+    const std::wstring path(30u << 20, L'p');
+    // In a child process whose address space cannot grow by the 30 MB that
+    // writing the value takes.
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlim_t bytes = static_cast<rlim_t>(virtualMemory() + (8 << 20));
+        const rlimit limit { bytes, bytes };
+        bool reported = false;
+        if (setrlimit(RLIMIT_AS, &limit) == 0) {
+            try {
+                settings.SetValue(L"Data:Path", path.c_str());
+            } catch (const CKError& e) {
+                reported = e.GetCode() == CKERR_ALLOC_MEMORY && e.GetCallStack() == "CKAppSettings::SetValue\n";
+            } catch (...) {
+            }
+        }
+        _exit(reported ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ReadFile(), "Settings File v1\r\n");
+#endif
 }
 
 TEST_F(CKAppSettingsTest, SectionCacheHoldsOnlyTheSectionsLines)
@@ -278,6 +416,8 @@ TEST_F(CKAppSettingsTest, SectionOverflow)
 TEST_F(CKAppSettingsTest, ErrorsAndTheirTraces)
 {
     CKAppSettings unnamed;
+    CKAppSettings folder;
+    folder.SetFileName(dir.Path().string());
     int value = 0;
     const struct {
         const char* what;
@@ -289,6 +429,8 @@ TEST_F(CKAppSettingsTest, ErrorsAndTheirTraces)
             "CKAppSettings::OpenFileForReading\nCKAppSettings::FindValueString\nCKAppSettings::GetValue\n" },
         { "missing file, section", [&] { settings.ExtractSection(L"Key"); }, L"Error opening settings file.",
             "CKAppSettings::OpenFileForReading\nCKAppSettings::ExtractSection\n" },
+        { "folder", [&] { folder.GetValue(L"Key", value); }, L"Error opening settings file.",
+            "CKAppSettings::OpenFileForReading\nCKAppSettings::FindValueString\nCKAppSettings::GetValue\n" },
         { "no name, reset", [&] { unnamed.ResetContents(); }, L"Null pointer to input file name.",
             "CKAppSettings::ResetContents\n" },
         { "no name, set", [&] { unnamed.SetValue(L"Key", 1); }, L"Null pointer to input file name.",

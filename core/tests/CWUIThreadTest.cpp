@@ -45,6 +45,7 @@ public:
     std::atomic<int> exits { 0 };
 
     using CWUIThread::RunAfterAnswer;
+    using CWUIThread::SetOwnerThread;
 
 protected:
     bool InitInstance() override { return init ? init() : true; }
@@ -362,6 +363,26 @@ TEST_F(UIThreadTest, QuitEndsTheLoopAndLaterRequestsFailAtOnce)
     EXPECT_FALSE(server.PutMessage(TQMSG_TEST));
     EXPECT_FALSE(server.SetParamNoWait(4, CKRect { 0, 0, 10, 10 }));
     EXPECT_FALSE(server.PostToUIInbox([] {}));
+}
+
+TEST_F(UIThreadTest, AThreadGivenTheEndedThreadsIdIsToldTheThreadHasEnded)
+{
+    ServerThread server;
+    ASSERT_TRUE(server.Start());
+    server.PutMessage(TQMSG_QUIT);
+    ASSERT_TRUE(server.Join(10s));
+    // The system may hand the ended thread's id to the next thread it starts
+    // at once; here the caller is given it.
+    std::thread caller([&] {
+        server.SetOwnerThread(std::this_thread::get_id());
+        const CKError e = ErrorOf([&] {
+            int i;
+            server.GetParam(1, i);
+        });
+        EXPECT_EQ(e.GetMessage(), L"The thread serving this request has ended.");
+        EXPECT_EQ(e.GetCallStack(), "CWUIThread::GetParam\n");
+    });
+    caller.join();
 }
 
 TEST_F(UIThreadTest, AThreadWhoseStartFailedAnswersEveryRequestAtOnce)

@@ -161,6 +161,12 @@ TEST_F(IIODriverTest, EmptyAddressIsRefusedBeforeLibiioSearchesTheNetwork)
         driver.Connect();
     }
     EXPECT_EQ(emulator.ConnectionsAccepted(), 3) << "libiio is never asked to look for a board";
+
+    // Also on a driver that has never connected, whose record in force has
+    // no address either.
+    CKInstrIIOTestDriver fresh;
+    EXPECT_EQ(CatchError([&] { fresh.Connect(); }).GetMessageUTF8(), kNoContext);
+    EXPECT_EQ(CatchError([&] { fresh.Receive(); }).GetMessageUTF8(), kNoContext);
 }
 
 TEST_F(IIODriverTest, FailedDeviceLookupKeepsTheConnectionUntilDisconnect)

@@ -162,6 +162,38 @@ TEST_F(IIODataTest, ChannelsAndBufferFollowTheReceiversOn)
     }
 }
 
+TEST_F(IIODataTest, SwitchingToAnotherReceiverGivesItsOwnSamples)
+{
+    struct Case {
+        CKIIOFamily family;
+        int before, after;      // the one receiver on
+        int i, q;               // client-order channels of the second one's data
+        const char* open;       // the second buffer
+        double scale;
+    };
+    const double ad908x = 6.0474118e-5 * 0.7071;
+    const double daq2 = 0.25 * 1.03 / 0.125732 / 16536 * 0.7071;
+    const Case cases[] = {
+        {CKIIOFamily::AD9081, 1, 3, 6, 7, "OPEN iio:device0 1000 000000c0", ad908x},
+        {CKIIOFamily::AD9082, 0, 1, 2, 3, "OPEN iio:device0 1000 0000000c", ad908x},
+        {CKIIOFamily::FMCDAQ2, 0, 1, 1, -1, "OPEN iio:device0 1000 00000002", daq2},
+        {CKIIOFamily::AD9361, 0, 1, 2, 3, "OPEN iio:device2 1000 0000000c", 1.0 / 2048},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(ModelOf(c.family)));
+        Receivers(c.family, {c.before}, 1000);
+        driver.Receive();
+        Requested().rcvrs[c.before].on = false;
+        Requested().rcvrs[c.after].on = true;
+        driver.Receive();
+        EXPECT_TRUE(SawCommand(c.open)) << testing::PrintToString(emulator.Commands());
+        ExpectRamp(c.after, c.i, c.q, c.scale);
+        EXPECT_EQ(driver.GetRcvrData(c.before)->GetNumPoints(), 0);
+        driver.Disconnect();
+        emulator.ClearLogs();
+    }
+}
+
 TEST_F(IIODataTest, SamplesPerReceiverAreClamped)
 {
     for (auto [asked, used] : {std::pair {10, 32}, std::pair {2000000, 1048576}}) {
@@ -178,47 +210,46 @@ TEST_F(IIODataTest, ReadFaultsFailTheBlockAndTheNextOneSucceeds)
         const char* name;
         std::function<void()> inject;
         const char* message;
+        int opens;   // buffers opened by the failed reception and the next one
     };
     const Case cases[] = {
-        {"short read", [&] { emulator.ShortReadBuf(7999); }, kReceiveError},
-        {"read error", [&] { emulator.FailReadBuf(EIO); }, kReceiveError},
-        {"open error", [&] { emulator.FailOpen(EBUSY); }, "Error creating receive buffer."},
+        {"short read", [&] { emulator.ShortReadBuf(7999); }, kReceiveError, 2},
+        {"read error", [&] { emulator.FailReadBuf(EIO); }, kReceiveError, 2},
+        {"reply later than the time-out", [&] { emulator.DelayReply("READBUF", 1500); }, kReceiveError, 2},
+        {"open error", [&] { emulator.FailOpen(EBUSY); }, "Error creating receive buffer.", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Receivers(CKIIOFamily::AD9361, {0, 1}, 1000);
+        const int opensBefore = emulator.Buffer(rxDevice).opens;
         c.inject();
         CKError e = CatchError([&] { driver.Receive(); });
         EXPECT_EQ(e.GetMessageUTF8(), c.message);
         EXPECT_EQ(e.GetCallStack(), "CKInstrIIOPolydyne::IIOReceive\nCKInstrIIOPolydyne::Receive\n");
         EXPECT_EQ(driver.GetRcvrData(0)->GetNumPoints(), 0);
+        // The failed buffer is gone: the next reception reads a new one from
+        // its start, never the late data of the failed request.
         driver.Receive();
-        EXPECT_EQ(driver.GetRcvrData(1)->GetNumPoints(), 1000);
+        EXPECT_EQ(emulator.Buffer(rxDevice).opens - opensBefore, c.opens);
+        ExpectRamp(1, 2, 3, 1.0 / 2048);
         driver.Disconnect();
+        emulator.ClearLogs();
     }
 }
 
-TEST_F(IIODataTest, LostOrSlowBoardFailsUntilDisconnect)
+TEST_F(IIODataTest, LostBufferConnectionFailsOneBlockLostControlConnectionUntilDisconnect)
 {
     struct Case {
         const char* name;
         std::function<void()> inject;
     };
-    const Case cases[] = {
-        {"dropped buffer connection", [&] { emulator.DropOn("READBUF"); }},
-        {"reply later than the time-out", [&] { emulator.DelayReply("READBUF", 1500); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Receivers(CKIIOFamily::AD9361, {0}, 1000);
-        driver.Receive();
-        c.inject();
-        EXPECT_EQ(CatchError([&] { driver.Receive(); }).GetMessageUTF8(), kReceiveError);
-        driver.Disconnect();
-        driver.Receive();
-        EXPECT_EQ(driver.GetRcvrData(0)->GetNumPoints(), 1000);
-        driver.Disconnect();
-    }
+    // A lost buffer connection ends only that buffer.
+    Receivers(CKIIOFamily::AD9361, {0}, 1000);
+    driver.Receive();
+    emulator.DropOn("READBUF");
+    EXPECT_EQ(CatchError([&] { driver.Receive(); }).GetMessageUTF8(), kReceiveError);
+    driver.Receive();
+    EXPECT_EQ(driver.GetRcvrData(0)->GetNumPoints(), 1000);
 
     // The control connection drops while a setting is written.
     driver.Receive();
@@ -323,6 +354,9 @@ TEST_F(IIODataTest, LongWaveformsAreCut)
     Send(0, 3000000, 20e6, [](int i) { return CKComplex(i % 2 ? 1.0f : -1.0f, 0.0f); });
     driver.Transmit();
     EXPECT_TRUE(SawCommand("OPEN iio:device1 2097152 00000003 CYCLIC"));
+    // 8 MB take seconds on a slow link: the push is allowed 1 s plus 1 ms per
+    // kilobyte, 9389 ms, of which libiio hands the server half.
+    EXPECT_TRUE(SawCommand("TIMEOUT 4694")) << testing::PrintToString(emulator.Commands());
     EXPECT_EQ(emulator.Buffer("cf-ad9361-dds-core-lpc").written.size(), 2097152u * 4);
 }
 
@@ -361,6 +395,32 @@ TEST_F(IIODataTest, TransmitErrors)
         UseBoard(CKIIOFamily::AD9361);
         c.setUp();
         EXPECT_EQ(CatchError([&] { driver.Transmit(); }).GetMessageUTF8(), c.message);
+        driver.Disconnect();
+        for (int k = 0; k < 4; ++k)
+            Requested().xmtrs[k].on = false;
+    }
+}
+
+TEST_F(IIODataTest, TransmitterSwitchedOffLeavesTheBuffer)
+{
+    for (CKIIOFamily family : {CKIIOFamily::AD9081, CKIIOFamily::AD9361}) {
+        SCOPED_TRACE(testing::PrintToString(ModelOf(family)));
+        UseBoard(family);
+        const double rate = family == CKIIOFamily::AD9081 ? 250e6 : 20e6;
+        const std::string device = family == CKIIOFamily::AD9081 ? "axi-ad9081-tx-hpc" : "cf-ad9361-dds-core-lpc";
+        Send(0, 4, rate, [](int) { return CKComplex(1.0f, 0.0f); });
+        Send(1, 4, rate, [](int) { return CKComplex(0.0f, 1.0f); });
+        driver.Transmit();
+        const CKIIOBufferInfo both = emulator.Buffer(device);
+        EXPECT_EQ(both.mask, 0xfu);
+
+        // No new waveform: the one left on plays alone.
+        Requested().xmtrs[1].on = false;
+        driver.Transmit();
+        const CKIIOBufferInfo buffer = emulator.Buffer(device);
+        EXPECT_EQ(buffer.opens, both.opens + 1);
+        EXPECT_EQ(buffer.mask, 0x3u);
+        EXPECT_EQ(Values(buffer.written).size(), 8u);
         driver.Disconnect();
         for (int k = 0; k < 4; ++k)
             Requested().xmtrs[k].on = false;

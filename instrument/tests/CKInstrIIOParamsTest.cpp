@@ -329,4 +329,26 @@ TEST_F(IIOParamsTest, AttributeMissingFromTheBoardIsAnError)
     EXPECT_EQ(e.GetMessageUTF8(), "Error writing IIO attribute \"voltage1_i channel_nco_frequency\".");
 }
 
+TEST_F(IIOParamsTest, ToneGeneratorsTheBoardLacksAreSkippedAndRefusalsReported)
+{
+    CKIIOBoard board = CKIIOBoard::Make(CKIIOFamily::AD9081);
+    for (int i = 8; i < 16; ++i)
+        board.RemoveChannel("axi-ad9081-tx-hpc", "altvoltage" + std::to_string(i));
+    emulator.SetBoard(board);
+    Request(9);
+    FillSettings(Requested());
+    driver.Connect();
+    // The first application as usual, with only the eight tone generators the board has.
+    const Lines all = AD908xFirst(4);
+    const Lines sixteenTones = ToneGeneratorsOff("axi-ad9081-tx-hpc", 16, true);
+    EXPECT_EQ(Apply(), ToneGeneratorsOff("axi-ad9081-tx-hpc", 8, true)
+                           + Lines(all.begin() + static_cast<long>(sixteenTones.size()), all.end()));
+
+    driver.Disconnect();
+    driver.Connect();
+    emulator.ReplyToWrite("scale", -EINVAL);
+    EXPECT_EQ(CatchError([&] { driver.IIOSetParams(); }).GetMessageUTF8(),
+              "Error writing IIO attribute \"altvoltage0 scale\".");
+}
+
 } // namespace

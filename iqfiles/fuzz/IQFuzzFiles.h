@@ -60,6 +60,7 @@ struct IQFuzzInput
         const std::string_view all(reinterpret_cast<const char*>(data), size);
         const uint8_t choice = size > 0 ? data[0] : 0;
         const uint8_t split = size > 1 ? data[1] : 0;
+        layout = split;
         contents = all.substr(std::min<size_t>(size, 2));
         first = contents.substr(0, std::min<size_t>(contents.size(), 4u * split));
         second = contents.substr(first.size());
@@ -76,6 +77,7 @@ struct IQFuzzInput
         reader.numSamplesToRead = numSamplesToRead;
     }
 
+    uint8_t layout;            // the second byte, for targets that use no file pair
     std::string_view contents; // the whole input after the two choice bytes
     std::string_view first;    // a header file
     std::string_view second;   // its data file

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <regex>
 
 #include "iqfiles/CKIQFileInfo.h"
@@ -122,6 +123,54 @@ TEST_F(WvdhFixture, WritesHeaderAndDataThatReadBack)
     file.ReadData();
     ASSERT_EQ(file.data->GetNumPoints(), 4);
     EXPECT_NEAR(file.data->GetData()[3].im, -1.0f, 6e-4); // %.2f REFLEVEL costs up to 0.06 %
+}
+
+TEST_F(WvdhFixture, APairIsSavedAsAPairDataFirst)
+{
+    CKCArrayTD array;
+    const CKComplex samples[] = { { 1.0f, 0.0f } };
+    array.Set(samples, 1, 1e6, 0.0);
+    file.sampleRate = 1e6;
+    file.scale = CKRSWvdhFile::ComputeScaleFactor(1.0f);
+    const auto startSave = [&](CKRSWvdhFile& writer) {
+        Put("old header", "old data");
+        writer.SetFileName(Wide(dir.File("cap.wvh")).c_str());
+        writer.sampleRate = file.sampleRate;
+        writer.scale = file.scale;
+        writer.WriteHeader();
+        writer.WriteData(&array);
+    };
+    const auto files = [&] {
+        return std::distance(std::filesystem::directory_iterator(dir.Path()), {});
+    };
+
+    // Nothing is replaced before the pair is closed; then both are.
+    startSave(file);
+    EXPECT_EQ(CKTempDir::ReadBytes(dir.File("cap.wvh")), "old header");
+    EXPECT_EQ(CKTempDir::ReadBytes(dir.File("cap.wvd")), "old data");
+    file.CloseDataFile();
+    EXPECT_EQ(CKTempDir::ReadBytes(dir.File("cap.wvd")), Int16Pairs({ 23170, 0 }));
+    EXPECT_EQ(CKTempDir::ReadBytes(dir.File("cap.wvh")).substr(0, 14), "{TYPE:RAW16LE}");
+    EXPECT_EQ(files(), 2);
+
+    // Data that cannot be put in place: the failure is reported and the old
+    // header stays with the old data.
+    startSave(file);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        if (entry.path().filename().string().starts_with(".") && CKTempDir::ReadBytes(entry.path()).size() == 4)
+            std::filesystem::remove(entry.path());
+    EXPECT_EQ(ErrorOf([&] { file.CloseDataFile(); }), "Error writing data to R&S wvd data file.");
+    EXPECT_EQ(CKTempDir::ReadBytes(dir.File("cap.wvh")), "old header");
+    EXPECT_EQ(CKTempDir::ReadBytes(dir.File("cap.wvd")), "old data");
+    EXPECT_EQ(files(), 2);
+
+    // A pair never closed replaces nothing and leaves nothing behind.
+    {
+        CKRSWvdhFile unclosed;
+        startSave(unclosed);
+    }
+    EXPECT_EQ(CKTempDir::ReadBytes(dir.File("cap.wvh")), "old header");
+    EXPECT_EQ(files(), 2);
 }
 
 TEST(CKRSWvdhParseDate, OnlyATagWithAllFields)

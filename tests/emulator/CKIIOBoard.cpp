@@ -317,6 +317,13 @@ void CKIIOBoard::RemoveChannelAttr(const std::string& device, const std::string&
                     std::erase(c.attrs, attr);
 }
 
+void CKIIOBoard::RemoveChannel(const std::string& device, const std::string& channel)
+{
+    for (CKIIOEmuDevice& d : devices)
+        if (d.name == device)
+            std::erase_if(d.channels, [&](const CKIIOEmuChannel& c) { return c.id == channel; });
+}
+
 const CKIIOEmuDevice* CKIIOBoard::FindDevice(const std::string& token) const
 {
     for (const CKIIOEmuDevice& d : devices)

@@ -59,6 +59,8 @@ public:
     void RemoveScales();
     // A board whose channel (of this id, in both directions) lacks the attribute.
     void RemoveChannelAttr(const std::string& device, const std::string& channel, const std::string& attr);
+    // A board whose device lacks the channel of this id (in both directions).
+    void RemoveChannel(const std::string& device, const std::string& channel);
 
     // By id, name or label, as the IIO daemon accepts them; null when none.
     const CKIIOEmuDevice* FindDevice(const std::string& token) const;

@@ -125,7 +125,7 @@ void CKIIOEmulator::Stop()
 {
     if (!acceptThread.joinable())
         return;
-    std::vector<std::thread> threads;
+    std::map<uint64_t, std::thread> threads;
     {
         std::lock_guard lock(mutex);
         stopping = true;
@@ -143,10 +143,11 @@ void CKIIOEmulator::Stop()
         // No thread is added once the accept loop has ended.
         std::lock_guard lock(mutex);
         threads.swap(connectionThreads);
+        endedConnections.clear();
         for (const auto& [id, fd] : liveFds)
             shutdown(fd, SHUT_RDWR);
     }
-    for (std::thread& t : threads)
+    for (auto& [id, t] : threads)
         t.join();
     close(listenFd);
     close(wakePipe[0]);
@@ -178,15 +179,27 @@ void CKIIOEmulator::AcceptLoop()
         }
         int one = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        std::lock_guard lock(mutex);
-        if (stopping) {
-            close(fd);
-            return;
+        std::vector<std::thread> ended;
+        {
+            std::lock_guard lock(mutex);
+            if (stopping) {
+                close(fd);
+                return;
+            }
+            // A long session opens a connection per buffer: the threads of
+            // the connections that ended are joined as new ones come.
+            for (uint64_t endedId : endedConnections) {
+                ended.push_back(std::move(connectionThreads[endedId]));
+                connectionThreads.erase(endedId);
+            }
+            endedConnections.clear();
+            uint64_t id = nextConnection++;
+            liveFds[id] = fd;
+            ++accepted;
+            connectionThreads.emplace(id, std::thread(&CKIIOEmulator::Serve, this, id, fd));
         }
-        uint64_t id = nextConnection++;
-        liveFds[id] = fd;
-        ++accepted;
-        connectionThreads.emplace_back(&CKIIOEmulator::Serve, this, id, fd);
+        for (std::thread& t : ended)
+            t.join();
     }
 }
 
@@ -221,6 +234,7 @@ void CKIIOEmulator::Serve(uint64_t id, int fd)
         liveFds.erase(id);
         close(fd);
         CloseBuffersOf(id);
+        endedConnections.push_back(id);
     }
     changed.notify_all();
 }
@@ -245,9 +259,9 @@ bool CKIIOEmulator::Dispatch(uint64_t id, CKIIOStream& stream, const std::vector
     if (verb == "OPEN")
         return DoOpen(id, stream, tokens);
     if (verb == "READBUF")
-        return DoReadBuf(stream, tokens);
+        return DoReadBuf(id, stream, tokens);
     if (verb == "WRITEBUF")
-        return DoWriteBuf(stream, tokens);
+        return DoWriteBuf(id, stream, tokens);
     if (verb == "CLOSE") {
         {
             std::lock_guard lock(mutex);
@@ -400,13 +414,30 @@ bool CKIIOEmulator::DoOpen(uint64_t id, CKIIOStream& stream, const std::vector<s
         state.info.opens++;
         state.info.written.clear();
         state.info.samplesRead = 0;
+        state.failed = false;
     }
     changed.notify_all();
     return stream.Write(Reply(0));
 }
 
+// Like the IIO daemon, a connection reads and writes only the buffer it
+// opened itself.
+CKIIOEmulator::BufferState* CKIIOEmulator::OwnBuffer(uint64_t id, const std::string& token,
+                                                     const CKIIOEmuDevice** device)
+{
+    const CKIIOEmuDevice* dev = board.FindDevice(token);
+    auto it = dev ? buffers.find(dev->id) : buffers.end();
+    if (it == buffers.end() || !it->second.info.open || it->second.owner != id)
+        return nullptr;
+    if (device)
+        *device = dev;
+    return &it->second;
+}
+
 // READBUF dev BYTES: one or more chunks "n\n" [mask "\n" on the first] + n bytes.
-bool CKIIOEmulator::DoReadBuf(CKIIOStream& stream, const std::vector<std::string>& tokens)
+// A read error stays in force, as in the IIO daemon: every later read of
+// that buffer fails with -EBADF until it is closed and opened again.
+bool CKIIOEmulator::DoReadBuf(uint64_t id, CKIIOStream& stream, const std::vector<std::string>& tokens)
 {
     uint64_t bytes = 0;
     if (tokens.size() != 3 || !ParseCount(tokens[2], bytes))
@@ -417,14 +448,16 @@ bool CKIIOEmulator::DoReadBuf(CKIIOStream& stream, const std::vector<std::string
     bool shortRead = false;
     {
         std::lock_guard lock(mutex);
-        Fault fault;
-        if (TakeFault(FaultKind::Error, "READBUF", fault))
-            return stream.Write(Reply(-fault.value));
-        const CKIIOEmuDevice* dev = board.FindDevice(tokens[1]);
-        auto it = dev ? buffers.find(dev->id) : buffers.end();
-        if (it == buffers.end() || !it->second.info.open)
+        const CKIIOEmuDevice* dev = nullptr;
+        BufferState* state = OwnBuffer(id, tokens[1], &dev);
+        if (!state || state->failed)
             return stream.Write(Reply(-EBADF));
-        mask = it->second.info.mask;
+        Fault fault;
+        if (TakeFault(FaultKind::Error, "READBUF", fault)) {
+            state->failed = true;
+            return stream.Write(Reply(-fault.value));
+        }
+        mask = state->info.mask;
         size_t count = dev->ClientOrder().size();
         for (size_t i = 0; i < count && i < 32; ++i)
             if (mask & (1u << i))
@@ -435,8 +468,8 @@ bool CKIIOEmulator::DoReadBuf(CKIIOStream& stream, const std::vector<std::string
             bytes = std::min(bytes, static_cast<uint64_t>(fault.value));
             shortRead = true;
         }
-        first = it->second.info.samplesRead;
-        it->second.info.samplesRead += bytes / (2 * channels.size());
+        first = state->info.samplesRead;
+        state->info.samplesRead += bytes / (2 * channels.size());
     }
 
     const uint64_t sampleBytes = 2 * channels.size();
@@ -467,7 +500,7 @@ bool CKIIOEmulator::DoReadBuf(CKIIOStream& stream, const std::vector<std::string
 }
 
 // WRITEBUF dev BYTES: "0\n" (ready), the bytes, then "BYTES\n".
-bool CKIIOEmulator::DoWriteBuf(CKIIOStream& stream, const std::vector<std::string>& tokens)
+bool CKIIOEmulator::DoWriteBuf(uint64_t id, CKIIOStream& stream, const std::vector<std::string>& tokens)
 {
     uint64_t bytes = 0;
     if (tokens.size() != 3 || !ParseCount(tokens[2], bytes))
@@ -478,9 +511,8 @@ bool CKIIOEmulator::DoWriteBuf(CKIIOStream& stream, const std::vector<std::strin
         Fault fault;
         if (TakeFault(FaultKind::Error, "WRITEBUF", fault))
             return stream.Write(Reply(-fault.value));
-        const CKIIOEmuDevice* dev = board.FindDevice(tokens[1]);
-        auto it = dev ? buffers.find(dev->id) : buffers.end();
-        if (it == buffers.end() || !it->second.info.open)
+        const CKIIOEmuDevice* dev = nullptr;
+        if (!OwnBuffer(id, tokens[1], &dev))
             return stream.Write(Reply(-EBADF));
         deviceId = dev->id;
     }
@@ -489,7 +521,9 @@ bool CKIIOEmulator::DoWriteBuf(CKIIOStream& stream, const std::vector<std::strin
         return false;
     {
         std::lock_guard lock(mutex);
-        buffers[deviceId].info.written = std::move(data);
+        BufferState& state = buffers[deviceId];
+        if (state.owner == id)
+            state.info.written = std::move(data);
     }
     changed.notify_all();
     return stream.Write(Reply(static_cast<long>(bytes)));
@@ -601,6 +635,12 @@ int CKIIOEmulator::ConnectionsOpen() const
 {
     std::lock_guard lock(mutex);
     return static_cast<int>(liveFds.size());
+}
+
+int CKIIOEmulator::ConnectionThreads() const
+{
+    std::lock_guard lock(mutex);
+    return static_cast<int>(connectionThreads.size());
 }
 
 CKIIOBufferInfo CKIIOEmulator::Buffer(const std::string& device) const

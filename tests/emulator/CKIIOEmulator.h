@@ -84,6 +84,9 @@ public:
     void ClearLogs();
     int ConnectionsAccepted() const;
     int ConnectionsOpen() const;
+    // Connection threads not yet joined: the live ones, plus those that ended
+    // since the last connection was accepted (each accept joins them).
+    int ConnectionThreads() const;
 
     CKIIOBufferInfo Buffer(const std::string& device) const;
     // Wait until the device's buffer is closed, or until it has been opened
@@ -116,6 +119,7 @@ private:
     struct BufferState {
         CKIIOBufferInfo info;
         uint64_t owner = 0;    // connection that opened it
+        bool failed = false;   // a read failed: later reads fail until a new OPEN
     };
     struct AttrTarget;
 
@@ -127,8 +131,11 @@ private:
     bool DoRead(CKIIOStream& stream, const std::vector<std::string>& tokens);
     bool DoWrite(CKIIOStream& stream, const std::vector<std::string>& tokens);
     bool DoOpen(uint64_t id, CKIIOStream& stream, const std::vector<std::string>& tokens);
-    bool DoReadBuf(CKIIOStream& stream, const std::vector<std::string>& tokens);
-    bool DoWriteBuf(CKIIOStream& stream, const std::vector<std::string>& tokens);
+    bool DoReadBuf(uint64_t id, CKIIOStream& stream, const std::vector<std::string>& tokens);
+    bool DoWriteBuf(uint64_t id, CKIIOStream& stream, const std::vector<std::string>& tokens);
+    // The open buffer of the device token that connection id opened, or
+    // null. The caller holds the mutex.
+    BufferState* OwnBuffer(uint64_t id, const std::string& token, const CKIIOEmuDevice** device = nullptr);
     void CloseBuffersOf(uint64_t id);
     bool ParseAttrTarget(const std::vector<std::string>& tokens, bool withLength, AttrTarget& target) const;
 
@@ -150,7 +157,8 @@ private:
     std::vector<std::string> commands;
     std::vector<Fault> faults;
     std::map<uint64_t, int> liveFds;              // connection id -> socket
-    std::vector<std::thread> connectionThreads;
+    std::map<uint64_t, std::thread> connectionThreads;
+    std::vector<uint64_t> endedConnections;       // their threads are still to be joined
     uint64_t nextConnection = 1;
     int accepted = 0;
     bool stopping = false;

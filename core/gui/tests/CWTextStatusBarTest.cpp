@@ -19,13 +19,19 @@ TEST(CWTextStatusBar, FivePanesTheLastStretching)
     for (int i = 0; i < CWTextStatusBar::kNumPanes; ++i)
         panes << bar->findChild<QLabel*>(QStringLiteral("pane%1").arg(i));
     ASSERT_FALSE(panes.contains(nullptr));
-    EXPECT_EQ(panes[0]->width(), 150);
-    EXPECT_EQ(panes[1]->width(), 150);
-    EXPECT_EQ(panes[2]->width(), 300);
-    EXPECT_EQ(panes[3]->width(), 500);
-    EXPECT_GT(panes[4]->width(), 300);
-    EXPECT_LT(panes[0]->x(), panes[1]->x());
-    EXPECT_LT(panes[3]->x(), panes[4]->x());
+    // Each pane starts where the one before it ends; the right edges lie at
+    // 150, 300, 600 and 1100, the last at the bar's own right edge.
+    const int edges[] = { 150, 300, 600, 1100, bar->width() };
+    int left = 0;
+    for (int i = 0; i < CWTextStatusBar::kNumPanes; ++i) {
+        EXPECT_EQ(panes[i]->x(), left) << i;
+        EXPECT_EQ(panes[i]->x() + panes[i]->width(), edges[i]) << i;
+        EXPECT_GT(panes[i]->height(), 0) << i;
+        left = edges[i];
+    }
+    EXPECT_EQ(bar->width(), 1600);
+    window.resize(1300, 400);
+    EXPECT_EQ(panes[4]->x() + panes[4]->width(), 1300);
 
     bar->SetPaneText(2, "Connecting");
     bar->SetPaneText(5, "ignored");

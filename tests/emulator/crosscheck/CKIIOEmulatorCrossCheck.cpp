@@ -1,14 +1,19 @@
-// The board emulator checked against libiio's own command-line tools, which
-// speak the network protocol independently of our code.
+// The board emulator checked against libiio's own command-line tools and
+// client library, which speak the network protocol independently of our code.
 
 #include "tests/emulator/CKIIOEmulator.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iio.h>
+#include <string>
 #include <sys/wait.h>
+#include <thread>
 
 namespace {
 
@@ -115,7 +120,7 @@ TEST(EmulatorCrossCheck, IioReaddevGetsTheRampOfTheEnabledChannels)
     EXPECT_TRUE(emulator.WaitBufferClosed("cf-ad9361-lpc", 2000));
 }
 
-TEST(EmulatorCrossCheck, ReadErrorIsOneShot)
+TEST(EmulatorCrossCheck, ReadErrorEndsOnlyItsOwnBuffer)
 {
     CKIIOEmulator emulator;
     emulator.Start();
@@ -123,6 +128,61 @@ TEST(EmulatorCrossCheck, ReadErrorIsOneShot)
     std::string command = "iio_readdev -u " + emulator.Uri() + " -b 256 -s 256 cf-ad9361-lpc voltage1";
     EXPECT_EQ(RunTool(command).out, "") << "no samples after the failed refill";
     EXPECT_EQ(RunTool(command).out, Ramp({1}, 256));
+}
+
+// Polls until done() or about five seconds have passed.
+template <typename Done>
+bool Eventually(Done done)
+{
+    for (int i = 0; i < 500 && !done(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return done();
+}
+
+TEST(EmulatorCrossCheck, ReadErrorStaysUntilTheBufferIsOpenedAgain)
+{
+    CKIIOEmulator emulator;
+    emulator.Start();
+    std::string host = emulator.HostPort();   // libiio writes into it
+    iio_context* context = iio_create_network_context(host.data());
+    ASSERT_NE(context, nullptr);
+    iio_device* device = iio_context_find_device(context, "cf-ad9361-lpc");
+    ASSERT_NE(device, nullptr);
+    iio_channel_enable(iio_device_find_channel(device, "voltage0", false));
+
+    iio_buffer* buffer = iio_device_create_buffer(device, 256, false);
+    ASSERT_NE(buffer, nullptr);
+    emulator.FailReadBuf(EIO);
+    EXPECT_EQ(iio_buffer_refill(buffer), -EIO);
+    EXPECT_EQ(iio_buffer_refill(buffer), -EBADF);
+    EXPECT_EQ(iio_buffer_refill(buffer), -EBADF);
+    iio_buffer_destroy(buffer);
+
+    buffer = iio_device_create_buffer(device, 256, false);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(iio_buffer_refill(buffer), 512);
+    iio_buffer_destroy(buffer);
+    iio_context_destroy(context);
+}
+
+TEST(EmulatorCrossCheck, EndedConnectionsLeaveNoThreadBehind)
+{
+    CKIIOEmulator emulator;
+    emulator.Start();
+    std::string host = emulator.HostPort();
+    for (int i = 0; i < 20; ++i) {
+        std::string writable = host;
+        iio_context* context = iio_create_network_context(writable.data());
+        ASSERT_NE(context, nullptr);
+        iio_context_destroy(context);
+    }
+    ASSERT_TRUE(Eventually([&] { return emulator.ConnectionsOpen() == 0; }));
+    std::string writable = host;
+    iio_context* context = iio_create_network_context(writable.data());
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(emulator.ConnectionsAccepted(), 21);
+    EXPECT_EQ(emulator.ConnectionThreads(), 1);
+    iio_context_destroy(context);
 }
 
 TEST(EmulatorCrossCheck, IioWritedevCyclicIsCapturedUntilItsConnectionCloses)
