@@ -130,6 +130,7 @@ private:
     void MarkAppliedFrequenciesUnknown();
     void SetContextTimeout(unsigned ms);
     unsigned ReceiveTimeoutMs(int bufferSamples) const;
+    static unsigned TransmitTimeoutMs(int bufferSamples, int bytesPerSample);
     iio_channel* FindDataChannel(iio_device* dev, int k, bool q, bool output) const;
 
     // Settings application per family; see IIOSetParams.

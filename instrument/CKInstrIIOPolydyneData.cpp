@@ -95,6 +95,15 @@ unsigned CKInstrIIOPolydyne::ReceiveTimeoutMs(int bufferSamples) const
     return std::max(kMinTimeoutMs, static_cast<unsigned>(std::ceil(fillMs)));
 }
 
+// The reply time-out for pushing a transmit buffer: a cut waveform of four
+// channels is 32 MB, which a slow link (100 Mbit/s LAN) needs seconds to carry,
+// so a large push is allowed a millisecond per kilobyte beyond the minimum.
+unsigned CKInstrIIOPolydyne::TransmitTimeoutMs(int bufferSamples, int bytesPerSample)
+{
+    const double bytes = static_cast<double>(bufferSamples) * bytesPerSample;
+    return kMinTimeoutMs + static_cast<unsigned>(std::ceil(bytes / 1000.0));
+}
+
 void CKInstrIIOPolydyne::IIOReceive()
 {
     try {
@@ -242,6 +251,7 @@ void CKInstrIIOPolydyne::IIOTransmit()
                         PutSample(p + 2, data[i].im * amplitude);
                 }
             }
+            SetContextTimeout(TransmitTimeoutMs(length, static_cast<int>(step)));
             ssize_t sent = iio_buffer_push(txBuffer);
             if (sent < 0)
                 throw CKError("Error sending samples to transmitter.");

@@ -4,6 +4,8 @@
 #include <QPen>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <new>
 
 #include "core/CKArrayMath.h"
@@ -228,6 +230,40 @@ bool HasArray(const std::vector<float>& f, const std::vector<double>& d, int typ
     return type == CWPlot2D::kDoubleData ? d.size() >= n && n > 0 : f.size() >= n && n > 0;
 }
 
+// The smallest and largest finite values of count values (+inf and -inf
+// when there are none). Lane by lane without branches, so that the compiler
+// vectorises the pass over a large block.
+template <class T>
+void FiniteExtremes(const T* values, int count, double& min, double& max)
+{
+    constexpr int kLanes = 64 / sizeof(T);
+    constexpr T kInf = std::numeric_limits<T>::infinity();
+    T lo[kLanes];
+    T hi[kLanes];
+    std::fill(lo, lo + kLanes, kInf);
+    std::fill(hi, hi + kLanes, -kInf);
+    int k = 0;
+    for (; k + kLanes <= count; k += kLanes) {
+        for (int j = 0; j < kLanes; ++j) {
+            const T v = values[k + j];
+            const bool finite = v - v == 0; // false for infinities and NaN
+            const T low = finite ? v : kInf;
+            const T high = finite ? v : -kInf;
+            lo[j] = low < lo[j] ? low : lo[j];
+            hi[j] = high > hi[j] ? high : hi[j];
+        }
+    }
+    for (; k < count; ++k) {
+        const T v = values[k];
+        if (v - v == 0) {
+            lo[0] = std::min(lo[0], v);
+            hi[0] = std::max(hi[0], v);
+        }
+    }
+    min = *std::min_element(lo, lo + kLanes);
+    max = *std::max_element(hi, hi + kLanes);
+}
+
 } // namespace
 
 // ---- construction ----
@@ -255,6 +291,7 @@ CWPlot2D::CWPlot2D()
     memoryColor[1] = 8;
     std::fill(std::begin(xDataType), std::end(xDataType), kFloatData);
     std::fill(std::begin(yDataType), std::end(yDataType), kFloatData);
+    std::fill(std::begin(xAscending), std::end(xAscending), false);
     std::fill(std::begin(memoryXDataType), std::end(memoryXDataType), kFloatData);
     std::fill(std::begin(memoryYDataType), std::end(memoryYDataType), kFloatData);
 }
@@ -325,6 +362,7 @@ void CWPlot2D::SetDatasetData(const float* x, const float* y, int count, int set
         CheckArrays(x, y, count);
         CheckDatasetNumber(set);
         const int i = set - 1;
+        xAscending[i] = false;
         StoreSet(x, y, count, xFloatData[i], yFloatData[i], xDoubleData[i], yDoubleData[i], numPoints[i],
             xDataType[i], yDataType[i]);
         hasData = true;
@@ -337,6 +375,7 @@ void CWPlot2D::SetDatasetData(const double* x, const float* y, int count, int se
         CheckArrays(x, y, count);
         CheckDatasetNumber(set);
         const int i = set - 1;
+        xAscending[i] = false;
         StoreSet(x, y, count, xFloatData[i], yFloatData[i], xDoubleData[i], yDoubleData[i], numPoints[i],
             xDataType[i], yDataType[i]);
         hasData = true;
@@ -450,13 +489,11 @@ void CWPlot2D::FindDataLimits(bool isX, double& min, double& max) const
     min = INFINITY;
     max = -INFINITY;
     const auto scan = [&](const auto& values, int count) {
-        for (int k = 0; k < count; ++k) {
-            const double v = values[k];
-            if (!std::isfinite(v))
-                continue;
-            min = std::min(min, v);
-            max = std::max(max, v);
-        }
+        double lo = 0.0;
+        double hi = 0.0;
+        FiniteExtremes(values.data(), count, lo, hi);
+        min = std::min(min, lo);
+        max = std::max(max, hi);
     };
     for (int i = 0; i < numDatasets && i < kMaxDatasets; ++i) {
         const int type = isX ? xDataType[i] : yDataType[i];
@@ -464,10 +501,17 @@ void CWPlot2D::FindDataLimits(bool isX, double& min, double& max) const
         const auto& d = isX ? xDoubleData[i] : yDoubleData[i];
         if (!HasArray(f, d, type, numPoints[i]))
             continue;
-        if (type == kDoubleData)
-            scan(d, numPoints[i]);
-        else
-            scan(f, numPoints[i]);
+        const int n = numPoints[i];
+        const double first = type == kDoubleData ? d[0] : f[0];
+        const double last = type == kDoubleData ? d[n - 1] : f[n - 1];
+        if (isX && xAscending[i] && std::isfinite(first) && std::isfinite(last)) {
+            min = std::min(min, first);
+            max = std::max(max, last);
+        } else if (type == kDoubleData) {
+            scan(d, n);
+        } else {
+            scan(f, n);
+        }
     }
     // Nothing finite to show.
     if (min > max) {
@@ -1228,6 +1272,158 @@ bool WithArrays(const std::vector<float>& xf, const std::vector<double>& xd, int
 
 } // namespace
 
+namespace {
+
+// The end of the run that starts at `start` of points inRun accepts, in a
+// sequence where those points lie together: the first index after start
+// that inRun refuses, or count. The search starts at start + guess (the
+// length of the run before, usually within a point of this one), gallops
+// outwards from there and bisects, so its probes stay close together.
+template <class InRun>
+int RunEnd(int start, int count, int guess, InRun&& inRun)
+{
+    std::int64_t inside = start;
+    std::int64_t outside = count;
+    const std::int64_t last = std::min<std::int64_t>(start + std::max(guess, 1), count) - 1;
+    std::int64_t step = 1;
+    if (inRun(static_cast<int>(last))) {
+        inside = last;
+        for (std::int64_t probe = last + 1; probe < count; probe = inside + step) {
+            if (!inRun(static_cast<int>(probe))) {
+                outside = probe;
+                break;
+            }
+            inside = probe;
+            step *= 2;
+        }
+    } else {
+        outside = last;
+        for (std::int64_t probe = last - 1; probe > start; probe = outside - step) {
+            if (inRun(static_cast<int>(probe))) {
+                inside = probe;
+                break;
+            }
+            outside = probe;
+            step *= 2;
+        }
+    }
+    while (outside - inside > 1) {
+        const std::int64_t middle = inside + (outside - inside) / 2;
+        if (inRun(static_cast<int>(middle)))
+            inside = middle;
+        else
+            outside = middle;
+    }
+    return static_cast<int>(outside);
+}
+
+// v as a T not above it, and not below it.
+template <class T>
+T RoundedDown(double v)
+{
+    const T t = static_cast<T>(v);
+    return static_cast<double>(t) > v ? std::nextafter(t, -std::numeric_limits<T>::infinity()) : t;
+}
+
+template <class T>
+T RoundedUp(double v)
+{
+    const T t = static_cast<T>(v);
+    return static_cast<double>(t) < v ? std::nextafter(t, std::numeric_limits<T>::infinity()) : t;
+}
+
+// Whether one of n values is accepted, tested without branches.
+template <int n, class T, class Accept>
+bool AnyOf(const T* values, Accept&& accept)
+{
+    int any = 0;
+    for (int j = 0; j < n; ++j)
+        any |= static_cast<int>(accept(values[j]));
+    return any != 0;
+}
+
+// The first index of count values whose pixel is `pixel`. Only chunks that
+// hold a candidate (a value that may map there) are mapped; every value
+// with that pixel must be a candidate.
+template <class T, class Candidate>
+int FirstWithPixel(const AxisMap& map, const T* values, int count, int pixel, Candidate&& candidate)
+{
+    constexpr int kChunk = 16;
+    int k = 0;
+    for (; k + kChunk <= count; k += kChunk) {
+        if (!AnyOf<kChunk>(values + k, candidate))
+            continue;
+        for (int j = 0; j < kChunk; ++j) {
+            if (map.Pixel(values[k + j]) == pixel)
+                return k + j;
+        }
+    }
+    for (; k < count; ++k) {
+        if (map.Pixel(values[k]) == pixel)
+            return k;
+    }
+    return 0; // not reached: an extreme maps to its own pixel
+}
+
+// The column summary of count (at least 1) values on a linear axis, as
+// mapping every value would give it, found from their extremes in value:
+// mapping is monotonic, so the pixel extremes are the pixels of the value
+// extremes (NaN maps as the lower limit, like -inf), and only values within
+// two pixels of an extreme are mapped to find where its pixel first occurs.
+template <class T>
+CWPolylineDecimation::Column SummariseValues(const AxisMap& map, const Axis& axis, const T* values, int count)
+{
+    constexpr int kLanes = 64 / sizeof(T);
+    constexpr T kInf = std::numeric_limits<T>::infinity();
+    T lanesLow[kLanes];
+    T lanesHigh[kLanes];
+    std::fill(lanesLow, lanesLow + kLanes, kInf);
+    std::fill(lanesHigh, lanesHigh + kLanes, -kInf);
+    int k = 0;
+    for (; k + kLanes <= count; k += kLanes) {
+        for (int j = 0; j < kLanes; ++j) {
+            const T v = values[k + j];
+            const T w = v == v ? v : -kInf;
+            lanesLow[j] = w < lanesLow[j] ? w : lanesLow[j];
+            lanesHigh[j] = w > lanesHigh[j] ? w : lanesHigh[j];
+        }
+    }
+    for (; k < count; ++k) {
+        const T w = values[k] == values[k] ? values[k] : -kInf;
+        lanesLow[0] = std::min(lanesLow[0], w);
+        lanesHigh[0] = std::max(lanesHigh[0], w);
+    }
+    const double lowest = *std::min_element(lanesLow, lanesLow + kLanes);
+    const double highest = *std::max_element(lanesHigh, lanesHigh + kLanes);
+
+    const double lo = std::min(axis.min, axis.max);
+    const double hi = std::max(axis.min, axis.max);
+    // A pixel spans 1 / |pixels per unit| of value; beyond two of them no
+    // value shares an extreme's pixel. Values are clamped to lo .. hi (NaN
+    // to lo) before mapping, and the thresholds are rounded outwards to T.
+    const double margin = 2.0 / std::fabs(axis.pixelsPerUnit);
+    const double top = Clamp(highest, lo, hi) - margin;
+    const double bottom = Clamp(lowest, lo, hi) + margin;
+    const T topT = top <= lo ? -kInf : RoundedDown<T>(top);
+    const T bottomT = bottom >= hi ? kInf : RoundedUp<T>(bottom);
+    const int pixelOfHighest = map.Pixel(highest);
+    const int pixelOfLowest = map.Pixel(lowest);
+    const int indexOfHighest
+        = FirstWithPixel(map, values, count, pixelOfHighest, [topT](T v) { return v >= topT; });
+    const int indexOfLowest
+        = FirstWithPixel(map, values, count, pixelOfLowest, [bottomT](T v) { return !(v > bottomT); });
+
+    CWPolylineDecimation::Column column { count, map.Pixel(values[0]), pixelOfHighest, indexOfHighest,
+        pixelOfLowest, indexOfLowest, map.Pixel(values[count - 1]) };
+    if (column.low > column.high) {
+        std::swap(column.low, column.high);
+        std::swap(column.lowIndex, column.highIndex);
+    }
+    return column;
+}
+
+} // namespace
+
 void CWPlot2D::PlotSetLines(QPainter& painter, int set, bool memory, int color, bool widePen)
 {
     const AxisMap mapX(XAxisOf(*this));
@@ -1241,12 +1437,34 @@ void CWPlot2D::PlotSetLines(QPainter& painter, int set, bool memory, int color, 
         int blockY[kBlock];
         CWPolylineDecimation thin(linePoints);
         const int count = memory ? memoryNumPoints[set] : numPoints[set];
+        if (!memory && xAscending[set]) {
+            // The pixel columns of ascending x ascend too: each column's run
+            // ends where bisection finds the next column.
+            int runLength = 1;
+            for (int k = 0; k < count;) {
+                const int column = mapX.Pixel(x[k]);
+                const int end
+                    = RunEnd(k, count, runLength, [&](int index) { return mapX.Pixel(x[index]) == column; });
+                runLength = end - k;
+                if (!logY) {
+                    thin.AddColumn(column, SummariseValues(mapY, YAxisOf(*this), y + k, end - k));
+                } else {
+                    for (int start = k; start < end; start += kBlock) {
+                        const int n = std::min(kBlock, end - start);
+                        mapY.Pixels(y + start, blockY, n);
+                        thin.AddColumn(column, CWPolylineDecimation::Summarise(blockY, n));
+                    }
+                }
+                k = end;
+            }
+            thin.Finish();
+            return;
+        }
         for (int start = 0; start < count; start += kBlock) {
             const int n = std::min(kBlock, count - start);
             mapX.Pixels(x + start, blockX, n);
             mapY.Pixels(y + start, blockY, n);
-            for (int k = 0; k < n; ++k)
-                thin.Add(blockX[k], blockY[k]);
+            thin.AddPoints(blockX, blockY, n);
         }
         thin.Finish();
     };

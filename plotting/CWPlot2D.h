@@ -192,6 +192,11 @@ public:
     int yAxisType = AXIS_Q;
     int xDataType[kMaxDatasets];
     int yDataType[kMaxDatasets];
+    // Set by a window whose data set's x values never decrease (a time
+    // axis): the x limits are then its first and last values, and the line
+    // painter finds each pixel column's run of points by bisection instead
+    // of mapping every x. Cleared by SetDatasetData.
+    bool xAscending[kMaxDatasets];
     int memoryXDataType[kMaxMemories];
     int memoryYDataType[kMaxMemories];
 

@@ -1,6 +1,6 @@
 #include "plotting/CWPlotCTDWndw.h"
 
-#include <array>
+#include <algorithm>
 
 #include "core/CKArrayMath.h"
 #include "core/CKError.h"
@@ -10,7 +10,6 @@
 #include "iqfiles/CKWriteRSWvFile.h"
 #include "plotting/CKAxisScale.h"
 #include "plotting/CWPlotCTDSaveFileDlg.h"
-#include "resources/CKMenuTemplates.h"
 
 namespace {
 
@@ -19,25 +18,9 @@ constexpr float kFloordBm = -200.0f;
 
 enum PlotType { kLogMag, kPhase, kUnwrappedPhase, kDerivUnwrappedPhase, kQVsI, kIAndQ };
 
-struct PlotTypeItem {
-    const wchar_t* text;
-    const wchar_t* iqText; // with I/Q naming, where it differs
-};
-
-constexpr std::array<PlotTypeItem, CWPlotCTDWndw::kNumPlotTypes> kPlotTypeItems { {
-    { L"Log Mag vs Time", nullptr },
-    { L"Phase vs Time", nullptr },
-    { L"Unwrapped Phase vs Time", nullptr },
-    { L"Deriv Unwrapped Phase vs Time", nullptr },
-    { L"Imaginary vs Real", L"Q vs I" },
-    { L"Real && Imaginary vs Time", L"I && Q vs Time" },
-} };
-
-const wchar_t* PlotTypeText(int type, bool iqNames)
-{
-    const PlotTypeItem& item = kPlotTypeItems[type];
-    return iqNames && item.iqText != nullptr ? item.iqText : item.text;
-}
+// The I/Q wording of the Q vs I and I & Q vs Time items.
+constexpr const wchar_t* kQVsIText = L"Q vs I";
+constexpr const wchar_t* kIAndQText = L"I && Q vs Time";
 
 } // namespace
 
@@ -50,19 +33,19 @@ void CWPlotCTDWndw::Create(std::shared_ptr<IPlotView> newView, const CKRect& rec
 {
     CWPlot2DToolWndw::Create(std::move(newView), rect);
     InsertMenuItems(IDM_PLOT_SAVE_DATA, { { IDM_TD_SAVE_IQ_DATA, L"Save IQ Data..." } });
-    std::vector<CKMenuItem> items = MenuItems();
-    items.push_back({ 0, L"" });
-    for (int type = 0; type < kNumPlotTypes; ++type)
-        items.push_back({ IDM_TD_LOG_MAG + type, PlotTypeText(type, iqNames) });
-    SetMenu(std::move(items));
-    Publish();
+    InsertMenuItems(0, CKMenuTemplates::TimeDomainMenuItems());
+    SetIQNames(iqNames);
 }
 
 void CWPlotCTDWndw::SetIQNames(bool on)
 {
     iqNames = on;
-    RenameMenuItem(IDM_TD_Q_VS_I, PlotTypeText(kQVsI, on));
-    RenameMenuItem(IDM_TD_I_AND_Q, PlotTypeText(kIAndQ, on));
+    const std::vector<CKMenuItem>& items = CKMenuTemplates::TimeDomainMenuItems();
+    const auto text = [&](int id) {
+        return std::find_if(items.begin(), items.end(), [id](const CKMenuItem& item) { return item.id == id; })->text;
+    };
+    RenameMenuItem(IDM_TD_Q_VS_I, on ? kQVsIText : text(IDM_TD_Q_VS_I));
+    RenameMenuItem(IDM_TD_I_AND_Q, on ? kIAndQText : text(IDM_TD_I_AND_Q));
     Publish();
 }
 
@@ -140,19 +123,18 @@ void CWPlotCTDWndw::SetPlotType(int type)
         memoryOn[0] = false;
         memoryOn[1] = false;
     }
+    Publish();
 }
 
 void CWPlotCTDWndw::ChoosePlotType(int type)
 {
-    if (type != plotType) {
-        SetPlotType(type);
-        autoScaleY = true;
-        if (HasBlock()) {
-            DrawPlot();
-            return;
-        }
+    if (type == plotType) {
+        Publish();
+        return;
     }
-    Publish();
+    SetPlotType(type);
+    autoScaleY = true;
+    DrawPlot();
 }
 
 bool CWPlotCTDWndw::IsMenuItemChecked(int id) const

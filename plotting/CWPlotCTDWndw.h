@@ -3,17 +3,7 @@
 #include <memory>
 
 #include "plotting/CWPlotTimeWndw.h"
-
-// Commands the time-domain window adds to the context menu.
-enum : int {
-    IDM_TD_LOG_MAG = 36116,
-    IDM_TD_PHASE = 36117,
-    IDM_TD_UNWRAPPED_PHASE = 36118,
-    IDM_TD_DERIV_UNWRAPPED_PHASE = 36119,
-    IDM_TD_Q_VS_I = 36120,
-    IDM_TD_I_AND_Q = 36121,
-    IDM_TD_SAVE_IQ_DATA = 36122,
-};
+#include "resources/CKMenuTemplates.h"
 
 // The time-domain window: one received block as log magnitude, phase,
 // unwrapped phase or instantaneous frequency against time, Q against I, or
@@ -39,7 +29,7 @@ public:
     void DrawPlot();
 
     // Stores the type (0-5; others count as 0), switching both memories off
-    // when it changes, and checks its menu item; no repaint.
+    // when it changes, and checks its menu item; the plot is not drawn again.
     void SetPlotType(int type);
     int GetPlotType() const { return plotType; }
 

@@ -7,7 +7,6 @@
 #include "core/CKError.h"
 #include "core/CKFormatUtils.h"
 #include "plotting/CKAxisScale.h"
-#include "resources/CKMenuTemplates.h"
 
 namespace {
 
@@ -15,12 +14,6 @@ namespace {
 constexpr float kFloordB = -200.0f;
 
 enum DisplayType { kLogMag, kLinearMag, kPhase };
-
-constexpr const wchar_t* kDisplayTypeTexts[CWPlotCorrWndw::kNumDisplayTypes] {
-    L"Log Mag vs Time",
-    L"Linear Mag vs Time",
-    L"Phase vs Time",
-};
 
 CWFileDialogRequest SaveCoefficientsRequest()
 {
@@ -47,11 +40,7 @@ void CWPlotCorrWndw::Create(std::shared_ptr<IPlotView> newView, const CKRect& re
 {
     CWPlot2DToolWndw::Create(std::move(newView), rect);
     InsertMenuItems(IDM_PLOT_SAVE_DATA, { { IDM_CORR_SAVE_COEFF, L"Save Correlation Coefficient..." } });
-    std::vector<CKMenuItem> items = MenuItems();
-    items.push_back({ 0, L"" });
-    for (int type = 0; type < kNumDisplayTypes; ++type)
-        items.push_back({ IDM_CORR_LOG_MAG + type, kDisplayTypeTexts[type] });
-    SetMenu(std::move(items));
+    InsertMenuItems(0, CKMenuTemplates::CorrelationMenuItems());
     Publish();
 }
 
@@ -128,19 +117,18 @@ void CWPlotCorrWndw::BuildNotations()
 void CWPlotCorrWndw::SetDisplayType(int type)
 {
     displayType = type >= 0 && type < kNumDisplayTypes ? type : kLogMag;
+    Publish();
 }
 
 void CWPlotCorrWndw::ChooseDisplayType(int type)
 {
-    if (type != displayType) {
-        SetDisplayType(type);
-        autoScaleY = true;
-        if (HasBlock()) {
-            DrawPlot();
-            return;
-        }
+    if (type == displayType) {
+        Publish();
+        return;
     }
-    Publish();
+    SetDisplayType(type);
+    autoScaleY = true;
+    DrawPlot();
 }
 
 bool CWPlotCorrWndw::IsMenuItemChecked(int id) const

@@ -3,14 +3,7 @@
 #include <memory>
 
 #include "plotting/CWPlotTimeWndw.h"
-
-// Commands the correlation window adds to the context menu.
-enum : int {
-    IDM_CORR_SAVE_COEFF = 36137,
-    IDM_CORR_LOG_MAG = 36138,
-    IDM_CORR_LINEAR_MAG = 36139,
-    IDM_CORR_PHASE = 36140,
-};
+#include "resources/CKMenuTemplates.h"
 
 // The find-signal correlation window: the correlation of a received block
 // with the reference as log or linear magnitude or phase against time
@@ -32,8 +25,8 @@ public:
     // and repaints; nothing happens without a result.
     void DrawPlot();
 
-    // Stores the type (0-2; others count as 0) and checks its menu item; no
-    // repaint.
+    // Stores the type (0-2; others count as 0) and checks its menu item; the
+    // plot is not drawn again.
     void SetDisplayType(int type);
     int GetDisplayType() const { return displayType; }
 

@@ -92,6 +92,7 @@ float* CWPlotTimeWndw::ShapeTimeSet(int set)
     xDataType[i] = kDoubleData;
     yDataType[i] = kFloatData;
     numPoints[i] = count;
+    xAscending[i] = key.rate > 0 && std::isfinite(key.rate) && std::isfinite(key.start);
     if (!kept) {
         // As CKCArrayTD::MakeCopyOfTime computes them.
         for (int k = 0; k < count; ++k)
@@ -112,6 +113,7 @@ void CWPlotTimeWndw::ShapeFloatSet(int set, int count)
     xDataType[i] = kFloatData;
     yDataType[i] = kFloatData;
     numPoints[i] = count;
+    xAscending[i] = false;
     hasData = true;
 }
 

@@ -13,11 +13,27 @@
 // Points are fed one at a time, so a caller can map and thin in one pass:
 //
 //     CWPolylineDecimation thin(points);
-//     for (...) thin.Add(x, y);
+//     for (...) thin.Add(x, y);   // or thin.AddPoints(xs, ys, n)
 //     thin.Finish();
 class CWPolylineDecimation
 {
 public:
+    // What thinning keeps of count (at least 1) consecutive points of one
+    // column: the first and last y, and the lowest and highest y with the
+    // index (0-based) of their first occurrence.
+    struct Column {
+        int count;
+        int first;
+        int low;
+        int lowIndex;
+        int high;
+        int highIndex;
+        int last;
+    };
+
+    // The summary of count (at least 1) y values of one column.
+    static Column Summarise(const int* y, int count);
+
     // Clears out, which then receives the thinned polyline.
     explicit CWPolylineDecimation(std::vector<QPoint>& out);
 
@@ -41,6 +57,13 @@ public:
         firstY = lowY = highY = lastY = y;
         lowIndex = highIndex = count = 1;
     }
+
+    // Adds count points in order, as Add would one by one; points that stay
+    // in one column are thinned in bulk.
+    void AddPoints(const int* x, const int* y, int count);
+    // Adds the points of column x that summary describes, as AddPoints
+    // would add them one by one.
+    void AddColumn(int x, const Column& summary);
 
     // Emits the last run; call once after the last Add.
     void Finish() { Flush(); }

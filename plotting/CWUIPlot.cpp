@@ -30,6 +30,13 @@ std::string CWUIPlot::Trace(const char* method) const
     return std::string(className) + "::" + method;
 }
 
+// The text of a no-wait request: the std::wstring it owns, or null.
+const wchar_t* CWUIPlot::NoWaitText(const CWGetSetData& request)
+{
+    const auto* text = std::any_cast<std::wstring>(&request.recordValue);
+    return text != nullptr ? text->c_str() : nullptr;
+}
+
 void CWUIPlot::SetSettingsPrefix(const wchar_t* text)
 {
     settingsPrefix.clear();
@@ -90,9 +97,8 @@ void CWUIPlot::SetParamNoWait(const CWGetSetData& request)
         } else if (request.paramId == ids.boundsRect) {
             window.SetBoundsRect(request.rectValue);
         } else if (request.paramId == ids.settingsPrefix) {
-            // The main window's form: the text travels as the request's value.
-            const std::wstring* text = std::any_cast<std::wstring>(&request.recordValue);
-            SetSettingsPrefix(text ? text->c_str() : request.stringValue.c_str());
+            // The GUI thread hands the prefix over without waiting, as an owned text.
+            SetSettingsPrefix(NoWaitText(request));
         } else {
             throw CKError(unknownParameterType);
         }

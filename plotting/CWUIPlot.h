@@ -93,6 +93,7 @@ protected:
     std::string Trace(const char* method) const;
 
 private:
+    static const wchar_t* NoWaitText(const CWGetSetData& request);
     bool SetSharedParam(CWGetSetData& request);
     void RecallPlacement(CWPlotSettingsKeys& keys);
     CWPlotSettingsKeys KeysOf(CKAppSettings* settings, const char* method) const;

@@ -11,6 +11,9 @@ public:
     static const CKDialogTemplate& PIBDialog();
     static const CKDialogTemplate& ErrorDialog();
     static const CKDialogTemplate& InstrMultiConnDialog();
+    static const CKDialogTemplate& AboutDialog();
+    static const CKDialogTemplate& ActivePlotsDialog();
+    static const CKDialogTemplate& ProcFindDialog();
     static const CKDialogTemplate& AxesLimitsDialog();
     static const CKDialogTemplate& AxesVertLimitsDialog();
     static const CKDialogTemplate& SpgmDialog();
@@ -100,6 +103,34 @@ enum : int {
     IDC_INSTR_APPLY = 1117,
     IDC_INSTR_CLOSE = 1118,
     IDC_INSTR_CONNECTION_TYPE = 1119,
+};
+
+// Control ids of dialog 100, the About box.
+enum : int {
+    IDC_ABOUT_OK = 1,
+    IDC_ABOUT_TEXT = 1001,
+};
+
+// Control ids of dialog 105, "Active Windows".
+enum : int {
+    IDC_ACTIVE_ARRANGE_AUTO = 1035,
+    IDC_ACTIVE_APPLY = 1025,
+    IDC_ACTIVE_CLOSE = 1026,
+    IDC_ACTIVE_IQ = 1029,
+    IDC_ACTIVE_PERS_SPEC = 1031,
+    IDC_ACTIVE_SPECTRUM = 1032,
+    IDC_ACTIVE_SPGM = 1041,
+    IDC_ACTIVE_FIND = 1042,
+    IDC_ACTIVE_NUM_PLOTS = 1122,
+};
+
+// Control ids of dialog 114, "Find a Signal".
+enum : int {
+    IDC_FIND_FILE_NAME = 1137,
+    IDC_FIND_BROWSE = 1138,
+    IDC_FIND_APPLY = 1129,
+    IDC_FIND_CANCEL = 1130,
+    IDC_FIND_ON = 1157,
 };
 
 // Control ids of the "AxesLimitsDialog" and "AxesVertLimitsDialog" templates

@@ -17,6 +17,10 @@ class CKMenuTemplates
 public:
     // The items the spectrum window appends to the x-y plot windows' menu.
     static const std::vector<CKMenuItem>& SpectrumMenuItems();
+    // The plot types the time-domain window appends, worded with real and
+    // imaginary parts, and the display types of the correlation window.
+    static const std::vector<CKMenuItem>& TimeDomainMenuItems();
+    static const std::vector<CKMenuItem>& CorrelationMenuItems();
     // The context menu of the x-y plot windows; the windows add their own items.
     static const std::vector<CKMenuItem>& PlotContextMenu();
     // The context menus of the spectrogram and persistence-spectrum windows.
@@ -30,6 +34,25 @@ enum : int {
     IDM_SPECTRUM_ACPR = 36130,
     IDM_SPECTRUM_PIB = 36131,
     IDM_SPECTRUM_RESET_MEAS_AVERAGING = 36132,
+};
+
+// Commands the time-domain window adds to the context menu.
+enum : int {
+    IDM_TD_LOG_MAG = 36116,
+    IDM_TD_PHASE = 36117,
+    IDM_TD_UNWRAPPED_PHASE = 36118,
+    IDM_TD_DERIV_UNWRAPPED_PHASE = 36119,
+    IDM_TD_Q_VS_I = 36120,
+    IDM_TD_I_AND_Q = 36121,
+    IDM_TD_SAVE_IQ_DATA = 36122,
+};
+
+// Commands the correlation window adds to the context menu.
+enum : int {
+    IDM_CORR_SAVE_COEFF = 36137,
+    IDM_CORR_LOG_MAG = 36138,
+    IDM_CORR_LINEAR_MAG = 36139,
+    IDM_CORR_PHASE = 36140,
 };
 
 // Commands of the x-y plot windows' context menu.

@@ -354,6 +354,9 @@ TEST_F(IIODataTest, LongWaveformsAreCut)
     Send(0, 3000000, 20e6, [](int i) { return CKComplex(i % 2 ? 1.0f : -1.0f, 0.0f); });
     driver.Transmit();
     EXPECT_TRUE(SawCommand("OPEN iio:device1 2097152 00000003 CYCLIC"));
+    // 8 MB take seconds on a slow link: the push is allowed 1 s plus 1 ms per
+    // kilobyte, 9389 ms, of which libiio hands the server half.
+    EXPECT_TRUE(SawCommand("TIMEOUT 4694")) << testing::PrintToString(emulator.Commands());
     EXPECT_EQ(emulator.Buffer("cf-ad9361-dds-core-lpc").written.size(), 2097152u * 4);
 }
 

@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <limits>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -447,4 +448,54 @@ TEST(CWPlot2DDrawTest, HostileDataGivesASensiblePictureInBoundedTime)
             EXPECT_EQ(t.text.find(L"inf"), std::wstring::npos);
         }
     }
+}
+
+TEST(CWPlot2DDrawTest, AscendingXDrawsTheSamePixelsAsTheGeneralPath)
+{
+    CKWatchdog watchdog(30);
+    // Dense noise with NaN and out-of-range values on a time axis with
+    // repeated times and a part left of the x limits, at several widths.
+    std::mt19937 random(3);
+    std::normal_distribution<float> noise(0.5f, 0.3f);
+    const int count = 60000;
+    std::vector<double> x(count);
+    std::vector<float> y(count);
+    for (int i = 0; i < count; ++i) {
+        x[i] = -1.0 + 12.0 * (i / 3) / (count / 3);
+        y[i] = i % 997 == 0 ? NAN : noise(random);
+    }
+    // Stretches entirely above the limits and entirely NaN.
+    std::fill(y.begin() + 20000, y.begin() + 21000, 7.0f);
+    std::fill(y.begin() + 30000, y.begin() + 31000, NAN);
+    for (int width : {120, 400, 1000, -400}) {
+        SCOPED_TRACE(width);
+        // A negative width stands for the same plot on a logarithmic y axis.
+        const bool logY = width < 0;
+        width = std::abs(width);
+        Plot general;
+        general.drawRect = {0, 0, width, 300};
+        general.logY = logY;
+        general.yMin = logY ? 0.01 : 0.0;
+        general.SetSet(1, x, y);
+        Plot ascending;
+        ascending.drawRect = general.drawRect;
+        ascending.logY = logY;
+        ascending.yMin = general.yMin;
+        ascending.SetSet(1, x, y);
+        ascending.xAscending[0] = true;
+        EXPECT_EQ(Render(ascending, width), Render(general, width));
+        // With automatic limits the x range is the first and last time.
+        ascending.autoScaleX = true;
+        general.autoScaleX = true;
+        ascending.ComputeAxes();
+        general.ComputeAxes();
+        EXPECT_EQ(ascending.xMin, general.xMin);
+        EXPECT_EQ(ascending.xMax, general.xMax);
+        EXPECT_EQ(Render(ascending, width), Render(general, width));
+    }
+    // Storing new data drops the hint.
+    Plot plot;
+    plot.xAscending[0] = true;
+    plot.SetSet(1, {3, 1, 2}, {0, 1, 0});
+    EXPECT_FALSE(plot.xAscending[0]);
 }

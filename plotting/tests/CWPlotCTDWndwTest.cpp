@@ -258,18 +258,19 @@ TEST_F(TimeDomainWindow, BlocksOfOneLengthReuseTheBuffersAndFollowTheirTimeAxis)
     EXPECT_EQ(window->numPoints[1], 100);
 }
 
-TEST_F(TimeDomainWindow, SetPlotTypeStoresWithoutRepaintingAndCorrectsOutOfRange)
+TEST_F(TimeDomainWindow, SetPlotTypeChecksTheMenuWithoutDrawingAndCorrectsOutOfRange)
 {
     Show(*Tone(50));
     window->SaveToMemory1();
-    const int frames = view->FrameCount();
+    const qint64 drawn = view->LastFrame().image.cacheKey();
     window->SetPlotType(2);
-    EXPECT_EQ(view->FrameCount(), frames);
     EXPECT_EQ(window->plotType, 2);
     EXPECT_FALSE(window->memoryOn[0]);
+    EXPECT_TRUE(MenuChecked(IDM_TD_UNWRAPPED_PHASE));
+    EXPECT_EQ(view->LastFrame().image.cacheKey(), drawn);
+    EXPECT_EQ(window->yAxisType, AXIS_MAG_DBM);  // still the log magnitude drawn
     window->SetPlotType(9);
     EXPECT_EQ(window->plotType, 0);
-    window->Publish();
     EXPECT_TRUE(MenuChecked(IDM_TD_LOG_MAG));
 }
 

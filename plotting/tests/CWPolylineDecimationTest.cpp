@@ -113,3 +113,23 @@ TEST(CWPolylineDecimationTest, KeepsFirstLowestHighestAndLastOfAColumn)
     const std::vector<QPoint> expected{{1, 5}, {1, 9}, {1, 2}, {1, 6}, {2, 6}};
     EXPECT_EQ(out, expected);
 }
+
+TEST(CWPolylineDecimationTest, BulkRunsKeepThePointsOfOneByOne)
+{
+    for (const Trace& trace : Traces()) {
+        SCOPED_TRACE(trace.name);
+        const int n = static_cast<int>(trace.x.size());
+        std::vector<QPoint> single;
+        CWPolylineDecimation one(single);
+        for (int i = 0; i < n; ++i)
+            one.Add(trace.x[i], trace.y[i]);
+        one.Finish();
+        // Fed in uneven pieces, so that column runs span several calls.
+        std::vector<QPoint> bulk;
+        CWPolylineDecimation many(bulk);
+        for (int start = 0, piece = 1; start < n; start += piece, piece = piece * 3 % 1000 + 7)
+            many.AddPoints(trace.x.data() + start, trace.y.data() + start, std::min(piece, n - start));
+        many.Finish();
+        EXPECT_EQ(bulk, single);
+    }
+}

@@ -1,0 +1,40 @@
+#include "app/CWRovanPlotArranger.h"
+
+#include "app/CWRovanPlotLayout.h"
+#include "app/CWRovanThreadRegistry.h"
+#include "app/CWRovanUIMgrErrors.h"
+#include "core/CKError.h"
+#include "core/CWUIThread.h"
+
+void CWRovanPlotArranger::ArrangeWindows(const CWRovanThreadRegistry& registry, const CKRect& area)
+{
+    try {
+        CWRovanPlotLayout::Visibility visible {};
+        const auto ask = [&](CWRovanPlotKind kind, int set, CWUIThread* thread) {
+            bool& shown = visible[set][static_cast<int>(kind)];
+            CWRovanUIMgrErrors::Existing(thread).GetParam(CWRovanPlotKinds::Info(kind).visibleParam, shown);
+        };
+        registry.ForEachPlotBySet(CWRovanPlotKinds::kLayoutOrder, ask);
+        for (const CWRovanPlotLayout::Placement& place : CWRovanPlotLayout::Arrange(visible, area)) {
+            CWUIThread& thread = CWRovanUIMgrErrors::Existing(registry.PlotThread(place.kind, place.setIndex));
+            thread.PutMessage(TQMSG_PLOT_SHOW, 1);
+            thread.SetParamNoWait(CWRovanPlotKinds::Info(place.kind).windowRectParam, place.rect);
+        }
+    } catch (CKError& e) {
+        e.AddTrace("CWRovanMainWndw::ArrangeWindows");
+        throw;
+    }
+}
+
+void CWRovanPlotArranger::SetPlotToolbars(const CWRovanThreadRegistry& registry, bool shown)
+{
+    try {
+        registry.ForEachPlotBySet(CWRovanPlotKinds::kChainOrder, [&](CWRovanPlotKind kind, int, CWUIThread* thread) {
+            CWRovanUIMgrErrors::Existing(thread).SetParam(CWRovanPlotKinds::Info(kind).toolbarParam, shown);
+        });
+    } catch (CKError& e) {
+        e.AddTrace(shown ? "CWRovanMainWndw::DoMenuWindowsShowPlotToolbars"
+                         : "CWRovanMainWndw::DoMenuWindowsHidePlotToolbars");
+        throw;
+    }
+}

@@ -1,0 +1,160 @@
+#include "app/gui/CWRovanApp.h"
+
+#include <QTimer>
+
+#include <cstdio>
+#include <thread>
+
+#include "app/CWRovanPauses.h"
+#include "app/CWRovanUIMgrThread.h"
+#include "app/gui/CWRovanMainWndw.h"
+#include "app/gui/CWRovanUIMgrViews.h"
+#include "core/CKAppType.h"
+#include "dsp/CKFFTPlanCache.h"
+#include "core/CKErrorBoundary.h"
+#include "core/CKErrorDlg.h"
+#include "core/CKUtf8.h"
+#include "core/CWAppDirectories.h"
+#include "core/CWAppSettings.h"
+#include "core/CWThreadQueue.h"
+#include "core/gui/CWQtMainWindowSink.h"
+#include "plotting/gui/CWImagePlotDialogs.h"
+#include "plotting/gui/CWSpectrumDialogs.h"
+
+namespace {
+
+constexpr int kNumXmtrs = 4;
+constexpr int kNumRcvrs = 4;
+
+} // namespace
+
+CWRovanApp::CWRovanApp(CWRovanThreadFactory factory)
+    : factory(std::move(factory))
+{
+}
+
+CWRovanApp::~CWRovanApp()
+{
+    ExitThreads();
+}
+
+bool CWRovanApp::InitInstance()
+{
+    try {
+        // The transform kit's one-time set-up: the process-wide plan cache.
+        CKFFTPlanCache::Instance();
+        CKAppType::Initialize();
+        CWAppDirectories::Initialize();
+        CWAppSettings::Initialize();
+    } catch (...) {
+        CKError e = CKErrorBoundary::CurrentError();
+        e.AddTrace("CWRovanApp::InitInstance");
+        CKErrorDlg::ShowError(std::move(e));
+        return false;
+    }
+    CWThreadQueue::SetGUIThread(std::this_thread::get_id());
+    CreateMainWindow();
+    CreateThreads();
+    return true;
+}
+
+// The main window exists before any worker, so every ready report finds it;
+// so do the plot views, before their threads.
+void CWRovanApp::CreateMainWindow()
+{
+    mainWindow = std::make_unique<CWRovanMainWndw>(registry);
+    CWRovanMainWndw* window = mainWindow.get();
+    IMainWindowSink::Install(std::make_shared<CWQtMainWindowSink>(
+        window, [window](const CWMainWindowMessage& message) { window->OnMainWindowMessage(message); }));
+    // The plot windows' own settings dialogs, which their views open by kind.
+    CWSpectrumDialogs::Register();
+    CWImagePlotDialogs::Register();
+    for (int kind = 0; kind < kRovanNumPlotKinds; ++kind)
+        for (int set = 0; set < kRovanNumPlotSets; ++set)
+            plotViews[kind][set] = factory.makePlotView(static_cast<CWRovanPlotKind>(kind), set + 1,
+                window->PlotArea());
+    window->show();
+}
+
+// Every thread object is made before the first one starts, so that the
+// engine is handed all its peers and the user-interface manager's windows
+// are built (hidden) before the event loop; the start chain then only starts
+// them. A thread enters the registry when it starts.
+void CWRovanApp::CreateThreads()
+{
+    const auto add = [this](CWUIThread*& slot, CWUIThread*& createdSlot, std::unique_ptr<CWUIThread> thread) {
+        createdSlot = thread.get();
+        unstarted.push_back({ &slot, std::move(thread) });
+    };
+    add(registry.dataMgrThread, created.dataMgrThread, factory.makeDataMgr());
+    add(registry.multiDataMgrThread, created.multiDataMgrThread, factory.makeMultiDataMgr());
+    auto uiMgr = std::make_unique<CWRovanUIMgrThread>(kNumXmtrs, kNumRcvrs);
+    CWRovanUIMgrViews::Create(*uiMgr, registry, mainWindow.get(), factory.makeSettingsFileView());
+    add(registry.uiMgrThread, created.uiMgrThread, std::move(uiMgr));
+    add(registry.instrMgrThread, created.instrMgrThread, factory.makeInstrMgr());
+    const size_t engineEntry = unstarted.size();
+    add(registry.engineThread, created.engineThread, nullptr);
+    for (int set = 0; set < kRovanNumPlotSets; ++set)
+        for (CWRovanPlotKind kind : CWRovanPlotKinds::kStartOrder)
+            add(registry.PlotThread(kind, set), created.PlotThread(kind, set),
+                factory.makePlot(kind, set + 1, PlotView(kind, set)));
+    unstarted[engineEntry].thread = factory.makeEngine(created);
+    created.engineThread = unstarted[engineEntry].thread.get();
+    QTimer::singleShot(0, mainWindow.get(), [this] { StartThread(0); });
+}
+
+// Starts one thread, then the next after the pause; the chain stops when
+// shutdown has begun.
+void CWRovanApp::StartThread(size_t step)
+{
+    if (step >= unstarted.size() || mainWindow->ShuttingDown())
+        return;
+    Unstarted& next = unstarted[step];
+    next.thread->Start();
+    *next.slot = next.thread.get();
+    threads.push_back(std::move(next.thread));
+    ++threadsStarted;
+    QTimer::singleShot(CWRovanPauses::Scaled(std::chrono::milliseconds(250)), mainWindow.get(),
+        [this, step] { StartThread(step + 1); });
+}
+
+std::vector<CWUIThread**> CWRovanApp::DeletionOrder()
+{
+    std::vector<CWUIThread**> order { &registry.dataMgrThread, &registry.multiDataMgrThread, &registry.uiMgrThread,
+        &registry.instrMgrThread, &registry.engineThread };
+    for (CWRovanPlotKind kind : CWRovanPlotKinds::kChainOrder)
+        for (int set = 0; set < kRovanNumPlotSets; ++set)
+            order.push_back(&registry.PlotThread(kind, set));
+    return order;
+}
+
+int CWRovanApp::ExitThreads(std::chrono::milliseconds limit)
+{
+    for (const auto& thread : threads)
+        thread->PutMessage(TQMSG_QUIT);
+    int left = 0;
+    for (CWUIThread** slot : DeletionOrder()) {
+        CWUIThread* thread = *slot;
+        if (thread == nullptr)
+            continue;
+        auto owned = std::find_if(threads.begin(), threads.end(), [&](const auto& t) { return t.get() == thread; });
+        if (thread->Join(limit)) {
+            threads.erase(owned);
+        } else {
+            // Deleting a running thread's object would pull it from under the
+            // thread: it is left to the end of the process.
+            std::fprintf(stderr, "A worker thread did not end within %lld ms and was left running.\n",
+                static_cast<long long>(limit.count()));
+            owned->release();
+            threads.erase(owned);
+            ++left;
+        }
+        *slot = nullptr;
+    }
+    IMainWindowSink::Install(nullptr);
+    // Threads never started have nothing to end.
+    unstarted.clear();
+    created = {};
+    mainWindow.reset();
+    return left;
+}

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/CWRovanReadiness.h"
+#include "app/CWRovanSettingsChain.h"
+#include "app/tests/CKRecordingThread.h"
+#include "core/CKAppSettings.h"
+#include "core/CWAppSettings.h"
+#include "tests/support/CKRecordingMainWindowSink.h"
+#include "tests/support/CKTempDir.h"
+#include "tests/support/CKWatchdog.h"
+
+namespace {
+
+using Kind = CWRovanSettingsChain::Kind;
+
+std::vector<std::string> ChainLog(const std::string& word)
+{
+    std::vector<std::string> expected { "main " + word, "data " + word, "multi " + word, "engine " + word,
+        "instr " + word };
+    for (const char* kind : { "td", "pers", "spectrum", "spgm", "find" })
+        for (int set = 1; set <= 4; ++set)
+            expected.push_back(kind + std::to_string(set) + " " + word);
+    return expected;
+}
+
+class CWRovanSettingsChainTest : public testing::Test
+{
+protected:
+    // Hands every done report to the chain, as the main window does, until
+    // the chain is idle.
+    void RunChain()
+    {
+        size_t handled = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (chain.IsRunning()) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+            chain.PassOverEndedMember();
+            sink.WaitFor([&](const auto& messages) { return messages.size() > handled; },
+                std::chrono::milliseconds(20));
+            const std::vector<CWMainWindowMessage> messages = sink.Messages();
+            for (; handled < messages.size(); ++handled) {
+                const CWMainWindowMessage& m = messages[handled];
+                if (m.message == WMU_SAVE_SETTINGS_DONE)
+                    chain.OnDone(Kind::Save, m.thread);
+                else if (m.message == WMU_RECALL_SETTINGS_DONE)
+                    chain.OnDone(Kind::Recall, m.thread);
+            }
+        }
+    }
+
+    std::function<void()> NameFile(const std::string& name)
+    {
+        return [path = dir.File(name)] { CWAppSettings::SetFileName(path); };
+    }
+
+    CKWatchdog watchdog;
+    CKTempDir dir;
+    CKEventLog log;
+    CKRecordingMainWindowSink sink;
+    CKRecordingThreads threads { log };
+    CWRovanSettingsChain chain { threads.registry, [this](Kind kind) {
+                                    log.Add(kind == Kind::Save ? "main save" : "main recall");
+                                    if (kind == Kind::Save)
+                                        g_pAppSettings->SetValue(L"MainWindow:Rect", CKRect { 1, 2, 3, 4 });
+                                } };
+};
+
+TEST_F(CWRovanSettingsChainTest, SaveAndRecallGoThroughEveryMemberInOrder)
+{
+    chain.Begin(Kind::Save, NameFile("a.config"));
+    RunChain();
+    EXPECT_EQ(log.Events(), ChainLog("save"));
+    EXPECT_EQ(CKTempDir::ReadBytes(dir.File("a.config")), "Settings File v1\r\nMainWindow:Rect = 2 1 4 3\r\n");
+
+    log.Clear();
+    chain.Begin(Kind::Recall, NameFile("a.config"));
+    RunChain();
+    EXPECT_EQ(log.Events(), ChainLog("recall"));
+}
+
+TEST_F(CWRovanSettingsChainTest, RecallOfAMissingFileDoesNothing)
+{
+    chain.Begin(Kind::Recall, NameFile("missing.config"));
+    EXPECT_FALSE(chain.IsRunning());
+    EXPECT_TRUE(log.Events().empty());
+}
+
+TEST_F(CWRovanSettingsChainTest, PassesOverThreadsThatEnded)
+{
+    threads.Named(threads.registry.engineThread).Stop();
+    threads.Plot(CWRovanPlotKind::Find, 3).Stop();
+    chain.Begin(Kind::Save, NameFile("a.config"));
+    RunChain();
+    std::vector<std::string> expected = ChainLog("save");
+    std::erase(expected, "engine save");
+    std::erase(expected, "find4 save");
+    EXPECT_EQ(log.Events(), expected);
+}
+
+TEST_F(CWRovanSettingsChainTest, ThreadWhoseStartFailedIsPassedOver)
+{
+    CKRecordingThread failed("failed", log);
+    failed.startFails = true;
+    failed.Start();
+    threads.registry.multiDataMgrThread = &failed;
+    chain.Begin(Kind::Save, NameFile("a.config"));
+    RunChain();
+    std::vector<std::string> expected = ChainLog("save");
+    std::erase(expected, "multi save");
+    EXPECT_EQ(log.Events(), expected);
+}
+
+// A save asked for while a chain runs waits for it, and only the latest of
+// several waiting requests runs; the running chain's file is left alone.
+TEST_F(CWRovanSettingsChainTest, RequestsDuringAChainWaitAndTheLatestWins)
+{
+    chain.Begin(Kind::Save, NameFile("first.config"));
+    chain.Begin(Kind::Save, NameFile("second.config"));
+    chain.Begin(Kind::Save, NameFile("third.config"));
+    RunChain();
+    std::vector<std::string> expected = ChainLog("save");
+    const std::vector<std::string> again = ChainLog("save");
+    expected.insert(expected.end(), again.begin(), again.end());
+    EXPECT_EQ(log.Events(), expected);
+    const std::string saved = "Settings File v1\r\nMainWindow:Rect = 2 1 4 3\r\n";
+    EXPECT_EQ(CKTempDir::ReadBytes(dir.File("first.config")), saved);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("second.config")));
+    EXPECT_EQ(CKTempDir::ReadBytes(dir.File("third.config")), saved);
+}
+
+TEST_F(CWRovanSettingsChainTest, DoneFromAThreadTheChainDoesNotWaitForIsIgnored)
+{
+    chain.Begin(Kind::Save, NameFile("a.config"));
+    chain.OnDone(Kind::Save, threads.registry.instrMgrThread);
+    chain.OnDone(Kind::Recall, threads.registry.dataMgrThread);
+    RunChain();
+    EXPECT_EQ(log.Events(), ChainLog("save"));
+}
+
+TEST(CWRovanReadinessTest, HandsOutPrefixesAndAnnouncesTheLastThreadOnce)
+{
+    CKWatchdog watchdog;
+    CKEventLog log;
+    CKRecordingThreads threads(log);
+    CWRovanReadiness readiness(threads.registry, L"/work/Baseband");
+
+    std::vector<CWUIThread*> order;
+    for (auto& thread : threads.threads)
+        order.push_back(thread.get());
+    std::reverse(order.begin(), order.end());
+    for (size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(readiness.OnThreadReady(order[i]), i + 1 == order.size()) << i;
+    EXPECT_TRUE(readiness.AllReady());
+    EXPECT_FALSE(readiness.OnThreadReady(threads.registry.dataMgrThread));
+    EXPECT_FALSE(readiness.OnThreadReady(nullptr));
+
+    ASSERT_TRUE(log.WaitFor([](const auto& events) { return events.size() == 21; }));
+    const std::vector<std::string> events = log.Events();
+    for (const char* expected : { "instr nowait 9[0]=/work/Baseband", "td1 nowait 3[0]=PlotTD1:",
+             "spectrum2 nowait 6[0]=PlotSpectrum2:", "pers3 nowait 3[0]=PlotPersSpec3:",
+             "spgm4 nowait 3[0]=PlotSpgm4:", "find1 nowait 3[0]=PlotFind1:" })
+        EXPECT_NE(std::find(events.begin(), events.end(), expected), events.end()) << testing::PrintToString(events);
+}
+
+TEST(CWRovanReadinessTest, NotAllReadyWhileAPlotSetIsMissing)
+{
+    CKWatchdog watchdog;
+    CKEventLog log;
+    CKRecordingThreads threads(log);
+    CWRovanReadiness readiness(threads.registry, L"/b");
+    for (auto& thread : threads.threads) {
+        if (thread.get() != threads.registry.PlotThread(CWRovanPlotKind::Spgm, 2)) {
+            EXPECT_FALSE(readiness.OnThreadReady(thread.get()));
+        }
+    }
+    EXPECT_FALSE(readiness.AllReady());
+    EXPECT_TRUE(readiness.OnThreadReady(threads.registry.PlotThread(CWRovanPlotKind::Spgm, 2)));
+}
+
+} // namespace

@@ -1,0 +1,228 @@
+// One received block of 2^20 samples through the time-domain window, from
+// its arrival (SetData) to the published frame (DrawPlot: the plot type's
+// values, the axes, the decimated traces, the frame handed to a view that
+// keeps it as the GUI does), for each plot type at an arranged size
+// (320 x 150) and maximised (1760 x 1000).
+//
+// The reference is the least any window must do with such a block: one
+// memcpy of it plus the CKArrayMath conversion of its plot type (the dBm,
+// phase, unwrapped phase or derivative loop, or the split into I and Q).
+// The two are interleaved call by call, timed in thread CPU time, and the
+// figure is the median of the per-round ratios; the target is no type above
+// 3x.
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/CKArrayMath.h"
+#include "plotting/CWPlotCTDWndw.h"
+#include "plotting/IPlotView.h"
+
+namespace {
+
+constexpr int kPoints = 1 << 20;
+constexpr double kRate = 30.72e6;
+constexpr double kTargetRatio = 3.0;
+
+const char* const kTypeNames[CWPlotCTDWndw::kNumPlotTypes]
+    = { "log mag", "phase", "unwrapped phase", "deriv unwrapped phase", "Q vs I", "I & Q" };
+
+struct Size {
+    int width;
+    int height;
+};
+constexpr Size kSizes[] = { { 320, 150 }, { 1760, 1000 } };
+
+// Keeps the last frame, as the view's mailbox does until the GUI draws it:
+// the next render then paints into an image of its own.
+class KeepingView : public IPlotView
+{
+public:
+    void PublishFrame(CWPlotFrame frame) override { last = std::move(frame); }
+    void SetVisible(bool) override { }
+    void SetGeometry(const CKRect&) override { }
+    void SetBounds(const CKRect&) override { }
+    void SetToolbarShown(bool) override { }
+    void Raise() override { }
+    void OpenDialog(int, std::any) override { }
+    void AskFileName(int, CWFileDialogRequest) override { }
+    void ShowValuePopup(const CWValuePopupState&) override { }
+    void HideValuePopup() override { }
+    void Print(QPicture, QSize) override { }
+    void CopyToClipboard(QPicture, QSize) override { }
+    void Dispose() override { }
+
+    CWPlotFrame last;
+};
+
+// A received block: a 1.2 MHz tone in noise, 12 dB above it.
+std::unique_ptr<CKCArrayTD> ReceivedBlock()
+{
+    std::mt19937 random(7);
+    std::normal_distribution<float> noise(0.0f, 0.1f);
+    std::vector<CKComplex> samples(kPoints);
+    for (int k = 0; k < kPoints; ++k) {
+        const double phase = 2 * M_PI * 1.2e6 * k / kRate;
+        samples[k] = { static_cast<float>(0.4 * std::cos(phase)) + noise(random),
+            static_cast<float>(0.4 * std::sin(phase)) + noise(random) };
+    }
+    auto block = std::make_unique<CKCArrayTD>();
+    block->Set(samples.data(), kPoints, kRate, 0.0);
+    return block;
+}
+
+// The reference work of one plot type into its own buffers.
+struct Reference {
+    const CKCArrayTD& block;
+    std::vector<CKComplex> copy = std::vector<CKComplex>(kPoints);
+    std::vector<float> y1 = std::vector<float>(kPoints);
+    std::vector<float> y2 = std::vector<float>(kPoints);
+
+    void Run(int type)
+    {
+        std::memcpy(copy.data(), block.GetData(), sizeof(CKComplex) * kPoints);
+        const CKComplex* samples = copy.data();
+        switch (type) {
+        case 0:
+            CKArrayMath::LogMagdBm(samples, y1.data(), kPoints, -200.0f);
+            break;
+        case 1:
+            CKArrayMath::PhaseDeg(samples, y1.data(), kPoints);
+            break;
+        case 2:
+            CKArrayMath::UnwrapPhaseDeg(samples, y1.data(), kPoints);
+            break;
+        case 3:
+            CKArrayMath::DerivUnwrapPhaseDeg(samples, y1.data(), kPoints, kRate);
+            break;
+        default:
+            CKArrayMath::CopyArray(samples, y1.data(), y2.data(), kPoints);
+            break;
+        }
+        benchmark::DoNotOptimize(y1.data());
+        benchmark::DoNotOptimize(y2.data());
+    }
+};
+
+struct Rounds {
+    std::vector<double> ratios;
+    std::vector<double> ours;
+    std::vector<double> reference;
+};
+
+// The CPU time of the calling thread: on a machine shared with other jobs
+// it counts only the work itself.
+double ThreadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+double Seconds(const std::function<void()>& work)
+{
+    const double start = ThreadSeconds();
+    work();
+    return ThreadSeconds() - start;
+}
+
+struct Case {
+    const CKCArrayTD* block;
+    int type;
+    Size size;
+    Rounds rounds;
+};
+
+void BlockToFrame(benchmark::State& state, Case* c)
+{
+    auto view = std::make_shared<KeepingView>();
+    CWPlotCTDWndw window;
+    window.SetIQNames(true);
+    window.Create(view, { 0, 0, c->size.width, c->size.height });
+    window.SetPlotType(c->type);
+    Reference reference { *c->block };
+    // The first block sizes the buffers that every later block reuses.
+    window.SetData(c->block);
+    window.DrawPlot();
+    bool oursFirst = true;
+    for (auto _ : state) {
+        const auto ours = [&] {
+            window.SetData(c->block);
+            window.DrawPlot();
+        };
+        const auto theirs = [&] { reference.Run(c->type); };
+        double mine;
+        double least;
+        if (oursFirst) {
+            mine = Seconds(ours);
+            least = Seconds(theirs);
+        } else {
+            least = Seconds(theirs);
+            mine = Seconds(ours);
+        }
+        oursFirst = !oursFirst;
+        state.SetIterationTime(mine);
+        c->rounds.ours.push_back(mine);
+        c->rounds.reference.push_back(least);
+        c->rounds.ratios.push_back(mine / least);
+    }
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication app(argc, argv);
+    const auto block = ReceivedBlock();
+    std::vector<std::unique_ptr<Case>> cases;
+    for (const Size& size : kSizes) {
+        for (int type = 0; type < CWPlotCTDWndw::kNumPlotTypes; ++type) {
+            cases.push_back(std::make_unique<Case>(Case { block.get(), type, size, {} }));
+            const std::string name = "TimeDomain 2^20 " + std::to_string(size.width) + "x"
+                + std::to_string(size.height) + ", " + kTypeNames[type];
+            benchmark::RegisterBenchmark(name.c_str(), BlockToFrame, cases.back().get())
+                ->UseManualTime()
+                ->Iterations(15)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    std::printf("\n2^20 samples from arrival to published frame; reference: memcpy + conversion; target %.0fx\n",
+        kTargetRatio);
+    std::printf("%-10s %-22s %9s %14s %8s %17s\n", "size", "plot type", "ours ms", "reference ms", "ratio",
+        "spread");
+    bool met = true;
+    for (const auto& c : cases) {
+        const Rounds& r = c->rounds;
+        if (r.ratios.empty())
+            continue;
+        const auto [lo, hi] = std::minmax_element(r.ratios.begin(), r.ratios.end());
+        const double ratio = Median(r.ratios);
+        met = met && ratio <= kTargetRatio;
+        const std::string size = std::to_string(c->size.width) + "x" + std::to_string(c->size.height);
+        std::printf("%-10s %-22s %9.2f %14.2f %7.2fx %7.2fx .. %5.2fx\n", size.c_str(), kTypeNames[c->type],
+            1e3 * Median(r.ours), 1e3 * Median(r.reference), ratio, *lo, *hi);
+    }
+    std::printf("%s\n", met ? "target met" : "TARGET MISSED");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,168 @@
+#include "tests/e2e/CKEndToEndFixture.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <functional>
+
+CKEndToEndFixture::CKEndToEndFixture()
+    : previousFolder(std::filesystem::current_path())
+    , address(OwnAddress())
+{
+    setenv("VH_PAUSE_SCALE", "0.02", 1);
+    setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    std::filesystem::current_path(work.Path());
+    std::filesystem::create_directories(work.Path() / "Baseband");
+    CKTempDir::WriteBytes(work.Path() / "Baseband" / "AD9361_2Msps.ftr",
+        "TX 3 GAIN 0 INT 4\nRX 3 GAIN -6 DEC 4\nBWTX 1000000\nBWRX 1000000\n");
+
+    std::vector<CKComplex> samples(kToneSamples);
+    for (int i = 0; i < kToneSamples; ++i) {
+        const double phase = 2 * M_PI * kToneCycles * i / kToneSamples;
+        samples[i] = CKComplex(static_cast<float>(0.5 * std::cos(phase)), static_cast<float>(0.5 * std::sin(phase)));
+    }
+    tone = std::make_unique<CKCArrayTD>();
+    tone->Set(samples.data(), kToneSamples, CKInstrADI::GetXmtrSampleRate(kRateCode), 0.0);
+    CKIQBinFile writer;
+    writer.SetFileName(CKUtf8::Decode(ToneFile().string()).c_str());
+    writer.WriteToFile(tone.get());
+
+    emulator.Start(address, 30431);
+
+    factory = CWRovanThreadFactory::Program();
+    factory.makeSettingsFileView = [this] { return chooser; };
+    // Until the plot windows' threads are part of the program, stand-ins
+    // take the plots' data and record it.
+    factory.makePlot = [this](CWRovanPlotKind kind, int plotSet, QMdiSubWindow*) {
+        static const char* kNames[] = { "td", "spectrum", "pers", "spgm", "find" };
+        return std::make_unique<CKRecordingThread>(kNames[static_cast<int>(kind)] + std::to_string(plotSet), plotLog);
+    };
+}
+
+CKEndToEndFixture::~CKEndToEndFixture()
+{
+    if (app)
+        app->ExitThreads(std::chrono::seconds(10));
+    app.reset();
+    emulator.Stop();
+    std::filesystem::current_path(previousFolder);
+}
+
+std::string CKEndToEndFixture::OwnAddress()
+{
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    const size_t h = std::hash<std::string> {}(std::string(info->test_suite_name()) + "." + info->name());
+    return "127." + std::to_string(100 + h % 100) + "." + std::to_string(1 + (h / 100) % 250) + "."
+        + std::to_string(1 + (h / 25000) % 250);
+}
+
+std::string CKEndToEndFixture::MainScenarioSettings(int block) const
+{
+    return "MainWindow:Rect = 40 30 640 730\r\n"
+           "Instr:Polydyne:Model = 12\r\n"
+           "Instr:Polydyne:Connection type = 1\r\n"
+           "Instr:Polydyne:IP address = \"" + address + "\"\r\n"
+           "Instr:Polydyne:Xcvr rate = " + std::to_string(kRateCode) + "\r\n"
+           "Instr:Polydyne:Rcvr num samples = " + std::to_string(block) + "\r\n"
+           "Instr:Polydyne:0:Xmtr on = 1\r\n"
+           "Instr:Polydyne:0:Rcvr on = 1\r\n"
+           "DataManager:File 0:Input file = \"" + ToneFile().string() + "\"\r\n"
+           "PlotTD1:Visible = 1\r\n"
+           "PlotSpectrum1:Visible = 1\r\n";
+}
+
+void CKEndToEndFixture::WriteStartupFile(const std::string& lines)
+{
+    std::filesystem::create_directories(UserFolder());
+    CKTempDir::WriteBytes(StartupFile(), "Settings File v1\r\n" + lines);
+}
+
+void CKEndToEndFixture::StartProgram()
+{
+    app = std::make_unique<CWRovanApp>(factory);
+    ASSERT_TRUE(app->InitInstance());
+    ASSERT_TRUE(PumpUntil([this] {
+        return app->ThreadsStarted() == 25 && app->MainWindow()->AllThreadsReady()
+            && !app->MainWindow()->SettingsChainRunning();
+    }, std::chrono::seconds(20)));
+}
+
+bool CKEndToEndFixture::StartAndWaitForBlocks()
+{
+    const uint64_t before = emulator.Buffer("cf-ad9361-lpc").samplesRead;
+    const size_t errors = presenter.Errors().size();
+    app->MainWindow()->DoToolbarStart();
+    const auto flowing = [&] {
+        return Pane(2) == "Transmitting" && emulator.Buffer("cf-ad9361-lpc").samplesRead >= before + 3 * kBlock;
+    };
+    PumpUntil([&] { return flowing() || presenter.Errors().size() > errors; }, std::chrono::seconds(20));
+    return flowing();
+}
+
+int CKEndToEndFixture::EngineState()
+{
+    CWUIThread* engine = app->Registry().engineThread;
+    auto asked = std::async(std::launch::async, [engine] {
+        int state = 0;
+        engine->GetParam(ENGINE_PARAM_STATE, 0, state);
+        return state;
+    });
+    EXPECT_TRUE(PumpUntil([&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    return asked.get();
+}
+
+bool CKEndToEndFixture::WaitEngineState(int wanted, std::chrono::milliseconds limit)
+{
+    return PumpUntil([&] { return EngineState() == wanted; }, limit);
+}
+
+int CKEndToEndFixture::Exit()
+{
+    QObject::connect(app->MainWindow(), &CWRovanMainWndw::shutDownStarted,
+        [this] { errorsAtShutdown = presenter.Errors().size(); });
+    app->MainWindow()->close();
+    EXPECT_TRUE(PumpUntil([this] { return !app->MainWindow()->isVisible(); }));
+    const int left = app->ExitThreads(std::chrono::seconds(10));
+    app.reset();
+    return left;
+}
+
+std::vector<int16_t> CKEndToEndFixture::ExpectedTransmit() const
+{
+    float peak = 0.0f;
+    for (int i = 0; i < tone->GetNumPoints(); ++i)
+        peak = std::max({ peak, std::fabs(tone->GetData()[i].re), std::fabs(tone->GetData()[i].im) });
+    const double amplitude = 32767.0 * std::pow(10.0, -2.0 / 20.0);
+    std::vector<int16_t> values;
+    for (int i = 0; i < tone->GetNumPoints(); ++i) {
+        values.push_back(static_cast<int16_t>(tone->GetData()[i].re / peak * amplitude));
+        values.push_back(static_cast<int16_t>(tone->GetData()[i].im / peak * amplitude));
+    }
+    return values;
+}
+
+std::vector<int16_t> CKEndToEndFixture::Int16s(const std::string& bytes)
+{
+    std::vector<int16_t> values(bytes.size() / 2);
+    std::memcpy(values.data(), bytes.data(), values.size() * 2);
+    return values;
+}
+
+int CKEndToEndFixture::PlotEvents(const std::string& prefix) const
+{
+    const auto events = plotLog.Events();
+    return static_cast<int>(std::count_if(events.begin(), events.end(),
+        [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }));
+}
+
+bool CKEndToEndFixture::ErrorRecorded(const std::string& message) const
+{
+    const auto errors = presenter.Errors();
+    return std::any_of(errors.begin(), errors.end(), [&](const CKError& e) { return e.GetMessageUTF8() == message; });
+}
+
+void CKEndToEndFixture::ExpectNoErrors()
+{
+    for (const CKError& e : presenter.Errors())
+        ADD_FAILURE() << e.GetMessageUTF8() << "\n" << e.GetCallStack();
+}

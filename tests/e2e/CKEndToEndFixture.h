@@ -1,0 +1,108 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CWRovanEngine.h"
+#include "app/CWRovanEngineParams.h"
+#include "app/CWRovanEngineThread.h"
+#include "app/gui/tests/CKAppFixture.h"
+#include "core/CKCArrayTD.h"
+#include "core/CKUtf8.h"
+#include "core/gui/CWTextStatusBar.h"
+#include "instrument/CKInstrADI.h"
+#include "iqfiles/CKIQBinFile.h"
+#include "tests/emulator/CKIIOEmulator.h"
+
+// The whole program in this process, as its users meet it: the real
+// managers, engine and user-interface manager, the main window on the
+// current Qt platform, the board emulator on a loopback address of the
+// test's own (port 30431, the only one the program dials), a temporary user
+// folder and working folder (whose Baseband/ holds the filter file), short
+// pauses, the Save and Recall Settings dialogs scripted and every error
+// recorded. The test thread is the GUI thread: it pumps events until a
+// deadline, and waiting requests to workers run on a task of their own.
+class CKEndToEndFixture : public testing::Test
+{
+protected:
+    static constexpr int kRateCode = 1;        // 2 Msps
+    static constexpr int kBlock = 4096;        // receive samples per cycle
+    static constexpr int kToneSamples = 1000;
+    static constexpr double kToneCycles = 50;  // whole cycles over the file: a clean spectral line
+
+    CKEndToEndFixture();
+    ~CKEndToEndFixture() override;
+
+    // 127.x.y.z from the test's name, so that tests running in parallel never
+    // share the port.
+    static std::string OwnAddress();
+
+    std::filesystem::path UserFolder() const { return config.Path() / "Velcor Systems" / "Velcor Halvery"; }
+    std::filesystem::path StartupFile() const { return UserFolder() / "Velcor Halvery Startup Settings.config"; }
+    std::filesystem::path ToneFile() const { return work.Path() / "tone.iqbin"; }
+
+    // The start-up file: FMCOMMS3 over the network at the emulator, 2 Msps,
+    // kBlock samples, the tone on transmitter 0, receiver 0 on, plot set 1's
+    // time-domain and spectrum windows shown; extra lines are appended.
+    std::string MainScenarioSettings(int block = kBlock) const;
+    // Presses Start and waits until the tone is on air and receive blocks
+    // have come in; false at once when an error is recorded.
+    bool StartAndWaitForBlocks();
+    void WriteStartupFile(const std::string& lines);
+
+    // Creates the application and waits until every thread has started and
+    // is ready and the start-up recall is over.
+    void StartProgram();
+    // The engine's run state, asked from a task (the GUI thread never waits
+    // on a worker) while events are pumped.
+    int EngineState();
+    bool WaitEngineState(int wanted, std::chrono::milliseconds limit = std::chrono::seconds(10));
+    QString Pane(int pane) { return app->MainWindow()->StatusBar()->GetPaneText(pane); }
+    // Closes the main window as the user does, then ends every thread;
+    // returns how many did not end in time.
+    int Exit();
+
+    // The tone file's samples, and the integers the board must be sent for
+    // them: normalised to a peak of one, 2 dB below full scale, truncated.
+    const CKCArrayTD& Tone() const { return *tone; }
+    std::vector<int16_t> ExpectedTransmit() const;
+    static std::vector<int16_t> Int16s(const std::string& bytes);
+    void ExpectNoErrors();
+    // Whether an error with this message has been recorded.
+    bool ErrorRecorded(const std::string& message) const;
+    // How many plot stand-in events start with prefix ("td1 set 1[0]").
+    int PlotEvents(const std::string& prefix) const;
+
+    // Two minutes, plus the length of a measured run (VH_E2E_SECONDS).
+    static int WatchdogSeconds()
+    {
+        const char* run = std::getenv("VH_E2E_SECONDS");
+        return 120 + (run ? std::atoi(run) : 0);
+    }
+
+    CKWatchdog watchdog { WatchdogSeconds() };
+    CKTempDir config;
+    CKTempDir work;
+    std::filesystem::path previousFolder;
+    CKRecordingPresenter presenter;
+    CKIIOEmulator emulator;
+    std::string address;
+    std::unique_ptr<CKCArrayTD> tone;
+    // Errors recorded when shutdown began (the program sends later ones to
+    // the standard error stream instead of dialogs).
+    size_t errorsAtShutdown = 0;
+    CKEventLog plotLog;
+    std::shared_ptr<CKScriptedFileChooser> chooser = std::make_shared<CKScriptedFileChooser>();
+    CWRovanThreadFactory factory;
+    std::unique_ptr<CWRovanApp> app;
+};

@@ -1,0 +1,243 @@
+#include "tests/e2e/CKEndToEndFixture.h"
+
+#include <QAction>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "app/CWRovanUIMgrDialogs.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+using CKEndToEnd = CKEndToEndFixture;
+
+const char* const kRcvrDevice = "cf-ad9361-lpc";
+const char* const kXmtrDevice = "cf-ad9361-dds-core-lpc";
+
+bool Contains(const std::vector<std::string>& lines, const std::string& wanted)
+{
+    return std::find(lines.begin(), lines.end(), wanted) != lines.end();
+}
+
+bool AnyStartsWith(const std::vector<std::string>& lines, const std::string& prefix)
+{
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+}
+
+// Where the first line starting with prefix begins in file, or -1.
+int FirstKey(const std::string& file, const std::string& prefix)
+{
+    const size_t at = file.find("\n" + prefix);
+    return at == std::string::npos ? -1 : static_cast<int>(at);
+}
+
+bool ErrorDetailsWritten(const std::filesystem::path& folder)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("Error Details", 0) == 0)
+            return true;
+    return false;
+}
+
+std::string Messages(const std::vector<CKError>& errors)
+{
+    std::string all;
+    for (const CKError& e : errors)
+        all += e.GetMessageUTF8() + "\n" + e.GetCallStack() + "\n";
+    return all;
+}
+
+// The main scenario: start-up file, Start, the board configured and the tone
+// transmitted, blocks flowing, Stop, Save Startup Settings, Save Settings...,
+// exit.
+TEST_F(CKEndToEnd, StartRunStopSaveAndExit)
+{
+    WriteStartupFile(MainScenarioSettings());
+    StartProgram();
+    EXPECT_EQ(app->MainWindow()->frameGeometry(), QRect(30, 40, 700, 600));
+
+    ASSERT_TRUE(StartAndWaitForBlocks()) << Pane(2).toStdString() << "\n" << Messages(presenter.Errors());
+    EXPECT_EQ(Pane(0), "FMCOMMS3");
+    EXPECT_EQ(Pane(1), QString::fromStdString("LAN:" + address));
+    EXPECT_EQ(EngineState(), ENGINE_STATE_RUN);
+
+    // The board was configured: the filter file's text, the rate and both
+    // local oscillators.
+    const std::vector<std::string> writes = emulator.WriteTexts();
+    EXPECT_TRUE(Contains(writes, "ad9361-phy filter_fir_config TX 3 GAIN 0 INT 4\nRX 3 GAIN -6 DEC 4\nBWTX 1000000\nBWRX 1000000\n"))
+        << testing::PrintToString(writes);
+    EXPECT_TRUE(AnyStartsWith(writes, "ad9361-phy in voltage0 sampling_frequency "));
+    EXPECT_TRUE(AnyStartsWith(writes, "ad9361-phy out altvoltage0 frequency "));
+    EXPECT_TRUE(AnyStartsWith(writes, "ad9361-phy out altvoltage1 frequency "));
+
+    // The tone went out once as a cyclic buffer, normalised with 2 dB of back-off.
+    const CKIIOBufferInfo sent = emulator.Buffer(kXmtrDevice);
+    EXPECT_TRUE(sent.cyclic);
+    EXPECT_EQ(sent.opens, 1);
+    const std::vector<int16_t> expected = ExpectedTransmit();
+    const std::vector<int16_t> written = Int16s(sent.written);
+    ASSERT_EQ(written.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        ASSERT_LE(std::abs(written[i] - expected[i]), 1) << i;
+
+    // Blocks keep flowing.
+    const uint64_t readSoFar = emulator.Buffer(kRcvrDevice).samplesRead;
+    const int timeSoFar = PlotEvents("td1 set 1[0]");
+    const int spectrumSoFar = PlotEvents("spectrum1 set 1[0]");
+    EXPECT_TRUE(PumpUntil([&] {
+        return emulator.Buffer(kRcvrDevice).samplesRead >= readSoFar + 3 * kBlock
+            && PlotEvents("td1 set 1[0]") >= timeSoFar + 3 && PlotEvents("spectrum1 set 1[0]") >= spectrumSoFar + 3;
+    }));
+    // Receiver 1 is off: its plots get nothing.
+    EXPECT_EQ(PlotEvents("td2 set 1[0]"), 0);
+
+    app->MainWindow()->DoToolbarStop();
+    ASSERT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED));
+    EXPECT_TRUE(PumpUntil([&] { return emulator.ConnectionsOpen() == 0; }));
+    EXPECT_FALSE(emulator.Buffer(kRcvrDevice).open);
+    EXPECT_FALSE(emulator.Buffer(kXmtrDevice).open);
+    for (int pane = 0; pane < 4; ++pane)
+        EXPECT_EQ(Pane(pane), " ") << pane;
+
+    // Save Startup Settings writes every member's keys in chain order.
+    std::filesystem::remove(StartupFile());
+    app->MainWindow()->DoMenuFileSaveStartupSettings();
+    ASSERT_TRUE(PumpUntil([&] {
+        return std::filesystem::exists(StartupFile()) && !app->MainWindow()->SettingsChainRunning();
+    }));
+    const std::string saved = "\n" + CKTempDir::ReadBytes(StartupFile());
+    const std::vector<std::string> chainOrder { "MainWindow:Rect = 40 30 640 730", "DataManager:File 0:Input file",
+        "Processing:Find signal", "Xmtr:0:", "Rcvr:3:", "Instr:Polydyne:Model = 12" };
+    int previous = -1;
+    for (const std::string& key : chainOrder) {
+        const int at = FirstKey(saved, key);
+        EXPECT_GT(at, previous) << key << "\n" << saved;
+        previous = std::max(previous, at);
+    }
+
+    // Save Settings... with the name "x" writes x.config.
+    chooser->next = (work.Path() / "x").string();
+    app->MainWindow()->ShowDialog(UIMGR_DLG_SAVE_SETTINGS);
+    EXPECT_TRUE(PumpUntil([&] {
+        return std::filesystem::exists(work.Path() / "x.config") && !app->MainWindow()->SettingsChainRunning();
+    }));
+
+    EXPECT_EQ(Exit(), 0);
+    EXPECT_EQ(emulator.ConnectionsOpen(), 0);
+    EXPECT_FALSE(ErrorDetailsWritten(work.Path()));
+    ExpectNoErrors();
+}
+
+TEST_F(CKEndToEnd, NothingEnabledIsRefused)
+{
+    std::string settings = MainScenarioSettings();
+    for (const char* on : { "Instr:Polydyne:0:Xmtr on = 1\r\n", "Instr:Polydyne:0:Rcvr on = 1\r\n" })
+        settings.erase(settings.find(on), std::strlen(on));
+    WriteStartupFile(settings);
+    StartProgram();
+    app->MainWindow()->DoToolbarStart();
+    ASSERT_TRUE(PumpUntil([&] { return !presenter.Errors().empty(); }));
+    EXPECT_TRUE(ErrorRecorded("No transmitters or receivers are active. At least one must be active."))
+        << Messages(presenter.Errors());
+    EXPECT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED));
+    EXPECT_EQ(emulator.Buffer(kRcvrDevice).opens, 0);
+    EXPECT_EQ(Exit(), 0);
+}
+
+TEST_F(CKEndToEnd, ADeadAddressStopsTheRunWithTheConnectionError)
+{
+    std::string settings = MainScenarioSettings();
+    settings.replace(settings.find(address), address.size(), "127.0.0.0");
+    WriteStartupFile(settings);
+    StartProgram();
+    app->MainWindow()->DoToolbarStart();
+    ASSERT_TRUE(PumpUntil([&] { return !presenter.Errors().empty(); }, 20s));
+    EXPECT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED, 20s));
+    const std::vector<CKError> errors = presenter.Errors();
+    EXPECT_EQ(errors[0].GetMessageUTF8().rfind("Error creating IIO context.\n", 0), 0u) << Messages(errors);
+    EXPECT_NE(errors[0].GetCallStack().find("CWInstrIIOPolydyneMgrThread::OnMsgInstrConnect"), std::string::npos)
+        << Messages(errors);
+    EXPECT_EQ(Exit(), 0);
+}
+
+TEST_F(CKEndToEnd, FindSignalWithAReferenceAsLongAsTheBlockStopsTheRun)
+{
+    WriteStartupFile(MainScenarioSettings(kToneSamples) + "Processing:Find signal = 1\r\n"
+        "DataManager:Input file = \"" + ToneFile().string() + "\"\r\n");
+    StartProgram();
+    app->MainWindow()->DoToolbarStart();
+    ASSERT_TRUE(PumpUntil([&] { return !presenter.Errors().empty(); }, 20s));
+    EXPECT_TRUE(ErrorRecorded("The input number of samples is <= the number of samples in the find signal input "
+                              "file.\nPlease increase the number of input samples."))
+        << Messages(presenter.Errors());
+    EXPECT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED));
+    EXPECT_TRUE(PumpUntil([&] { return emulator.ConnectionsOpen() == 0; }));
+    EXPECT_EQ(Exit(), 0);
+}
+
+TEST_F(CKEndToEnd, ExitDuringARun)
+{
+    WriteStartupFile(MainScenarioSettings());
+    StartProgram();
+    ASSERT_TRUE(StartAndWaitForBlocks());
+    EXPECT_EQ(Exit(), 0);
+    EXPECT_TRUE(PumpUntil([&] { return emulator.ConnectionsOpen() == 0; }));
+    // Once shutdown has begun, errors go to the standard error stream, as
+    // the program does: a request in flight to a thread that has quit.
+    EXPECT_EQ(errorsAtShutdown, 0u) << Messages(presenter.Errors());
+}
+
+// The board goes away in the middle of a run: the run stops with the
+// driver's error, and the next Start connects again and runs.
+TEST_F(CKEndToEnd, TheNextStartRecoversFromADroppedConnection)
+{
+    WriteStartupFile(MainScenarioSettings());
+    StartProgram();
+    ASSERT_TRUE(StartAndWaitForBlocks());
+    emulator.DropOn("READBUF");
+    ASSERT_TRUE(PumpUntil([&] { return !presenter.Errors().empty(); }, 20s));
+    EXPECT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED));
+    EXPECT_TRUE(ErrorRecorded("Error receiving samples from receiver.")) << Messages(presenter.Errors());
+    const size_t errorsSoFar = presenter.Errors().size();
+
+    EXPECT_TRUE(StartAndWaitForBlocks());
+    EXPECT_EQ(EngineState(), ENGINE_STATE_RUN);
+    app->MainWindow()->DoToolbarStop();
+    EXPECT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED));
+    EXPECT_EQ(Exit(), 0);
+    EXPECT_EQ(presenter.Errors().size(), errorsSoFar) << Messages(presenter.Errors());
+}
+
+// Values no saved file of the program holds: the program starts, runs or
+// refuses to, and exits, without hanging or crashing.
+TEST_F(CKEndToEnd, HostileStartupSettingsNeitherHangNorCrash)
+{
+    WriteStartupFile(MainScenarioSettings() +
+        "MainWindow:Rect = nan 1e300 -2147483648 2147483647\r\n"
+        "Instr:Polydyne:Model = 2147483647\r\n"
+        "Instr:Polydyne:Xcvr rate = -7\r\n"
+        "Instr:Polydyne:Rcvr num samples = 99999999999\r\n"
+        "Instr:Polydyne:0:Rcvr gain dB = nan\r\n"
+        "Instr:Polydyne:0:Xmtr center freq = inf\r\n"
+        "Instr:Polydyne:Connection type = 99\r\n"
+        "Xmtr:0:SampleRateMgr:Gain dB = nan\r\n"
+        "Rcvr:0:SampleRateMgr:Decimation = 2147483647\r\n"
+        "DataManager:File 0:Txt file type = -1\r\n"
+        "PlotTD1:Plot type = 77\r\n"
+        "PlotSpectrum1:Rect = 1 2\r\n"
+        "PlotSpgm9:Visible = 1\r\n"
+        "no equals sign\r\n"
+        "= 5\r\n");
+    StartProgram();
+    app->MainWindow()->DoToolbarStart();
+    PumpFor(1500ms);
+    app->MainWindow()->DoToolbarStop();
+    EXPECT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED, 20s));
+    std::printf("%s", Messages(presenter.Errors()).c_str());
+    EXPECT_EQ(Exit(), 0);
+}
+
+} // namespace
