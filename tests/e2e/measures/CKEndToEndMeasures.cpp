@@ -95,6 +95,9 @@ TEST_F(CKEndToEndMeasures, WholeSystemRun)
     const char* given = std::getenv("VH_E2E_SECONDS");
     const int seconds = given ? std::atoi(given) : 20;
     emulator.SetBoard(CKIIOBoard::Make(CKIIOFamily::AD9081));
+    // The program's own plot threads: nothing of the harness keeps a record
+    // that grows with the run.
+    factory.makePlot = CWRovanThreadFactory::Program().makePlot;
     WriteStartupFile(AllReceiversAllPlots(MainScenarioSettings(kBigBlock)));
     StartProgram();
     app->MainWindow()->DoToolbarArrangeWindows();
@@ -113,6 +116,8 @@ TEST_F(CKEndToEndMeasures, WholeSystemRun)
     double residentPeak = 0.0;
     PumpUntil([&] {
         const auto now = Clock::now();
+        // The emulator's command log would grow with every block.
+        emulator.ClearLogs();
         residentPeak = std::max(residentPeak, ResidentMiB());
         if (residentSettled == 0.0 && now >= settled)
             residentSettled = ResidentMiB();
