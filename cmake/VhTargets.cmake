@@ -19,11 +19,14 @@ function(vh_library name folder)
   target_link_libraries(${name} ${scope} ${ARG_DEPS})
 endfunction()
 
-# vh_tests(<name> <folder> [QT] [DEPS <targets>...])
+# vh_tests(<name> <folder> [QT] [SERIAL <gtest filter>] [DEPS <targets>...])
 # One test binary of every .cpp in <folder>; each test is registered with the
 # label "unit". QT gives the binary a main with an offscreen QApplication.
+# Tests matching SERIAL run alone: they move so much data against a real
+# time-out that a loaded machine (a sanitizer build on two cores) would fail
+# them for want of CPU, not for a fault.
 function(vh_tests name folder)
-  cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "SERIAL" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
   if(NOT sources OR VH_FUZZ)
     return()
@@ -35,9 +38,15 @@ function(vh_tests name folder)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS unit ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VH_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(ARG_SERIAL)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "-${ARG_SERIAL}"
+      PROPERTIES LABELS unit ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "${ARG_SERIAL}"
+      PROPERTIES LABELS unit RUN_SERIAL TRUE ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+      PROPERTIES LABELS unit ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  endif()
 endfunction()
 
 # vh_fuzz_targets(<folder> DEPS <targets>...)
