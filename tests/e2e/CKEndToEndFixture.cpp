@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
+#include <stdexcept>
 
 CKEndToEndFixture::CKEndToEndFixture()
     : previousFolder(std::filesystem::current_path())
-    , address(OwnAddress())
 {
     setenv("VH_PAUSE_SCALE", "0.02", 1);
     setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
@@ -27,7 +28,7 @@ CKEndToEndFixture::CKEndToEndFixture()
     writer.SetFileName(CKUtf8::Decode(ToneFile().string()).c_str());
     writer.WriteToFile(tone.get());
 
-    emulator.Start(address, 30431);
+    StartEmulatorOnOwnAddress();
 
     factory = CWRovanThreadFactory::Program();
     factory.makeSettingsFileView = [this] { return chooser; };
@@ -48,12 +49,21 @@ CKEndToEndFixture::~CKEndToEndFixture()
     std::filesystem::current_path(previousFolder);
 }
 
-std::string CKEndToEndFixture::OwnAddress()
+void CKEndToEndFixture::StartEmulatorOnOwnAddress()
 {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    const size_t h = std::hash<std::string> {}(std::string(info->test_suite_name()) + "." + info->name());
-    return "127." + std::to_string(100 + h % 100) + "." + std::to_string(1 + (h / 100) % 250) + "."
-        + std::to_string(1 + (h / 25000) % 250);
+    std::mt19937 pick(std::random_device {}());
+    std::uniform_int_distribution<int> byte(1, 254);
+    for (int attempt = 1;; ++attempt) {
+        address = "127." + std::to_string(byte(pick)) + "." + std::to_string(byte(pick)) + "."
+            + std::to_string(byte(pick));
+        try {
+            emulator.Start(address, 30431);
+            return;
+        } catch (const std::runtime_error&) {
+            if (attempt == 50)
+                throw;
+        }
+    }
 }
 
 std::string CKEndToEndFixture::MainScenarioSettings(int block) const

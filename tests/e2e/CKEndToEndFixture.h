@@ -43,9 +43,10 @@ protected:
     CKEndToEndFixture();
     ~CKEndToEndFixture() override;
 
-    // 127.x.y.z from the test's name, so that tests running in parallel never
-    // share the port.
-    static std::string OwnAddress();
+    // Starts the emulator on a free 127.x.y.z picked at random, so that tests
+    // running in parallel, in this run or in another on the machine, never
+    // share an address (the program dials port 30431 only).
+    void StartEmulatorOnOwnAddress();
 
     std::filesystem::path UserFolder() const { return config.Path() / "Velcor Systems" / "Velcor Halvery"; }
     std::filesystem::path StartupFile() const { return UserFolder() / "Velcor Halvery Startup Settings.config"; }
