@@ -5,16 +5,40 @@
 
 #include <algorithm>
 
+#include "core/CKError.h"
+#include "plotting/CKAxisScale.h"
 #include "plotting/CWColors.h"
 #include "plotting/CWPlotImageFile.h"
 
-CWPlotImageWndw::CWPlotImageWndw(
-    const char* className, int toolbarId, std::vector<CKMenuItem> menu, MenuIds ids, ImageFile imageFile)
+CWPlotImageWndw::CWPlotImageWndw(const char* className, int toolbarId, std::vector<CKMenuItem> menu, MenuIds ids,
+    ImageFile imageFile, int plotLeft)
     : CWPlotWindow(className, toolbarId)
+    , plotRect { plotLeft, kPlotTop, plotLeft, kPlotTop }
     , ids(ids)
     , imageFile(std::move(imageFile))
 {
     SetMenu(std::move(menu));
+}
+
+void CWPlotImageWndw::SetInputData(const CKCArrayTD* block)
+{
+    Traced("SetInputData", [&] {
+        if (!block)
+            throw CKError(CKERR_NULL_INPUT_DATA);
+        if (!inputData)
+            inputData = std::make_unique<CKCArrayTD>();
+        inputData->Set(block);
+        OnInputDataKept(*block);
+    });
+}
+
+void CWPlotImageWndw::OnInputDataKept(const CKCArrayTD&)
+{
+}
+
+bool CWPlotImageWndw::HasInputData() const
+{
+    return inputData && inputData->GetNumPoints() > 0 && inputData->GetData();
 }
 
 void CWPlotImageWndw::Create(std::shared_ptr<IPlotView> newView, const CKRect& rect)
@@ -125,6 +149,38 @@ bool CWPlotImageWndw::IsMenuItemChecked(int id) const
 std::uint32_t CWPlotImageWndw::CanvasColor() const
 {
     return CWColors::GetRGBColor(backgroundColor) & 0xFFFFFF;
+}
+
+QSize CWPlotImageWndw::PlotSizeFor(QSize canvas) const
+{
+    return { std::max(kMinPlotSize, canvas.width() - plotRect.left - kRightOfPlot),
+        std::max(kMinPlotSize, canvas.height() - plotRect.top - kBelowPlot) };
+}
+
+void CWPlotImageWndw::SetPlotRectSize(int width, int height)
+{
+    plotRect.right = plotRect.left + width;
+    plotRect.bottom = plotRect.top + height;
+    freqAxisRect = { plotRect.left - 50, plotRect.bottom, plotRect.right + 50, plotRect.bottom + 40 };
+}
+
+CKRect CWPlotImageWndw::LeftAxisRect(int width) const
+{
+    return { plotRect.left - 1 - width, plotRect.top, plotRect.left - 1, plotRect.bottom };
+}
+
+void CWPlotImageWndw::AddVerticalAxis(CWImagePlotLayout& layout, const CKRect& axisRect, int axisType, double min,
+    double max, const std::function<std::wstring(double value, double divisor)>& label) const
+{
+    try {
+        std::wstring caption;
+        double divisor = 1.0;
+        CKAxisScale::MakeAxisLabel(axisType, min, max, caption, divisor);
+        plotPainter.VerticalAxis(layout, plotRect, axisRect, caption,
+            [&](int k) { return label(min + k * (max - min) / 10.0, divisor); }, gridOn, textColor);
+    } catch (CKError&) {
+        // a failing axis is left out
+    }
 }
 
 void CWPlotImageWndw::AddFreqAxisAndNotations(CWImagePlotLayout& layout, double start, double stop, double rbw) const

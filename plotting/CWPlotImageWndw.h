@@ -3,19 +3,22 @@
 #include <QImage>
 #include <QSize>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/CKCArrayTD.h"
 #include "core/CKRect.h"
 #include "plotting/CWImagePlotPainter.h"
 #include "plotting/CWPlotWindow.h"
 #include "resources/CKMenuTemplates.h"
 
-// What the spectrogram and persistence-spectrum windows share: an image with
-// a frequency axis under it and the RBW and span beside it, the context
-// menu's copy, save and print of the picture, the grid, the screen and paper
-// colour schemes and the toolbar toggle, on the plot thread.
+// What the spectrogram and persistence-spectrum windows share: the kept
+// block, an image with a frequency axis under it, a vertical axis left of it
+// and the RBW and span beside it, the context menu's copy, save and print of
+// the picture, the grid, the screen and paper colour schemes and the toolbar
+// toggle, on the plot thread.
 class CWPlotImageWndw : public CWPlotWindow
 {
 public:
@@ -37,8 +40,12 @@ public:
         int filter;
     };
 
+    // plotLeft: the plot's left edge, right of the vertical axis.
     CWPlotImageWndw(const char* className, int toolbarId, std::vector<CKMenuItem> menu, MenuIds ids,
-        ImageFile imageFile);
+        ImageFile imageFile, int plotLeft);
+
+    // Keeps a copy of the block.
+    void SetInputData(const CKCArrayTD* block);
 
     // What creating the window does: connects the view, builds the context
     // menu, sizes the back buffer and publishes the first frame.
@@ -63,6 +70,15 @@ public:
     CKRect spanNoteRect;
 
 protected:
+    // The plot's top edge and the room the axes take below and right of it;
+    // the plot is never smaller than kMinPlotSize either way.
+    static constexpr int kPlotTop = 10;
+    static constexpr int kBelowPlot = 40;
+    static constexpr int kRightOfPlot = 30;
+    static constexpr int kMinPlotSize = 100;
+
+    // A copy of block has just been kept in inputData.
+    virtual void OnInputDataKept(const CKCArrayTD& block);
     // Paints everything of the plot over the background.
     virtual void PaintPlot(QPainter& painter, bool widePen) = 0;
     // Opens the window's settings dialog (its view opens it with a record).
@@ -77,6 +93,20 @@ protected:
     bool IsMenuItemChecked(int id) const override;
     std::uint32_t CanvasColor() const override;
 
+    // A kept block with samples.
+    bool HasInputData() const;
+    // The plot size (width x height) that fills a canvas.
+    QSize PlotSizeFor(QSize canvas) const;
+    // Sizes the plot from its top-left corner and places the frequency axis
+    // under it.
+    void SetPlotRectSize(int width, int height);
+    // A vertical axis's rectangle of the given width left of the plot.
+    CKRect LeftAxisRect(int width) const;
+    // A vertical axis from min to max with its caption for the axis type;
+    // label gives the text of a tick's value and the caption's divisor. A
+    // failing axis is left out.
+    void AddVerticalAxis(CWImagePlotLayout& layout, const CKRect& axisRect, int axisType, double min, double max,
+        const std::function<std::wstring(double value, double divisor)>& label) const;
     // The frequency axis between the absolute frequencies and the two
     // notations, added to a layout.
     void AddFreqAxisAndNotations(CWImagePlotLayout& layout, double start, double stop, double rbw) const;
@@ -84,6 +114,7 @@ protected:
     bool InPlot(QPoint point) const;
 
     CWImagePlotPainter plotPainter;
+    std::unique_ptr<CKCArrayTD> inputData;
 
 private:
     void PrintPicture();

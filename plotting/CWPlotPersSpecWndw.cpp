@@ -5,66 +5,33 @@
 #include <algorithm>
 
 #include "core/CKCFormat.h"
-#include "core/CKErrorBoundary.h"
 #include "plotting/CKAxisScale.h"
 #include "plotting/CWPlot2D.h"
 #include "plotting/CWPlotImageFile.h"
 #include "resources/CKToolbarTemplates.h"
 
-namespace {
-
-constexpr int kPlotLeft = 128;
-constexpr int kPlotTop = 10;
-constexpr int kBelow = 40;
-constexpr int kRight = 30;
-constexpr int kMinPlotSize = 100;
-
-} // namespace
-
 CWPlotPersSpecWndw::CWPlotPersSpecWndw()
     : CWPlotImageWndw("CWPlotPersSpecWndw", IDR_PERS_SPEC_TOOLBAR, CKMenuTemplates::PersSpecContextMenu(),
           { IDM_PERS_COPY_IMAGE, IDM_PERS_SAVE_IMAGE, IDM_PERS_PRINT_IMAGE, IDM_PERS_SETTINGS, IDM_PERS_GRID_ON,
               IDM_PERS_SCREEN_COLORS, IDM_PERS_PAPER_COLORS, IDM_PERS_SHOW_TOOLBAR },
-          { L"Persistence spectrum.png", CWPlotImageFile::kPng })
+          { L"Persistence spectrum.png", CWPlotImageFile::kPng }, 128)
 {
     currentTool = kLocationTool;
     rbwNoteRect = { 2, 10, 52, 40 };
     spanNoteRect = { 2, 50, 52, 80 };
-    plotRect = { kPlotLeft, kPlotTop, kPlotLeft, kPlotTop };
     model.powerMin = -130.0f;
     model.powerMax = -30.0f;
     ResizePlot(model.numPowerPoints, model.numFreqPoints);
 }
 
-void CWPlotPersSpecWndw::SetInputData(const CKCArrayTD* block)
-{
-    try {
-        if (!block)
-            throw CKError(CKERR_NULL_INPUT_DATA);
-        if (!inputData)
-            inputData = std::make_unique<CKCArrayTD>();
-        inputData->Set(block);
-    } catch (std::bad_alloc&) {
-        throw CKError(CKERR_ALLOC_MEMORY, "CWPlotPersSpecWndw::SetInputData");
-    } catch (CKError& e) {
-        e.AddTrace("CWPlotPersSpecWndw::SetInputData");
-        throw;
-    }
-}
-
 void CWPlotPersSpecWndw::Compute()
 {
-    if (!inputData || inputData->GetNumPoints() <= 0 || !inputData->GetData())
+    if (!HasInputData())
         return;
-    try {
+    Traced("Compute", [&] {
         model.Compute(settings, *inputData);
         drawn = true;
-    } catch (std::bad_alloc&) {
-        throw CKError(CKERR_ALLOC_MEMORY, "CWPlotPersSpecWndw::Compute");
-    } catch (CKError& e) {
-        e.AddTrace("CWPlotPersSpecWndw::Compute");
-        throw;
-    }
+    });
 }
 
 void CWPlotPersSpecWndw::ClearPlot()
@@ -77,11 +44,9 @@ void CWPlotPersSpecWndw::ResizePlot(int height, int width)
 {
     if (height <= 0 || width <= 0)
         return;
-    plotRect.right = plotRect.left + width;
-    plotRect.bottom = plotRect.top + height;
+    SetPlotRectSize(width, height);
     model.SetSize(width, height);
-    freqAxisRect = { plotRect.left - 50, plotRect.bottom, plotRect.right + 50, plotRect.bottom + 40 };
-    powerAxisRect = { plotRect.left - 71, plotRect.top, plotRect.left - 1, plotRect.bottom };
+    powerAxisRect = LeftAxisRect(70);
 }
 
 bool CWPlotPersSpecWndw::PointToValue(QPoint point, float& power, double& frequency) const
@@ -109,17 +74,8 @@ void CWPlotPersSpecWndw::PaintPlot(QPainter& painter, bool widePen)
     CWImagePlotLayout layout;
     AddFreqAxisAndNotations(layout, settings.centerFreq + model.startFreq, settings.centerFreq + model.stopFreq,
         settings.actualRBW);
-    try {
-        std::wstring caption;
-        double scale = 1.0;
-        CKAxisScale::MakeAxisLabel(AXIS_MAG_DBM, model.powerMin, model.powerMax, caption, scale);
-        const double min = model.powerMin;
-        const double span = model.powerMax - model.powerMin;
-        plotPainter.VerticalAxis(layout, plotRect, powerAxisRect, caption,
-            [&](int k) { return CKCFormat::FormatW("%.2f", min + k * span / 10.0); }, gridOn, textColor);
-    } catch (CKError&) {
-        // a failing axis is left out
-    }
+    AddVerticalAxis(layout, powerAxisRect, AXIS_MAG_DBM, model.powerMin, model.powerMax,
+        [](double power, double) { return CKCFormat::FormatW("%.2f", power); });
     plotPainter.Draw(painter, layout, widePen);
 }
 
@@ -149,12 +105,7 @@ void CWPlotPersSpecWndw::OnMouseUp(QPoint, QPoint dragStart, QPoint dragEnd)
     if (!zoomDragPower)
         return;
     zoomDragPower = false;
-    try {
-        ApplyPowerZoom(dragStart, dragEnd);
-    } catch (...) {
-        CKError error = CKErrorBoundary::CurrentError();
-        ShowHandlerError(error, "OnLButtonUp");
-    }
+    RunHandler("OnLButtonUp", [&] { ApplyPowerZoom(dragStart, dragEnd); });
 }
 
 void CWPlotPersSpecWndw::ApplyPowerZoom(QPoint start, QPoint end)
@@ -221,13 +172,11 @@ bool CWPlotPersSpecWndw::IsToolbarButtonChecked(int id) const
 
 void CWPlotPersSpecWndw::OnCanvasSizeChanged(int width, int height)
 {
-    try {
-        ResizePlot(std::max(kMinPlotSize, height - kPlotTop - kBelow), std::max(kMinPlotSize, width - kPlotLeft - kRight));
+    RunHandler("OnSize", [&] {
+        const QSize plot = PlotSizeFor(QSize(width, height));
+        ResizePlot(plot.height(), plot.width());
         Compute();
-    } catch (...) {
-        CKError error = CKErrorBoundary::CurrentError();
-        ShowHandlerError(error, "OnSize");
-    }
+    });
 }
 
 void CWPlotPersSpecWndw::DoSettingsDialog()
@@ -240,13 +189,10 @@ void CWPlotPersSpecWndw::OnDialogResult(int dialogKind, const std::any& result)
 {
     if (dialogKind != PLOT_DIALOG_PERS_SETTINGS)
         return;
-    try {
+    RunHandler("DoSettingsDialog", [&] {
         if (settings.FromDialog(std::any_cast<const CWPlotPersSpecDlgRecord&>(result)))
             model.ResetPlot();
         Compute();
         Repaint();
-    } catch (...) {
-        CKError error = CKErrorBoundary::CurrentError();
-        ShowHandlerError(error, "DoSettingsDialog");
-    }
+    });
 }

@@ -2,9 +2,6 @@
 
 #include <QPoint>
 
-#include <memory>
-
-#include "core/CKCArrayTD.h"
 #include "plotting/CWPlotImageWndw.h"
 #include "plotting/CWPlotPersSpec.h"
 #include "plotting/CWPlotPersSpecSettings.h"
@@ -21,8 +18,6 @@ public:
 
     CWPlotPersSpecWndw();
 
-    // Keeps a copy of the block.
-    void SetInputData(const CKCArrayTD* block);
     // Adds the kept block's spectra to the image (never clears it).
     void Compute();
     // Black image and persistence 0 until the next block; axes stay.
@@ -56,6 +51,5 @@ protected:
     bool IsToolbarButtonChecked(int id) const override;
 
 private:
-    std::unique_ptr<CKCArrayTD> inputData;
     CWPlotPersSpec model;
 };

@@ -51,16 +51,10 @@ CWSpgmRequest CWPlotSpgmSettings::Resolve(const CKCArrayTD& block, int rows)
 CWPlotSpgmDlgRecord CWPlotSpgmSettings::ToDialog() const
 {
     CWPlotSpgmDlgRecord record;
+    CWImagePlotLimits::ShowInDialog(*this, record);
     record.autoTimeRange = autoTimeRange;
     record.timeRange = timeRange;
-    record.autoFreq = autoFreq;
-    record.startFreq = startFreq;
-    record.stopFreq = stopFreq;
-    record.autoRBW = autoRBW;
-    record.rbw = rbw;
     record.dspWindow = dspWindow;
-    record.powerMin = powerScaleMin;
-    record.powerMax = powerScaleMax;
     record.colorMapType = colorMapType;
     return record;
 }
@@ -70,17 +64,8 @@ CWSpgmDialogChange CWPlotSpgmSettings::FromDialog(const CWPlotSpgmDlgRecord& acc
     bool changed = CWDialogChange::TakeIfDifferent(autoTimeRange, accepted.autoTimeRange);
     if (!autoTimeRange)
         changed |= CWDialogChange::TakeIfMoved(timeRange, accepted.timeRange, 1e-9);
-    changed |= CWDialogChange::TakeIfDifferent(autoFreq, accepted.autoFreq);
-    if (!autoFreq) {
-        changed |= CWDialogChange::TakeIfMoved(startFreq, accepted.startFreq, 1.0);
-        changed |= CWDialogChange::TakeIfMoved(stopFreq, accepted.stopFreq, 1.0);
-    }
-    changed |= CWDialogChange::TakeIfDifferent(autoRBW, accepted.autoRBW);
-    if (!autoRBW)
-        changed |= CWDialogChange::TakeIfMoved(rbw, accepted.rbw, 1.0);
+    changed |= CWImagePlotLimits::TakeFromDialog(*this, accepted);
     changed |= CWDialogChange::TakeIfDifferent(dspWindow, accepted.dspWindow);
-    changed |= CWDialogChange::TakeIfMoved(powerScaleMin, accepted.powerMin, 0.01);
-    changed |= CWDialogChange::TakeIfMoved(powerScaleMax, accepted.powerMax, 0.01);
     const bool colorMap = CWDialogChange::TakeIfDifferent(colorMapType, accepted.colorMapType);
     return { changed, colorMap };
 }

@@ -6,87 +6,52 @@
 #include <cmath>
 
 #include "core/CKCFormat.h"
-#include "core/CKErrorBoundary.h"
 #include "plotting/CKAxisScale.h"
 #include "plotting/CWColors.h"
 #include "plotting/CWPlotImageFile.h"
 #include "resources/CKToolbarTemplates.h"
 
-namespace {
-
-// The layout's fixed places: the plot's left edge and top, and the margins
-// the axes take below and right of it.
-constexpr int kPlotLeft = 129;
-constexpr int kPlotTop = 10;
-constexpr int kBelow = 40;
-constexpr int kRight = 30;
-constexpr int kMinPlotSize = 100;
-
-} // namespace
-
 CWPlotSpgmWndw::CWPlotSpgmWndw()
     : CWPlotImageWndw("CWPlotSpgmWndw", IDR_SPGM_TOOLBAR, CKMenuTemplates::SpgmContextMenu(),
           { IDM_SPGM_COPY_IMAGE, IDM_SPGM_SAVE_IMAGE, IDM_SPGM_PRINT_IMAGE, IDM_SPGM_SETTINGS, IDM_SPGM_GRID_ON,
               IDM_SPGM_SCREEN_COLORS, IDM_SPGM_PAPER_COLORS, IDM_SPGM_SHOW_TOOLBAR },
-          { L"Spectrogram.jpg", CWPlotImageFile::kJpeg })
+          { L"Spectrogram.jpg", CWPlotImageFile::kJpeg }, 129)
 {
     currentTool = kValueTool;
     rbwNoteRect = { 3, 150, 63, 180 };
     spanNoteRect = { 3, 190, 63, 220 };
-    plotRect = { kPlotLeft, kPlotTop, kPlotLeft, kPlotTop };
     SetPlotSize(kMinPlotSize, kMinPlotSize);
     MakeColorScale();
 }
 
-void CWPlotSpgmWndw::SetInputData(const CKCArrayTD* block)
+void CWPlotSpgmWndw::OnInputDataKept(const CKCArrayTD& block)
 {
-    try {
-        if (!block)
-            throw CKError(CKERR_NULL_INPUT_DATA);
-        if (!inputData)
-            inputData = std::make_unique<CKCArrayTD>();
-        inputData->Set(block);
-        inputData->dateTime = block->dateTime;
-        inputData->dateTime.time.second += inputData->GetTimeOfFirstSample();
-        inputData->dateTime.Normalize();
-        inputData->SetTimeOfFirstSample(0.0);
-    } catch (std::bad_alloc&) {
-        throw CKError(CKERR_ALLOC_MEMORY, "CWPlotSpgmWndw::SetInputData");
-    } catch (CKError& e) {
-        e.AddTrace("CWPlotSpgmWndw::SetInputData");
-        throw;
-    }
+    inputData->dateTime = block.dateTime;
+    inputData->dateTime.time.second += inputData->GetTimeOfFirstSample();
+    inputData->dateTime.Normalize();
+    inputData->SetTimeOfFirstSample(0.0);
 }
 
 void CWPlotSpgmWndw::SetPlotSize(int height, int width)
 {
     if (height <= 0 || width <= 0)
         return;
-    plotRect.right = plotRect.left + width;
-    plotRect.bottom = plotRect.top + height;
+    SetPlotRectSize(width, height);
     model.SetNumPoints(height, width);
-    freqAxisRect = { plotRect.left - 50, plotRect.bottom, plotRect.right + 50, plotRect.bottom + 40 };
-    timeAxisRect = { plotRect.left - 61, plotRect.top, plotRect.left - 1, plotRect.bottom };
+    timeAxisRect = LeftAxisRect(60);
 }
 
 void CWPlotSpgmWndw::Compute()
 {
-    try {
+    Traced("Compute", [&] {
         // The plot fills the canvas the toolbar leaves, wherever it docks.
-        const QSize canvas = CanvasSize();
-        const int height = std::max(kMinPlotSize, canvas.height() - kPlotTop - kBelow);
-        const int width = std::max(kMinPlotSize, canvas.width() - kPlotLeft - kRight);
-        if (height != model.numTimePoints || width != model.numFreqPoints)
-            SetPlotSize(height, width);
-        if (!inputData || inputData->GetNumPoints() <= 0 || !inputData->GetData())
+        const QSize plot = PlotSizeFor(CanvasSize());
+        if (plot.height() != model.numTimePoints || plot.width() != model.numFreqPoints)
+            SetPlotSize(plot.height(), plot.width());
+        if (!HasInputData())
             return;
         model.Compute(settings, *inputData);
-    } catch (std::bad_alloc&) {
-        throw CKError(CKERR_ALLOC_MEMORY, "CWPlotSpgmWndw::Compute");
-    } catch (CKError& e) {
-        e.AddTrace("CWPlotSpgmWndw::Compute");
-        throw;
-    }
+    });
 }
 
 void CWPlotSpgmWndw::Refresh()
@@ -146,19 +111,10 @@ void CWPlotSpgmWndw::PaintPlot(QPainter& painter, bool widePen)
     AddFreqAxisAndNotations(
         layout, model.centerFreq + model.startFreq, model.centerFreq + model.stopFreq, model.rbw);
     // The time axis: captions in the unit of the range, 1 to 3 decimals.
-    std::wstring caption;
-    double divisor = 1.0;
-    try {
-        CKAxisScale::MakeAxisLabel(AXIS_TIME, model.startTime, model.stopTime, caption, divisor);
+    AddVerticalAxis(layout, timeAxisRect, AXIS_TIME, model.startTime, model.stopTime, [](double time, double divisor) {
         const int decimals = std::clamp(static_cast<int>(std::lround(std::log10(divisor / 1e-6))) + 2, 1, 3);
-        const double start = model.startTime;
-        const double span = model.stopTime - model.startTime;
-        plotPainter.VerticalAxis(layout, plotRect, timeAxisRect, caption,
-            [&](int k) { return CKCFormat::FormatW("%.*f", decimals, (start + k * span / 10.0) / divisor); },
-            gridOn, textColor);
-    } catch (CKError&) {
-        // a failing axis is left out
-    }
+        return CKCFormat::FormatW("%.*f", decimals, time / divisor);
+    });
     plotPainter.Draw(painter, layout, widePen);
 }
 
@@ -203,12 +159,7 @@ void CWPlotSpgmWndw::OnMouseUp(QPoint, QPoint dragStart, QPoint dragEnd)
         return;
     const int tool = zoomDragTime ? kTimeZoomTool : zoomDragFreq ? kFreqZoomTool : kBothZoomTool;
     zoomDragTime = zoomDragFreq = zoomDragBoth = false;
-    try {
-        ApplyZoom(tool, dragStart, dragEnd);
-    } catch (...) {
-        CKError error = CKErrorBoundary::CurrentError();
-        ShowHandlerError(error, "OnLButtonUp");
-    }
+    RunHandler("OnLButtonUp", [&] { ApplyZoom(tool, dragStart, dragEnd); });
 }
 
 void CWPlotSpgmWndw::ApplyZoom(int tool, QPoint start, QPoint end)
@@ -260,12 +211,7 @@ void CWPlotSpgmWndw::OnCommand(const CWPlotInput& command)
         Publish();
         return;
     case ID_SPGM_AUTO_LIMITS:
-        try {
-            DoToolbarAutoLimits();
-        } catch (...) {
-            CKError error = CKErrorBoundary::CurrentError();
-            ShowHandlerError(error, "DoToolbarAutoLimits");
-        }
+        RunHandler("DoToolbarAutoLimits", [&] { DoToolbarAutoLimits(); });
         return;
     default:
         CWPlotImageWndw::OnCommand(command);
@@ -312,13 +258,10 @@ bool CWPlotSpgmWndw::IsToolbarButtonChecked(int id) const
 
 void CWPlotSpgmWndw::OnCanvasSizeChanged(int, int)
 {
-    try {
+    RunHandler("OnSize", [&] {
         Compute();
         model.DrawSpgm();
-    } catch (...) {
-        CKError error = CKErrorBoundary::CurrentError();
-        ShowHandlerError(error, "OnSize");
-    }
+    });
 }
 
 void CWPlotSpgmWndw::DoSettingsDialog()
@@ -331,14 +274,11 @@ void CWPlotSpgmWndw::OnDialogResult(int dialogKind, const std::any& result)
 {
     if (dialogKind != PLOT_DIALOG_SPGM_SETTINGS)
         return;
-    try {
+    RunHandler("DoSettingsDialog", [&] {
         const CWSpgmDialogChange change = settings.FromDialog(std::any_cast<const CWPlotSpgmDlgRecord&>(result));
         if (change.colorMap)
             MakeColorScale();
         if (change.settings || change.colorMap)
             Refresh();
-    } catch (...) {
-        CKError error = CKErrorBoundary::CurrentError();
-        ShowHandlerError(error, "DoSettingsDialog");
-    }
+    });
 }

@@ -3,9 +3,6 @@
 #include <QImage>
 #include <QPoint>
 
-#include <memory>
-
-#include "core/CKCArrayTD.h"
 #include "plotting/CWPlotImageWndw.h"
 #include "plotting/CWPlotSpgm.h"
 #include "plotting/CWPlotSpgmSettings.h"
@@ -24,9 +21,6 @@ public:
 
     CWPlotSpgmWndw();
 
-    // Keeps a copy of the block, re-based so that its first sample is at
-    // time 0 (its time stamp moves by the old time of the first sample).
-    void SetInputData(const CKCArrayTD* block);
     // Sizes the plot to the canvas and computes the kept block's spectrogram
     // under the settings; does not draw.
     void Compute();
@@ -54,6 +48,9 @@ public:
     CKRect timeAxisRect;
 
 protected:
+    // The kept block is re-based so that its first sample is at time 0 (its
+    // time stamp moves by the old time of the first sample).
+    void OnInputDataKept(const CKCArrayTD& block) override;
     void PaintPlot(QPainter& painter, bool widePen) override;
     void DoSettingsDialog() override;
     void OnCanvasSizeChanged(int width, int height) override;
@@ -71,6 +68,5 @@ private:
     void PaintColorScale(QPainter& painter, CWImagePlotLayout& layout) const;
     void MakeColorScale();
 
-    std::unique_ptr<CKCArrayTD> inputData;
     CWPlotSpgm model;
 };

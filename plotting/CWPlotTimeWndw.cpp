@@ -24,20 +24,7 @@ double NearestSample(double markerX, double firstSampleTime, double sampleInterv
 
 CWPlotTimeWndw::CWPlotTimeWndw(const char* className)
     : CWPlot2DToolWndw(0, className)
-    , className(className)
 {
-}
-
-void CWPlotTimeWndw::Traced(const char* method, const std::function<void()>& body) const
-{
-    try {
-        body();
-    } catch (CKError& error) {
-        error.AddTrace((std::string(className) + "::" + method).c_str());
-        throw;
-    } catch (const std::bad_alloc&) {
-        throw CKError(CKERR_ALLOC_MEMORY, (std::string(className) + "::" + method).c_str());
-    }
 }
 
 // ---- the block ----

@@ -64,9 +64,6 @@ protected:
     void RunSaveCommand(const CWPlotInput& command, CWFileDialogRequest request, const char* handler,
         const std::function<bool(const wchar_t*)>& save);
 
-    // Runs body; an error leaving it gains "<class>::<method>".
-    void Traced(const char* method, const std::function<void()>& body) const;
-
 private:
     struct TimeAxisKey {
         int count = 0;
@@ -77,6 +74,5 @@ private:
 
     void PlaceMarkerAt(int index);
 
-    const char* className;
     TimeAxisKey timeAxisKeys[kMaxDatasets];
 };

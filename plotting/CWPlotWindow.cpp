@@ -4,6 +4,7 @@
 #include <QPicture>
 
 #include <algorithm>
+#include <new>
 
 #include "core/CKError.h"
 #include "core/CKErrorBoundary.h"
@@ -127,12 +128,7 @@ CWPlotUiState CWPlotWindow::BuildUiState() const
 
 void CWPlotWindow::OnViewInput(const CWPlotInput& input)
 {
-    try {
-        Dispatch(input);
-    } catch (...) {
-        CKError error = CKErrorBoundary::CurrentError();
-        ShowHandlerError(error, "OnViewInput");
-    }
+    RunHandler("OnViewInput", [&] { Dispatch(input); });
 }
 
 void CWPlotWindow::Dispatch(const CWPlotInput& input)
@@ -280,4 +276,26 @@ void CWPlotWindow::ShowHandlerError(CKError& error, const char* method) const
 {
     error.AddTrace((std::string(className) + "::" + method).c_str());
     CKErrorDlg::ShowError(error);
+}
+
+void CWPlotWindow::RunHandler(const char* method, const std::function<void()>& body) const
+{
+    try {
+        body();
+    } catch (...) {
+        CKError error = CKErrorBoundary::CurrentError();
+        ShowHandlerError(error, method);
+    }
+}
+
+void CWPlotWindow::Traced(const char* method, const std::function<void()>& body) const
+{
+    try {
+        body();
+    } catch (CKError& error) {
+        error.AddTrace((std::string(className) + "::" + method).c_str());
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw CKError(CKERR_ALLOC_MEMORY, (std::string(className) + "::" + method).c_str());
+    }
 }

@@ -5,6 +5,7 @@
 #include <QSize>
 
 #include <any>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,6 +122,11 @@ protected:
 
     // Shows an error of a handler with the trace "Class::method".
     void ShowHandlerError(CKError& error, const char* method) const;
+    // Runs body; an error leaving it is shown with the trace "Class::method".
+    void RunHandler(const char* method, const std::function<void()>& body) const;
+    // Runs body; an error leaving it gains "Class::method" and goes on (an
+    // allocation failure as CKERR_ALLOC_MEMORY).
+    void Traced(const char* method, const std::function<void()>& body) const;
 
     IPlotView* View() const { return view.get(); }
     QSize CanvasSize() const { return offScreenDC.Image().size(); }

@@ -23,30 +23,28 @@ void CWUIPlotPersSpec::ComputeAndDraw()
     Repaint();
 }
 
+// The window's own keys, one list for the save and the recall.
+template <class Key>
+void CWUIPlotPersSpec::EachOwnKey(Key key)
+{
+    key(L"Power scale min", settings.powerScaleMin);
+    key(L"Power scale max", settings.powerScaleMax);
+    key(L"Auto freq limits", settings.autoFreq);
+    key(L"Freq min", settings.startFreq);
+    key(L"Freq max", settings.stopFreq);
+    key(L"Auto RBW", settings.autoRBW);
+    key(L"RBW", settings.rbw);
+    key(L"Persistence type", settings.persistenceType);
+    key(L"Overlay spectrum", settings.overlaySpectrum);
+    key(L"Num spectra", settings.numSpectra);
+}
+
 void CWUIPlotPersSpec::SaveOwnSettings(CWPlotSettingsKeys& keys)
 {
-    keys.Save(L"Power scale min", settings.powerScaleMin);
-    keys.Save(L"Power scale max", settings.powerScaleMax);
-    keys.Save(L"Auto freq limits", settings.autoFreq);
-    keys.Save(L"Freq min", settings.startFreq);
-    keys.Save(L"Freq max", settings.stopFreq);
-    keys.Save(L"Auto RBW", settings.autoRBW);
-    keys.Save(L"RBW", settings.rbw);
-    keys.Save(L"Persistence type", settings.persistenceType);
-    keys.Save(L"Overlay spectrum", settings.overlaySpectrum);
-    keys.Save(L"Num spectra", settings.numSpectra);
+    EachOwnKey([&](const wchar_t* name, const auto& value) { keys.Save(name, value); });
 }
 
 void CWUIPlotPersSpec::RecallOwnSettings(CWPlotSettingsKeys& keys)
 {
-    keys.Recall(L"Power scale min", settings.powerScaleMin);
-    keys.Recall(L"Power scale max", settings.powerScaleMax);
-    keys.Recall(L"Auto freq limits", settings.autoFreq);
-    keys.Recall(L"Freq min", settings.startFreq);
-    keys.Recall(L"Freq max", settings.stopFreq);
-    keys.Recall(L"Auto RBW", settings.autoRBW);
-    keys.Recall(L"RBW", settings.rbw);
-    keys.Recall(L"Persistence type", settings.persistenceType);
-    keys.Recall(L"Overlay spectrum", settings.overlaySpectrum);
-    keys.Recall(L"Num spectra", settings.numSpectra);
+    EachOwnKey([&](const wchar_t* name, auto& value) { keys.Recall(name, value); });
 }

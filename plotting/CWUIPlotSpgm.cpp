@@ -22,30 +22,28 @@ void CWUIPlotSpgm::ComputeAndDraw()
     Refresh();
 }
 
+// The window's own keys, one list for the save and the recall.
+template <class Key>
+void CWUIPlotSpgm::EachOwnKey(Key key)
+{
+    key(L"Power scale min", settings.powerScaleMin);
+    key(L"Power scale max", settings.powerScaleMax);
+    key(L"Auto time range", settings.autoTimeRange);
+    key(L"Time range", settings.timeRange);
+    key(L"Auto freq", settings.autoFreq);
+    key(L"Start freq", settings.startFreq);
+    key(L"Stop freq", settings.stopFreq);
+    key(L"Auto RBW", settings.autoRBW);
+    key(L"RBW", settings.rbw);
+    key(L"DSP window", settings.dspWindow);
+}
+
 void CWUIPlotSpgm::SaveOwnSettings(CWPlotSettingsKeys& keys)
 {
-    keys.Save(L"Power scale min", settings.powerScaleMin);
-    keys.Save(L"Power scale max", settings.powerScaleMax);
-    keys.Save(L"Auto time range", settings.autoTimeRange);
-    keys.Save(L"Time range", settings.timeRange);
-    keys.Save(L"Auto freq", settings.autoFreq);
-    keys.Save(L"Start freq", settings.startFreq);
-    keys.Save(L"Stop freq", settings.stopFreq);
-    keys.Save(L"Auto RBW", settings.autoRBW);
-    keys.Save(L"RBW", settings.rbw);
-    keys.Save(L"DSP window", settings.dspWindow);
+    EachOwnKey([&](const wchar_t* name, const auto& value) { keys.Save(name, value); });
 }
 
 void CWUIPlotSpgm::RecallOwnSettings(CWPlotSettingsKeys& keys)
 {
-    keys.Recall(L"Power scale min", settings.powerScaleMin);
-    keys.Recall(L"Power scale max", settings.powerScaleMax);
-    keys.Recall(L"Auto time range", settings.autoTimeRange);
-    keys.Recall(L"Time range", settings.timeRange);
-    keys.Recall(L"Auto freq", settings.autoFreq);
-    keys.Recall(L"Start freq", settings.startFreq);
-    keys.Recall(L"Stop freq", settings.stopFreq);
-    keys.Recall(L"Auto RBW", settings.autoRBW);
-    keys.Recall(L"RBW", settings.rbw);
-    keys.Recall(L"DSP window", settings.dspWindow);
+    EachOwnKey([&](const wchar_t* name, auto& value) { keys.Recall(name, value); });
 }

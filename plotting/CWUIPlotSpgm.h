@@ -19,4 +19,9 @@ protected:
     void ComputeAndDraw() override;
     void SaveOwnSettings(CWPlotSettingsKeys& keys) override;
     void RecallOwnSettings(CWPlotSettingsKeys& keys) override;
+
+private:
+    // Calls key(name, value) for each of the window's own settings keys.
+    template <class Key>
+    void EachOwnKey(Key key);
 };
