@@ -30,6 +30,20 @@ void AddUnitsButton(CKSheetPageLayout& page, int id)
         page.unitsButtons.emplace_back(id, UNITS_GHZ);
 }
 
+// Channel k's page: its tab ("Xmtr 1"), frequency units and the label that
+// names its converter ("DAC 0"), when the family's page has one.
+CKSheetPageLayout ChannelPage(
+    int dialogId, const char* channel, int k, int freqUnits, int label, const char* converter)
+{
+    CKSheetPageLayout page;
+    page.dialogId = dialogId;
+    page.tabText = CKCFormat::FormatW("%s %d", channel, k + 1);
+    AddUnitsButton(page, freqUnits);
+    if (label != 0)
+        page.initial.texts[label] = CKCFormat::FormatW("%s %d", converter, k);
+    return page;
+}
+
 } // namespace
 
 CWRovanInstrSheet::CWRovanInstrSheet(const CKInstrSheetFamily& family, int numXmtrs, int numRcvrs)
@@ -73,12 +87,7 @@ CKSheetLayout CWRovanInstrSheet::Layout() const
 
     for (int k = 0; k < numXmtrPages; ++k) {
         const CKInstrXmtrIds& x = family.xmtr;
-        CKSheetPageLayout page;
-        page.dialogId = family.xmtrDialog;
-        page.tabText = CKCFormat::FormatW("Xmtr %d", k + 1);
-        AddUnitsButton(page, x.freqUnits);
-        if (x.label != 0)
-            page.initial.texts[x.label] = CKCFormat::FormatW("DAC %d", k);
+        CKSheetPageLayout page = ChannelPage(family.xmtrDialog, "Xmtr", k, x.freqUnits, x.label, "DAC");
         AddModifiers(page, {x.on, x.attenuation, x.freq, x.freqUnits});
         page.browseId = x.browse;
         page.fileNameId = x.fileName;
@@ -90,32 +99,11 @@ CKSheetLayout CWRovanInstrSheet::Layout() const
     }
     for (int k = 0; k < numRcvrPages; ++k) {
         const CKInstrRcvrIds& r = family.rcvr;
-        CKSheetPageLayout page;
-        page.dialogId = family.rcvrDialog;
-        page.tabText = CKCFormat::FormatW("Rcvr %d", k + 1);
-        AddUnitsButton(page, r.freqUnits);
-        if (r.label != 0)
-            page.initial.texts[r.label] = CKCFormat::FormatW("ADC %d", k);
+        CKSheetPageLayout page = ChannelPage(family.rcvrDialog, "Rcvr", k, r.freqUnits, r.label, "ADC");
         AddModifiers(page, {r.on, r.gain, r.freq, r.freqUnits});
         layout.pages.push_back(std::move(page));
     }
     return layout;
-}
-
-void CWRovanInstrSheet::ShowDialog()
-{
-    if (view && view->IsShown()) {
-        view->RaiseSheet();
-        return;
-    }
-    OnShowWindow();
-}
-
-void CWRovanInstrSheet::OnShowWindow()
-{
-    std::vector<CKDlgPageState> pages = RefreshSettings();
-    if (view)
-        view->ShowSheet(std::move(pages));
 }
 
 std::vector<CKDlgPageState> CWRovanInstrSheet::RefreshSettings()
@@ -190,10 +178,5 @@ void CWRovanInstrSheet::OnOKButton(std::vector<CKDlgPageState> pages)
 {
     bool sent = false;
     CKShowErrors(Trace("OnOKButton"), [&] { sent = SendSettings(pages); });
-    if (!view)
-        return;
-    if (sent)
-        view->HideSheet();
-    else
-        view->EnableSheet();
+    FinishOK(sent);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,11 +8,10 @@
 #include "app/CKInstrSheetFamily.h"
 #include "app/CKInstrSheetServers.h"
 #include "app/CKSheetLayout.h"
-#include "app/ISheetOwner.h"
-#include "app/ISheetView.h"
 #include "app/CWRovanInstrCommonPage.h"
 #include "app/CWRovanInstrRcvrPage.h"
 #include "app/CWRovanInstrXmtrPage.h"
+#include "app/CWRovanSheet.h"
 #include "instrument/CKInstrIIOPolydyneSettings.h"
 
 // A board family's device control sheet: a common page, one page per
@@ -26,7 +24,7 @@
 // a UIMGR_DLG_ type and its transmitter and receiver counts, give it the two
 // threads, and give it the view that the GUI thread built from Layout();
 // then call ShowDialog for each TQMSG_SHOW_DIALOG of its type.
-class CWRovanInstrSheet : public ISheetOwner
+class CWRovanInstrSheet : public CWRovanSheet
 {
 public:
     CWRovanInstrSheet(const CKInstrSheetFamily& family, int numXmtrs, int numRcvrs);
@@ -35,20 +33,14 @@ public:
 
     void SetInstrMgrThread(CWUIThread* thread) { servers.instrMgr = thread; }
     void SetMultiDataMgrThread(CWUIThread* thread) { servers.multiDataMgr = thread; }
-    void SetView(std::shared_ptr<ISheetView> newView) { view = std::move(newView); }
 
     // What the view is built from.
     CKSheetLayout Layout() const;
 
-    // Shows the sheet refreshed, or only brings it to the top when it is
-    // already shown.
-    void ShowDialog();
-    // The sheet is being shown: refreshes every page and shows them.
-    void OnShowWindow();
     // Every page's updates, in tab order, from the instrument manager's
     // record, its backoff and the data manager's file names. Errors are
     // shown; the pages not reached get no updates.
-    std::vector<CKDlgPageState> RefreshSettings();
+    std::vector<CKDlgPageState> RefreshSettings() override;
     // Sends the backoff, each transmitter's file name and then the record
     // built from the pages; hides the sheet, or after an error leaves it
     // shown. Values the pages have no control for travel as read when the
@@ -72,5 +64,4 @@ private:
     std::vector<CWRovanInstrRcvrPage> rcvrPages;
     // The record read when the sheet was last shown.
     std::optional<CKInstrIIOPolydyneSettings> shown;
-    std::shared_ptr<ISheetView> view;
 };

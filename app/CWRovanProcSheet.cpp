@@ -34,22 +34,6 @@ CKSheetLayout CWRovanProcSheet::Layout() const
     return layout;
 }
 
-void CWRovanProcSheet::ShowDialog()
-{
-    if (view && view->IsShown()) {
-        view->RaiseSheet();
-        return;
-    }
-    OnShowWindow();
-}
-
-void CWRovanProcSheet::OnShowWindow()
-{
-    std::vector<CKDlgPageState> pages = RefreshSettings();
-    if (view)
-        view->ShowSheet(std::move(pages));
-}
-
 std::vector<CKDlgPageState> CWRovanProcSheet::RefreshSettings()
 {
     std::vector<CKDlgPageState> pages(numPages);
@@ -83,10 +67,5 @@ void CWRovanProcSheet::OnOKButton(std::vector<CKDlgPageState> pages)
             engineThread->SetParam(ParamId(), i, static_cast<void*>(&record));
         }
     });
-    if (!view)
-        return;
-    if (sent)
-        view->HideSheet();
-    else
-        view->EnableSheet();
+    FinishOK(sent);
 }

@@ -1,14 +1,12 @@
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/CKDlgPageState.h"
 #include "app/CKSheetLayout.h"
-#include "app/ISheetOwner.h"
-#include "app/ISheetView.h"
+#include "app/CWRovanSheet.h"
 #include "dsp/CKSampleRateMgrSettings.h"
 
 class CWUIThread;
@@ -23,7 +21,7 @@ class CWUIThread;
 // the channel count, give it the engine thread and the view that the GUI
 // thread built from Layout(), then call ShowDialog for each
 // TQMSG_SHOW_DIALOG of UIMGR_DLG_XMTR_PROC or UIMGR_DLG_RCVR_PROC.
-class CWRovanProcSheet : public ISheetOwner
+class CWRovanProcSheet : public CWRovanSheet
 {
 public:
     enum class Kind { Xmtr, Rcvr };
@@ -31,19 +29,13 @@ public:
     CWRovanProcSheet(Kind kind, int numPages);
 
     void SetEngineThread(CWUIThread* thread) { engineThread = thread; }
-    void SetView(std::shared_ptr<ISheetView> newView) { view = std::move(newView); }
 
     // What the view is built from.
     CKSheetLayout Layout() const;
 
-    // Shows the sheet refreshed, or only brings it to the top when it is
-    // already shown.
-    void ShowDialog();
-    // The sheet is being shown: refreshes every page and shows them.
-    void OnShowWindow();
     // Every page's updates from the engine's settings of its channel. The
     // first error stops and is shown; later pages get no updates.
-    std::vector<CKDlgPageState> RefreshSettings();
+    std::vector<CKDlgPageState> RefreshSettings() override;
     // Sends each channel in turn, starting from that channel's settings as
     // read when the sheet was shown; hides the sheet. An error stops and is
     // shown: the channels sent keep their new settings and the sheet stays.
@@ -59,5 +51,4 @@ private:
     CWUIThread* engineThread = nullptr;
     // Each channel's settings as read when the sheet was last shown.
     std::vector<std::optional<CKSampleRateMgrSettings>> shown;
-    std::shared_ptr<ISheetView> view;
 };

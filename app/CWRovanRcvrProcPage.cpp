@@ -2,8 +2,8 @@
 
 #include <iterator>
 
+#include "app/CKProcPageSteps.h"
 #include "core/CKCFormat.h"
-#include "core/CKUnitsModel.h"
 #include "dsp/CKSampleRateMgrSettings.h"
 
 namespace {
@@ -21,7 +21,8 @@ enum : int {
 };
 
 constexpr int kDialogId = 108;
-constexpr size_t kMaxField = 127;
+constexpr CKProcPageSteps kSteps { kInterpolateBox, kInterpolationRate, kDecimateBox, kDecimationRate, kShiftFreqBox,
+    kFreqValue, kFreqUnits };
 
 } // namespace
 
@@ -30,14 +31,12 @@ CKSheetPageLayout CWRovanRcvrProcPage::Layout(int index)
     CKSheetPageLayout page;
     page.dialogId = kDialogId;
     page.tabText = CKCFormat::FormatW("Rcvr %d", index + 1);
-    page.unitsButtons.emplace_back(kFreqUnits, UNITS_MHZ);
+    kSteps.AddToLayout(page);
     std::vector<std::wstring> passbands;
     for (int type : kFilterTypes)
         passbands.push_back(CKCFormat::FormatW("+/- %d%% of sample rate", type));
     page.lists.emplace_back(kPassband, passbands);
     page.initial.selections[kPassband] = -1;
-    page.modifiers = {{kInterpolationRate, kInterpolateBox}, {kDecimationRate, kDecimateBox},
-        {kFreqValue, kShiftFreqBox}, {kFreqUnits, kShiftFreqBox}};
     page.listTicks = {{kPassband, kFilterBox}};
     return page;
 }
@@ -46,12 +45,7 @@ void CWRovanRcvrProcPage::RefreshSettings(const CKSampleRateMgrSettings* record,
 {
     if (record == nullptr)
         return;
-    page.texts[kInterpolationRate] = CKCFormat::FormatW("%d", record->interpolationRate);
-    page.checks[kInterpolateBox] = record->interpolationOn;
-    page.texts[kDecimationRate] = CKCFormat::FormatW("%d", record->decimationRate);
-    page.checks[kDecimateBox] = record->decimationOn;
-    page.SetUnitsValue(kFreqValue, kFreqUnits, UNITS_MHZ, record->freqShiftValue, "%.3lf");
-    page.checks[kShiftFreqBox] = record->freqShiftOn;
+    kSteps.RefreshSettings(*record, page);
     int entry = 0;
     for (int i = 0; i < static_cast<int>(std::size(kFilterTypes)); ++i) {
         if (kFilterTypes[i] == record->filterType)
@@ -65,14 +59,7 @@ void CWRovanRcvrProcPage::GetSettings(const CKDlgPageState& page, CKSampleRateMg
 {
     if (record == nullptr)
         return;
-    record->interpolationOn = page.Checked(kInterpolateBox);
-    page.ReadInt(kInterpolationRate, kMaxField, record->interpolationRate);
-    record->decimationOn = page.Checked(kDecimateBox);
-    page.ReadInt(kDecimationRate, kMaxField, record->decimationRate);
-    record->freqShiftOn = page.Checked(kShiftFreqBox);
-    double freq = 0.0;
-    if (page.ReadDouble(kFreqValue, kMaxField, freq))
-        record->freqShiftValue = freq * page.Multiplier(kFreqUnits);
+    kSteps.GetSettings(page, *record);
     record->filterOn = page.Checked(kFilterBox);
     const int entry = page.Selection(kPassband);
     if (entry >= 0 && entry < static_cast<int>(std::size(kFilterTypes)))

@@ -1,5 +1,6 @@
 #include "app/CWRovanXmtrProcPage.h"
 
+#include "app/CKProcPageSteps.h"
 #include "core/CKCFormat.h"
 #include "core/CKUnitsModel.h"
 #include "dsp/CKSampleRateMgrSettings.h"
@@ -24,7 +25,9 @@ enum : int {
 };
 
 constexpr int kDialogId = 126;
-constexpr size_t kMaxField = 127;
+constexpr size_t kMaxField = CKProcPageSteps::kMaxField;
+constexpr CKProcPageSteps kSteps { kInterpolateBox, kInterpolationRate, kDecimateBox, kDecimationRate, kShiftFreqBox,
+    kFreqValue, kFreqUnits };
 
 } // namespace
 
@@ -33,10 +36,10 @@ CKSheetPageLayout CWRovanXmtrProcPage::Layout(int index)
     CKSheetPageLayout page;
     page.dialogId = kDialogId;
     page.tabText = CKCFormat::FormatW("Xmtr %d", index + 1);
-    page.unitsButtons = {{kFreqUnits, UNITS_MHZ}, {kTimeUnits, UNITS_NSEC}};
-    page.modifiers = {{kInterpolationRate, kInterpolateBox}, {kDecimationRate, kDecimateBox},
-        {kFreqValue, kShiftFreqBox}, {kFreqUnits, kShiftFreqBox}, {kTimeDelay, kShiftTimeBox},
-        {kTimeUnits, kShiftTimeBox}, {kPhase, kRotatePhaseBox}, {kGain, kApplyGainBox}};
+    kSteps.AddToLayout(page);
+    page.unitsButtons.emplace_back(kTimeUnits, UNITS_NSEC);
+    page.modifiers.insert({{kTimeDelay, kShiftTimeBox}, {kTimeUnits, kShiftTimeBox}, {kPhase, kRotatePhaseBox},
+        {kGain, kApplyGainBox}});
     return page;
 }
 
@@ -44,12 +47,7 @@ void CWRovanXmtrProcPage::RefreshSettings(const CKSampleRateMgrSettings* record,
 {
     if (record == nullptr)
         return;
-    page.texts[kInterpolationRate] = CKCFormat::FormatW("%d", record->interpolationRate);
-    page.checks[kInterpolateBox] = record->interpolationOn;
-    page.texts[kDecimationRate] = CKCFormat::FormatW("%d", record->decimationRate);
-    page.checks[kDecimateBox] = record->decimationOn;
-    page.SetUnitsValue(kFreqValue, kFreqUnits, UNITS_MHZ, record->freqShiftValue, "%.3lf");
-    page.checks[kShiftFreqBox] = record->freqShiftOn;
+    kSteps.RefreshSettings(*record, page);
     page.SetUnitsValue(kTimeDelay, kTimeUnits, UNITS_NSEC, record->timeDelay, "%.5lf");
     page.checks[kShiftTimeBox] = record->timeShiftOn;
     page.texts[kPhase] = CKCFormat::FormatW("%.3f", static_cast<double>(record->phaseDeg));
@@ -62,15 +60,9 @@ void CWRovanXmtrProcPage::GetSettings(const CKDlgPageState& page, CKSampleRateMg
 {
     if (record == nullptr)
         return;
-    record->interpolationOn = page.Checked(kInterpolateBox);
-    page.ReadInt(kInterpolationRate, kMaxField, record->interpolationRate);
-    record->decimationOn = page.Checked(kDecimateBox);
-    page.ReadInt(kDecimationRate, kMaxField, record->decimationRate);
-    record->freqShiftOn = page.Checked(kShiftFreqBox);
-    double value = 0.0;
-    if (page.ReadDouble(kFreqValue, kMaxField, value))
-        record->freqShiftValue = value * page.Multiplier(kFreqUnits);
+    kSteps.GetSettings(page, *record);
     record->timeShiftOn = page.Checked(kShiftTimeBox);
+    double value = 0.0;
     if (page.ReadDouble(kTimeDelay, kMaxField, value))
         record->timeDelay = value * page.Multiplier(kTimeUnits);
     record->phaseAdjustOn = page.Checked(kRotatePhaseBox);
