@@ -4,47 +4,14 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include "core/CWThreadQueue.h"
 #include "core/gui/CWDialogBuilder.h"
-#include "core/gui/CWQtGuiDispatcher.h"
+#include "core/gui/CWModelessLink.h"
 #include "resources/CKDialogTemplates.h"
-
-namespace {
-
-class CWActivePlotsLink : public IRovanActivePlotsView
-{
-public:
-    explicit CWActivePlotsLink(CWRovanActivePlotsView* view)
-        : view(view)
-        , toView(view)
-    {
-    }
-
-    void ShowForm(const std::optional<CKRovanActivePlotsForm>& form) override
-    {
-        toView.Post([v = view, form] { v->ShowForm(form); });
-    }
-    void HideDialog() override
-    {
-        toView.Post([v = view] { v->HideDialog(); });
-    }
-    void EnableDialog() override
-    {
-        toView.Post([v = view] { v->EnableDialog(); });
-    }
-
-private:
-    CWRovanActivePlotsView* view;
-    CWQtGuiDispatcher toView;
-};
-
-} // namespace
 
 CWRovanActivePlotsView::CWRovanActivePlotsView(CWRovanActivePlotsDlg* owner, CWThreadQueue* ownerThread,
     QWidget* mainWindow)
-    : CWRovanModelessView(mainWindow)
+    : CWModelessView(ownerThread, mainWindow)
     , owner(owner)
-    , ownerThread(ownerThread)
 {
     CWDialogBuilder::Build(CKDialogTemplates::ActivePlotsDialog(), this);
     numPlots = CWDialogBuilder::Control<QComboBox>(this, IDC_ACTIVE_NUM_PLOTS);
@@ -65,7 +32,8 @@ CWRovanActivePlotsView::CWRovanActivePlotsView(CWRovanActivePlotsDlg* owner, CWT
 
 std::shared_ptr<IRovanActivePlotsView> CWRovanActivePlotsView::MakeLink()
 {
-    return std::make_shared<CWActivePlotsLink>(this);
+    return std::make_shared<
+        CWModelessLink<IRovanActivePlotsView, CWRovanActivePlotsView, std::optional<CKRovanActivePlotsForm>>>(this);
 }
 
 void CWRovanActivePlotsView::OnInitDialog(int numPlotSets)
@@ -98,9 +66,5 @@ CWRovanActivePlotsDlg::ApplyValues CWRovanActivePlotsView::ReadValues() const
 
 void CWRovanActivePlotsView::OnApplyButton()
 {
-    const CWRovanActivePlotsDlg::ApplyValues values = ReadValues();
-    CWRovanActivePlotsDlg* target = owner;
-    setEnabled(false);
-    if (!ownerThread->PostToUIInbox([target, values] { target->OnApplyButton(values); }))
-        setEnabled(true);
+    PostToOwner([target = owner, values = ReadValues()] { target->OnApplyButton(values); });
 }

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/CWRovanActivePlotsDlg.h"
-#include "app/gui/CWRovanModelessView.h"
+#include "core/gui/CWModelessView.h"
 
 class CWThreadQueue;
 class QCheckBox;
@@ -13,7 +13,7 @@ class QComboBox;
 // The Active Windows dialog's window (dialog 105), on the GUI thread. Apply
 // hands the controls to the owner on the user-interface manager thread and
 // disables the window until the owner answers.
-class CWRovanActivePlotsView : public CWRovanModelessView
+class CWRovanActivePlotsView : public CWModelessView
 {
     Q_OBJECT
 
@@ -32,7 +32,6 @@ private:
     void OnApplyButton();
 
     CWRovanActivePlotsDlg* owner;
-    CWThreadQueue* ownerThread;
     QComboBox* numPlots;
     std::array<QCheckBox*, kRovanNumPlotKinds> kindBoxes {};  // indexed by CWRovanPlotKind
     QCheckBox* autoArrange;

@@ -5,48 +5,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/CWThreadQueue.h"
 #include "core/CWFileDialogRequest.h"
 #include "core/gui/CWDialogBuilder.h"
 #include "core/gui/CWFileDialogProvider.h"
-#include "core/gui/CWQtGuiDispatcher.h"
+#include "core/gui/CWModelessLink.h"
 #include "resources/CKDialogTemplates.h"
 
-namespace {
-
-class CWProcFindLink : public IRovanProcFindView
-{
-public:
-    explicit CWProcFindLink(CWRovanProcFindView* view)
-        : view(view)
-        , toView(view)
-    {
-    }
-
-    void ShowForm(const CKRovanProcFindForm& form) override
-    {
-        toView.Post([v = view, form] { v->ShowForm(form); });
-    }
-    void HideDialog() override
-    {
-        toView.Post([v = view] { v->HideDialog(); });
-    }
-    void EnableDialog() override
-    {
-        toView.Post([v = view] { v->EnableDialog(); });
-    }
-
-private:
-    CWRovanProcFindView* view;
-    CWQtGuiDispatcher toView;
-};
-
-} // namespace
-
 CWRovanProcFindView::CWRovanProcFindView(CWRovanProcFindDlg* owner, CWThreadQueue* ownerThread, QWidget* mainWindow)
-    : CWRovanModelessView(mainWindow)
+    : CWModelessView(ownerThread, mainWindow)
     , owner(owner)
-    , ownerThread(ownerThread)
 {
     CWDialogBuilder::Build(CKDialogTemplates::ProcFindDialog(), this);
     findOn = CWDialogBuilder::Control<QCheckBox>(this, IDC_FIND_ON);
@@ -61,7 +28,7 @@ CWRovanProcFindView::CWRovanProcFindView(CWRovanProcFindDlg* owner, CWThreadQueu
 
 std::shared_ptr<IRovanProcFindView> CWRovanProcFindView::MakeLink()
 {
-    return std::make_shared<CWProcFindLink>(this);
+    return std::make_shared<CWModelessLink<IRovanProcFindView, CWRovanProcFindView, CKRovanProcFindForm>>(this);
 }
 
 void CWRovanProcFindView::ShowForm(const CKRovanProcFindForm& form)
@@ -100,9 +67,5 @@ void CWRovanProcFindView::OnBrowseButton()
 
 void CWRovanProcFindView::OnApplyButton()
 {
-    const CWRovanProcFindDlg::ApplyValues values = ReadValues();
-    CWRovanProcFindDlg* target = owner;
-    setEnabled(false);
-    if (!ownerThread->PostToUIInbox([target, values] { target->OnApplyButton(values); }))
-        setEnabled(true);
+    PostToOwner([target = owner, values = ReadValues()] { target->OnApplyButton(values); });
 }

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/CWRovanProcFindDlg.h"
-#include "app/gui/CWRovanModelessView.h"
+#include "core/gui/CWModelessView.h"
 
 class CWThreadQueue;
 class QCheckBox;
@@ -12,7 +12,7 @@ class QLineEdit;
 // The Find a Signal dialog's window (dialog 114), on the GUI thread. Browse
 // only fills the file name and ticks the box; Apply hands both to the owner
 // on the user-interface manager thread.
-class CWRovanProcFindView : public CWRovanModelessView
+class CWRovanProcFindView : public CWModelessView
 {
     Q_OBJECT
 
@@ -31,7 +31,6 @@ private:
     void OnBrowseButton();
 
     CWRovanProcFindDlg* owner;
-    CWThreadQueue* ownerThread;
     QCheckBox* findOn;
     QLineEdit* fileName;
 };

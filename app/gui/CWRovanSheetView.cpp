@@ -12,7 +12,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "core/CWThreadQueue.h"
 #include "core/gui/CWDialogBuilder.h"
 #include "core/gui/CWQtGuiDispatcher.h"
 #include "core/gui/CWUnitsButton.h"
@@ -59,11 +58,11 @@ public:
     }
     void HideSheet() override
     {
-        toView.Post([v = view] { v->HideSheet(); });
+        toView.Post([v = view] { v->HideDialog(); });
     }
     void EnableSheet() override
     {
-        toView.Post([v = view] { v->EnableSheet(); });
+        toView.Post([v = view] { v->EnableDialog(); });
     }
 
 private:
@@ -128,10 +127,9 @@ void ApplyUpdates(QWidget* page, const CKDlgPageState& updates)
 
 CWRovanSheetView::CWRovanSheetView(CKSheetLayout sheetLayout, ISheetOwner* owner, CWThreadQueue* ownerThread,
     QWidget* mainWindow)
-    : QDialog(mainWindow)
+    : CWModelessView(ownerThread, mainWindow)
     , layout(std::move(sheetLayout))
     , owner(owner)
-    , ownerThread(ownerThread)
     , fileChooser(ChooseFile)
 {
     setWindowTitle(QString::fromStdWString(layout.caption));
@@ -322,13 +320,7 @@ void CWRovanSheetView::OnApplyButton()
 // wait for other threads; the window stays disabled until it answers.
 void CWRovanSheetView::OnOKButton()
 {
-    std::vector<CKDlgPageState> values = ReadPages();
-    ISheetOwner* target = owner;
-    setEnabled(false);
-    if (!ownerThread->PostToUIInbox([target, values = std::move(values)]() mutable {
-            target->OnOKButton(std::move(values));
-        }))
-        setEnabled(true);
+    PostToOwner([target = owner, values = ReadPages()]() mutable { target->OnOKButton(std::move(values)); });
 }
 
 void CWRovanSheetView::ShowSheet(const std::vector<CKDlgPageState>& updates)
@@ -337,47 +329,16 @@ void CWRovanSheetView::ShowSheet(const std::vector<CKDlgPageState>& updates)
         ApplyUpdates(pages[i], updates[i]);
     for (int i = 0; i < static_cast<int>(modified.size()); ++i)
         SetModified(i, false);
-    setEnabled(true);
+    // A sheet shown from hidden takes the size of its pages before it is centred.
     if (!isVisible())
-        CentreOnOwner();
-    show();
-    RaiseSheet();
+        adjustSize();
+    ShowAndRaise();
 }
 
 void CWRovanSheetView::RaiseSheet()
 {
     raise();
     activateWindow();
-}
-
-void CWRovanSheetView::CentreOnOwner()
-{
-    adjustSize();
-    if (QWidget* mainWindow = parentWidget()) {
-        QRect place = geometry();
-        place.moveCenter(mainWindow->window()->geometry().center());
-        setGeometry(place);
-    }
-}
-
-void CWRovanSheetView::HideSheet()
-{
-    if (QWidget* mainWindow = parentWidget()) {
-        mainWindow->window()->raise();
-        mainWindow->window()->activateWindow();
-    }
-    hide();
-    setEnabled(true);
-}
-
-void CWRovanSheetView::EnableSheet()
-{
-    setEnabled(true);
-}
-
-void CWRovanSheetView::reject()
-{
-    HideSheet();
 }
 
 void CWRovanSheetView::showEvent(QShowEvent* event)

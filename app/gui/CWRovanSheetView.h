@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QDialog>
-
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -11,6 +9,7 @@
 #include "app/CKSheetLayout.h"
 #include "app/ISheetOwner.h"
 #include "app/ISheetView.h"
+#include "core/gui/CWModelessView.h"
 
 class CWThreadQueue;
 class QDialogButtonBox;
@@ -25,7 +24,7 @@ class QTabWidget;
 // on the owner's thread, staying disabled until the owner answers. Apply
 // only clears the pages' modified marks, which enable it; Cancel, Escape
 // and the close box bring the main window to the front and hide the sheet.
-class CWRovanSheetView : public QDialog
+class CWRovanSheetView : public CWModelessView
 {
     Q_OBJECT
 
@@ -45,8 +44,6 @@ public:
 
     void ShowSheet(const std::vector<CKDlgPageState>& updates);
     void RaiseSheet();
-    void HideSheet();
-    void EnableSheet();
 
     // What every page's controls hold, in tab order.
     std::vector<CKDlgPageState> ReadPages() const;
@@ -62,9 +59,6 @@ public:
     // The file dialog filter of a "Name|*.a;*.b|...||" filter text.
     static QString QtFileFilter(const std::wstring& filter);
 
-public slots:
-    void reject() override;
-
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -78,11 +72,9 @@ private:
     void OnApplyButton();
     void OnOKButton();
     void SetModified(int index, bool on);
-    void CentreOnOwner();
 
     CKSheetLayout layout;
     ISheetOwner* owner;
-    CWThreadQueue* ownerThread;
     QTabWidget* tabs;
     QDialogButtonBox* buttons;
     std::vector<QWidget*> pages;

@@ -3,50 +3,15 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include "core/CWThreadQueue.h"
 #include "core/gui/CWDialogBuilder.h"
 #include "core/gui/CWIPAddressCtrl.h"
-#include "core/gui/CWQtGuiDispatcher.h"
+#include "core/gui/CWModelessLink.h"
 #include "resources/CKDialogTemplates.h"
-
-namespace {
-
-// Hands the owner's calls to the GUI thread without waiting; calls for a
-// window that is gone are dropped.
-class CWInstrMultiConnLink : public IInstrMultiConnView
-{
-public:
-    explicit CWInstrMultiConnLink(CWUIInstrMultiConnView* view)
-        : view(view)
-        , toView(view)
-    {
-    }
-
-    void ShowForm(const CKInstrMultiConnForm& form) override
-    {
-        toView.Post([v = view, form] { v->ShowForm(form); });
-    }
-    void HideDialog() override
-    {
-        toView.Post([v = view] { v->HideDialog(); });
-    }
-    void EnableDialog() override
-    {
-        toView.Post([v = view] { v->EnableDialog(); });
-    }
-
-private:
-    CWUIInstrMultiConnView* view;
-    CWQtGuiDispatcher toView;
-};
-
-} // namespace
 
 CWUIInstrMultiConnView::CWUIInstrMultiConnView(CWUIInstrMultiConnDlg* owner, CWThreadQueue* ownerThread,
     QWidget* mainWindow)
-    : QDialog(mainWindow)
+    : CWModelessView(ownerThread, mainWindow)
     , owner(owner)
-    , ownerThread(ownerThread)
 {
     CWDialogBuilder::Build(CKDialogTemplates::InstrMultiConnDialog(), this);
     modelList = CWDialogBuilder::Control<QComboBox>(this, IDC_INSTR_MODEL);
@@ -61,7 +26,7 @@ CWUIInstrMultiConnView::CWUIInstrMultiConnView(CWUIInstrMultiConnDlg* owner, CWT
 
 std::shared_ptr<IInstrMultiConnView> CWUIInstrMultiConnView::MakeLink()
 {
-    return std::make_shared<CWInstrMultiConnLink>(this);
+    return std::make_shared<CWModelessLink<IInstrMultiConnView, CWUIInstrMultiConnView, CKInstrMultiConnForm>>(this);
 }
 
 void CWUIInstrMultiConnView::OnInitDialog()
@@ -82,41 +47,7 @@ void CWUIInstrMultiConnView::ShowForm(const CKInstrMultiConnForm& form)
         connectionList->setCurrentIndex(form.connectionEntry);
     if (form.address)
         address->SetAddress(*form.address);
-    setEnabled(true);
-    if (!isVisible())
-        CentreOnOwner();
-    show();
-    raise();
-    activateWindow();
-}
-
-void CWUIInstrMultiConnView::CentreOnOwner()
-{
-    if (QWidget* mainWindow = parentWidget()) {
-        QRect place = geometry();
-        place.moveCenter(mainWindow->window()->geometry().center());
-        setGeometry(place);
-    }
-}
-
-void CWUIInstrMultiConnView::HideDialog()
-{
-    if (QWidget* mainWindow = parentWidget()) {
-        mainWindow->window()->raise();
-        mainWindow->window()->activateWindow();
-    }
-    hide();
-    setEnabled(true);
-}
-
-void CWUIInstrMultiConnView::EnableDialog()
-{
-    setEnabled(true);
-}
-
-void CWUIInstrMultiConnView::reject()
-{
-    HideDialog();
+    ShowAndRaise();
 }
 
 CWUIInstrMultiConnDlg::ApplyValues CWUIInstrMultiConnView::ReadValues() const
@@ -132,9 +63,5 @@ CWUIInstrMultiConnDlg::ApplyValues CWUIInstrMultiConnView::ReadValues() const
 // for the instrument manager; the window stays disabled until it answers.
 void CWUIInstrMultiConnView::OnApplyButton()
 {
-    const CWUIInstrMultiConnDlg::ApplyValues values = ReadValues();
-    CWUIInstrMultiConnDlg* target = owner;
-    setEnabled(false);
-    if (!ownerThread->PostToUIInbox([target, values] { target->OnApplyButton(values); }))
-        setEnabled(true);
+    PostToOwner([target = owner, values = ReadValues()] { target->OnApplyButton(values); });
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QDialog>
-
 #include <memory>
 
+#include "core/gui/CWModelessView.h"
 #include "instrument/CWUIInstrMultiConnDlg.h"
 #include "instrument/IInstrMultiConnView.h"
 
@@ -17,7 +16,7 @@ class QComboBox;
 // owner on the owner's thread and disables the window until the owner
 // answers; Close, Escape and the close box bring the main window to the
 // front and hide the dialog.
-class CWUIInstrMultiConnView : public QDialog
+class CWUIInstrMultiConnView : public CWModelessView
 {
     Q_OBJECT
 
@@ -31,20 +30,13 @@ public:
     std::shared_ptr<IInstrMultiConnView> MakeLink();
 
     void ShowForm(const CKInstrMultiConnForm& form);
-    void HideDialog();
-    void EnableDialog();
     CWUIInstrMultiConnDlg::ApplyValues ReadValues() const;
-
-public slots:
-    void reject() override;
 
 private:
     void OnInitDialog();
     void OnApplyButton();
-    void CentreOnOwner();
 
     CWUIInstrMultiConnDlg* owner;
-    CWThreadQueue* ownerThread;
     QComboBox* modelList;
     QComboBox* connectionList;
     CWIPAddressCtrl* address;

@@ -1,11 +1,14 @@
-#include "app/gui/CWRovanModelessView.h"
+#include "core/gui/CWModelessView.h"
 
-CWRovanModelessView::CWRovanModelessView(QWidget* mainWindow)
+#include "core/CWThreadQueue.h"
+
+CWModelessView::CWModelessView(CWThreadQueue* ownerThread, QWidget* mainWindow)
     : QDialog(mainWindow)
+    , ownerThread(ownerThread)
 {
 }
 
-void CWRovanModelessView::ShowAndRaise()
+void CWModelessView::ShowAndRaise()
 {
     setEnabled(true);
     if (!isVisible())
@@ -15,7 +18,7 @@ void CWRovanModelessView::ShowAndRaise()
     activateWindow();
 }
 
-void CWRovanModelessView::CentreOnOwner()
+void CWModelessView::CentreOnOwner()
 {
     if (QWidget* mainWindow = parentWidget()) {
         QRect place = geometry();
@@ -24,7 +27,7 @@ void CWRovanModelessView::CentreOnOwner()
     }
 }
 
-void CWRovanModelessView::HideDialog()
+void CWModelessView::HideDialog()
 {
     if (QWidget* mainWindow = parentWidget()) {
         mainWindow->window()->raise();
@@ -34,12 +37,19 @@ void CWRovanModelessView::HideDialog()
     setEnabled(true);
 }
 
-void CWRovanModelessView::EnableDialog()
+void CWModelessView::EnableDialog()
 {
     setEnabled(true);
 }
 
-void CWRovanModelessView::reject()
+void CWModelessView::reject()
 {
     HideDialog();
+}
+
+void CWModelessView::PostToOwner(std::function<void()> job)
+{
+    setEnabled(false);
+    if (!ownerThread->PostToUIInbox(std::move(job)))
+        setEnabled(true);
 }
