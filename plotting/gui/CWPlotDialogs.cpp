@@ -8,22 +8,11 @@
 
 namespace {
 
-template <class Dialog>
-CWPlotDialogs::Kind LimitsKind()
-{
-    return {
-        [](QWidget* parent, const std::any& record) -> QDialog* {
-            return new Dialog(parent, std::any_cast<const CWPlot2DLimitsRecord&>(record));
-        },
-        [](const QDialog* dialog) -> std::any { return static_cast<const Dialog*>(dialog)->Result(); },
-    };
-}
-
 std::map<int, CWPlotDialogs::Kind>& Kinds()
 {
     static std::map<int, CWPlotDialogs::Kind> kinds {
-        { PLOT_DIALOG_AXES_LIMITS, LimitsKind<CWPlot2DLimitsDlg>() },
-        { PLOT_DIALOG_VERT_AXIS_LIMITS, LimitsKind<CWPlot2DVertLimitsDlg>() },
+        { PLOT_DIALOG_AXES_LIMITS, CWPlotDialogs::KindOf<CWPlot2DLimitsDlg, CWPlot2DLimitsRecord>() },
+        { PLOT_DIALOG_VERT_AXIS_LIMITS, CWPlotDialogs::KindOf<CWPlot2DVertLimitsDlg, CWPlot2DLimitsRecord>() },
     };
     return kinds;
 }

@@ -21,6 +21,18 @@ public:
         std::function<std::any(const QDialog* dialog)> result;
     };
 
+    // The kind of a Dialog made from a Record, whose Result() the owner is sent.
+    template <class Dialog, class Record>
+    static Kind KindOf()
+    {
+        return {
+            [](QWidget* parent, const std::any& record) -> QDialog* {
+                return new Dialog(parent, std::any_cast<const Record&>(record));
+            },
+            [](const QDialog* dialog) -> std::any { return static_cast<const Dialog*>(dialog)->Result(); },
+        };
+    }
+
     static void Register(int dialogKind, Kind kind);
     // The kind, or null when none is registered.
     static const Kind* Find(int dialogKind);
