@@ -10,9 +10,48 @@ namespace {
 // The only number of power-in-band bands the dialog and the read-outs know.
 constexpr int kNumPiBBands = 2;
 
+// The ACPR bands' keys, one list for the save and the recall: key(name,
+// value) for each, a switched value only while its switch is on.
+template <class Bands, class Key>
+void EachACPRKey(Bands& bands, Key key)
+{
+    key(L"ACPR center offset", bands.centerOffset);
+    key(L"ACPR center BW", bands.centerBW);
+    key(L"ACPR adjacent offset", bands.adjOffset);
+    key(L"ACPR adjacent BW", bands.adjBW);
+    key(L"ACPR adjacent2 on", bands.adj2On);
+    if (bands.adj2On) {
+        key(L"ACPR adjacent2 offset", bands.adj2Offset);
+        key(L"ACPR adjacent2 BW", bands.adj2BW);
+    }
+    key(L"ACPR extra on", bands.extraOn);
+    if (bands.extraOn) {
+        key(L"ACPR extra offset", bands.extraOffset);
+        key(L"ACPR extra BW", bands.extraBW);
+    }
+    key(L"ACPR adj rel to center on", bands.relative);
+    key(L"ACPR avg on", bands.avgOn);
+    if (bands.avgOn)
+        key(L"ACPR avg factor", bands.numAvgs);
+}
+
 std::wstring BandKey(int band, const char* name)
 {
     return CKCFormat::FormatW("PiB band%d %s", band, name);
+}
+
+// The keys of power-in-band band i, one list for the save and the recall.
+template <class Band, class Key>
+void EachPiBBandKey(int i, Band& band, Key key)
+{
+    key(BandKey(i, "on"), band.on);
+    if (!band.on)
+        return;
+    key(BandKey(i, "freq"), band.offset);
+    key(BandKey(i, "BW"), band.bandwidth);
+    key(BandKey(i, "avg on"), band.avgOn);
+    if (band.avgOn)
+        key(BandKey(i, "avg factor"), band.numAvgs);
 }
 
 } // namespace
@@ -97,24 +136,7 @@ void CWUIPlotSpectrum::SaveACPR(CWPlotSettingsKeys& keys) const
     if (!on)
         return;
     const CKACPRMeasBands& bands = *acprBands;
-    keys.Save(L"ACPR center offset", bands.centerOffset);
-    keys.Save(L"ACPR center BW", bands.centerBW);
-    keys.Save(L"ACPR adjacent offset", bands.adjOffset);
-    keys.Save(L"ACPR adjacent BW", bands.adjBW);
-    keys.Save(L"ACPR adjacent2 on", bands.adj2On);
-    if (bands.adj2On) {
-        keys.Save(L"ACPR adjacent2 offset", bands.adj2Offset);
-        keys.Save(L"ACPR adjacent2 BW", bands.adj2BW);
-    }
-    keys.Save(L"ACPR extra on", bands.extraOn);
-    if (bands.extraOn) {
-        keys.Save(L"ACPR extra offset", bands.extraOffset);
-        keys.Save(L"ACPR extra BW", bands.extraBW);
-    }
-    keys.Save(L"ACPR adj rel to center on", bands.relative);
-    keys.Save(L"ACPR avg on", bands.avgOn);
-    if (bands.avgOn)
-        keys.Save(L"ACPR avg factor", bands.numAvgs);
+    EachACPRKey(bands, [&](const wchar_t* name, const auto& value) { keys.Save(name, value); });
 }
 
 void CWUIPlotSpectrum::SavePiB(CWPlotSettingsKeys& keys) const
@@ -127,14 +149,7 @@ void CWUIPlotSpectrum::SavePiB(CWPlotSettingsKeys& keys) const
     keys.Save(L"PiB num bands", size);
     for (int i = 0; i < size; ++i) {
         const CKPiBMeasBand& band = *pibBands->GetItem(i);
-        keys.Save(BandKey(i, "on"), band.on);
-        if (!band.on)
-            continue;
-        keys.Save(BandKey(i, "freq"), band.offset);
-        keys.Save(BandKey(i, "BW"), band.bandwidth);
-        keys.Save(BandKey(i, "avg on"), band.avgOn);
-        if (band.avgOn)
-            keys.Save(BandKey(i, "avg factor"), band.numAvgs);
+        EachPiBBandKey(i, band, [&](const std::wstring& name, const auto& value) { keys.Save(name, value); });
     }
 }
 
@@ -179,24 +194,7 @@ void CWUIPlotSpectrum::RecallACPR(CWPlotSettingsKeys& keys)
     if (!on)
         return;
     CKACPRMeasBands& bands = *acprBands;
-    keys.Recall(L"ACPR center offset", bands.centerOffset);
-    keys.Recall(L"ACPR center BW", bands.centerBW);
-    keys.Recall(L"ACPR adjacent offset", bands.adjOffset);
-    keys.Recall(L"ACPR adjacent BW", bands.adjBW);
-    keys.Recall(L"ACPR adjacent2 on", bands.adj2On);
-    if (bands.adj2On) {
-        keys.Recall(L"ACPR adjacent2 offset", bands.adj2Offset);
-        keys.Recall(L"ACPR adjacent2 BW", bands.adj2BW);
-    }
-    keys.Recall(L"ACPR extra on", bands.extraOn);
-    if (bands.extraOn) {
-        keys.Recall(L"ACPR extra offset", bands.extraOffset);
-        keys.Recall(L"ACPR extra BW", bands.extraBW);
-    }
-    keys.Recall(L"ACPR adj rel to center on", bands.relative);
-    keys.Recall(L"ACPR avg on", bands.avgOn);
-    if (bands.avgOn)
-        keys.Recall(L"ACPR avg factor", bands.numAvgs);
+    EachACPRKey(bands, [&](const wchar_t* name, auto& value) { keys.Recall(name, value); });
     bands.ClearResults();
 }
 
@@ -220,14 +218,7 @@ void CWUIPlotSpectrum::RecallPiB(CWPlotSettingsKeys& keys)
         pibBands->SetSize(kNumPiBBands);
     CKPiBMeasBand band;
     for (int i = 0; i < pibBands->GetSize(); ++i) {
-        keys.Recall(BandKey(i, "on"), band.on);
-        if (band.on) {
-            keys.Recall(BandKey(i, "freq"), band.offset);
-            keys.Recall(BandKey(i, "BW"), band.bandwidth);
-            keys.Recall(BandKey(i, "avg on"), band.avgOn);
-            if (band.avgOn)
-                keys.Recall(BandKey(i, "avg factor"), band.numAvgs);
-        }
+        EachPiBBandKey(i, band, [&](const std::wstring& name, auto& value) { keys.Recall(name, value); });
         pibBands->SetItem(i, &band);
     }
     pibBands->ClearResults();
