@@ -62,7 +62,7 @@ CKMultiDataMgr::Slot& CKMultiDataMgr::SlotAt(int k)
 {
     if (k < 0 || k >= numSlots)
         throw CKError("Invalid file index.");
-    return slots[static_cast<size_t>(k)];
+    return fileSlots[static_cast<size_t>(k)];
 }
 
 const CKMultiDataMgr::Slot& CKMultiDataMgr::SlotAt(int k) const

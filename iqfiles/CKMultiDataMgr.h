@@ -128,5 +128,5 @@ private:
     void RecallSlot(CKAppSettings& settings, int k);
 
     bool normalizeDpgData = false;
-    std::array<Slot, numSlots> slots;
+    std::array<Slot, numSlots> fileSlots;
 };

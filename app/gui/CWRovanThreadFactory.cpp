@@ -1,10 +1,5 @@
 #include "app/gui/CWRovanThreadFactory.h"
 
-// Before any Qt header: the multi-file data manager has a member named like
-// Qt's "slots" keyword.
-#include "iqfiles/CWDataMgrThread.h"
-#include "iqfiles/CWMultiDataMgrThread.h"
-
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -13,6 +8,8 @@
 #include "app/gui/CWRovanIcons.h"
 #include "app/gui/CWRovanSettingsFileChooser.h"
 #include "instrument/CWInstrIIOPolydyneMgrThread.h"
+#include "iqfiles/CWDataMgrThread.h"
+#include "iqfiles/CWMultiDataMgrThread.h"
 #include "plotting/CWUIPlotCorrThread.h"
 #include "plotting/CWUIPlotIQThread.h"
 #include "plotting/CWUIPlotPersSpecThread.h"

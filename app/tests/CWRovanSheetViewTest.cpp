@@ -1,10 +1,5 @@
 #include <gtest/gtest.h>
 
-// The multi-file data manager names a member "slots", which Qt defines as
-// a keyword: its header goes before any Qt header.
-#include "app/tests/CKSheetStandIns.h"
-#include "iqfiles/CWMultiDataMgrThread.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -21,8 +16,10 @@
 #include "app/CWRovanProcSheet.h"
 #include "app/CWRovanUIMgrDialogs.h"
 #include "app/gui/CWRovanSheetView.h"
+#include "app/tests/CKSheetStandIns.h"
 #include "core/gui/CWDialogBuilder.h"
 #include "core/gui/CWUnitsButton.h"
+#include "iqfiles/CWMultiDataMgrThread.h"
 #include "tests/emulator/CKIIOEmulator.h"
 #include "tests/support/CKRecordingMainWindowSink.h"
 #include "tests/support/CKRecordingPresenter.h"
