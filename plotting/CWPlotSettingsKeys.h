@@ -27,6 +27,16 @@ public:
     {
         return settings.GetValue(Key(name).c_str(), value);
     }
+    // Save and Recall as callables (name, value), for a window that lists
+    // its keys once for both.
+    auto Saver()
+    {
+        return [this](const std::wstring& name, const auto& value) { Save(name, value); };
+    }
+    auto Recaller()
+    {
+        return [this](const std::wstring& name, auto& value) { Recall(name, value); };
+    }
     // A pair of keys applied together: both values are stored only when both
     // keys are present and read.
     template <class T>

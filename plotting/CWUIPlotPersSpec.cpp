@@ -41,10 +41,10 @@ void CWUIPlotPersSpec::EachOwnKey(Key key)
 
 void CWUIPlotPersSpec::SaveOwnSettings(CWPlotSettingsKeys& keys)
 {
-    EachOwnKey([&](const wchar_t* name, const auto& value) { keys.Save(name, value); });
+    EachOwnKey(keys.Saver());
 }
 
 void CWUIPlotPersSpec::RecallOwnSettings(CWPlotSettingsKeys& keys)
 {
-    EachOwnKey([&](const wchar_t* name, auto& value) { keys.Recall(name, value); });
+    EachOwnKey(keys.Recaller());
 }

@@ -136,7 +136,7 @@ void CWUIPlotSpectrum::SaveACPR(CWPlotSettingsKeys& keys) const
     if (!on)
         return;
     const CKACPRMeasBands& bands = *acprBands;
-    EachACPRKey(bands, [&](const wchar_t* name, const auto& value) { keys.Save(name, value); });
+    EachACPRKey(bands, keys.Saver());
 }
 
 void CWUIPlotSpectrum::SavePiB(CWPlotSettingsKeys& keys) const
@@ -149,7 +149,7 @@ void CWUIPlotSpectrum::SavePiB(CWPlotSettingsKeys& keys) const
     keys.Save(L"PiB num bands", size);
     for (int i = 0; i < size; ++i) {
         const CKPiBMeasBand& band = *pibBands->GetItem(i);
-        EachPiBBandKey(i, band, [&](const std::wstring& name, const auto& value) { keys.Save(name, value); });
+        EachPiBBandKey(i, band, keys.Saver());
     }
 }
 
@@ -194,7 +194,7 @@ void CWUIPlotSpectrum::RecallACPR(CWPlotSettingsKeys& keys)
     if (!on)
         return;
     CKACPRMeasBands& bands = *acprBands;
-    EachACPRKey(bands, [&](const wchar_t* name, auto& value) { keys.Recall(name, value); });
+    EachACPRKey(bands, keys.Recaller());
     bands.ClearResults();
 }
 
@@ -218,7 +218,7 @@ void CWUIPlotSpectrum::RecallPiB(CWPlotSettingsKeys& keys)
         pibBands->SetSize(kNumPiBBands);
     CKPiBMeasBand band;
     for (int i = 0; i < pibBands->GetSize(); ++i) {
-        EachPiBBandKey(i, band, [&](const std::wstring& name, auto& value) { keys.Recall(name, value); });
+        EachPiBBandKey(i, band, keys.Recaller());
         pibBands->SetItem(i, &band);
     }
     pibBands->ClearResults();

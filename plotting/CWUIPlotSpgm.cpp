@@ -40,10 +40,10 @@ void CWUIPlotSpgm::EachOwnKey(Key key)
 
 void CWUIPlotSpgm::SaveOwnSettings(CWPlotSettingsKeys& keys)
 {
-    EachOwnKey([&](const wchar_t* name, const auto& value) { keys.Save(name, value); });
+    EachOwnKey(keys.Saver());
 }
 
 void CWUIPlotSpgm::RecallOwnSettings(CWPlotSettingsKeys& keys)
 {
-    EachOwnKey([&](const wchar_t* name, auto& value) { keys.Recall(name, value); });
+    EachOwnKey(keys.Recaller());
 }
