@@ -19,7 +19,7 @@
 #include "iqfiles/CKDataMgr.h"
 #include "iqfiles/CKIQDataRecord.h"
 #include "iqfiles/CKMultiDataMgr.h"
-#include "iqfiles/CKTraced.h"
+#include "core/CKTraced.h"
 #include "plotting/CWUIPlotParams.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/IMainWindowSink.h"
-#include "iqfiles/CKTraced.h"
+#include "core/CKTraced.h"
 
 class CKAppSettings;
 

@@ -65,18 +65,6 @@ inline double TimeShift(int n, double sampleRate)
     return sampleRate > 0.0 ? n / sampleRate : 0.0;
 }
 
-// Runs an operation and adds the trace line where to any CKError it throws.
-template <class F>
-auto Traced(const char* where, F operation)
-{
-    try {
-        return operation();
-    } catch (CKError& e) {
-        e.AddTrace(where);
-        throw;
-    }
-}
-
 inline const char* const invalidPoints = "Invalid number of points.";
 
 inline void Require(bool ok, const char* message)

@@ -1,8 +1,7 @@
 #include "core/CKCArray.h"
 
 #include "core/CKArrayEdit.h"
-
-using CKArrayEdit::Traced;
+#include "core/CKTraced.h"
 
 namespace {
 constexpr float magnitudeFloor = -200.0f;
@@ -20,7 +19,7 @@ void CKCArray::Set(const CKComplex* src, int n)
             CKArrayEdit::Release(data, numPoints);
         return;
     }
-    Traced("CKCArray::Set", [&] { CKArrayEdit::Assign(data, numPoints, src, n); });
+    CKTraced("CKCArray::Set", [&] { CKArrayEdit::Assign(data, numPoints, src, n); });
     isComplex = true;
 }
 
@@ -31,7 +30,7 @@ void CKCArray::Set(const float* re, const float* im, int n)
             CKArrayEdit::Release(data, numPoints);
         return;
     }
-    Traced("CKCArray::Set", [&] {
+    CKTraced("CKCArray::Set", [&] {
         CKArrayEdit::Replace(data, numPoints, n, [&](CKComplex* dst) { CKArrayMath::CopyArray(re, im, dst, n); });
     });
     isComplex = true;
@@ -39,7 +38,7 @@ void CKCArray::Set(const float* re, const float* im, int n)
 
 void CKCArray::SetSize(int n)
 {
-    Traced("CKCArray::SetSize", [&] { CKArrayEdit::SetSize(data, numPoints, n); });
+    CKTraced("CKCArray::SetSize", [&] { CKArrayEdit::SetSize(data, numPoints, n); });
 }
 
 void CKCArray::Clear()
@@ -49,34 +48,34 @@ void CKCArray::Clear()
 
 void CKCArray::PrependZeroData(int n)
 {
-    Traced("CKCArray::PrependZeroData", [&] { CKArrayEdit::PrependZeros(data, numPoints, n); });
+    CKTraced("CKCArray::PrependZeroData", [&] { CKArrayEdit::PrependZeros(data, numPoints, n); });
 }
 
 void CKCArray::AppendZeroData(int n)
 {
-    Traced("CKCArray::AppendZeroData", [&] { CKArrayEdit::AppendZeros(data, numPoints, n); });
+    CKTraced("CKCArray::AppendZeroData", [&] { CKArrayEdit::AppendZeros(data, numPoints, n); });
 }
 
 void CKCArray::RemoveData(int fromStart, int fromEnd)
 {
-    Traced("CKCArray::RemoveData", [&] { CKArrayEdit::Remove(data, numPoints, fromStart, fromEnd); });
+    CKTraced("CKCArray::RemoveData", [&] { CKArrayEdit::Remove(data, numPoints, fromStart, fromEnd); });
 }
 
 void CKCArray::SkipNumPoints(int n)
 {
-    Traced("CKCArray::SkipNumPoints", [&] { CKArrayEdit::Skip(data, numPoints, n); });
+    CKTraced("CKCArray::SkipNumPoints", [&] { CKArrayEdit::Skip(data, numPoints, n); });
 }
 
 void CKCArray::LimitToNumPoints(int n)
 {
-    Traced("CKCArray::LimitToNumPoints", [&] { CKArrayEdit::Limit(data, numPoints, n); });
+    CKTraced("CKCArray::LimitToNumPoints", [&] { CKArrayEdit::Limit(data, numPoints, n); });
 }
 
 // Computes straight into a new float buffer that the returned array takes over.
 template <class Compute>
 std::unique_ptr<CKFArray> CKCArray::MakeFloatCopy(const char* where, Compute compute) const
 {
-    return Traced(where, [&] {
+    return CKTraced(where, [&] {
         CKArrayEdit::Owned<float> values(CKArrayMath::AllocFloat(numPoints));
         compute(values.get());
         auto copy = std::make_unique<CKFArray>();

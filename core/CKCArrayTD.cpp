@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/CKArrayEdit.h"
+#include "core/CKTraced.h"
 
 using CKArrayEdit::Require;
-using CKArrayEdit::Traced;
 
 namespace {
 const char* const nullData = "Null pointer to data.";
@@ -14,7 +14,7 @@ const char* const badRate = "Invalid sample rate.";
 
 CKCArrayTD::CKCArrayTD(int n)
 {
-    Traced("CKCArrayTD::CKCArrayTD", [&] {
+    CKTraced("CKCArrayTD::CKCArrayTD", [&] {
         data = CKArrayMath::AllocComplex(n);
         CKArrayMath::ZeroFill(data, n);
         numPoints = n;
@@ -23,7 +23,7 @@ CKCArrayTD::CKCArrayTD(int n)
 
 void CKCArrayTD::Set(const CKComplex* src, int n, double newSampleRate, double newTimeOfFirstSample)
 {
-    Traced("CKCArrayTD::Set", [&] {
+    CKTraced("CKCArrayTD::Set", [&] {
         Require(src != nullptr, nullData);
         Require(n > 0, "Invalid number of input points.");
         Require(newSampleRate > 0.0, badRate);
@@ -35,7 +35,7 @@ void CKCArrayTD::Set(const CKComplex* src, int n, double newSampleRate, double n
 
 void CKCArrayTD::Set(const float* re, const float* im, int n, double newSampleRate, double newTimeOfFirstSample)
 {
-    Traced("CKCArrayTD::Set", [&] {
+    CKTraced("CKCArrayTD::Set", [&] {
         Require(re != nullptr && im != nullptr, nullData);
         Require(n > 0, CKArrayEdit::invalidPoints);
         Require(newSampleRate > 0.0, badRate);
@@ -47,7 +47,7 @@ void CKCArrayTD::Set(const float* re, const float* im, int n, double newSampleRa
 
 void CKCArrayTD::Set(const CKCArrayTD* src)
 {
-    Traced("CKCArrayTD::Set", [&] {
+    CKTraced("CKCArrayTD::Set", [&] {
         Require(src != nullptr, nullData);
         Require(src->sampleRate > 0.0, badRate);
         CKCArray::Set(src->data, src->numPoints);
@@ -57,13 +57,13 @@ void CKCArrayTD::Set(const CKCArrayTD* src)
 
 void CKCArrayTD::PrependZeroData(int n)
 {
-    Traced("CKCArrayTD::PrependZeroData", [&] { CKCArray::PrependZeroData(n); });
+    CKTraced("CKCArrayTD::PrependZeroData", [&] { CKCArray::PrependZeroData(n); });
     timeOfFirstSample -= CKArrayEdit::TimeShift(n, sampleRate);
 }
 
 void CKCArrayTD::SkipNumPoints(int n)
 {
-    Traced("CKCArrayTD::SkipNumPoints", [&] { CKCArray::SkipNumPoints(n); });
+    CKTraced("CKCArrayTD::SkipNumPoints", [&] { CKCArray::SkipNumPoints(n); });
     timeOfFirstSample += CKArrayEdit::TimeShift(n, sampleRate);
 }
 
@@ -79,7 +79,7 @@ void CKCArrayTD::CopyDescriptionTo(CKCArrayTD& copy) const
 
 std::unique_ptr<CKCArrayTD> CKCArrayTD::MakeCopy() const
 {
-    return Traced("CKCArrayTD::MakeCopy", [&] {
+    return CKTraced("CKCArrayTD::MakeCopy", [&] {
         auto copy = std::make_unique<CKCArrayTD>();
         copy->Set(data, numPoints, sampleRate, timeOfFirstSample);
         CopyDescriptionTo(*copy);
@@ -89,13 +89,13 @@ std::unique_ptr<CKCArrayTD> CKCArrayTD::MakeCopy() const
 
 std::unique_ptr<CKCArrayTD> CKCArrayTD::MakeCopyOfSubset(int first, int n) const
 {
-    return Traced("CKCArrayTD::MakeCopyOfSubset", [&] {
+    return CKTraced("CKCArrayTD::MakeCopyOfSubset", [&] {
         const std::int64_t count = std::max(n, 0);
         // The part of the requested range that lies inside this array.
         const std::int64_t insideFrom = std::clamp<std::int64_t>(first, 0, numPoints);
         const std::int64_t inside = std::clamp<std::int64_t>(first + count, 0, numPoints) - insideFrom;
         if (inside > 0)
-            Traced("CKCArrayTD::Set", [&] { Require(sampleRate > 0.0, badRate); });
+            CKTraced("CKCArrayTD::Set", [&] { Require(sampleRate > 0.0, badRate); });
         auto copy = std::make_unique<CKCArrayTD>();
         CopyDescriptionTo(*copy);
         copy->timeOfFirstSample = timeOfFirstSample + CKArrayEdit::TimeShift(first, sampleRate);
@@ -119,17 +119,17 @@ std::unique_ptr<CKFArrayTD> CKCArrayTD::OnTimeAxis(const CKFArray& values) const
 
 std::unique_ptr<CKFArrayTD> CKCArrayTD::MakeCopyOfReal() const
 {
-    return Traced("CKCArrayTD::MakeCopyOfReal", [&] { return OnTimeAxis(*CKCArray::MakeCopyOfReal()); });
+    return CKTraced("CKCArrayTD::MakeCopyOfReal", [&] { return OnTimeAxis(*CKCArray::MakeCopyOfReal()); });
 }
 
 std::unique_ptr<CKFArrayTD> CKCArrayTD::MakeCopyOfImag() const
 {
-    return Traced("CKCArrayTD::MakeCopyOfImag", [&] { return OnTimeAxis(*CKCArray::MakeCopyOfImag()); });
+    return CKTraced("CKCArrayTD::MakeCopyOfImag", [&] { return OnTimeAxis(*CKCArray::MakeCopyOfImag()); });
 }
 
 std::unique_ptr<CKDArray> CKCArrayTD::MakeCopyOfTime() const
 {
-    return Traced("CKCArrayTD::MakeCopyOfTime", [&] {
+    return CKTraced("CKCArrayTD::MakeCopyOfTime", [&] {
         CKArrayEdit::Owned<double> times(CKArrayMath::AllocDouble(numPoints));
         for (int i = 0; i < numPoints; ++i)
             times[i] = i / sampleRate + timeOfFirstSample;
@@ -141,7 +141,7 @@ std::unique_ptr<CKDArray> CKCArrayTD::MakeCopyOfTime() const
 
 std::unique_ptr<CKFArrayTD> CKCArrayTD::MakeCopyOfDerivUWPhaseDeg() const
 {
-    return Traced("CKCArrayTD::MakeCopyOfDerivUWPhaseDeg", [&] {
+    return CKTraced("CKCArrayTD::MakeCopyOfDerivUWPhaseDeg", [&] {
         CKArrayEdit::Owned<float> frequencies(CKArrayMath::AllocFloat(numPoints));
         CKArrayMath::DerivUnwrapPhaseDeg(data, frequencies.get(), numPoints, sampleRate);
         auto trace = std::make_unique<CKFArrayTD>();

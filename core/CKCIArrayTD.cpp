@@ -1,17 +1,16 @@
 #include "core/CKCIArrayTD.h"
 
 #include "core/CKArrayEdit.h"
-
-using CKArrayEdit::Traced;
+#include "core/CKTraced.h"
 
 void CKCIArrayTD::PrependZeroData(int n)
 {
-    Traced("CKCIArrayTD::PrependZeroData", [&] { CKCIArray::PrependZeroData(n); });
+    CKTraced("CKCIArrayTD::PrependZeroData", [&] { CKCIArray::PrependZeroData(n); });
     timeOfFirstSample -= CKArrayEdit::TimeShift(n, sampleRate);
 }
 
 void CKCIArrayTD::SkipNumPoints(int n)
 {
-    Traced("CKCIArrayTD::SkipNumPoints", [&] { CKCIArray::SkipNumPoints(n); });
+    CKTraced("CKCIArrayTD::SkipNumPoints", [&] { CKCIArray::SkipNumPoints(n); });
     timeOfFirstSample += CKArrayEdit::TimeShift(n, sampleRate);
 }

@@ -1,8 +1,7 @@
 #include "core/CKDArray.h"
 
 #include "core/CKArrayEdit.h"
-
-using CKArrayEdit::Traced;
+#include "core/CKTraced.h"
 
 CKDArray::~CKDArray()
 {
@@ -11,27 +10,27 @@ CKDArray::~CKDArray()
 
 void CKDArray::Set(const double* src, int n)
 {
-    Traced("CKDArray::Set", [&] { CKArrayEdit::AssignChecked(data, numPoints, src, n); });
+    CKTraced("CKDArray::Set", [&] { CKArrayEdit::AssignChecked(data, numPoints, src, n); });
 }
 
 void CKDArray::PrependZeroData(int n)
 {
-    Traced("CKDArray::PrependZeroData", [&] { CKArrayEdit::PrependZerosToData(data, numPoints, n); });
+    CKTraced("CKDArray::PrependZeroData", [&] { CKArrayEdit::PrependZerosToData(data, numPoints, n); });
 }
 
 void CKDArray::AppendZeroData(int n)
 {
-    Traced("CKDArray::AppendZeroData", [&] { CKArrayEdit::AppendZerosToData(data, numPoints, n); });
+    CKTraced("CKDArray::AppendZeroData", [&] { CKArrayEdit::AppendZerosToData(data, numPoints, n); });
 }
 
 void CKDArray::SkipNumPoints(int n)
 {
-    Traced("CKDArray::SkipNumPoints", [&] { CKArrayEdit::Skip(data, numPoints, n); });
+    CKTraced("CKDArray::SkipNumPoints", [&] { CKArrayEdit::Skip(data, numPoints, n); });
 }
 
 void CKDArray::LimitToNumPoints(int n)
 {
-    Traced("CKDArray::LimitToNumPoints", [&] { CKArrayEdit::Limit(data, numPoints, n); });
+    CKTraced("CKDArray::LimitToNumPoints", [&] { CKArrayEdit::Limit(data, numPoints, n); });
 }
 
 void CKDArray::Adopt(double* buffer, int n)

@@ -1,8 +1,7 @@
 #include "core/CKFArray.h"
 
 #include "core/CKArrayEdit.h"
-
-using CKArrayEdit::Traced;
+#include "core/CKTraced.h"
 
 CKFArray::~CKFArray()
 {
@@ -11,12 +10,12 @@ CKFArray::~CKFArray()
 
 void CKFArray::Set(const float* src, int n)
 {
-    Traced("CKFArray::Set", [&] { CKArrayEdit::AssignChecked(data, numPoints, src, n); });
+    CKTraced("CKFArray::Set", [&] { CKArrayEdit::AssignChecked(data, numPoints, src, n); });
 }
 
 void CKFArray::SetSize(int n)
 {
-    Traced("CKFArray::SetSize", [&] { CKArrayEdit::SetSize(data, numPoints, n); });
+    CKTraced("CKFArray::SetSize", [&] { CKArrayEdit::SetSize(data, numPoints, n); });
 }
 
 void CKFArray::Clear()
@@ -26,22 +25,22 @@ void CKFArray::Clear()
 
 void CKFArray::PrependZeroData(int n)
 {
-    Traced("CKFArray::PrependZeroData", [&] { CKArrayEdit::PrependZerosToData(data, numPoints, n); });
+    CKTraced("CKFArray::PrependZeroData", [&] { CKArrayEdit::PrependZerosToData(data, numPoints, n); });
 }
 
 void CKFArray::AppendZeroData(int n)
 {
-    Traced("CKFArray::AppendZeroData", [&] { CKArrayEdit::AppendZerosToData(data, numPoints, n); });
+    CKTraced("CKFArray::AppendZeroData", [&] { CKArrayEdit::AppendZerosToData(data, numPoints, n); });
 }
 
 void CKFArray::SkipNumPoints(int n)
 {
-    Traced("CKFArray::SkipNumPoints", [&] { CKArrayEdit::Skip(data, numPoints, n); });
+    CKTraced("CKFArray::SkipNumPoints", [&] { CKArrayEdit::Skip(data, numPoints, n); });
 }
 
 void CKFArray::LimitToNumPoints(int n)
 {
-    Traced("CKFArray::LimitToNumPoints", [&] { CKArrayEdit::Limit(data, numPoints, n); });
+    CKTraced("CKFArray::LimitToNumPoints", [&] { CKArrayEdit::Limit(data, numPoints, n); });
 }
 
 void CKFArray::Adopt(float* buffer, int n)

@@ -1,13 +1,13 @@
 #include "core/CKFArrayFD.h"
 
 #include "core/CKArrayEdit.h"
+#include "core/CKTraced.h"
 
 using CKArrayEdit::Require;
-using CKArrayEdit::Traced;
 
 void CKFArrayFD::Set(const float* src, int n, double newStartFreq, double newFreqStep, double newTime)
 {
-    Traced("CKFArrayFD::Set", [&] {
+    CKTraced("CKFArrayFD::Set", [&] {
         Require(src != nullptr, "Null pointer to data.");
         Require(n >= 1, "Invalid number of input points.");
         CKFArray::Set(src, n);
@@ -18,7 +18,7 @@ void CKFArrayFD::Set(const float* src, int n, double newStartFreq, double newFre
 
 void CKFArrayFD::Set(const CKFArrayFD* src)
 {
-    Traced("CKFArrayFD::Set", [&] {
+    CKTraced("CKFArrayFD::Set", [&] {
         Require(src != nullptr, "Null pointer to data.");
         CKFArray::Set(src->GetData(), src->GetNumPoints());
         startFreq = src->startFreq;
@@ -40,7 +40,7 @@ void CKFArrayFD::SetFreqAxis(double newStartFreq, double newFreqStep)
 
 std::unique_ptr<CKDArray> CKFArrayFD::MakeCopyOfFreq() const
 {
-    return Traced("CKFArrayFD::MakeCopyOfFreq", [&] {
+    return CKTraced("CKFArrayFD::MakeCopyOfFreq", [&] {
         CKArrayEdit::Owned<double> values(CKArrayMath::AllocDouble(numPoints));
         const double first = centerFreq + startFreq;
         for (int i = 0; i < numPoints; ++i)

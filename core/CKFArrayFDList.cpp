@@ -1,13 +1,13 @@
 #include "core/CKFArrayFDList.h"
 
 #include "core/CKArrayEdit.h"
+#include "core/CKTraced.h"
 
 using CKArrayEdit::Require;
-using CKArrayEdit::Traced;
 
 CKFArrayFDList::CKFArrayFDList(int n)
 {
-    Traced("CKFArrayFDList::CKFArrayFDList", [&] { MakeItems(n); });
+    CKTraced("CKFArrayFDList::CKFArrayFDList", [&] { MakeItems(n); });
 }
 
 void CKFArrayFDList::SetNumItems(int n)
@@ -15,12 +15,12 @@ void CKFArrayFDList::SetNumItems(int n)
     if (n == GetNumItems())
         return;
     FreeItems();
-    Traced("CKFArrayFDList::SetNumItems", [&] { MakeItems(n); });
+    CKTraced("CKFArrayFDList::SetNumItems", [&] { MakeItems(n); });
 }
 
 void CKFArrayFDList::SetItem(int index, const CKFArrayFD* src)
 {
-    Traced("CKFArrayFDList::SetItem", [&] {
+    CKTraced("CKFArrayFDList::SetItem", [&] {
         Require(src != nullptr, "NULL pointer to item to set in list.");
         Require(index >= 0 && index < GetNumItems(), "Invalid item index.");
         auto copy = std::make_unique<CKFArrayFD>();
@@ -31,7 +31,7 @@ void CKFArrayFDList::SetItem(int index, const CKFArrayFD* src)
 
 CKFArrayFD* CKFArrayFDList::GetItem(int index)
 {
-    return Traced("CKFArrayFDList::GetItem", [&] {
+    return CKTraced("CKFArrayFDList::GetItem", [&] {
         Require(index >= 0 && index < GetNumItems(), "Invalid item index.");
         return items[index].get();
     });

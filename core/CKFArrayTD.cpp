@@ -1,13 +1,13 @@
 #include "core/CKFArrayTD.h"
 
 #include "core/CKArrayEdit.h"
+#include "core/CKTraced.h"
 
 using CKArrayEdit::Require;
-using CKArrayEdit::Traced;
 
 void CKFArrayTD::Set(const float* src, int n, double newSampleRate, double newTimeOfFirstSample)
 {
-    Traced("CKFArrayTD::Set", [&] {
+    CKTraced("CKFArrayTD::Set", [&] {
         Require(src != nullptr, "Null pointer to data.");
         Require(n > 0, "Invalid number of input points.");
         Require(newSampleRate > 0.0, "Invalid sample rate.");
@@ -19,7 +19,7 @@ void CKFArrayTD::Set(const float* src, int n, double newSampleRate, double newTi
 
 void CKFArrayTD::Set(const CKFArray* src, double newSampleRate, double newTimeOfFirstSample)
 {
-    Traced("CKFArrayTD::Set", [&] {
+    CKTraced("CKFArrayTD::Set", [&] {
         Require(src != nullptr, "Null pointer to data.");
         Require(newSampleRate > 0.0, "Invalid sample rate.");
         CKFArray::Set(src->GetData(), src->GetNumPoints());
@@ -30,12 +30,12 @@ void CKFArrayTD::Set(const CKFArray* src, double newSampleRate, double newTimeOf
 
 void CKFArrayTD::PrependZeroData(int n)
 {
-    Traced("CKFArrayTD::PrependZeroData", [&] { CKFArray::PrependZeroData(n); });
+    CKTraced("CKFArrayTD::PrependZeroData", [&] { CKFArray::PrependZeroData(n); });
     timeOfFirstSample -= CKArrayEdit::TimeShift(n, sampleRate);
 }
 
 void CKFArrayTD::SkipNumPoints(int n)
 {
-    Traced("CKFArrayTD::SkipNumPoints", [&] { CKFArray::SkipNumPoints(n); });
+    CKTraced("CKFArrayTD::SkipNumPoints", [&] { CKFArray::SkipNumPoints(n); });
     timeOfFirstSample += CKArrayEdit::TimeShift(n, sampleRate);
 }

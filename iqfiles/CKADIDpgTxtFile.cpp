@@ -8,7 +8,7 @@
 #include "iqfiles/CKIQFileInfo.h"
 #include "iqfiles/CKLineReader.h"
 #include "iqfiles/CKTextScan.h"
-#include "iqfiles/CKTraced.h"
+#include "core/CKTraced.h"
 
 namespace {
 

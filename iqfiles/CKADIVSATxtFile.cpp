@@ -3,7 +3,7 @@
 #include "core/CKArrayMath.h"
 #include "core/CKCFormat.h"
 #include "iqfiles/CKTextOut.h"
-#include "iqfiles/CKTraced.h"
+#include "core/CKTraced.h"
 
 namespace {
 

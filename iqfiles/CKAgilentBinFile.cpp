@@ -9,7 +9,7 @@
 #include "iqfiles/CKIQFileInfo.h"
 #include "iqfiles/CKIQFileNames.h"
 #include "iqfiles/CKLineReader.h"
-#include "iqfiles/CKTraced.h"
+#include "core/CKTraced.h"
 #include "iqfiles/CKVSAHeader.h"
 
 namespace {

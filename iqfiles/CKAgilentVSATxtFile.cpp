@@ -1,6 +1,6 @@
 #include "iqfiles/CKAgilentVSATxtFile.h"
 
-#include "iqfiles/CKTraced.h"
+#include "core/CKTraced.h"
 
 namespace {
 

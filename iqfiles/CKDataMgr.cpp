@@ -5,7 +5,7 @@
 #include "core/CKAppSettings.h"
 #include "iqfiles/CKIQDataRecord.h"
 #include "iqfiles/CKIQFileNames.h"
-#include "iqfiles/CKTraced.h"
+#include "core/CKTraced.h"
 #include "iqfiles/CKWriteRSWvFile.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "iqfiles/CKLineReader.h"
 #include "iqfiles/CKParallelLines.h"
 #include "iqfiles/CKTextScan.h"
-#include "iqfiles/CKTraced.h"
+#include "core/CKTraced.h"
 
 namespace {
 

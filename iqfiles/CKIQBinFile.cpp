@@ -8,7 +8,7 @@
 #include "iqfiles/CKIQFileInfo.h"
 #include "iqfiles/CKIQFileNames.h"
 #include "iqfiles/CKOutputFile.h"
-#include "iqfiles/CKTraced.h"
+#include "core/CKTraced.h"
 
 static_assert(std::endian::native == std::endian::little, "the .iqbin layout is little-endian");
 

@@ -10,7 +10,7 @@
 #include "iqfiles/CKLineReader.h"
 #include "iqfiles/CKTextOut.h"
 #include "iqfiles/CKTextScan.h"
-#include "iqfiles/CKTraced.h"
+#include "core/CKTraced.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "iqfiles/CKFileUtils.h"
 #include "iqfiles/CKIQDataRecord.h"
 #include "iqfiles/CKIQFileNames.h"
-#include "iqfiles/CKTraced.h"
+#include "core/CKTraced.h"
 #include "iqfiles/CKWriteRSWvFile.h"
 
 namespace {

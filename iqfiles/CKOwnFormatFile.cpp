@@ -3,7 +3,7 @@
 #include <string>
 
 #include "iqfiles/CKIQFileInfo.h"
-#include "iqfiles/CKTraced.h"
+#include "core/CKTraced.h"
 
 CKOwnFormatFile::CKOwnFormatFile(const char* className)
     : className(className)

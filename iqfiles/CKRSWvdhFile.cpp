@@ -13,7 +13,7 @@
 #include "iqfiles/CKIQFileNames.h"
 #include "iqfiles/CKLineReader.h"
 #include "iqfiles/CKTextScan.h"
-#include "iqfiles/CKTraced.h"
+#include "core/CKTraced.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "iqfiles/CKInt16Samples.h"
 #include "iqfiles/CKIQFileInfo.h"
 #include "iqfiles/CKTextScan.h"
-#include "iqfiles/CKTraced.h"
+#include "core/CKTraced.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "iqfiles/CKIQFileInfo.h"
 #include "iqfiles/CKIQFileNames.h"
 #include "iqfiles/CKTextScan.h"
-#include "iqfiles/CKTraced.h"
+#include "core/CKTraced.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "core/CKUtf8.h"
 #include "iqfiles/CKInt16Samples.h"
 #include "iqfiles/CKIQFileNames.h"
-#include "iqfiles/CKTraced.h"
+#include "core/CKTraced.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "core/CWUIThread.h"
-#include "iqfiles/CKTraced.h"
+#include "core/CKTraced.h"
 #include "iqfiles/CWDataMgrThreadSteps.h"
 
 // What the data manager threads share: the dispatch of their queue messages,

@@ -6,7 +6,7 @@
 #include "core/CKAppSettings.h"
 #include "core/CKError.h"
 #include "core/CWGetSetData.h"
-#include "iqfiles/CKTraced.h"
+#include "core/CKTraced.h"
 #include "iqfiles/CWDataMgrThreadSteps.h"
 #include "plotting/CWPlotSettingsKeys.h"
 #include "plotting/CWPlotWindow.h"
