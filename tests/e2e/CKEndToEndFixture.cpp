@@ -1,11 +1,15 @@
 #include "tests/e2e/CKEndToEndFixture.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include <algorithm>
 #include <functional>
 #include <random>
 #include <stdexcept>
+
+#include "plotting/gui/CWPlotCanvas.h"
 
 CKEndToEndFixture::CKEndToEndFixture()
     : previousFolder(std::filesystem::current_path())
@@ -30,14 +34,7 @@ CKEndToEndFixture::CKEndToEndFixture()
 
     StartEmulatorOnOwnAddress();
 
-    factory = CWRovanThreadFactory::Program();
     factory.makeSettingsFileView = [this] { return chooser; };
-    // Until the plot windows' threads are part of the program, stand-ins
-    // take the plots' data and record it.
-    factory.makePlot = [this](CWRovanPlotKind kind, int plotSet, QMdiSubWindow*) {
-        static const char* kNames[] = { "td", "spectrum", "pers", "spgm", "find" };
-        return std::make_unique<CKRecordingThread>(kNames[static_cast<int>(kind)] + std::to_string(plotSet), plotLog);
-    };
 }
 
 CKEndToEndFixture::~CKEndToEndFixture()
@@ -158,11 +155,18 @@ std::vector<int16_t> CKEndToEndFixture::Int16s(const std::string& bytes)
     return values;
 }
 
-int CKEndToEndFixture::PlotEvents(const std::string& prefix) const
+CWPlotHost& CKEndToEndFixture::PlotView(CWRovanPlotKind kind, int plotSet) const
 {
-    const auto events = plotLog.Events();
-    return static_cast<int>(std::count_if(events.begin(), events.end(),
-        [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }));
+    const QString title = QString::fromStdWString(CWRovanPlotKinds::Title(kind, plotSet));
+    for (QMdiSubWindow* view : app->MainWindow()->PlotArea()->subWindowList())
+        if (view->windowTitle() == title)
+            return *static_cast<CWPlotHost*>(view);
+    throw std::runtime_error("no plot window " + title.toStdString());
+}
+
+int CKEndToEndFixture::FramesShown(CWRovanPlotKind kind, int plotSet) const
+{
+    return PlotView(kind, plotSet).Canvas()->FramesShown();
 }
 
 bool CKEndToEndFixture::ErrorRecorded(const std::string& message) const

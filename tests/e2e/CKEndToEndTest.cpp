@@ -83,16 +83,26 @@ TEST_F(CKEndToEnd, StartRunStopSaveAndExit)
     for (size_t i = 0; i < expected.size(); ++i)
         ASSERT_LE(std::abs(written[i] - expected[i]), 1) << i;
 
-    // Blocks keep flowing.
+    // Blocks keep flowing, and the two plot windows shown draw them. The
+    // hidden ones (receiver 1 is off too) draw nothing: their count of
+    // frames keeps what they showed of their empty plots at start-up.
+    const std::vector<std::pair<CWRovanPlotKind, int>> hidden { { CWRovanPlotKind::PersSpec, 1 },
+        { CWRovanPlotKind::Spgm, 1 }, { CWRovanPlotKind::Find, 1 }, { CWRovanPlotKind::TimeDomain, 2 },
+        { CWRovanPlotKind::Spectrum, 2 } };
+    std::vector<int> hiddenSoFar;
+    for (const auto& [kind, set] : hidden)
+        hiddenSoFar.push_back(FramesShown(kind, set));
     const uint64_t readSoFar = emulator.Buffer(kRcvrDevice).samplesRead;
-    const int timeSoFar = PlotEvents("td1 set 1[0]");
-    const int spectrumSoFar = PlotEvents("spectrum1 set 1[0]");
+    const int timeSoFar = FramesShown(CWRovanPlotKind::TimeDomain, 1);
+    const int spectrumSoFar = FramesShown(CWRovanPlotKind::Spectrum, 1);
     EXPECT_TRUE(PumpUntil([&] {
-        return emulator.Buffer(kRcvrDevice).samplesRead >= readSoFar + 3 * kBlock
-            && PlotEvents("td1 set 1[0]") >= timeSoFar + 3 && PlotEvents("spectrum1 set 1[0]") >= spectrumSoFar + 3;
+        return emulator.Buffer(kRcvrDevice).samplesRead >= readSoFar + 5 * kBlock
+            && FramesShown(CWRovanPlotKind::TimeDomain, 1) >= timeSoFar + 5
+            && FramesShown(CWRovanPlotKind::Spectrum, 1) >= spectrumSoFar + 5;
     }));
-    // Receiver 1 is off: its plots get nothing.
-    EXPECT_EQ(PlotEvents("td2 set 1[0]"), 0);
+    for (size_t i = 0; i < hidden.size(); ++i)
+        EXPECT_EQ(FramesShown(hidden[i].first, hidden[i].second), hiddenSoFar[i])
+            << CKUtf8::Encode(CWRovanPlotKinds::Title(hidden[i].first, hidden[i].second));
 
     app->MainWindow()->DoToolbarStop();
     ASSERT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED));
