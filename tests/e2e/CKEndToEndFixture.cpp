@@ -1,6 +1,8 @@
 #include "tests/e2e/CKEndToEndFixture.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -179,4 +181,25 @@ void CKEndToEndFixture::ExpectNoErrors()
 {
     for (const CKError& e : presenter.Errors())
         ADD_FAILURE() << e.GetMessageUTF8() << "\n" << e.GetCallStack();
+}
+
+void CKEndToEndFixture::ChooseFromContextMenu(CWRovanPlotKind kind, int plotSet, const QString& item)
+{
+    CWPlotCanvas& canvas = *PlotView(kind, plotSet).Canvas();
+    const CKRect& area = canvas.Frame().ui.plotRect;
+    const QPoint centre((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, centre, canvas.mapToGlobal(centre));
+    QApplication::sendEvent(&canvas, &event);
+    // The newest menu: an earlier one may wait for its deletion still.
+    const QList<QMenu*> menus = canvas.findChildren<QMenu*>();
+    ASSERT_FALSE(menus.empty());
+    QMenu* menu = menus.back();
+    for (QAction* action : menu->actions()) {
+        if (action->text() == item) {
+            action->trigger();
+            menu->close();
+            return;
+        }
+    }
+    FAIL() << "no item " << item.toStdString();
 }

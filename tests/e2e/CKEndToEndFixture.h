@@ -86,6 +86,9 @@ protected:
     // plot area, and how many frames it has shown so far.
     CWPlotHost& PlotView(CWRovanPlotKind kind, int plotSet) const;
     int FramesShown(CWRovanPlotKind kind, int plotSet) const;
+    // Chooses the item of this text from the plot window's context menu, as
+    // the user does with the right mouse button over its plot area.
+    void ChooseFromContextMenu(CWRovanPlotKind kind, int plotSet, const QString& item);
 
     // Two minutes, plus the length of a measured run (VH_E2E_SECONDS).
     static int WatchdogSeconds()
