@@ -345,4 +345,51 @@ TEST_F(CKEndToEnd, HostileStartupSettingsNeitherHangNorCrash)
     EXPECT_EQ(Exit(), 0);
 }
 
+// The plot windows' own keys with values no saved file of the program
+// holds: every window shown computes and draws blocks under them, or
+// refuses them, and the program stops and exits.
+TEST_F(CKEndToEnd, HostilePlotSettingsNeitherHangNorCrash)
+{
+    WriteStartupFile(MainScenarioSettings() +
+        "PlotTD1:Xscale min value = nan\r\n"
+        "PlotTD1:Yscale max value = inf\r\n"
+        "PlotTD1:Yscale auto = 0\r\n"
+        "PlotPersSpec1:Visible = 1\r\n"
+        "PlotPersSpec1:Power scale min = nan\r\n"
+        "PlotPersSpec1:Auto freq limits = 0\r\n"
+        "PlotPersSpec1:Freq min = inf\r\n"
+        "PlotPersSpec1:Auto RBW = 0\r\n"
+        "PlotPersSpec1:RBW = -1\r\n"
+        "PlotPersSpec1:Persistence type = 99\r\n"
+        "PlotPersSpec1:Num spectra = 2147483647\r\n"
+        "PlotSpectrum1:Auto num freqs on = 0\r\n"
+        "PlotSpectrum1:Num freqs = 2147483647\r\n"
+        "PlotSpectrum1:Auto freq limits on = 0\r\n"
+        "PlotSpectrum1:Start freq = nan\r\n"
+        "PlotSpectrum1:Auto RBW on = 0\r\n"
+        "PlotSpectrum1:RBW = 1e-300\r\n"
+        "PlotSpectrum1:Auto num avgs on = 0\r\n"
+        "PlotSpectrum1:Num avgs = -5\r\n"
+        "PlotSpectrum1:ACPR on = 1\r\n"
+        "PlotSpectrum1:PiB on = 1\r\n"
+        "PlotSpgm1:Visible = 1\r\n"
+        "PlotSpgm1:Auto time range = 0\r\n"
+        "PlotSpgm1:Time range = 1e300\r\n"
+        "PlotSpgm1:Auto RBW = 0\r\n"
+        "PlotSpgm1:RBW = 1e-300\r\n"
+        "PlotSpgm1:DSP window = 2147483647\r\n"
+        "PlotFind1:Visible = 1\r\n"
+        "PlotFind1:Plot type = -3\r\n");
+    StartProgram();
+    // A window's refusal of its settings is its own error: the run goes on.
+    ASSERT_TRUE(StartAndWaitForBlocks() || !presenter.Errors().empty());
+    const uint64_t wanted = emulator.Buffer(kRcvrDevice).samplesRead + 10 * kBlock;
+    EXPECT_TRUE(PumpUntil([&] { return emulator.Buffer(kRcvrDevice).samplesRead >= wanted; }, 20s));
+    EXPECT_EQ(EngineState(), ENGINE_STATE_RUN);
+    std::printf("%s", Messages(presenter.Errors()).c_str());
+    app->MainWindow()->DoToolbarStop();
+    EXPECT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED, 20s));
+    EXPECT_EQ(Exit(), 0);
+}
+
 } // namespace
