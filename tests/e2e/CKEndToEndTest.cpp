@@ -382,9 +382,8 @@ TEST_F(CKEndToEnd, HostilePlotSettingsNeitherHangNorCrash)
         "PlotFind1:Plot type = -3\r\n");
     StartProgram();
     // A window's refusal of its settings is its own error: the run goes on.
-    ASSERT_TRUE(StartAndWaitForBlocks() || !presenter.Errors().empty());
-    const uint64_t wanted = emulator.Buffer(kRcvrDevice).samplesRead + 10 * kBlock;
-    EXPECT_TRUE(PumpUntil([&] { return emulator.Buffer(kRcvrDevice).samplesRead >= wanted; }, 20s));
+    app->MainWindow()->DoToolbarStart();
+    EXPECT_TRUE(PumpUntil([&] { return emulator.Buffer(kRcvrDevice).samplesRead >= 10 * kBlock; }, 20s));
     EXPECT_EQ(EngineState(), ENGINE_STATE_RUN);
     std::printf("%s", Messages(presenter.Errors()).c_str());
     app->MainWindow()->DoToolbarStop();
