@@ -19,14 +19,21 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Calls visit with every pixel of the image inside rect.
+template <class Visit>
+void ForEachPixel(const QImage& image, const QRect& rect, Visit visit)
+{
+    const QRect inside = rect.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            visit(image.pixel(x, y));
+}
+
 // How many different colours the image holds inside rect.
 int Colours(const QImage& image, const QRect& rect)
 {
     std::set<QRgb> seen;
-    const QRect inside = rect.intersected(image.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            seen.insert(image.pixel(x, y));
+    ForEachPixel(image, rect, [&](QRgb p) { seen.insert(p); });
     return static_cast<int>(seen.size());
 }
 
@@ -34,10 +41,7 @@ int Colours(const QImage& image, const QRect& rect)
 int DarkPixels(const QImage& image, const QRect& rect)
 {
     int dark = 0;
-    const QRect inside = rect.intersected(image.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            dark += qGray(image.pixel(x, y)) < 96 ? 1 : 0;
+    ForEachPixel(image, rect, [&](QRgb p) { dark += qGray(p) < 96 ? 1 : 0; });
     return dark;
 }
 
@@ -46,14 +50,10 @@ int DarkPixels(const QImage& image, const QRect& rect)
 int ColouredPixels(const QImage& image, const QRect& rect)
 {
     int coloured = 0;
-    const QRect inside = rect.intersected(image.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            const int spread = std::max({ qRed(p), qGreen(p), qBlue(p) }) - std::min({ qRed(p), qGreen(p), qBlue(p) });
-            coloured += spread > 64 ? 1 : 0;
-        }
-    }
+    ForEachPixel(image, rect, [&](QRgb p) {
+        const int spread = std::max({ qRed(p), qGreen(p), qBlue(p) }) - std::min({ qRed(p), qGreen(p), qBlue(p) });
+        coloured += spread > 64 ? 1 : 0;
+    });
     return coloured;
 }
 
