@@ -76,6 +76,21 @@ std::string ReplaceValue(std::string settings, const std::string& key, const std
     return settings.replace(at, end - at, key + " = " + value);
 }
 
+// The device sheet of this caption, shown as the user shows it: from its
+// command of the Instrument menu. Null when it does not appear in time.
+CWRovanSheetView* OpenSheet(CWRovanMainWndw& window, int menuId, const char* caption)
+{
+    window.Command(menuId)->trigger();
+    CWRovanSheetView* shown = nullptr;
+    PumpUntil([&] {
+        for (CWRovanSheetView* sheet : window.findChildren<CWRovanSheetView*>())
+            if (sheet->isVisible() && sheet->windowTitle() == caption)
+                shown = sheet;
+        return shown != nullptr;
+    });
+    return shown;
+}
+
 class CKEndToEndFamilies : public CKEndToEndFixture, public testing::WithParamInterface<CKFamilyCase>
 {
 protected:
@@ -146,20 +161,6 @@ protected:
         return running();
     }
 
-    // The family's sheet, shown from the Instrument menu.
-    CWRovanSheetView* OpenSheet()
-    {
-        app->MainWindow()->Command(Family().menuId)->trigger();
-        CWRovanSheetView* shown = nullptr;
-        PumpUntil([&] {
-            for (CWRovanSheetView* sheet : app->MainWindow()->findChildren<CWRovanSheetView*>())
-                if (sheet->isVisible() && sheet->windowTitle() == Family().caption)
-                    shown = sheet;
-            return shown != nullptr;
-        });
-        return shown;
-    }
-
     std::string Messages() const
     {
         std::string all;
@@ -181,7 +182,7 @@ TEST_P(CKEndToEndFamilies, SheetChangeReachesTheBoardThatRuns)
     WriteStartupFile(FamilySettings());
     StartProgram();
 
-    CWRovanSheetView* sheet = OpenSheet();
+    CWRovanSheetView* sheet = OpenSheet(*app->MainWindow(), c.menuId, c.caption);
     ASSERT_NE(sheet, nullptr) << Messages();
     auto* tabs = sheet->findChild<QTabWidget*>();
     std::vector<std::string> expectedTabs { c.commonTab };
@@ -233,5 +234,35 @@ INSTANTIATE_TEST_SUITE_P(Boards, CKEndToEndFamilies, testing::ValuesIn(kFamilies
         name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
         return name;
     });
+
+using CKEndToEndReceivers = CKEndToEndFixture;
+
+// Receivers 3 and 4 switched on for a board that serves two: the run stops
+// with a refusal naming the first of them, before any receive buffer is
+// made. As the refusal advises, OK on the board's sheet switches them off,
+// and the next Start runs.
+TEST_F(CKEndToEndReceivers, ReceiversTheBoardLacksAreRefusedUntilSwitchedOff)
+{
+    WriteStartupFile(MainScenarioSettings() + "Instr:Polydyne:2:Rcvr on = 1\r\nInstr:Polydyne:3:Rcvr on = 1\r\n");
+    StartProgram();
+    app->MainWindow()->Command(ID_TOOLBAR_START)->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return !presenter.Errors().empty(); }, 20s));
+    EXPECT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED));
+    ASSERT_EQ(presenter.Errors().size(), 1u);
+    EXPECT_EQ(presenter.Errors()[0].GetMessageUTF8(),
+        "Receiver 3 is on, but the FMCOMMS3 has no receiver 3.\nSwitch it off on the instrument's control sheet.");
+    EXPECT_EQ(emulator.Buffer("cf-ad9361-lpc").opens, 0);
+    EXPECT_TRUE(PumpUntil([&] { return emulator.ConnectionsOpen() == 0; }));
+
+    CWRovanSheetView* sheet = OpenSheet(*app->MainWindow(), ID_INSTRUMENT_AD9361, "AD9361 (and PLUTO) Control");
+    ASSERT_NE(sheet, nullptr);
+    QTest::mouseClick(sheet->OkButton(), Qt::LeftButton);
+    ASSERT_TRUE(PumpUntil([&] { return !sheet->isVisible(); }));
+    EXPECT_TRUE(StartAndWaitForBlocks());
+    app->MainWindow()->Command(ID_TOOLBAR_STOP)->trigger();
+    EXPECT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED));
+    EXPECT_EQ(Exit(), 0);
+    EXPECT_EQ(presenter.Errors().size(), 1u);
+}
 
 } // namespace
