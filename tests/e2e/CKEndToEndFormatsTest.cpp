@@ -159,7 +159,8 @@ const CKFormatCase kFormats[] = {
         TxtType(MULTIDATAMGR_FILE_ADI_VSA_TXT_USEC) },
     { "TextIQ", "tone.txt",
         [](const std::filesystem::path& folder, const CKCArrayTD& tone) {
-            Write(folder / "tone.txt", Lines(tone, [](double t, double i, double q) { return IQ(t, i, q, " ", "\n"); }));
+            Write(folder / "tone.txt",
+                Lines(tone, [](double t, double i, double q) { return IQ(t, i, q, " ", "\n"); }));
         },
         TxtType(MULTIDATAMGR_FILE_GENERIC_TXT_IQ) + TxtRate() },
     { "TextTimeIQ", "tone.txt",
@@ -208,7 +209,7 @@ const CKFormatCase kFormats[] = {
         "" },
 };
 
-class CKEndToEndFormats : public CKEndToEndFixture, public testing::WithParamInterface<CKFormatCase>
+class CKEndToEndTransmitFile : public CKEndToEndFixture
 {
 protected:
     // The main scenario with transmitter 0 playing file (and the slot's
@@ -220,6 +221,10 @@ protected:
         WriteStartupFile(settings + slotSettings);
         StartProgram();
     }
+};
+
+class CKEndToEndFormats : public CKEndToEndTransmitFile, public testing::WithParamInterface<CKFormatCase>
+{
 };
 
 // The tone in each readable format goes out to the board as the normalised
@@ -243,6 +248,24 @@ TEST_P(CKEndToEndFormats, TransmitsTheFileAsWritten)
     EXPECT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED));
     EXPECT_EQ(Exit(), 0);
     ExpectNoErrors();
+}
+
+// Xdat captures are read in blocks only: as a transmit file the run stops
+// with the reader's refusal, before anything goes to the board.
+TEST_F(CKEndToEndTransmitFile, AnXdatFileStopsTheRun)
+{
+    Write(work.Path() / "tone.xhdr", "<?xml version=\"1.0\"?>\n<data_file sample_rate=\"2000000\" "
+                                     "scale_factor=\"2.543e-10\" center_frequency=\"915 MHz\" samples=\"1000\" "
+                                     "data_encoding=\"int16\"/>\n");
+    Write(work.Path() / "tone.xdat", Int16Pairs(Tone()));
+    StartWithTransmitFile("tone.xhdr", "");
+
+    app->MainWindow()->DoToolbarStart();
+    ASSERT_TRUE(PumpUntil([&] { return !presenter.Errors().empty(); }, 20s));
+    EXPECT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED));
+    EXPECT_TRUE(ErrorRecorded("Programming error: full reads of xdat files are not supported."));
+    EXPECT_EQ(emulator.Buffer("cf-ad9361-dds-core-lpc").opens, 0);
+    EXPECT_EQ(Exit(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, CKEndToEndFormats, testing::ValuesIn(kFormats),
