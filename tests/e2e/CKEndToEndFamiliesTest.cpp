@@ -40,6 +40,7 @@ struct CKFamilyCase {
     const char* caption;
     const char* commonTab;
     int xmtrPages, rcvrPages;
+    int fileNameEdit;          // on the first transmitter's page
     CKSheetChange change;
 };
 
@@ -47,25 +48,25 @@ std::ostream& operator<<(std::ostream& out, const CKFamilyCase& c) { return out 
 
 const CKFamilyCase kFamilies[] = {
     { CKIIOFamily::AD9361, 12, "FMCOMMS3", 1, "cf-ad9361-dds-core-lpc", "cf-ad9361-lpc", false, 2.0f,
-        ID_INSTRUMENT_AD9361, "AD9361 (and PLUTO) Control", "Common", 2, 2,
+        ID_INSTRUMENT_AD9361, "AD9361 (and PLUTO) Control", "Common", 2, 2, 1277,
         { 0, 1267, "2.4", "ad9361-phy out altvoltage1 frequency 2400000000" } },
     { CKIIOFamily::AD9371, 4, "AD9371", 100, "axi-ad9371-tx-hpc", "axi-ad9371-rx-hpc", false, 2.0f,
-        ID_INSTRUMENT_AD9371, "AD9371 Control", "Common", 2, 2,
+        ID_INSTRUMENT_AD9371, "AD9371 Control", "Common", 2, 2, 1334,
         { 0, 1320, "2.4", "ad9371-phy out altvoltage1 TX_LO_frequency 2400000000" } },
     { CKIIOFamily::ADRV9009, 5, "ADRV9009", 200, "axi-adrv9009-tx-hpc", "axi-adrv9009-rx-hpc", false, 5.0f,
-        ID_INSTRUMENT_ADRV9009, "ADRV9009 Control", "All", 2, 2,
+        ID_INSTRUMENT_ADRV9009, "ADRV9009 Control", "All", 2, 2, 1115,
         { 0, 1168, "3.5", "adrv9009-phy out altvoltage0 frequency 3500000000" } },
     { CKIIOFamily::AD9081, 9, "AD9081", 400, "axi-ad9081-tx-hpc", "axi-ad9081-rx-hpc", false, 5.0f,
-        ID_INSTRUMENT_AD9081, "AD9081 Control", "All", 4, 4,
+        ID_INSTRUMENT_AD9081, "AD9081 Control", "All", 4, 4, 1232,
         { 1, 1241, "125", "axi-ad9081-rx-hpc out voltage0_i main_nco_frequency 125000000" } },
     { CKIIOFamily::AD9082, 14, "AD9082", 401, "axi-ad9081-tx-hpc", "axi-ad9081-rx-hpc", false, 5.0f,
-        ID_INSTRUMENT_AD9082, "AD9082 Control", "All", 2, 2,
+        ID_INSTRUMENT_AD9082, "AD9082 Control", "All", 2, 2, 1232,
         { 1, 1241, "250", "axi-ad9081-rx-hpc out voltage0_i main_nco_frequency 250000000" } },
     { CKIIOFamily::AD9172, 15, "AD9172", 800, "axi-ad9172-hpc", nullptr, false, 5.0f,
-        ID_INSTRUMENT_AD9172, "AD9172 Control", "All", 1, 0,
+        ID_INSTRUMENT_AD9172, "AD9172 Control", "All", 1, 0, 1313,
         { 1, 1311, "75", "axi-ad9172-hpc out voltage6 frequency 75000000" } },
     { CKIIOFamily::FMCDAQ2, 10, "FMC-DAQ2", 500, "axi-ad9144-hpc", "axi-ad9680-hpc", true, 5.0f,
-        ID_INSTRUMENT_FMCDAQ2, "FMCDAQ2 Control", "All", 2, 2,
+        ID_INSTRUMENT_FMCDAQ2, "FMCDAQ2 Control", "All", 2, 2, 1209,
         { 0, 1195, "2048", "" } },
 };
 
@@ -112,7 +113,7 @@ protected:
         std::string settings = MainScenarioSettings();
         settings = ReplaceValue(settings, "Instr:Polydyne:Model", std::to_string(Family().model));
         settings = ReplaceValue(settings, "Instr:Polydyne:Xcvr rate", std::to_string(Family().rateCode));
-        settings = ReplaceValue(settings, "DataManager:File 0:Input file", "\"" + FamilyToneFile().string() + "\"");
+        settings.replace(settings.find(ToneFile().string()), ToneFile().string().size(), FamilyToneFile().string());
         if (!Family().rcvrDevice)
             settings = ReplaceValue(settings, "Instr:Polydyne:0:Rcvr on", "0");
         return settings + "Instr:Polydyne:Xmtr center freq = 1000000000\r\n"
@@ -194,6 +195,10 @@ TEST_P(CKEndToEndFamilies, SheetChangeReachesTheBoardThatRuns)
     for (int i = 0; i < tabs->count(); ++i)
         shownTabs.push_back(tabs->tabText(i).toStdString());
     EXPECT_EQ(shownTabs, expectedTabs);
+    // Shown from the managers' settings: the file transmitter 0 plays.
+    auto* fileName = CWDialogBuilder::Control<QLineEdit>(sheet->Page(1), c.fileNameEdit);
+    ASSERT_NE(fileName, nullptr);
+    EXPECT_EQ(fileName->text().toStdString(), FamilyToneFile().string());
 
     auto* edit = CWDialogBuilder::Control<QLineEdit>(sheet->Page(c.change.page), c.change.edit);
     ASSERT_NE(edit, nullptr);
