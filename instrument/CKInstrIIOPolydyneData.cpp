@@ -75,9 +75,9 @@ bool CKInstrIIOPolydyne::Receive()
         for (auto& block : rcvrData)
             block->Clear();
         Connect();
-        CheckRcvrsOnExist();
         if (!appliedSettings.SameReceiveSettings(&requestedSettings, activeRcvrs))
             IIOSetParams();
+        CheckRcvrsOnExist();
         IIOReceive();
     } catch (CKError& e) {
         for (auto& block : rcvrData)
