@@ -155,7 +155,7 @@ protected:
         app->MainWindow()->Command(ID_TOOLBAR_START)->trigger();
         const auto running = [&] {
             return Pane(0).toStdString() == Family().modelName && Pane(1).toStdString() == "LAN:" + address
-                && emulator.Buffer(Family().xmtrDevice).opens > 0
+                && !emulator.Buffer(Family().xmtrDevice).written.empty()
                 && (!Family().rcvrDevice || Refills() >= refills + 3);
         };
         PumpUntil([&] { return running() || presenter.Errors().size() > errors; }, 20s);
