@@ -204,6 +204,8 @@ TEST_F(CKEndToEnd, StartRunStopSaveAndExit)
     EXPECT_TRUE(PumpUntil([&] { return emulator.ConnectionsOpen() == 0; }));
     EXPECT_FALSE(emulator.Buffer(kRcvrDevice).open);
     EXPECT_FALSE(emulator.Buffer(kXmtrDevice).open);
+    // The panes are cleared through the main window's queue, soon after.
+    EXPECT_TRUE(PumpUntil([&] { return Pane(0) == " " && Pane(1) == " " && Pane(2) == " " && Pane(3) == " "; }));
     for (int pane = 0; pane < 4; ++pane)
         EXPECT_EQ(Pane(pane), " ") << pane;
 
