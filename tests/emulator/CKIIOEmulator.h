@@ -71,6 +71,13 @@ public:
     // Receive samples: channel c (its position in client order) at sample
     // index n since the buffer was opened reads (int16)(1000 * c + n).
     static int16_t RampValue(int channel, uint64_t n);
+    // From now on rxDevice receives what txDevice transmits, as a cable from
+    // the board's output to its input would carry it: the latest buffer
+    // written to txDevice while that buffer is open, repeated, its sample n
+    // at receive sample n since the receive buffer was opened; the i-th
+    // enabled receive channel reads transmitted channel i modulo the number
+    // transmitted. Zeros while nothing is transmitted.
+    void LoopBack(const std::string& rxDevice, const std::string& txDevice);
 
     // Attribute store; an attribute never written reads "0".
     std::string Attr(const std::string& device, CKIIOAttrKind kind, const std::string& channel,
@@ -133,6 +140,11 @@ private:
     bool DoOpen(uint64_t id, CKIIOStream& stream, const std::vector<std::string>& tokens);
     bool DoReadBuf(uint64_t id, CKIIOStream& stream, const std::vector<std::string>& tokens);
     bool DoWriteBuf(uint64_t id, CKIIOStream& stream, const std::vector<std::string>& tokens);
+    // What a looped-back receive device reads: the transmitted samples,
+    // interleaved over `channels` channels (a single zero while nothing is
+    // transmitted); empty when the device is not looped back. The caller
+    // holds the mutex.
+    std::vector<int16_t> LoopedSamples(const std::string& rxDeviceId, size_t& channels) const;
     // The open buffer of the device token that connection id opened, or
     // null. The caller holds the mutex.
     BufferState* OwnBuffer(uint64_t id, const std::string& token, const CKIIOEmuDevice** device = nullptr);
@@ -156,6 +168,7 @@ private:
     std::vector<CKIIOWrite> writes;
     std::vector<std::string> commands;
     std::vector<Fault> faults;
+    std::map<std::string, std::string> loopBacks;   // receive device id -> transmit device id
     std::map<uint64_t, int> liveFds;              // connection id -> socket
     std::map<uint64_t, std::thread> connectionThreads;
     std::vector<uint64_t> endedConnections;       // their threads are still to be joined
