@@ -1,13 +1,10 @@
-// Before any Qt header: the multi-file data manager has a member named like
-// Qt's "slots" keyword.
-#include "iqfiles/CKMultiDataMgr.h"
-
 #include "tests/e2e/CKEndToEndFixture.h"
 
 #include <cmath>
 #include <functional>
 
 #include "core/CKCFormat.h"
+#include "iqfiles/CKMultiDataMgr.h"
 
 namespace {
 
