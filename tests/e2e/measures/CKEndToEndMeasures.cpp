@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -86,13 +87,13 @@ double CpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// The machine's load averages over 1, 5 and 15 minutes, as the kernel gives them.
-std::string LoadAverage()
+// The machine's load averages over 1, 5 and 15 minutes.
+std::array<double, 3> LoadAverages()
 {
     std::ifstream loadavg("/proc/loadavg");
-    std::string one, five, fifteen;
-    loadavg >> one >> five >> fifteen;
-    return one + " " + five + " " + fifteen;
+    std::array<double, 3> load {};
+    loadavg >> load[0] >> load[1] >> load[2];
+    return load;
 }
 
 // Runs the GUI thread's event loop as the program does (it sleeps while
@@ -196,7 +197,8 @@ TEST_F(CKEndToEndMeasures, WholeSystemRun)
     ExpectNoErrors();
     ASSERT_GE(Cycles(), 3u);
     const QSize canvas = ArrangedCanvasSize();
-    std::printf("Load average at the start %s; %u cores\n", LoadAverage().c_str(), std::thread::hardware_concurrency());
+    const std::array<double, 3> loadAtStart = LoadAverages();
+    std::printf("Load average at the start %.2f %.2f %.2f\n", loadAtStart[0], loadAtStart[1], loadAtStart[2]);
 
     // The rate each plot allows when it is the only one visible.
     struct Alone {
@@ -238,7 +240,7 @@ TEST_F(CKEndToEndMeasures, WholeSystemRun)
     const uint64_t ran = Cycles() - cyclesAtStart;
     const double cpu = CpuSeconds() - cpuAtStart;
     const double residentEnd = ResidentMiB();
-    const std::string loadAtEnd = LoadAverage();
+    const std::array<double, 3> loadAtEnd = LoadAverages();
 
     app->MainWindow()->DoToolbarStop();
     EXPECT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED, 20s));
@@ -249,8 +251,10 @@ TEST_F(CKEndToEndMeasures, WholeSystemRun)
     const double cpuPerCycle = cpu / std::max<uint64_t>(ran, 1);
     const double ratio = all / slowest.rate;
     // The run cannot beat its work spread over every core: at the slowest
-    // plot's rate it would need rate x CPU per cycle cores.
+    // plot's rate it would need rate x CPU per cycle cores. On a shared
+    // machine (see the load averages) it has fewer.
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const double busy = cpu / elapsed;
     const double ceiling = std::min(1.0, cores / (slowest.rate * cpuPerCycle));
     const double growth = (residentEnd - residentSettled) / residentSettled;
     std::printf("4 receivers x 2^16, plots %d x %d, cycles per second:\n", canvas.width(), canvas.height());
@@ -258,14 +262,14 @@ TEST_F(CKEndToEndMeasures, WholeSystemRun)
         std::printf("  %-12s alone %8.2f\n", plot.name, plot.rate);
     std::printf("  no plot visible    %8.2f\n", noPlot);
     std::printf("  all 20 visible     %8.2f  (%.0f s)\n", all, elapsed);
-    std::printf("ratio all 20 / slowest alone (%s) %.2f, target >= 0.8; the cores allow at most %.2f\n", slowest.name,
-        ratio, ceiling);
-    std::printf("CPU %.1f ms per cycle (%.2f cores busy)\n", 1000.0 * cpuPerCycle, cpu / elapsed);
+    std::printf("ratio all 20 / slowest alone (%s) %.2f, target >= 0.8\n", slowest.name, ratio);
+    std::printf("CPU %.1f ms per cycle (%.2f cores busy)\n", 1000.0 * cpuPerCycle, busy);
+    std::printf("the ratio cannot exceed %.2f on %u idle cores\n", ceiling, cores);
     std::printf("GUI event loop lateness: p99 %.1f ms, max %.1f ms\n", lateness.Percentile(0.99),
         lateness.Percentile(1.0));
     std::printf("Resident memory: %.1f MiB settled, %.1f MiB at the end (%+.1f %%), peak %.1f MiB\n", residentSettled,
         residentEnd, 100.0 * growth, residentPeak);
-    std::printf("Load average at the end %s\n", loadAtEnd.c_str());
+    std::printf("Load average at the end %.2f %.2f %.2f\n", loadAtEnd[0], loadAtEnd[1], loadAtEnd[2]);
     EXPECT_GT(ran, 0u);
     // The targets hold for the soak; a short run only reports its figures.
     if (seconds >= 600) {
