@@ -127,6 +127,8 @@ private:
     // Cancels (so that the board stops at once) and destroys a buffer.
     static void DestroyBuffer(iio_buffer*& buffer, int& samples);
     void FindDevices(int model);
+    // Refuses a reception with a receiver on that the connected board lacks.
+    void CheckRcvrsOnExist() const;
     void MarkAppliedFrequenciesUnknown();
     void SetContextTimeout(unsigned ms);
     unsigned ReceiveTimeoutMs(int bufferSamples) const;

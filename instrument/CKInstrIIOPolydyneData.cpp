@@ -4,9 +4,11 @@
 #include "instrument/CKInstrIIOPolydyne.h"
 
 #include "core/CKArrayMath.h"
+#include "core/CKCFormat.h"
 #include "core/CKCArrayTD.h"
 #include "core/CKError.h"
 #include "core/CKMathUtils.h"
+#include "core/CKUtf8.h"
 #include "instrument/CKInstrADI.h"
 #include "instrument/CKInstrIIOModel.h"
 
@@ -75,6 +77,7 @@ bool CKInstrIIOPolydyne::Receive()
         Connect();
         if (!appliedSettings.SameReceiveSettings(&requestedSettings, activeRcvrs))
             IIOSetParams();
+        CheckRcvrsOnExist();
         IIOReceive();
     } catch (CKError& e) {
         for (auto& block : rcvrData)
@@ -83,6 +86,22 @@ bool CKInstrIIOPolydyne::Receive()
         throw;
     }
     return true;
+}
+
+// A receiver the board lacks would never deliver a block: rather than run
+// without it, the user is told which one to switch off.
+void CKInstrIIOPolydyne::CheckRcvrsOnExist() const
+{
+    for (int k = activeRcvrs; k < numRcvrs; ++k) {
+        if (!requestedSettings.rcvrs[k].on)
+            continue;
+        wchar_t name[64];
+        CKInstrADI::GetModelName(appliedSettings.model, name, 64);
+        const std::string message = CKCFormat::Format("Receiver %d is on, but the %s has no receiver %d.\n"
+                                                      "Switch it off on the instrument's control sheet.",
+            k + 1, CKUtf8::Encode(name).c_str(), k + 1);
+        throw CKError(message.c_str());
+    }
 }
 
 // The reply time-out for a block: libiio's server side gets half of it, and a

@@ -162,6 +162,37 @@ TEST_F(IIODataTest, ChannelsAndBufferFollowTheReceiversOn)
     }
 }
 
+// A receiver on that the board lacks stops the reception before any buffer
+// is made, naming the first such receiver as the user counts them; without
+// it the board's own receivers are received again.
+TEST_F(IIODataTest, ReceiversTheBoardLacksAreRefusedByName)
+{
+    struct Case {
+        CKIIOFamily family;
+        std::initializer_list<int> on;
+        const char* message;
+    };
+    const Case cases[] = {
+        {CKIIOFamily::AD9361, {0, 2, 3}, "Receiver 3 is on, but the FMCOMMS3 has no receiver 3."},
+        {CKIIOFamily::AD9082, {1, 3}, "Receiver 4 is on, but the AD9082 has no receiver 4."},
+        {CKIIOFamily::AD9172, {0}, "Receiver 1 is on, but the AD9172 has no receiver 1."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        Receivers(c.family, c.on);
+        EXPECT_EQ(CatchError([&] { driver.Receive(); }).GetMessageUTF8(),
+            std::string(c.message) + "\nSwitch it off on the instrument's control sheet.");
+        EXPECT_FALSE(emulator.Buffer(rxDevice).exists);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(driver.GetRcvrData(k)->GetNumPoints(), 0) << k;
+        driver.Disconnect();
+    }
+
+    Receivers(CKIIOFamily::AD9361, {0, 1});
+    EXPECT_TRUE(driver.Receive());
+    ExpectRamp(1, 2, 3, 1.0 / 2048);
+}
+
 TEST_F(IIODataTest, SwitchingToAnotherReceiverGivesItsOwnSamples)
 {
     struct Case {

@@ -260,6 +260,7 @@ TEST_F(IIOParamsTest, ReceiveFrequencyAloneWritesOnlyTheOscillator)
 {
     ConnectFilled(CKIIOFamily::AD9361);
     Requested().xmtrs[0].on = Requested().xmtrs[1].on = false;
+    Requested().rcvrs[2].on = Requested().rcvrs[3].on = false;  // the board serves two
     driver.Receive();
     emulator.ClearLogs();
     Requested().rcvrCenterFreq = 915e6 + 0.5;

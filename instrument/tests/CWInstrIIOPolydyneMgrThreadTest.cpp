@@ -173,6 +173,17 @@ TEST_F(InstrMgrThreadTest, ConnectsReceivesTransmitsAndPostsProgress)
     EXPECT_TRUE(presenter.Errors().empty());
 }
 
+// A receiver that has no block answers none, not an error.
+TEST_F(InstrMgrThreadTest, AReceiverWithoutABlockAnswersNone)
+{
+    RequestBoard();
+    EXPECT_EQ(RcvrData(0), nullptr) << "nothing received yet";
+    bool done = false;
+    thread.GetParam(INSTRMGR_PARAM_ACQUIRE_NOW, 0, done);
+    EXPECT_EQ(RcvrData(0)->GetNumPoints(), 256);
+    EXPECT_EQ(RcvrData(1), nullptr) << "receiver 1 is off";
+}
+
 TEST_F(InstrMgrThreadTest, FailedReceptionReturnsToTheRequesterWithItsTrace)
 {
     RequestBoard();

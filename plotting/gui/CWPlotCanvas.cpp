@@ -26,6 +26,7 @@ bool CWPlotCanvas::TakeFrame()
     if (!newest)
         return false;
     frame = std::move(*newest);
+    ++framesShown;
     shownCursor = -1;
     UpdateCursor(mapFromGlobal(QCursor::pos()));
     update();

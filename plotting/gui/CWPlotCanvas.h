@@ -28,6 +28,8 @@ public:
     // Takes the newest frame from the mailbox, if any; true when one came.
     bool TakeFrame();
     const CWPlotFrame& Frame() const { return frame; }
+    // How many frames the canvas has taken from its owner so far.
+    int FramesShown() const { return framesShown; }
     bool IsDragging() const { return dragging; }
 
     // The rubber band of a drag from start to point (canvas pixels, edges included).
@@ -57,4 +59,5 @@ private:
     QPoint dragStart;
     QPoint dragEnd;
     int shownCursor = -1;
+    int framesShown = 0;
 };

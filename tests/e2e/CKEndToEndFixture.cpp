@@ -1,11 +1,17 @@
 #include "tests/e2e/CKEndToEndFixture.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include <algorithm>
 #include <functional>
 #include <random>
 #include <stdexcept>
+
+#include "plotting/gui/CWPlotCanvas.h"
 
 CKEndToEndFixture::CKEndToEndFixture()
     : previousFolder(std::filesystem::current_path())
@@ -30,14 +36,7 @@ CKEndToEndFixture::CKEndToEndFixture()
 
     StartEmulatorOnOwnAddress();
 
-    factory = CWRovanThreadFactory::Program();
     factory.makeSettingsFileView = [this] { return chooser; };
-    // Until the plot windows' threads are part of the program, stand-ins
-    // take the plots' data and record it.
-    factory.makePlot = [this](CWRovanPlotKind kind, int plotSet, QMdiSubWindow*) {
-        static const char* kNames[] = { "td", "spectrum", "pers", "spgm", "find" };
-        return std::make_unique<CKRecordingThread>(kNames[static_cast<int>(kind)] + std::to_string(plotSet), plotLog);
-    };
 }
 
 CKEndToEndFixture::~CKEndToEndFixture()
@@ -158,11 +157,18 @@ std::vector<int16_t> CKEndToEndFixture::Int16s(const std::string& bytes)
     return values;
 }
 
-int CKEndToEndFixture::PlotEvents(const std::string& prefix) const
+CWPlotHost& CKEndToEndFixture::PlotView(CWRovanPlotKind kind, int plotSet) const
 {
-    const auto events = plotLog.Events();
-    return static_cast<int>(std::count_if(events.begin(), events.end(),
-        [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }));
+    const QString title = QString::fromStdWString(CWRovanPlotKinds::Title(kind, plotSet));
+    for (QMdiSubWindow* view : app->MainWindow()->PlotArea()->subWindowList())
+        if (view->windowTitle() == title)
+            return *static_cast<CWPlotHost*>(view);
+    throw std::runtime_error("no plot window " + title.toStdString());
+}
+
+int CKEndToEndFixture::FramesShown(CWRovanPlotKind kind, int plotSet) const
+{
+    return PlotView(kind, plotSet).Canvas()->FramesShown();
 }
 
 bool CKEndToEndFixture::ErrorRecorded(const std::string& message) const
@@ -175,4 +181,25 @@ void CKEndToEndFixture::ExpectNoErrors()
 {
     for (const CKError& e : presenter.Errors())
         ADD_FAILURE() << e.GetMessageUTF8() << "\n" << e.GetCallStack();
+}
+
+void CKEndToEndFixture::ChooseFromContextMenu(CWRovanPlotKind kind, int plotSet, const QString& item)
+{
+    CWPlotCanvas& canvas = *PlotView(kind, plotSet).Canvas();
+    const CKRect& area = canvas.Frame().ui.plotRect;
+    const QPoint centre((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, centre, canvas.mapToGlobal(centre));
+    QApplication::sendEvent(&canvas, &event);
+    // The newest menu: an earlier one may wait for its deletion still.
+    const QList<QMenu*> menus = canvas.findChildren<QMenu*>();
+    ASSERT_FALSE(menus.empty());
+    QMenu* menu = menus.back();
+    for (QAction* action : menu->actions()) {
+        if (action->text() == item) {
+            action->trigger();
+            menu->close();
+            return;
+        }
+    }
+    FAIL() << "no item " << item.toStdString();
 }

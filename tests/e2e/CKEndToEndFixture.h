@@ -22,6 +22,7 @@
 #include "core/gui/CWTextStatusBar.h"
 #include "instrument/CKInstrADI.h"
 #include "iqfiles/CKIQBinFile.h"
+#include "plotting/gui/CWPlotHost.h"
 #include "tests/emulator/CKIIOEmulator.h"
 
 // The whole program in this process, as its users meet it: the real
@@ -81,8 +82,13 @@ protected:
     void ExpectNoErrors();
     // Whether an error with this message has been recorded.
     bool ErrorRecorded(const std::string& message) const;
-    // How many plot stand-in events start with prefix ("td1 set 1[0]").
-    int PlotEvents(const std::string& prefix) const;
+    // The plot window of this kind and set (1-based) in the main window's
+    // plot area, and how many frames it has shown so far.
+    CWPlotHost& PlotView(CWRovanPlotKind kind, int plotSet) const;
+    int FramesShown(CWRovanPlotKind kind, int plotSet) const;
+    // Chooses the item of this text from the plot window's context menu, as
+    // the user does with the right mouse button over its plot area.
+    void ChooseFromContextMenu(CWRovanPlotKind kind, int plotSet, const QString& item);
 
     // Two minutes, plus the length of a measured run (VH_E2E_SECONDS).
     static int WatchdogSeconds()
@@ -102,8 +108,7 @@ protected:
     // Errors recorded when shutdown began (the program sends later ones to
     // the standard error stream instead of dialogs).
     size_t errorsAtShutdown = 0;
-    CKEventLog plotLog;
     std::shared_ptr<CKScriptedFileChooser> chooser = std::make_shared<CKScriptedFileChooser>();
-    CWRovanThreadFactory factory;
+    CWRovanThreadFactory factory = CWRovanThreadFactory::Program();
     std::unique_ptr<CWRovanApp> app;
 };

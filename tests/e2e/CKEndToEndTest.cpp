@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+
+#include <sys/wait.h>
 
 #include "app/CWRovanUIMgrDialogs.h"
+#include "tests/support_qt/CKScriptedFileDialogs.h"
 
 namespace {
 
@@ -42,6 +46,68 @@ bool ErrorDetailsWritten(const std::filesystem::path& folder)
     return false;
 }
 
+// An .iqbin file as its bytes hold it: version and count, then rate, time
+// and centre frequency in a 32-byte header, 1024 bytes more in version 2,
+// then float32 I and Q.
+struct CKSavedIQ {
+    int32_t count = 0;
+    double rate = 0.0;
+    double centre = 0.0;
+    std::vector<float> iq;
+};
+
+CKSavedIQ ReadIQBin(const std::filesystem::path& file)
+{
+    const std::string bytes = CKTempDir::ReadBytes(file);
+    CKSavedIQ saved;
+    if (bytes.size() < 32)
+        return saved;
+    int32_t version = 0;
+    std::memcpy(&version, bytes.data(), 4);
+    std::memcpy(&saved.count, bytes.data() + 4, 4);
+    std::memcpy(&saved.rate, bytes.data() + 8, 8);
+    std::memcpy(&saved.centre, bytes.data() + 24, 8);
+    const size_t data = version == 2 ? 32 + 1024 : 32;
+    if (saved.count < 0 || bytes.size() != data + 8 * static_cast<size_t>(saved.count))
+        return saved;
+    saved.iq.resize(2 * static_cast<size_t>(saved.count));
+    std::memcpy(saved.iq.data(), bytes.data() + data, bytes.size() - data);
+    return saved;
+}
+
+// Runs a script of this folder with the numpy reference's Python; its exit
+// status and everything it printed.
+std::pair<int, std::string> RunPython(const std::string& script, const std::vector<std::filesystem::path>& args)
+{
+    std::string command = std::string(VH_PYTHON) + " '" + VH_E2E_FOLDER + "/" + script + "'";
+    for (const std::filesystem::path& arg : args)
+        command += " '" + arg.string() + "'";
+    FILE* pipe = popen(("timeout -s KILL 60 " + command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return { -1, "cannot run " + command };
+    std::string output;
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, got);
+    const int status = pclose(pipe);
+    return { WIFEXITED(status) ? WEXITSTATUS(status) : -1, command + "\n" + output };
+}
+
+// Whether iq (interleaved I and Q) equals the interleaved integers times
+// scale, read cyclically from some sample of theirs on.
+bool EqualsScaledFromSomeSample(const std::vector<float>& iq, const std::vector<int16_t>& integers, double scale)
+{
+    for (size_t first = 0; first < integers.size(); first += 2) {
+        size_t i = 0;
+        while (i < iq.size() && std::fabs(iq[i] - integers[(first + i) % integers.size()] * scale) <= 1e-6)
+            ++i;
+        if (i == iq.size())
+            return true;
+    }
+    return false;
+}
+
 std::string Messages(const std::vector<CKError>& errors)
 {
     std::string all;
@@ -55,7 +121,11 @@ std::string Messages(const std::vector<CKError>& errors)
 // exit.
 TEST_F(CKEndToEnd, StartRunStopSaveAndExit)
 {
-    WriteStartupFile(MainScenarioSettings());
+    // A cable from the transmitter to the receiver, which is tuned to
+    // 2.4 GHz with 20 dB of gain.
+    emulator.LoopBack(kRcvrDevice, kXmtrDevice);
+    WriteStartupFile(MainScenarioSettings() + "Instr:Polydyne:Rcvr center freq = 2400000000\r\n"
+        "Instr:Polydyne:0:Rcvr gain dB = 20\r\n");
     StartProgram();
     EXPECT_EQ(app->MainWindow()->frameGeometry(), QRect(30, 40, 700, 600));
 
@@ -83,22 +153,59 @@ TEST_F(CKEndToEnd, StartRunStopSaveAndExit)
     for (size_t i = 0; i < expected.size(); ++i)
         ASSERT_LE(std::abs(written[i] - expected[i]), 1) << i;
 
-    // Blocks keep flowing.
+    // Blocks keep flowing, and the two plot windows shown draw them. The
+    // hidden ones (receiver 1 is off too) draw nothing: their count of
+    // frames keeps what they showed of their empty plots at start-up.
+    const std::vector<std::pair<CWRovanPlotKind, int>> hidden { { CWRovanPlotKind::PersSpec, 1 },
+        { CWRovanPlotKind::Spgm, 1 }, { CWRovanPlotKind::Find, 1 }, { CWRovanPlotKind::TimeDomain, 2 },
+        { CWRovanPlotKind::Spectrum, 2 } };
+    std::vector<int> hiddenSoFar;
+    for (const auto& [kind, set] : hidden)
+        hiddenSoFar.push_back(FramesShown(kind, set));
     const uint64_t readSoFar = emulator.Buffer(kRcvrDevice).samplesRead;
-    const int timeSoFar = PlotEvents("td1 set 1[0]");
-    const int spectrumSoFar = PlotEvents("spectrum1 set 1[0]");
+    const int timeSoFar = FramesShown(CWRovanPlotKind::TimeDomain, 1);
+    const int spectrumSoFar = FramesShown(CWRovanPlotKind::Spectrum, 1);
     EXPECT_TRUE(PumpUntil([&] {
-        return emulator.Buffer(kRcvrDevice).samplesRead >= readSoFar + 3 * kBlock
-            && PlotEvents("td1 set 1[0]") >= timeSoFar + 3 && PlotEvents("spectrum1 set 1[0]") >= spectrumSoFar + 3;
+        return emulator.Buffer(kRcvrDevice).samplesRead >= readSoFar + 5 * kBlock
+            && FramesShown(CWRovanPlotKind::TimeDomain, 1) >= timeSoFar + 5
+            && FramesShown(CWRovanPlotKind::Spectrum, 1) >= spectrumSoFar + 5;
     }));
-    // Receiver 1 is off: its plots get nothing.
-    EXPECT_EQ(PlotEvents("td2 set 1[0]"), 0);
+    for (size_t i = 0; i < hidden.size(); ++i)
+        EXPECT_EQ(FramesShown(hidden[i].first, hidden[i].second), hiddenSoFar[i])
+            << CKUtf8::Encode(CWRovanPlotKinds::Title(hidden[i].first, hidden[i].second));
+
+    // Save IQ Data of the time-domain window: the block holds the board's
+    // integers (the receiver hears the transmitter, from some point of its
+    // cycle on) times 2^-11, the 12-bit converter's step, times full scale
+    // (1 on this board) over the receiver's 20 dB of gain.
+    CKScriptedFileDialogs dialogs;
+    const std::filesystem::path received = work.Path() / "received.iqbin";
+    dialogs.Answer(received.wstring(), 1);
+    ChooseFromContextMenu(CWRovanPlotKind::TimeDomain, 1, "Save IQ Data...");
+    ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(received); }));
+    const CKSavedIQ block = ReadIQBin(received);
+    EXPECT_EQ(block.count, kBlock);
+    EXPECT_EQ(block.rate, 2e6);
+    EXPECT_EQ(block.centre, 2.4e9);
+    ASSERT_EQ(block.iq.size(), 2u * kBlock);
+    EXPECT_TRUE(EqualsScaledFromSomeSample(block.iq, written, std::ldexp(1.0, -11) * 1.0 / 10.0));
+
+    // Save Formatted Data of the spectrum window: its peak is at the tone,
+    // as numpy finds it in the tone file and in the received block.
+    const std::filesystem::path trace = work.Path() / "spectrum.txt";
+    dialogs.Answer(trace.wstring());
+    ChooseFromContextMenu(CWRovanPlotKind::Spectrum, 1, "Save Formatted Data...");
+    ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(trace); }));
+    const auto [status, report] = RunPython("tone_peak.py", { ToneFile(), received, trace });
+    EXPECT_EQ(status, 0) << report;
 
     app->MainWindow()->DoToolbarStop();
     ASSERT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED));
     EXPECT_TRUE(PumpUntil([&] { return emulator.ConnectionsOpen() == 0; }));
     EXPECT_FALSE(emulator.Buffer(kRcvrDevice).open);
     EXPECT_FALSE(emulator.Buffer(kXmtrDevice).open);
+    // The panes are cleared through the main window's queue, soon after.
+    EXPECT_TRUE(PumpUntil([&] { return Pane(0) == " " && Pane(1) == " " && Pane(2) == " " && Pane(3) == " "; }));
     for (int pane = 0; pane < 4; ++pane)
         EXPECT_EQ(Pane(pane), " ") << pane;
 
@@ -237,6 +344,52 @@ TEST_F(CKEndToEnd, HostileStartupSettingsNeitherHangNorCrash)
     app->MainWindow()->DoToolbarStop();
     EXPECT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED, 20s));
     std::printf("%s", Messages(presenter.Errors()).c_str());
+    EXPECT_EQ(Exit(), 0);
+}
+
+// The plot windows' own keys with values no saved file of the program
+// holds: every window shown computes and draws blocks under them, or
+// refuses them, and the program stops and exits.
+TEST_F(CKEndToEnd, HostilePlotSettingsNeitherHangNorCrash)
+{
+    WriteStartupFile(MainScenarioSettings() +
+        "PlotTD1:Xscale min value = nan\r\n"
+        "PlotTD1:Yscale max value = inf\r\n"
+        "PlotTD1:Yscale auto = 0\r\n"
+        "PlotPersSpec1:Visible = 1\r\n"
+        "PlotPersSpec1:Power scale min = nan\r\n"
+        "PlotPersSpec1:Auto freq limits = 0\r\n"
+        "PlotPersSpec1:Freq min = inf\r\n"
+        "PlotPersSpec1:Auto RBW = 0\r\n"
+        "PlotPersSpec1:RBW = -1\r\n"
+        "PlotPersSpec1:Persistence type = 99\r\n"
+        "PlotPersSpec1:Num spectra = 2147483647\r\n"
+        "PlotSpectrum1:Auto num freqs on = 0\r\n"
+        "PlotSpectrum1:Num freqs = 2147483647\r\n"
+        "PlotSpectrum1:Auto freq limits on = 0\r\n"
+        "PlotSpectrum1:Start freq = nan\r\n"
+        "PlotSpectrum1:Auto RBW on = 0\r\n"
+        "PlotSpectrum1:RBW = 1e-300\r\n"
+        "PlotSpectrum1:Auto num avgs on = 0\r\n"
+        "PlotSpectrum1:Num avgs = -5\r\n"
+        "PlotSpectrum1:ACPR on = 1\r\n"
+        "PlotSpectrum1:PiB on = 1\r\n"
+        "PlotSpgm1:Visible = 1\r\n"
+        "PlotSpgm1:Auto time range = 0\r\n"
+        "PlotSpgm1:Time range = 1e300\r\n"
+        "PlotSpgm1:Auto RBW = 0\r\n"
+        "PlotSpgm1:RBW = 1e-300\r\n"
+        "PlotSpgm1:DSP window = 2147483647\r\n"
+        "PlotFind1:Visible = 1\r\n"
+        "PlotFind1:Plot type = -3\r\n");
+    StartProgram();
+    // A window's refusal of its settings is its own error: the run goes on.
+    app->MainWindow()->DoToolbarStart();
+    EXPECT_TRUE(PumpUntil([&] { return emulator.Buffer(kRcvrDevice).samplesRead >= 10 * kBlock; }, 20s));
+    EXPECT_EQ(EngineState(), ENGINE_STATE_RUN);
+    std::printf("%s", Messages(presenter.Errors()).c_str());
+    app->MainWindow()->DoToolbarStop();
+    EXPECT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED, 20s));
     EXPECT_EQ(Exit(), 0);
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -443,6 +444,8 @@ bool CKIIOEmulator::DoReadBuf(uint64_t id, CKIIOStream& stream, const std::vecto
     if (tokens.size() != 3 || !ParseCount(tokens[2], bytes))
         return stream.Write(Reply(-EINVAL));
     std::vector<int> channels;   // client-order positions of the enabled channels
+    std::vector<int16_t> looped;
+    size_t loopedChannels = 1;
     uint64_t first;
     uint32_t mask;
     bool shortRead = false;
@@ -470,7 +473,9 @@ bool CKIIOEmulator::DoReadBuf(uint64_t id, CKIIOStream& stream, const std::vecto
         }
         first = state->info.samplesRead;
         state->info.samplesRead += bytes / (2 * channels.size());
+        looped = LoopedSamples(dev->id, loopedChannels);
     }
+    const uint64_t loopedSamples = looped.size() / loopedChannels;
 
     const uint64_t sampleBytes = 2 * channels.size();
     const uint64_t chunkSamples = std::max<uint64_t>(1, kChunkBytes / sampleBytes);
@@ -485,8 +490,9 @@ bool CKIIOEmulator::DoReadBuf(uint64_t id, CKIIOStream& stream, const std::vecto
         data.resize(samples * channels.size());
         int16_t* out = data.data();
         for (uint64_t s = 0; s < samples; ++s, ++n)
-            for (int c : channels)
-                *out++ = RampValue(c, n);
+            for (size_t i = 0; i < channels.size(); ++i)
+                *out++ = looped.empty() ? RampValue(channels[i], n)
+                                        : looped[n % loopedSamples * loopedChannels + i % loopedChannels];
         std::string header = std::to_string(samples * sampleBytes) + "\n";
         if (firstChunk)
             header += maskText;
@@ -527,6 +533,32 @@ bool CKIIOEmulator::DoWriteBuf(uint64_t id, CKIIOStream& stream, const std::vect
     }
     changed.notify_all();
     return stream.Write(Reply(static_cast<long>(bytes)));
+}
+
+void CKIIOEmulator::LoopBack(const std::string& rxDevice, const std::string& txDevice)
+{
+    std::lock_guard lock(mutex);
+    loopBacks[DeviceId(rxDevice)] = DeviceId(txDevice);
+}
+
+std::vector<int16_t> CKIIOEmulator::LoopedSamples(const std::string& rxDeviceId, size_t& channels) const
+{
+    const auto loop = loopBacks.find(rxDeviceId);
+    if (loop == loopBacks.end())
+        return {};
+    const auto tx = buffers.find(loop->second);
+    std::vector<int16_t> samples;
+    if (tx != buffers.end() && tx->second.info.open && tx->second.info.mask != 0) {
+        channels = static_cast<size_t>(std::popcount(tx->second.info.mask));
+        const std::string& bytes = tx->second.info.written;
+        samples.resize(bytes.size() / (2 * channels) * channels);
+        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    }
+    if (samples.empty()) {
+        channels = 1;
+        samples.push_back(0);
+    }
+    return samples;
 }
 
 void CKIIOEmulator::CloseBuffersOf(uint64_t id)

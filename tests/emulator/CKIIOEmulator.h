@@ -75,6 +75,13 @@ public:
     {
         return static_cast<int16_t>(static_cast<uint16_t>(1000u * static_cast<unsigned>(channel) + n));
     }
+    // From now on rxDevice receives what txDevice transmits, as a cable from
+    // the board's output to its input would carry it: the latest buffer
+    // written to txDevice while that buffer is open, repeated, its sample n
+    // at receive sample n since the receive buffer was opened; the i-th
+    // enabled receive channel reads transmitted channel i modulo the number
+    // transmitted. Zeros while nothing is transmitted.
+    void LoopBack(const std::string& rxDevice, const std::string& txDevice);
 
     // Attribute store; an attribute never written reads "0".
     std::string Attr(const std::string& device, CKIIOAttrKind kind, const std::string& channel,
@@ -137,6 +144,11 @@ private:
     bool DoOpen(uint64_t id, CKIIOStream& stream, const std::vector<std::string>& tokens);
     bool DoReadBuf(uint64_t id, CKIIOStream& stream, const std::vector<std::string>& tokens);
     bool DoWriteBuf(uint64_t id, CKIIOStream& stream, const std::vector<std::string>& tokens);
+    // What a looped-back receive device reads: the transmitted samples,
+    // interleaved over `channels` channels (a single zero while nothing is
+    // transmitted); empty when the device is not looped back. The caller
+    // holds the mutex.
+    std::vector<int16_t> LoopedSamples(const std::string& rxDeviceId, size_t& channels) const;
     // The open buffer of the device token that connection id opened, or
     // null. The caller holds the mutex.
     BufferState* OwnBuffer(uint64_t id, const std::string& token, const CKIIOEmuDevice** device = nullptr);
@@ -160,6 +172,7 @@ private:
     std::vector<CKIIOWrite> writes;
     std::vector<std::string> commands;
     std::vector<Fault> faults;
+    std::map<std::string, std::string> loopBacks;   // receive device id -> transmit device id
     std::map<uint64_t, int> liveFds;              // connection id -> socket
     std::map<uint64_t, std::thread> connectionThreads;
     std::vector<uint64_t> endedConnections;       // their threads are still to be joined

@@ -226,6 +226,16 @@ TEST_F(PlotHost, ShowsTheOwnersFrameWithTheToolbarOfItsMode)
     EXPECT_TRUE(ToolbarAction(ID_PLOT_LOCATION_TOOL)->isChecked());
 }
 
+TEST_F(PlotHost, CountsTheFramesItTakesFromTheOwner)
+{
+    const int before = host->Canvas()->FramesShown();
+    EXPECT_GT(before, 0);
+    EXPECT_FALSE(host->Canvas()->TakeFrame());
+    EXPECT_EQ(host->Canvas()->FramesShown(), before);
+    OnOwner([](TestWindow& w) { w.Repaint(); });
+    ASSERT_TRUE(ProcessEventsUntil([&] { return host->Canvas()->FramesShown() == before + 1; }));
+}
+
 TEST_F(PlotHost, AZoomDragWithTheMouseReachesTheOwner)
 {
     ChooseTool(ID_PLOT_BOTH_ZOOM_TOOL, CWPlot2DToolWndw::kBothZoomTool);

@@ -5,27 +5,35 @@
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QScreen>
 #include <QTest>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
+
+#include "plotting/gui/CWPlotCanvas.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
+// Calls visit with every pixel of the image inside rect.
+template <class Visit>
+void ForEachPixel(const QImage& image, const QRect& rect, Visit visit)
+{
+    const QRect inside = rect.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            visit(image.pixel(x, y));
+}
+
 // How many different colours the image holds inside rect.
 int Colours(const QImage& image, const QRect& rect)
 {
     std::set<QRgb> seen;
-    const QRect inside = rect.intersected(image.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            seen.insert(image.pixel(x, y));
+    ForEachPixel(image, rect, [&](QRgb p) { seen.insert(p); });
     return static_cast<int>(seen.size());
 }
 
@@ -33,37 +41,113 @@ int Colours(const QImage& image, const QRect& rect)
 int DarkPixels(const QImage& image, const QRect& rect)
 {
     int dark = 0;
-    const QRect inside = rect.intersected(image.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            dark += qGray(image.pixel(x, y)) < 96 ? 1 : 0;
+    ForEachPixel(image, rect, [&](QRgb p) { dark += qGray(p) < 96 ? 1 : 0; });
     return dark;
 }
 
-using CKEndToEndWindow = CKEndToEndFixture;
+// Pixels of rect in a colour, not a grey: the plots draw their background,
+// grid, axes and text in greys, their traces and colour maps in colours.
+int ColouredPixels(const QImage& image, const QRect& rect)
+{
+    int coloured = 0;
+    ForEachPixel(image, rect, [&](QRgb p) {
+        const int spread = std::max({ qRed(p), qGreen(p), qBlue(p) }) - std::min({ qRed(p), qGreen(p), qBlue(p) });
+        coloured += spread > 64 ? 1 : 0;
+    });
+    return coloured;
+}
+
+// The four plot windows of receiver 1 the scenario shows.
+const std::vector<CWRovanPlotKind> kShown { CWRovanPlotKind::TimeDomain, CWRovanPlotKind::Spectrum,
+    CWRovanPlotKind::PersSpec, CWRovanPlotKind::Spgm };
+
+class CKEndToEndWindow : public CKEndToEndFixture
+{
+protected:
+    // The plot area of a plot window in the main window's pixels.
+    QRect PlotArea(CWRovanPlotKind kind)
+    {
+        const CWPlotCanvas& canvas = *PlotView(kind, 1).Canvas();
+        const CKRect& r = canvas.Frame().ui.plotRect;
+        const QPoint topLeft = canvas.mapTo(app->MainWindow(), QPoint(r.left, r.top));
+        const qreal ratio = app->MainWindow()->devicePixelRatio();
+        return QRect(topLeft * ratio, QSize(r.right - r.left, r.bottom - r.top) * ratio);
+    }
+
+    // The coloured pixels of each shown plot's area.
+    std::vector<int> PlotColours(const QImage& shot)
+    {
+        std::vector<int> counts;
+        for (CWRovanPlotKind kind : kShown)
+            counts.push_back(ColouredPixels(shot, PlotArea(kind)));
+        return counts;
+    }
+
+    // Every shown plot window visible, drawn at its size and clear of the others.
+    bool Arranged()
+    {
+        for (size_t i = 0; i < kShown.size(); ++i) {
+            const CWPlotHost& view = PlotView(kShown[i], 1);
+            const CWPlotCanvas& canvas = *view.Canvas();
+            if (!view.isVisible() || canvas.Frame().image.size() != canvas.size())
+                return false;
+            for (size_t j = i + 1; j < kShown.size(); ++j)
+                if (view.geometry().intersects(PlotView(kShown[j], 1).geometry()))
+                    return false;
+        }
+        return true;
+    }
+
+    QImage Grab()
+    {
+        return QGuiApplication::primaryScreen()->grabWindow(app->MainWindow()->winId()).toImage();
+    }
+};
 
 TEST_F(CKEndToEndWindow, TheRunningProgramOnTheScreen)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    WriteStartupFile(MainScenarioSettings());
+    // A cable from the transmitter to the receiver: the plots show the tone.
+    emulator.LoopBack("cf-ad9361-lpc", "cf-ad9361-dds-core-lpc");
+    std::string settings = MainScenarioSettings() + "PlotPersSpec1:Visible = 1\r\nPlotSpgm1:Visible = 1\r\n";
+    const std::string rect = "MainWindow:Rect = 40 30 640 730";
+    settings.replace(settings.find(rect), rect.size(), "MainWindow:Rect = 20 20 980 1220");
+    WriteStartupFile(settings);
     StartProgram();
     CWRovanMainWndw& window = *app->MainWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EXPECT_EQ(window.frameGeometry(), QRect(30, 40, 700, 600));
+    EXPECT_EQ(window.frameGeometry(), QRect(20, 20, 1200, 960));
+    // Arranged, the four plot windows lie side by side, each drawn at its size.
+    window.DoToolbarArrangeWindows();
+    ASSERT_TRUE(PumpUntil([&] { return Arranged(); }));
 
-    // The status bar before and during a run.
-    const auto grab = [&] {
-        PumpFor(300ms);
-        return QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage();
-    };
+    // The status bar's panes are blank before the run.
     CWTextStatusBar& statusBar = *window.StatusBar();
     const QRect statusArea(statusBar.mapTo(&window, QPoint(0, 0)), statusBar.size());
-    const QImage idle = grab();
-    ASSERT_EQ(idle.size(), window.size() * window.devicePixelRatio());
+    QImage idle;
+    ASSERT_TRUE(PumpUntil([&] {
+        idle = Grab();
+        return idle.size() == window.size() * window.devicePixelRatio();
+    }));
     const int idleText = DarkPixels(idle, statusArea);
 
+    // While running, every shown plot draws the tone in its plot area: the
+    // colours of its trace or colour map, not only its background and grid.
     ASSERT_TRUE(StartAndWaitForBlocks());
-    const QImage running = grab();
+    for (CWRovanPlotKind kind : kShown) {
+        const int before = FramesShown(kind, 1);
+        ASSERT_TRUE(PumpUntil([&] { return FramesShown(kind, 1) >= before + 3; }))
+            << CKUtf8::Encode(CWRovanPlotKinds::Title(kind, 1));
+    }
+    QImage running;
+    std::vector<int> coloured;
+    PumpUntil([&] {
+        running = Grab();
+        coloured = PlotColours(running);
+        return std::all_of(coloured.begin(), coloured.end(), [](int n) { return n > 100; });
+    });
+    for (size_t i = 0; i < kShown.size(); ++i)
+        EXPECT_GT(coloured[i], 100) << CKUtf8::Encode(CWRovanPlotKinds::Title(kShown[i], 1));
     // "FMCOMMS3", "LAN:..." and "Transmitting" are drawn in the panes.
     EXPECT_GT(DarkPixels(running, statusArea), idleText + 100);
     // The toolbar's icons are drawn.

@@ -165,6 +165,56 @@ TEST(EmulatorCrossCheck, ReadErrorStaysUntilTheBufferIsOpenedAgain)
     iio_context_destroy(context);
 }
 
+// I and Q of each sample a receive buffer of two channels holds.
+std::vector<int16_t> Refill(iio_buffer* buffer, size_t samples)
+{
+    if (iio_buffer_refill(buffer) != static_cast<ssize_t>(samples * 4))
+        return {};
+    const auto* first = static_cast<const int16_t*>(iio_buffer_start(buffer));
+    return std::vector<int16_t>(first, first + samples * 2);
+}
+
+TEST(EmulatorCrossCheck, ALoopedBackReceiverReadsWhatTheTransmitterSends)
+{
+    CKIIOEmulator emulator;
+    emulator.LoopBack("cf-ad9361-lpc", "cf-ad9361-dds-core-lpc");
+    emulator.Start();
+    std::string host = emulator.HostPort();
+    iio_context* context = iio_create_network_context(host.data());
+    ASSERT_NE(context, nullptr);
+    iio_device* rx = iio_context_find_device(context, "cf-ad9361-lpc");
+    iio_device* tx = iio_context_find_device(context, "cf-ad9361-dds-core-lpc");
+    ASSERT_TRUE(rx && tx);
+    for (const char* channel : {"voltage0", "voltage1"}) {
+        iio_channel_enable(iio_device_find_channel(rx, channel, false));
+        iio_channel_enable(iio_device_find_channel(tx, channel, true));
+    }
+
+    // Nothing on air: silence.
+    iio_buffer* received = iio_device_create_buffer(rx, 4, false);
+    ASSERT_NE(received, nullptr);
+    EXPECT_EQ(Refill(received, 4), std::vector<int16_t>(8, 0));
+    iio_buffer_destroy(received);
+
+    // Three samples sent cyclically come back over and over, I and Q in place.
+    iio_buffer* sent = iio_device_create_buffer(tx, 3, true);
+    ASSERT_NE(sent, nullptr);
+    const int16_t waveform[] = {1, -2, 3, -4, 32767, -32768};
+    std::memcpy(iio_buffer_start(sent), waveform, sizeof waveform);
+    ASSERT_EQ(iio_buffer_push(sent), static_cast<ssize_t>(sizeof waveform));
+    received = iio_device_create_buffer(rx, 4, false);
+    ASSERT_NE(received, nullptr);
+    EXPECT_EQ(Refill(received, 4), (std::vector<int16_t>{1, -2, 3, -4, 32767, -32768, 1, -2}));
+    EXPECT_EQ(Refill(received, 4), (std::vector<int16_t>{3, -4, 32767, -32768, 1, -2, 3, -4}));
+
+    // The transmitter stops: silence again.
+    iio_buffer_destroy(sent);
+    ASSERT_TRUE(emulator.WaitBufferClosed("cf-ad9361-dds-core-lpc", 2000));
+    EXPECT_EQ(Refill(received, 4), std::vector<int16_t>(8, 0));
+    iio_buffer_destroy(received);
+    iio_context_destroy(context);
+}
+
 TEST(EmulatorCrossCheck, EndedConnectionsLeaveNoThreadBehind)
 {
     CKIIOEmulator emulator;
