@@ -186,9 +186,6 @@ TEST_F(CKEndToEndMeasures, WholeSystemRun)
     const char* given = std::getenv("VH_E2E_SECONDS");
     const int seconds = given ? std::atoi(given) : 20;
     emulator.SetBoard(CKIIOBoard::Make(CKIIOFamily::AD9081));
-    // The program's own plot threads: nothing of the harness keeps a record
-    // that grows with the run.
-    factory.makePlot = CWRovanThreadFactory::Program().makePlot;
     WriteStartupFile(AllReceiversAllPlots(MainScenarioSettings(kBigBlock)));
     StartProgram();
     app->MainWindow()->DoToolbarArrangeWindows();
