@@ -92,6 +92,8 @@ std::vector<Routine> Routines()
             [&d] { return std::vector<float> { d.sum }; } },
         { "max with index", sizeof(float) * n, [&d] { d.max = CKArrayMath::FindMax(d.x, n, &d.maxIndex); },
             [&d] { return std::vector<float> { d.max, static_cast<float>(d.maxIndex) }; } },
+        { "max magnitude with index", c, [&d] { d.max = CKArrayMath::FindMaxMag(d.z, n, &d.maxIndex); },
+            [&d] { return std::vector<float> { d.max, static_cast<float>(d.maxIndex) }; } },
     };
 }
 

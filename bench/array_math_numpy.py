@@ -41,6 +41,12 @@ def max_with_index():
     return x[i], i
 
 
+def max_magnitude_with_index():
+    np.abs(z, out=fout)
+    i = np.argmax(fout)
+    return fout[i], i
+
+
 cases = {
     "complex multiply": case(lambda: np.multiply(z, w, out=zout)),
     "magnitude": case(lambda: np.abs(z, out=fout)),
@@ -53,4 +59,6 @@ cases = {
     "int16 to float": case(lambda: np.copyto(fout, s, casting="unsafe") or fout),
     "sum": case(lambda: np.sum(x, dtype=np.float64), lambda: np.array([np.sum(x, dtype=np.float64)], np.float32)),
     "max with index": case(max_with_index, lambda: np.array(max_with_index(), np.float32)),
+    "max magnitude with index": case(max_magnitude_with_index,
+                                     lambda: np.array(max_magnitude_with_index(), np.float32)),
 }

@@ -599,28 +599,52 @@ CK_VECTOR_CLONES T Extreme(const T* data, int n, int* index)
     return best;
 }
 
-// The same over a value computed from each element.
-template <class T, class F>
-CK_VECTOR_CLONES float LargestOf(const T* data, int n, int* index, F value)
+// The largest of best and v[0 .. n - 1] in independent lanes; NaN never wins.
+inline float LargestInLanes(const float* v, int n, float best)
 {
     constexpr int lanes = 16;
     float lane[lanes];
     for (float& l : lane)
-        l = -std::numeric_limits<float>::infinity();
+        l = best;
     int i = 0;
     for (; i + lanes <= n; i += lanes)
-        for (int j = 0; j < lanes; ++j) {
-            const float v = value(data[i + j]);
-            lane[j] = v > lane[j] ? v : lane[j];
-        }
-    float best = -std::numeric_limits<float>::infinity();
+        for (int j = 0; j < lanes; ++j)
+            lane[j] = v[i + j] > lane[j] ? v[i + j] : lane[j];
     for (float l : lane)
         best = l > best ? l : best;
-    for (; i < n; ++i) {
-        const float v = value(data[i]);
-        best = v > best ? v : best;
+    for (; i < n; ++i)
+        best = v[i] > best ? v[i] : best;
+    return best;
+}
+
+// The same as Extreme over a value computed from each element. The values
+// are computed a block at a time into a buffer on the stack, a plain loop
+// that vectorises (computed inside the lanes of the search, a magnitude's
+// square root stays scalar), then the block is searched; the second pass
+// computes blocks again until it meets the first element equal to the result.
+template <class T, class F>
+CK_VECTOR_CLONES float LargestOf(const T* data, int n, int* index, F value)
+{
+    constexpr int block = 1024;
+    float values[block];
+    const auto compute = [&](int from, int count) {
+        for (int j = 0; j < count; ++j)
+            values[j] = value(data[from + j]);
+    };
+    float best = -std::numeric_limits<float>::infinity();
+    for (int from = 0; from < n; from += block) {
+        const int count = std::min(block, n - from);
+        compute(from, count);
+        best = LargestInLanes(values, count, best);
     }
-    int at = FirstEqual(n, [&](int i) { return value(data[i]) == best; });
+    int at = n;
+    for (int from = 0; from < n && at == n; from += block) {
+        const int count = std::min(block, n - from);
+        compute(from, count);
+        const int found = FirstEqual(count, [&](int i) { return values[i] == best; });
+        if (found < count)
+            at = from + found;
+    }
     if (at == n) {
         at = 0;
         best = value(data[0]);
@@ -1108,7 +1132,7 @@ float CKArrayMath::FindMaxMag(const CKComplex* data, int n, int* index)
     RequireInput(data, where);
     RequireCount(n, where);
     RequireScratch(n, maxFloats, allocFloat, where);
-    return LargestOf(data, n, index, MagnitudeOf);
+    return LargestOf(data, n, index, [](const CKComplex& z) { return MagnitudeOf(z); });
 }
 
 float CKArrayMath::FindMaxAbs(const float* data, int n)

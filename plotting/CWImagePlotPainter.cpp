@@ -35,7 +35,7 @@ CWImagePlotPainter::CWImagePlotPainter()
     font.setPixelSize(12);
     font.setWeight(QFont::Normal);
     font.setStyleStrategy(QFont::NoAntialias);
-    metrics = QFontMetrics(font);
+    metrics = CWTextMetrics(font);
 }
 
 void CWImagePlotPainter::FreqAxis(CWImagePlotLayout& layout, const CKRect& plot, const CKRect& axisRect,

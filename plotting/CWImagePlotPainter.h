@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QFont>
-#include <QFontMetrics>
+#include "plotting/CWTextMetrics.h"
 #include <QLine>
 #include <QRgb>
 
@@ -30,7 +30,7 @@ public:
     CWImagePlotPainter();
 
     const QFont& Font() const { return font; }
-    const QFontMetrics& Metrics() const { return metrics; }
+    const CWTextMetrics& Metrics() const { return metrics; }
 
     // The frequency axis under the plot from start to stop (absolute Hz):
     // the caption at the bottom of axisRect, a label every t tenths of the
@@ -57,5 +57,5 @@ public:
 
 private:
     QFont font;
-    QFontMetrics metrics;
+    CWTextMetrics metrics;
 };

@@ -279,7 +279,7 @@ CWPlot2D::CWPlot2D()
         font->setWeight(QFont::Normal);
         font->setStyleStrategy(QFont::NoAntialias);
     }
-    horzMetrics = QFontMetrics(horzFont);
+    horzMetrics = CWTextMetrics(horzFont);
     std::fill(std::begin(linesOn), std::end(linesOn), true);
     std::fill(std::begin(symbolsOn), std::end(symbolsOn), false);
     std::fill(std::begin(barsOn), std::end(barsOn), false);
@@ -1162,7 +1162,7 @@ std::vector<CWPlotText> CWPlot2D::LayoutLegend() const
         if (datasetLabel[i].empty())
             continue;
         texts.push_back({datasetLabel[i], x, y, CWPlotText::kRight, CWPlotText::kBaseline, datasetColor[i], false});
-        x -= horzMetrics.horizontalAdvance(QString::fromStdWString(datasetLabel[i])) + 5;
+        x -= horzMetrics.Advance(QString::fromStdWString(datasetLabel[i])) + 5;
     }
     return texts;
 }

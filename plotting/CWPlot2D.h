@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QFont>
-#include <QFontMetrics>
 #include <QPoint>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "plotting/CKAxisScale.h"
 #include "plotting/CWBackgroundBlockList.h"
 #include "plotting/CWPlotText.h"
+#include "plotting/CWTextMetrics.h"
 
 class CKOutputFile;
 class QPainter;
@@ -144,7 +144,7 @@ public:
     // The plot's fonts and their metrics (cached).
     const QFont& HorzFont() const { return horzFont; }
     const QFont& VertFont() const { return vertFont; }
-    const QFontMetrics& HorzFontMetrics() const { return horzMetrics; }
+    const CWTextMetrics& HorzFontMetrics() const { return horzMetrics; }
 
     // Draws a text of a layout list in its palette colour, transparent.
     void DrawPlotText(QPainter& painter, const CWPlotText& text) const;
@@ -241,7 +241,7 @@ private:
 
     QFont horzFont;
     QFont vertFont;
-    QFontMetrics horzMetrics;
+    CWTextMetrics horzMetrics;
 
     int tempArraySize = 0;
     std::vector<double> tempX;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QFont>
-#include <QFontMetrics>
 #include <QPoint>
 
 #include <memory>
@@ -112,5 +111,5 @@ private:
     void OpenLimitsDialog();
     void SaveFormattedData(const CWPlotInput& command);
 
-    QFontMetrics markerMetrics;
+    CWTextMetrics markerMetrics;
 };

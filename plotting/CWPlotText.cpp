@@ -1,14 +1,15 @@
 #include "plotting/CWPlotText.h"
 
 #include <QFont>
-#include <QFontMetrics>
 #include <QPainter>
 #include <QString>
 
-void CWPlotText::Draw(QPainter& painter, const QFont& font, const QFontMetrics& metrics) const
+#include "plotting/CWTextMetrics.h"
+
+void CWPlotText::Draw(QPainter& painter, const QFont& font, const CWTextMetrics& metrics) const
 {
     const QString qtext = QString::fromStdWString(text);
-    const int advance = metrics.horizontalAdvance(qtext);
+    const int advance = metrics.Advance(qtext);
     // The start of the baseline, relative to the reference point.
     int dx = 0;
     if (hAlign == kCenter)

@@ -4,7 +4,7 @@
 
 class QPainter;
 class QFont;
-class QFontMetrics;
+class CWTextMetrics;
 
 // One text of a plot as it is laid out: the text, its reference point, how
 // the text sits on that point and its palette colour. Painters build lists
@@ -26,6 +26,6 @@ struct CWPlotText
     bool operator==(const CWPlotText& other) const = default;
 
     // Draws the text in the painter's current pen, background mode and
-    // background, with the given font and its metrics.
-    void Draw(QPainter& painter, const QFont& font, const QFontMetrics& metrics) const;
+    // background, with the given font, placed by the given metrics.
+    void Draw(QPainter& painter, const QFont& font, const CWTextMetrics& metrics) const;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -254,6 +255,48 @@ TEST(CKArrayMath, ExtremesGiveTheFirstIndex)
     const float withNaN[] = { nan, 1, 4, nan };
     EXPECT_EQ(M::FindMax(withNaN, 4, &at), 4.0f);
     EXPECT_EQ(at, 2);
+}
+
+// The magnitudes are searched in blocks: ties and NaN across block borders
+// keep the first index of the largest magnitude, and nothing but NaN gives
+// index 0.
+TEST(CKArrayMath, MaxMagnitudeFirstIndexAcrossBlocks)
+{
+    struct Case {
+        int n;
+        std::vector<int> peaks;  // positions holding the largest magnitude
+        std::vector<int> nans;
+        bool allNaN;
+    };
+    const Case cases[] = {
+        { 1, { 0 }, {}, false },
+        { 17, { 16 }, { 3 }, false },
+        { 3000, { 2999, 5 }, { 0, 1023, 1024 }, false },
+        { 3000, { 1024, 2048 }, { 1023 }, false },
+        { 1025, { 1023, 1024 }, {}, false },
+        { 2050, {}, {}, true },
+    };
+    for (const Case& c : cases) {
+        std::vector<CKComplex> z(c.n);
+        for (int i = 0; i < c.n; ++i)
+            z[i] = CKComplex(0.25f * static_cast<float>(i % 7), -0.5f);
+        for (int p : c.peaks)
+            z[p] = CKComplex(-6.0f, 8.0f);
+        for (int p : c.nans)
+            z[p] = CKComplex(nan, 1.0f);
+        if (c.allNaN)
+            for (CKComplex& v : z)
+                v = CKComplex(1.0f, nan);
+        int at = -1;
+        const float largest = M::FindMaxMag(z.data(), c.n, &at);
+        if (c.allNaN) {
+            EXPECT_TRUE(std::isnan(largest));
+            EXPECT_EQ(at, 0);
+            continue;
+        }
+        EXPECT_EQ(largest, 10.0f) << c.n;
+        EXPECT_EQ(at, *std::min_element(c.peaks.begin(), c.peaks.end())) << c.n;
+    }
 }
 
 TEST(CKArrayMath, IndicesAreExactAbove2To24)

@@ -605,11 +605,6 @@ CKIIOBoard CKIIOEmulator::Board() const
     return board;
 }
 
-int16_t CKIIOEmulator::RampValue(int channel, uint64_t n)
-{
-    return static_cast<int16_t>(static_cast<uint16_t>(1000u * static_cast<unsigned>(channel) + n));
-}
-
 std::string CKIIOEmulator::AttrKey(const std::string& deviceId, CKIIOAttrKind kind, const std::string& channel,
                                    const std::string& attr)
 {

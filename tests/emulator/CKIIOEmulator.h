@@ -70,7 +70,11 @@ public:
 
     // Receive samples: channel c (its position in client order) at sample
     // index n since the buffer was opened reads (int16)(1000 * c + n).
-    static int16_t RampValue(int channel, uint64_t n);
+    // Inline: the emulator makes every receive sample with it.
+    static int16_t RampValue(int channel, uint64_t n)
+    {
+        return static_cast<int16_t>(static_cast<uint16_t>(1000u * static_cast<unsigned>(channel) + n));
+    }
     // From now on rxDevice receives what txDevice transmits, as a cable from
     // the board's output to its input would carry it: the latest buffer
     // written to txDevice while that buffer is open, repeated, its sample n

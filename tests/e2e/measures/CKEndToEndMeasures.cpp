@@ -1,20 +1,33 @@
-// Whole-system figures of the program running against the board emulator:
-// cycles per second, the GUI event loop's lateness, resident memory over the
-// run and CPU time per cycle. The emulator runs in the same process, so the
-// CPU time includes its share of serving the blocks.
+// Whole-system figures of the program running against the board emulator,
+// four receivers of 2^16 samples each and the plot windows at the sizes the
+// arrange command gives twenty of them: the cycles per second with every
+// plot visible against the slowest plot's rate when it is the only one
+// visible (both in the same run, the windows keeping their size), the GUI
+// event loop's lateness, resident memory over the run and CPU time per
+// cycle. The emulator runs in the same process, so the CPU time includes its
+// share of serving the blocks.
 
 #include "tests/e2e/CKEndToEndFixture.h"
 
+#include <QEventLoop>
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include <sys/resource.h>
 #include <unistd.h>
+
+#include "app/CWRovanPlotKinds.h"
+#include "app/CWRovanThreadRegistry.h"
+#include "plotting/gui/CWPlotCanvas.h"
+#include "plotting/gui/CWPlotHost.h"
 
 namespace {
 
@@ -22,6 +35,11 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kBigBlock = 1 << 16;
+constexpr int kReceivers = 4;
+// Each phase in which one plot is visible alone: a pause for the change to
+// take hold, then the counted time.
+constexpr auto kAloneSettle = 1s;
+constexpr auto kAloneCounted = 4s;
 
 // How late a 5 ms timer on the GUI thread fires, every time it fires.
 class CKLatenessRecorder
@@ -69,52 +87,144 @@ double CpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// The machine's load averages over 1, 5 and 15 minutes.
+std::array<double, 3> LoadAverages()
+{
+    std::ifstream loadavg("/proc/loadavg");
+    std::array<double, 3> load {};
+    loadavg >> load[0] >> load[1] >> load[2];
+    return load;
+}
+
+// Runs the GUI thread's event loop as the program does (it sleeps while
+// nothing is due, unlike a polling pump) until done() or the limit, looking
+// at done() every 20 ms.
+bool RunEventLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    const auto deadline = Clock::now() + limit;
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (done() || Clock::now() > deadline)
+            loop.quit();
+    });
+    look.start(20);
+    loop.exec();
+    return done();
+}
+
 // An AD9081 board (four receive paths), receive only (the tone's rate is
 // one of the AD9361's), all four receivers on with 2^16 samples each, every
-// plot window of every set shown.
+// plot window of every set shown, the main window the size of a laptop's
+// screen (the rectangle is top, left, bottom, right) so that the arranged
+// plots are about 320 x 150.
 std::string AllReceiversAllPlots(const std::string& mainSettings)
 {
     std::string settings = mainSettings;
     settings.replace(settings.find("Model = 12"), 10, "Model = 9");
+    const std::string smallWindow = "MainWindow:Rect = 40 30 640 730";
+    settings.replace(settings.find(smallWindow), smallWindow.size(), "MainWindow:Rect = 0 0 768 1366");
     const std::string xmtrOn = "Instr:Polydyne:0:Xmtr on = 1\r\n";
     settings.erase(settings.find(xmtrOn), xmtrOn.size());
-    for (int k = 1; k < 4; ++k)
+    for (int k = 1; k < kReceivers; ++k)
         settings += "Instr:Polydyne:" + std::to_string(k) + ":Rcvr on = 1\r\n";
-    for (int set = 1; set <= 4; ++set)
+    for (int set = 1; set <= kRovanNumPlotSets; ++set)
         for (const char* kind : { "PlotTD", "PlotSpectrum", "PlotPersSpec", "PlotSpgm", "PlotFind" })
             settings += kind + std::to_string(set) + ":Visible = 1\r\n";
     return settings;
 }
 
-using CKEndToEndMeasures = CKEndToEndFixture;
+class CKEndToEndMeasures : public CKEndToEndFixture
+{
+protected:
+    // Cycles the engine has run: each one reads one buffer holding a block of
+    // every receiver.
+    uint64_t Cycles() { return emulator.Buffer("axi-ad9081-rx-hpc").samplesRead / (kReceivers * kBigBlock); }
 
-// VH_E2E_SECONDS sets the length of the run (20 s unless given); the soak
-// runs ten minutes.
+    // Shows the plots for which shown(kind, set index) holds and hides the
+    // others, as the Active Windows dialog does: a waiting visibility set to
+    // each plot thread, made from a task while the GUI thread runs its loop.
+    // The windows keep their place and size.
+    void ShowPlots(const std::function<bool(CWRovanPlotKind, int)>& shown)
+    {
+        const CWRovanThreadRegistry& registry = app->Registry();
+        auto done = std::async(std::launch::async, [&] {
+            registry.ForEachPlotBySet(CWRovanPlotKinds::kLayoutOrder,
+                [&](CWRovanPlotKind kind, int set, CWUIThread* thread) {
+                    thread->SetParam(CWRovanPlotKinds::Info(kind).visibleParam, shown(kind, set));
+                });
+        });
+        ASSERT_TRUE(RunEventLoopUntil([&] { return done.wait_for(0s) == std::future_status::ready; }, 20s));
+        done.get();
+    }
+
+    // Cycles per second over the given time, the GUI thread running its loop.
+    double CyclesPerSecondOver(std::chrono::milliseconds counted)
+    {
+        RunEventLoopUntil([] { return false; }, kAloneSettle);
+        const uint64_t before = Cycles();
+        const auto start = Clock::now();
+        RunEventLoopUntil([] { return false; }, counted);
+        return (Cycles() - before) / std::chrono::duration<double>(Clock::now() - start).count();
+    }
+
+    // The canvas size of the first visible plot window.
+    QSize ArrangedCanvasSize() const
+    {
+        for (CWPlotHost* host : app->MainWindow()->findChildren<CWPlotHost*>())
+            if (host->isVisible())
+                return host->Canvas()->size();
+        return {};
+    }
+};
+
+// VH_E2E_SECONDS sets the length of the run with every plot visible (20 s
+// unless given); the soak runs ten minutes. Before it, each plot kind of
+// set 1 is shown alone for a few seconds, then none.
 TEST_F(CKEndToEndMeasures, WholeSystemRun)
 {
     const char* given = std::getenv("VH_E2E_SECONDS");
     const int seconds = given ? std::atoi(given) : 20;
     emulator.SetBoard(CKIIOBoard::Make(CKIIOFamily::AD9081));
-    // The program's own plot threads: nothing of the harness keeps a record
-    // that grows with the run.
-    factory.makePlot = CWRovanThreadFactory::Program().makePlot;
     WriteStartupFile(AllReceiversAllPlots(MainScenarioSettings(kBigBlock)));
     StartProgram();
     app->MainWindow()->DoToolbarArrangeWindows();
     app->MainWindow()->DoToolbarStart();
-    const auto cycles = [this] { return emulator.Buffer("axi-ad9081-rx-hpc").samplesRead / kBigBlock; };
-    ASSERT_TRUE(PumpUntil([&] { return cycles() >= 3; }, 30s))
-        << emulator.Buffer("axi-ad9081-rx-hpc").samplesRead << " "
-        << (presenter.Errors().empty() ? "" : presenter.Errors()[0].GetMessageUTF8() + presenter.Errors()[0].GetCallStack());
+    ASSERT_TRUE(RunEventLoopUntil([&] { return Cycles() >= 3 || !presenter.Errors().empty(); }, 30s));
+    ExpectNoErrors();
+    ASSERT_GE(Cycles(), 3u);
+    const QSize canvas = ArrangedCanvasSize();
+    const std::array<double, 3> loadAtStart = LoadAverages();
+    std::printf("Load average at the start %.2f %.2f %.2f\n", loadAtStart[0], loadAtStart[1], loadAtStart[2]);
 
+    // The rate each plot allows when it is the only one visible.
+    struct Alone {
+        const char* name;
+        CWRovanPlotKind kind;
+        double rate;
+    };
+    std::vector<Alone> alone { { "time domain", CWRovanPlotKind::TimeDomain, 0 },
+        { "spectrum", CWRovanPlotKind::Spectrum, 0 }, { "persistence", CWRovanPlotKind::PersSpec, 0 },
+        { "spectrogram", CWRovanPlotKind::Spgm, 0 }, { "find signal", CWRovanPlotKind::Find, 0 } };
+    for (Alone& plot : alone) {
+        ShowPlots([&](CWRovanPlotKind kind, int set) { return kind == plot.kind && set == 0; });
+        plot.rate = CyclesPerSecondOver(kAloneCounted);
+    }
+    ShowPlots([](CWRovanPlotKind, int) { return false; });
+    const double noPlot = CyclesPerSecondOver(kAloneCounted);
+    const Alone& slowest
+        = *std::min_element(alone.begin(), alone.end(), [](const Alone& a, const Alone& b) { return a.rate < b.rate; });
+
+    ShowPlots([](CWRovanPlotKind, int) { return true; });
+    RunEventLoopUntil([] { return false; }, kAloneSettle);
     CKLatenessRecorder lateness;
     const auto start = Clock::now();
-    const uint64_t cyclesAtStart = cycles();
+    const uint64_t cyclesAtStart = Cycles();
     const double cpuAtStart = CpuSeconds();
     const auto settled = start + std::min(std::chrono::seconds(60), std::chrono::seconds(seconds) / 4);
     double residentSettled = 0.0;
     double residentPeak = 0.0;
-    PumpUntil([&] {
+    RunEventLoopUntil([&] {
         const auto now = Clock::now();
         // The emulator's command log would grow with every block.
         emulator.ClearLogs();
@@ -124,22 +234,39 @@ TEST_F(CKEndToEndMeasures, WholeSystemRun)
         return now >= start + std::chrono::seconds(seconds);
     }, std::chrono::seconds(seconds + 5));
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    const uint64_t ran = cycles() - cyclesAtStart;
+    const uint64_t ran = Cycles() - cyclesAtStart;
     const double cpu = CpuSeconds() - cpuAtStart;
     const double residentEnd = ResidentMiB();
+    const std::array<double, 3> loadAtEnd = LoadAverages();
 
     app->MainWindow()->DoToolbarStop();
     EXPECT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED, 20s));
     EXPECT_EQ(Exit(), 0);
     ExpectNoErrors();
 
+    const double all = ran / elapsed;
+    const double cpuPerCycle = cpu / std::max<uint64_t>(ran, 1);
+    const double ratio = all / slowest.rate;
+    // The run cannot beat its work spread over every core: at the slowest
+    // plot's rate it would need rate x CPU per cycle cores. On a shared
+    // machine (see the load averages) it has fewer.
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const double busy = cpu / elapsed;
+    const double ceiling = std::min(1.0, cores / (slowest.rate * cpuPerCycle));
     const double growth = (residentEnd - residentSettled) / residentSettled;
-    std::printf("4 receivers x 2^16, %.0f s: %.2f cycles/s, CPU %.1f ms per cycle\n", elapsed, ran / elapsed,
-        1000.0 * cpu / std::max<uint64_t>(ran, 1));
+    std::printf("4 receivers x 2^16, plots %d x %d, cycles per second:\n", canvas.width(), canvas.height());
+    for (const Alone& plot : alone)
+        std::printf("  %-12s alone %8.2f\n", plot.name, plot.rate);
+    std::printf("  no plot visible    %8.2f\n", noPlot);
+    std::printf("  all 20 visible     %8.2f  (%.0f s)\n", all, elapsed);
+    std::printf("ratio all 20 / slowest alone (%s) %.2f, target >= 0.8\n", slowest.name, ratio);
+    std::printf("CPU %.1f ms per cycle (%.2f cores busy)\n", 1000.0 * cpuPerCycle, busy);
+    std::printf("the ratio cannot exceed %.2f on %u idle cores\n", ceiling, cores);
     std::printf("GUI event loop lateness: p99 %.1f ms, max %.1f ms\n", lateness.Percentile(0.99),
         lateness.Percentile(1.0));
     std::printf("Resident memory: %.1f MiB settled, %.1f MiB at the end (%+.1f %%), peak %.1f MiB\n", residentSettled,
         residentEnd, 100.0 * growth, residentPeak);
+    std::printf("Load average at the end %.2f %.2f %.2f\n", loadAtEnd[0], loadAtEnd[1], loadAtEnd[2]);
     EXPECT_GT(ran, 0u);
     // The targets hold for the soak; a short run only reports its figures.
     if (seconds >= 600) {
