@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/CWRovanEngineThread.h"
+#include "bench/support/CKBenchStats.h"
 #include "core/CKUtf8.h"
 #include "core/CWUIThread.h"
 #include "instrument/CKInstrIIOPolydyne.h"
@@ -187,12 +188,6 @@ void BM_EngineCycles(benchmark::State& state)
         bareTimes.push_back(Seconds(t1, t2) / kCycles);
         state.SetIterationTime(engineTimes.back());
     }
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 BENCHMARK(BM_EngineCycles)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(101);

@@ -27,6 +27,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/support/CKBenchStats.h"
 #include "plotting/CWPlot2D.h"
 
 namespace {
@@ -125,12 +126,6 @@ void TraceLines(benchmark::State& state, Scene* scene, Rounds* result)
         result->reference.push_back(theirs);
         result->ratios.push_back(theirs / mine);
     }
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace

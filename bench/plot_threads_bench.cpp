@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/CKBenchStats.h"
 #include "core/CKCArrayTD.h"
 #include "plotting/CWPlotInbox.h"
 #include "plotting/CWUIPlotCorrThread.h"
@@ -114,12 +115,6 @@ double SecondsPer(int calls, const std::function<void()>& work, const std::funct
         work();
     settle();
     return std::chrono::duration<double>(Clock::now() - start).count() / calls;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace

@@ -25,9 +25,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/CKBenchStats.h"
+#include "bench/support/CKLatestFrameView.h"
 #include "core/CKArrayMath.h"
 #include "plotting/CWPlotCTDWndw.h"
-#include "plotting/IPlotView.h"
 
 namespace {
 
@@ -43,28 +44,6 @@ struct Size {
     int height;
 };
 constexpr Size kSizes[] = { { 320, 150 }, { 1760, 1000 } };
-
-// Keeps the last frame, as the view's mailbox does until the GUI draws it:
-// the next render then paints into an image of its own.
-class KeepingView : public IPlotView
-{
-public:
-    void PublishFrame(CWPlotFrame frame) override { last = std::move(frame); }
-    void SetVisible(bool) override { }
-    void SetGeometry(const CKRect&) override { }
-    void SetBounds(const CKRect&) override { }
-    void SetToolbarShown(bool) override { }
-    void Raise() override { }
-    void OpenDialog(int, std::any) override { }
-    void AskFileName(int, CWFileDialogRequest) override { }
-    void ShowValuePopup(const CWValuePopupState&) override { }
-    void HideValuePopup() override { }
-    void Print(QPicture, QSize) override { }
-    void CopyToClipboard(QPicture, QSize) override { }
-    void Dispose() override { }
-
-    CWPlotFrame last;
-};
 
 // A received block: a 1.2 MHz tone in noise, 12 dB above it.
 std::unique_ptr<CKCArrayTD> ReceivedBlock()
@@ -146,7 +125,7 @@ struct Case {
 
 void BlockToFrame(benchmark::State& state, Case* c)
 {
-    auto view = std::make_shared<KeepingView>();
+    auto view = std::make_shared<CKLatestFrameView>();
     CWPlotCTDWndw window;
     window.SetIQNames(true);
     window.Create(view, { 0, 0, c->size.width, c->size.height });
@@ -177,12 +156,6 @@ void BlockToFrame(benchmark::State& state, Case* c)
         c->rounds.reference.push_back(least);
         c->rounds.ratios.push_back(mine / least);
     }
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace

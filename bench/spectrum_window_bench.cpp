@@ -20,12 +20,13 @@
 #include <random>
 #include <vector>
 
+#include "bench/support/CKBenchStats.h"
+#include "bench/support/CKLatestFrameView.h"
 #include "core/CKCArrayTD.h"
 #include "dsp/CKCZT.h"
 #include "dsp/CKComplexBuffer.h"
 #include "dsp/CKFFTPlanCache.h"
 #include "plotting/CWPlotSAWndw.h"
-#include "plotting/IPlotView.h"
 
 namespace {
 
@@ -33,27 +34,6 @@ constexpr double kSampleRate = 10e6;
 constexpr double kSpan = 8e6;
 constexpr int kCanvasWidth = 400;
 constexpr int kCanvasHeight = 300;
-
-// Keeps the latest frame, as the view's mailbox does.
-class LatestFrameView : public IPlotView
-{
-public:
-    void PublishFrame(CWPlotFrame newFrame) override { frame = std::move(newFrame); }
-    void SetVisible(bool) override { }
-    void SetGeometry(const CKRect&) override { }
-    void SetBounds(const CKRect&) override { }
-    void SetToolbarShown(bool) override { }
-    void Raise() override { }
-    void OpenDialog(int, std::any) override { }
-    void AskFileName(int, CWFileDialogRequest) override { }
-    void ShowValuePopup(const CWValuePopupState&) override { }
-    void HideValuePopup() override { }
-    void Print(QPicture, QSize) override { }
-    void CopyToClipboard(QPicture, QSize) override { }
-    void Dispose() override { }
-
-    CWPlotFrame frame;
-};
 
 // Noise with a few tones at 2.4 GHz.
 std::unique_ptr<CKCArrayTD> Block(int n)
@@ -73,7 +53,7 @@ std::unique_ptr<CKCArrayTD> Block(int n)
     return block;
 }
 
-std::unique_ptr<CWPlotSAWndw> MakeWindow(const std::shared_ptr<LatestFrameView>& view)
+std::unique_ptr<CWPlotSAWndw> MakeWindow(const std::shared_ptr<CKLatestFrameView>& view)
 {
     auto window = std::make_unique<CWPlotSAWndw>(L"Spectrum 1");
     window->Create(view, { 0, 0, kCanvasWidth, kCanvasHeight });
@@ -111,7 +91,7 @@ class Window
 public:
     explicit Window(int n)
         : block(Block(n))
-        , view(std::make_shared<LatestFrameView>())
+        , view(std::make_shared<CKLatestFrameView>())
         , window(MakeWindow(view))
     {
     }
@@ -146,7 +126,7 @@ public:
 
 private:
     std::unique_ptr<CKCArrayTD> block;
-    std::shared_ptr<LatestFrameView> view;
+    std::shared_ptr<CKLatestFrameView> view;
     std::unique_ptr<CWPlotSAWndw> window;
 };
 
@@ -190,12 +170,6 @@ private:
     fftwf_plan forward;
     fftwf_plan inverse;
 };
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 } // namespace
 

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "bench/support/CKBenchStats.h"
+
 namespace {
 
 double Seconds(CKComparison::Clock clock)
@@ -27,15 +29,6 @@ template <class Batch> int BatchCalls(const Batch& batch)
     for (int i = 0; i < 2 || seconds * (i + 1) < 2 * kBatchSeconds; i++)
         seconds = std::min(seconds, batch(1));
     return std::max(1, static_cast<int>(std::ceil(kBatchSeconds / std::max(seconds, 1e-9))));
-}
-
-double Quantile(std::vector<double> values, double q)
-{
-    std::sort(values.begin(), values.end());
-    const double position = q * (values.size() - 1);
-    const auto below = static_cast<std::size_t>(position);
-    const std::size_t above = std::min(below + 1, values.size() - 1);
-    return values[below] + (position - below) * (values[above] - values[below]);
 }
 
 // Both empty: work without an output to compare (a memory copy).
