@@ -230,11 +230,12 @@ bool HasArray(const std::vector<float>& f, const std::vector<double>& d, int typ
     return type == CWPlot2D::kDoubleData ? d.size() >= n && n > 0 : f.size() >= n && n > 0;
 }
 
-// The smallest and largest finite values of count values (+inf and -inf
-// when there are none). Lane by lane without branches, so that the compiler
-// vectorises the pass over a large block.
-template <class T>
-void FiniteExtremes(const T* values, int count, double& min, double& max)
+// The smallest of low(v) and the largest of high(v) over count values v
+// (+inf and -inf when count is 0). Lane by lane without branches, so that
+// the compiler vectorises the pass over a large block; low and high must
+// not give NaN.
+template <class T, class Low, class High>
+void LaneExtremes(const T* values, int count, Low low, High high, double& min, double& max)
 {
     constexpr int kLanes = 64 / sizeof(T);
     constexpr T kInf = std::numeric_limits<T>::infinity();
@@ -246,22 +247,30 @@ void FiniteExtremes(const T* values, int count, double& min, double& max)
     for (; k + kLanes <= count; k += kLanes) {
         for (int j = 0; j < kLanes; ++j) {
             const T v = values[k + j];
-            const bool finite = v - v == 0; // false for infinities and NaN
-            const T low = finite ? v : kInf;
-            const T high = finite ? v : -kInf;
-            lo[j] = low < lo[j] ? low : lo[j];
-            hi[j] = high > hi[j] ? high : hi[j];
+            const T l = low(v);
+            const T h = high(v);
+            lo[j] = l < lo[j] ? l : lo[j];
+            hi[j] = h > hi[j] ? h : hi[j];
         }
     }
     for (; k < count; ++k) {
-        const T v = values[k];
-        if (v - v == 0) {
-            lo[0] = std::min(lo[0], v);
-            hi[0] = std::max(hi[0], v);
-        }
+        lo[0] = std::min(lo[0], low(values[k]));
+        hi[0] = std::max(hi[0], high(values[k]));
     }
     min = *std::min_element(lo, lo + kLanes);
     max = *std::max_element(hi, hi + kLanes);
+}
+
+// The smallest and largest finite values of count values (+inf and -inf
+// when there are none).
+template <class T>
+void FiniteExtremes(const T* values, int count, double& min, double& max)
+{
+    constexpr T kInf = std::numeric_limits<T>::infinity();
+    // v - v is 0 for finite values, NaN for infinities and NaN.
+    LaneExtremes(
+        values, count, [](T v) { return v - v == 0 ? v : kInf; }, [](T v) { return v - v == 0 ? v : -kInf; }, min,
+        max);
 }
 
 } // namespace
@@ -1373,28 +1382,12 @@ int FirstWithPixel(const AxisMap& map, const T* values, int count, int pixel, Ca
 template <class T>
 CWPolylineDecimation::Column SummariseValues(const AxisMap& map, const Axis& axis, const T* values, int count)
 {
-    constexpr int kLanes = 64 / sizeof(T);
     constexpr T kInf = std::numeric_limits<T>::infinity();
-    T lanesLow[kLanes];
-    T lanesHigh[kLanes];
-    std::fill(lanesLow, lanesLow + kLanes, kInf);
-    std::fill(lanesHigh, lanesHigh + kLanes, -kInf);
-    int k = 0;
-    for (; k + kLanes <= count; k += kLanes) {
-        for (int j = 0; j < kLanes; ++j) {
-            const T v = values[k + j];
-            const T w = v == v ? v : -kInf;
-            lanesLow[j] = w < lanesLow[j] ? w : lanesLow[j];
-            lanesHigh[j] = w > lanesHigh[j] ? w : lanesHigh[j];
-        }
-    }
-    for (; k < count; ++k) {
-        const T w = values[k] == values[k] ? values[k] : -kInf;
-        lanesLow[0] = std::min(lanesLow[0], w);
-        lanesHigh[0] = std::max(lanesHigh[0], w);
-    }
-    const double lowest = *std::min_element(lanesLow, lanesLow + kLanes);
-    const double highest = *std::max_element(lanesHigh, lanesHigh + kLanes);
+    // NaN counts as -inf, as it maps.
+    const auto asMapped = [](T v) { return v == v ? v : -kInf; };
+    double lowest = 0.0;
+    double highest = 0.0;
+    LaneExtremes(values, count, asMapped, asMapped, lowest, highest);
 
     const double lo = std::min(axis.min, axis.max);
     const double hi = std::max(axis.min, axis.max);
