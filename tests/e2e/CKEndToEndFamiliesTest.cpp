@@ -139,12 +139,7 @@ protected:
         return values;
     }
 
-    int Refills() const
-    {
-        const auto commands = emulator.Commands();
-        return static_cast<int>(std::count_if(commands.begin(), commands.end(),
-            [](const std::string& c) { return c.rfind("READBUF ", 0) == 0; }));
-    }
+    int Refills() const { return static_cast<int>(emulator.CommandCount("READBUF")); }
 
     // The tone is on the board and, where it has receivers, blocks come in;
     // false at once when an error is recorded.

@@ -217,9 +217,10 @@ void CKIIOEmulator::Serve(uint64_t id, int fd)
         Fault fault;
         bool drop, delay = false;
         {
-            std::lock_guard lock(mutex);
-            commands.push_back(line);
-            drop = TakeFault(FaultKind::Drop, verb, fault);
+            std::unique_lock lock(mutex);
+            RecordCommand(line, verb);
+            changed.wait(lock, [this] { return !frozen || stopping; });
+            drop = stopping || TakeFault(FaultKind::Drop, verb, fault);
             if (!drop)
                 delay = TakeFault(FaultKind::Delay, verb, fault);
         }
@@ -525,13 +526,18 @@ bool CKIIOEmulator::DoWriteBuf(uint64_t id, CKIIOStream& stream, const std::vect
     std::string data;
     if (!stream.Write(Reply(0)) || !stream.ReadExact(bytes, data))
         return false;
+    Fault late;
+    bool delay;
     {
         std::lock_guard lock(mutex);
         BufferState& state = buffers[deviceId];
         if (state.owner == id)
             state.info.written = std::move(data);
+        delay = TakeFault(FaultKind::PushDelay, "WRITEBUF", late);
     }
     changed.notify_all();
+    if (delay)
+        Pause(static_cast<int>(late.value));
     return stream.Write(Reply(static_cast<long>(bytes)));
 }
 
@@ -639,10 +645,30 @@ std::vector<std::string> CKIIOEmulator::WriteTexts() const
     return texts;
 }
 
+void CKIIOEmulator::RecordCommand(const std::string& line, const std::string& verb)
+{
+    // Counted by verb only for the verbs served, so that a client sending
+    // made-up verbs cannot grow the counts either.
+    static const char* const kVerbs[] = {"PRINT", "VERSION", "TIMEOUT", "READ", "WRITE", "OPEN", "READBUF",
+                                         "WRITEBUF", "CLOSE", "GETTRIG", "SETTRIG", "SET", "EXIT", "QUIT"};
+    if (std::find(std::begin(kVerbs), std::end(kVerbs), verb) != std::end(kVerbs))
+        ++commandCounts[verb];
+    if (commands.size() == kCommandRecordLines)
+        commands.pop_front();
+    commands.push_back(line);
+}
+
 std::vector<std::string> CKIIOEmulator::Commands() const
 {
     std::lock_guard lock(mutex);
-    return commands;
+    return {commands.begin(), commands.end()};
+}
+
+uint64_t CKIIOEmulator::CommandCount(const std::string& verb) const
+{
+    std::lock_guard lock(mutex);
+    const auto it = commandCounts.find(Upper(verb));
+    return it == commandCounts.end() ? 0 : it->second;
 }
 
 void CKIIOEmulator::ClearLogs()
@@ -650,6 +676,7 @@ void CKIIOEmulator::ClearLogs()
     std::lock_guard lock(mutex);
     writes.clear();
     commands.clear();
+    commandCounts.clear();
 }
 
 int CKIIOEmulator::ConnectionsAccepted() const
@@ -715,6 +742,20 @@ void CKIIOEmulator::ShortReadBuf(uint64_t bytes, int times)
 void CKIIOEmulator::DelayReply(const std::string& verb, int delayMs, int times)
 {
     AddFault(FaultKind::Delay, verb, {}, delayMs, times);
+}
+
+void CKIIOEmulator::DelayPushReply(int delayMs, int times)
+{
+    AddFault(FaultKind::PushDelay, "WRITEBUF", {}, delayMs, times);
+}
+
+void CKIIOEmulator::Freeze(bool on)
+{
+    {
+        std::lock_guard lock(mutex);
+        frozen = on;
+    }
+    changed.notify_all();
 }
 
 void CKIIOEmulator::ReplyToWrite(const std::string& attr, long reply, int times)

@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
@@ -90,8 +91,14 @@ public:
     std::vector<CKIIOWrite> Writes() const;
     // The writes as CKIIOWrite::Text lines.
     std::vector<std::string> WriteTexts() const;
-    // Every command line received, on every connection, in arrival order.
+    // The latest command lines received (at most kCommandRecordLines), on
+    // every connection, in arrival order. A long session sends a refill per
+    // block, so the record keeps only the latest lines.
     std::vector<std::string> Commands() const;
+    static constexpr size_t kCommandRecordLines = 4096;
+    // Commands of this verb ("READBUF", ...) received since the logs were
+    // last cleared, the ones the record no longer holds included.
+    uint64_t CommandCount(const std::string& verb) const;
     void ClearLogs();
     int ConnectionsAccepted() const;
     int ConnectionsOpen() const;
@@ -112,6 +119,12 @@ public:
     void ShortReadBuf(uint64_t bytes, int times = 1);
     // Waits before answering a command of this verb ("READBUF", "WRITE" ...).
     void DelayReply(const std::string& verb, int delayMs, int times = 1);
+    // Takes the bytes of a WRITEBUF, then waits before confirming them, as a
+    // slow link or a busy board does.
+    void DelayPushReply(int delayMs, int times = 1);
+    // A frozen board answers nothing: every command waits until it thaws (or
+    // the emulator stops). Connections are still accepted.
+    void Freeze(bool on);
     // Answers a write of this attribute with this number (for example -22,
     // or a short byte count) and stores nothing.
     void ReplyToWrite(const std::string& attr, long reply, int times = 1);
@@ -119,7 +132,7 @@ public:
     void DropOn(const std::string& verb, int times = 1);
 
 private:
-    enum class FaultKind { Error, ShortRead, Delay, Drop, WriteReply };
+    enum class FaultKind { Error, ShortRead, Delay, PushDelay, Drop, WriteReply };
     struct Fault {
         FaultKind kind;
         std::string verb;
@@ -160,6 +173,8 @@ private:
     bool TakeFault(FaultKind kind, const std::string& verb, Fault& fault, const std::string& attr = {});
     void AddFault(FaultKind kind, const std::string& verb, const std::string& attr, long value, int times);
     void Pause(int ms);
+    // Adds a line to the bounded record. The caller holds the mutex.
+    void RecordCommand(const std::string& line, const std::string& verb);
     std::string DeviceId(const std::string& token) const;
     static std::string AttrKey(const std::string& deviceId, CKIIOAttrKind kind, const std::string& channel,
                                const std::string& attr);
@@ -170,7 +185,8 @@ private:
     std::map<std::string, std::string> attrs;
     std::map<std::string, BufferState> buffers;   // by device id
     std::vector<CKIIOWrite> writes;
-    std::vector<std::string> commands;
+    std::deque<std::string> commands;
+    std::map<std::string, uint64_t> commandCounts;   // by verb, for the verbs served
     std::vector<Fault> faults;
     std::map<std::string, std::string> loopBacks;   // receive device id -> transmit device id
     std::map<uint64_t, int> liveFds;              // connection id -> socket
@@ -179,6 +195,7 @@ private:
     uint64_t nextConnection = 1;
     int accepted = 0;
     bool stopping = false;
+    bool frozen = false;
 
     std::string address;
     uint16_t port = 0;

@@ -235,6 +235,33 @@ TEST(EmulatorCrossCheck, EndedConnectionsLeaveNoThreadBehind)
     iio_context_destroy(context);
 }
 
+// A session of many blocks sends a command per refill: the record keeps the
+// latest lines only, while the counts cover every command.
+TEST(EmulatorCrossCheck, CommandRecordKeepsTheLatestLinesAndCountsThemAll)
+{
+    CKIIOEmulator emulator;
+    emulator.Start();
+    std::string host = emulator.HostPort();   // libiio writes into it
+    iio_context* context = iio_create_network_context(host.data());
+    ASSERT_NE(context, nullptr);
+    const unsigned sent = CKIIOEmulator::kCommandRecordLines + 100;
+    // Time-outs of 2, 4, 6 ... ms reach the board as "TIMEOUT 1", "TIMEOUT 2" ...
+    for (unsigned i = 1; i <= sent; ++i)
+        ASSERT_EQ(iio_context_set_timeout(context, 2 * i), 0);
+
+    const std::vector<std::string> commands = emulator.Commands();
+    ASSERT_EQ(commands.size(), CKIIOEmulator::kCommandRecordLines);
+    EXPECT_EQ(commands.front(), "TIMEOUT 101");
+    EXPECT_EQ(commands.back(), "TIMEOUT " + std::to_string(sent));
+    // The context's own "TIMEOUT 2500" and the print of its description came first.
+    EXPECT_EQ(emulator.CommandCount("TIMEOUT"), sent + 1);
+    EXPECT_EQ(emulator.CommandCount("PRINT"), 1u);
+    emulator.ClearLogs();
+    EXPECT_TRUE(emulator.Commands().empty());
+    EXPECT_EQ(emulator.CommandCount("TIMEOUT"), 0u);
+    iio_context_destroy(context);
+}
+
 TEST(EmulatorCrossCheck, IioWritedevCyclicIsCapturedUntilItsConnectionCloses)
 {
     CKIIOEmulator emulator(CKIIOBoard::Make(CKIIOFamily::AD9081));
