@@ -251,7 +251,15 @@ void CKInstrIIOPolydyne::IIOTransmit()
         backoffdB = defaultBackoff ? DefaultBackoffdB(model) : std::fabs(backoffdB);
         const float amplitude = 32767.0f * CKMathUtils::dBToAmplitude(-backoffdB);
 
+        // libiio fixes a buffer's reply time-out when it creates the buffer:
+        // the push's own is set first, and the requests that follow get the
+        // previous one back.
+        const unsigned previousTimeoutMs = contextTimeoutMs;
+        const ssize_t sampleBytes = iio_device_get_sample_size(xmtrDevice);
+        SetContextTimeout(TransmitTimeoutMs(length, static_cast<int>(std::max<ssize_t>(sampleBytes, 0))));
         txBuffer = iio_device_create_buffer(xmtrDevice, static_cast<size_t>(length), true);
+        if (previousTimeoutMs != 0)
+            SetContextTimeout(previousTimeoutMs);
         if (!txBuffer)
             throw CKError("Error creating transmit buffer.");
         txBufferSamples = length;
@@ -270,7 +278,6 @@ void CKInstrIIOPolydyne::IIOTransmit()
                         PutSample(p + 2, data[i].im * amplitude);
                 }
             }
-            SetContextTimeout(TransmitTimeoutMs(length, static_cast<int>(step)));
             ssize_t sent = iio_buffer_push(txBuffer);
             if (sent < 0)
                 throw CKError("Error sending samples to transmitter.");

@@ -391,6 +391,40 @@ TEST_F(IIODataTest, LongWaveformsAreCut)
     EXPECT_EQ(emulator.Buffer("cf-ad9361-dds-core-lpc").written.size(), 2097152u * 4);
 }
 
+// A megabyte (262144 samples) is allowed 1 s plus 1 ms per kilobyte, 2049 ms,
+// for its confirmation: the buffer must be made with that time-out.
+TEST_F(IIODataTest, PushIsAllowedItsTimeOverASlowLink)
+{
+    struct Case {
+        int confirmedAfterMs;
+        const char* message;   // null: the transmission runs
+    };
+    for (const Case c : {Case {1500, nullptr}, Case {2600, "Error sending samples to transmitter."}}) {
+        SCOPED_TRACE(c.confirmedAfterMs);
+        UseBoard(CKIIOFamily::AD9361);
+        Send(0, 262144, 20e6, [](int i) { return CKComplex(i % 2 ? 1.0f : -1.0f, 0.0f); });
+        emulator.DelayPushReply(c.confirmedAfterMs);
+        if (c.message) {
+            EXPECT_EQ(CatchError([&] { driver.Transmit(); }).GetMessageUTF8(), c.message);
+            EXPECT_TRUE(emulator.WaitBufferClosed("cf-ad9361-dds-core-lpc", 3000)) << "a push not confirmed must not play";
+        } else {
+            EXPECT_NO_THROW(driver.Transmit());
+            EXPECT_EQ(driver.statusTexts.back(), L"Transmitting");
+            EXPECT_TRUE(emulator.Buffer("cf-ad9361-dds-core-lpc").open);
+        }
+        EXPECT_EQ(emulator.Buffer("cf-ad9361-dds-core-lpc").written.size(), 262144u * 4);
+        // The board got the push's time-out before the buffer, and the
+        // requests that follow the reception's again.
+        const std::vector<std::string> commands = emulator.Commands();
+        const auto open = std::find(commands.begin(), commands.end(), "OPEN iio:device1 262144 00000003 CYCLIC");
+        ASSERT_NE(open, commands.end());
+        EXPECT_EQ(*(open - 1), "TIMEOUT 1024");
+        EXPECT_EQ(*(open + 1), "TIMEOUT 500");
+        driver.Disconnect();
+        emulator.ClearLogs();
+    }
+}
+
 TEST_F(IIODataTest, TransmitErrors)
 {
     struct Case {
