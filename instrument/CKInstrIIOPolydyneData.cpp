@@ -26,6 +26,7 @@ constexpr int kMinRcvrSamples = 32;
 constexpr int kMaxRcvrSamples = 1048576;
 constexpr int kMaxXmtrSamples = 2097152;
 constexpr unsigned kMinTimeoutMs = 1000;
+const char* const kReceiveError = "Error receiving samples from receiver.";
 
 // Amplitude of one integer step of a received sample, before the full-scale,
 // calibration and gain factors.
@@ -74,6 +75,8 @@ bool CKInstrIIOPolydyne::Receive()
     try {
         for (auto& block : rcvrData)
             block->Clear();
+        if (rxFailed)
+            CheckBoardAnswers();
         Connect();
         if (!appliedSettings.SameReceiveSettings(&requestedSettings, activeRcvrs))
             IIOSetParams();
@@ -86,6 +89,26 @@ bool CKInstrIIOPolydyne::Receive()
         throw;
     }
     return true;
+}
+
+// A failed reception drops its buffer, and libiio waits a fixed 5 s for the
+// board to confirm the opening of the next one. So that a board that does not
+// answer costs no more than the reception time-out per attempt, it is first
+// asked to confirm that time-out on the control connection, which waits just
+// that long (a board the requested connection no longer names is not asked).
+// A request that timed out there still has its reply on the way, which would
+// answer a later request: once the board answers again, the driver connects
+// anew.
+void CKInstrIIOPolydyne::CheckBoardAnswers()
+{
+    if (context && requestedSettings.SameConnection(&appliedSettings)
+        && iio_context_set_timeout(context, contextTimeoutMs ? contextTimeoutMs : kMinTimeoutMs) != 0) {
+        controlOutOfStep = true;
+        throw CKError(kReceiveError);
+    }
+    rxFailed = false;
+    if (controlOutOfStep)
+        IIODisconnect();
 }
 
 // A receiver the board lacks would never deliver a block: rather than run
@@ -159,7 +182,7 @@ void CKInstrIIOPolydyne::IIOReceive()
 
         ssize_t bytes = iio_buffer_refill(rxBuffer);
         if (bytes < 0 || bytes / (real ? 2 : 4) < bufferSamples)
-            throw CKError("Error receiving samples from receiver.");
+            throw CKError(kReceiveError);
 
         const ptrdiff_t step = iio_buffer_step(rxBuffer);
         const float fullScale = CKInstrADI::GetFullScale(model);
@@ -190,6 +213,7 @@ void CKInstrIIOPolydyne::IIOReceive()
         // A buffer whose refill failed or timed out may still deliver that
         // request's late data; the next reception starts with a new one.
         DestroyBuffer(rxBuffer, rxBufferSamples);
+        rxFailed = true;
         e.AddTrace("CKInstrIIOPolydyne::IIOReceive");
         throw;
     }

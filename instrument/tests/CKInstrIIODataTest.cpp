@@ -5,6 +5,7 @@
 #include "instrument/tests/CKInstrIIOTestDriver.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -289,6 +290,37 @@ TEST_F(IIODataTest, LostBufferConnectionFailsOneBlockLostControlConnectionUntilD
     EXPECT_EQ(CatchError([&] { driver.Receive(); }).GetMessageUTF8(),
               "Error writing IIO attribute \"altvoltage0 frequency\".");
     driver.Disconnect();
+    driver.Receive();
+    EXPECT_EQ(driver.GetRcvrData(0)->GetCenterFreq(), 1e9);
+}
+
+// The reception time-out of a 1000-sample block is 1 s; libiio waits a fixed
+// 5 s for a board to confirm the opening of a buffer.
+TEST_F(IIODataTest, FrozenBoardCostsTheReceptionTimeOutPerRetry)
+{
+    Receivers(CKIIOFamily::AD9361, {0}, 1000);
+    driver.Receive();
+    const uint64_t opens = emulator.CommandCount("OPEN");
+    emulator.Freeze(true);
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(CatchError([&] { driver.Receive(); }).GetMessageUTF8(), kReceiveError);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+        EXPECT_EQ(driver.GetRcvrData(0)->GetNumPoints(), 0);
+    }
+    EXPECT_EQ(emulator.CommandCount("OPEN"), opens) << "no buffer is opened on a board that does not answer";
+
+    // The board answers again: a block comes, and the late replies to the
+    // requests that timed out answer nothing else (a refused write is
+    // reported as refused).
+    emulator.Freeze(false);
+    driver.Receive();
+    ExpectRamp(0, 0, 1, 1.0 / 2048);
+    emulator.ReplyToWrite("frequency", -EINVAL);
+    Requested().rcvrCenterFreq = 1e9;
+    EXPECT_EQ(CatchError([&] { driver.Receive(); }).GetMessageUTF8(),
+              "Error writing IIO attribute \"altvoltage0 frequency\".");
     driver.Receive();
     EXPECT_EQ(driver.GetRcvrData(0)->GetCenterFreq(), 1e9);
 }
