@@ -294,7 +294,7 @@ void CKInstrIIOPolydyne::IIODisconnect()
         iio_context_destroy(context);
     context = nullptr;
     contextTimeoutMs = 0;
-    rxFailed = controlOutOfStep = false;
+    controlOutOfStep = false;
     contextDescription.reset();
     phyDevice = rcvrDevice = xmtrDevice = nullptr;
     appliedSettings.Reset();

@@ -122,8 +122,6 @@ protected:
     std::optional<std::string> contextDescription;
     // The context's reply time-out as last set, in ms (0: not set).
     unsigned contextTimeoutMs = 0;
-    // The last reception failed: the board may not answer.
-    bool rxFailed = false;
     // A request on the control connection timed out: its reply may still
     // come, and would be taken for the reply to a later request.
     bool controlOutOfStep = false;
@@ -134,8 +132,10 @@ private:
     void FindDevices(int model);
     // Refuses a reception with a receiver on that the connected board lacks.
     void CheckRcvrsOnExist() const;
-    // After a failed reception: fails at once unless the board answers.
-    void CheckBoardAnswers();
+    // Sets the context's time-out and so checks that the board answers
+    // within it; false when it does not.
+    bool BoardAnswers(unsigned timeoutMs);
+    void ReconnectOnceBoardAnswers();
     void MarkAppliedFrequenciesUnknown();
     void SetContextTimeout(unsigned ms);
     unsigned ReceiveTimeoutMs(int bufferSamples) const;

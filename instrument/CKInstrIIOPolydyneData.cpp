@@ -27,6 +27,7 @@ constexpr int kMaxRcvrSamples = 1048576;
 constexpr int kMaxXmtrSamples = 2097152;
 constexpr unsigned kMinTimeoutMs = 1000;
 const char* const kReceiveError = "Error receiving samples from receiver.";
+const char* const kBufferError = "Error creating receive buffer.";
 
 // Amplitude of one integer step of a received sample, before the full-scale,
 // calibration and gain factors.
@@ -75,8 +76,8 @@ bool CKInstrIIOPolydyne::Receive()
     try {
         for (auto& block : rcvrData)
             block->Clear();
-        if (rxFailed)
-            CheckBoardAnswers();
+        if (controlOutOfStep)
+            ReconnectOnceBoardAnswers();
         Connect();
         if (!appliedSettings.SameReceiveSettings(&requestedSettings, activeRcvrs))
             IIOSetParams();
@@ -91,24 +92,30 @@ bool CKInstrIIOPolydyne::Receive()
     return true;
 }
 
-// A failed reception drops its buffer, and libiio waits a fixed 5 s for the
-// board to confirm the opening of the next one. So that a board that does not
-// answer costs no more than the reception time-out per attempt, it is first
-// asked to confirm that time-out on the control connection, which waits just
-// that long (a board the requested connection no longer names is not asked).
-// A request that timed out there still has its reply on the way, which would
-// answer a later request: once the board answers again, the driver connects
-// anew.
-void CKInstrIIOPolydyne::CheckBoardAnswers()
+// The context's time-out is set even when it is unchanged: the board's answer
+// shows that it answers at all, within that time-out. A request that timed
+// out still has its reply on the way, which would answer a later request.
+bool CKInstrIIOPolydyne::BoardAnswers(unsigned timeoutMs)
 {
-    if (context && requestedSettings.SameConnection(&appliedSettings)
-        && iio_context_set_timeout(context, contextTimeoutMs ? contextTimeoutMs : kMinTimeoutMs) != 0) {
+    if (iio_context_set_timeout(context, timeoutMs) != 0) {
         controlOutOfStep = true;
-        throw CKError(kReceiveError);
+        return false;
     }
-    rxFailed = false;
-    if (controlOutOfStep)
-        IIODisconnect();
+    contextTimeoutMs = timeoutMs;
+    return true;
+}
+
+// After a request timed out on the control connection, the board is asked
+// again (within the time-out in force); once it answers, the driver connects
+// anew, so that no late reply answers a later request. A board that the
+// requested connection no longer names is not asked: connecting replaces it.
+void CKInstrIIOPolydyne::ReconnectOnceBoardAnswers()
+{
+    if (!context || !requestedSettings.SameConnection(&appliedSettings))
+        return;
+    if (!BoardAnswers(contextTimeoutMs ? contextTimeoutMs : kMinTimeoutMs))
+        throw CKError(kBufferError);
+    IIODisconnect();
 }
 
 // A receiver the board lacks would never deliver a block: rather than run
@@ -168,16 +175,23 @@ void CKInstrIIOPolydyne::IIOReceive()
         int& n = requestedSettings.rcvrNumSamples;
         n = std::clamp(n, kMinRcvrSamples, kMaxRcvrSamples);
         const int bufferSamples = rcvrsOn * n;
-        SetContextTimeout(ReceiveTimeoutMs(bufferSamples));
+        const unsigned timeoutMs = ReceiveTimeoutMs(bufferSamples);
         // A buffer holds the channels enabled when it was made: another set
         // of receivers, even as many as before, needs a new one.
         if (bufferSamples != rxBufferSamples || rcvrsOnSet != rxBufferRcvrs) {
             DestroyBuffer(rxBuffer, rxBufferSamples);
+            // libiio waits a fixed 5 s for the board to confirm a buffer's
+            // opening: a board that does not answer within the reception
+            // time-out is not asked to open one.
+            if (!BoardAnswers(timeoutMs))
+                throw CKError(kBufferError);
             rxBuffer = iio_device_create_buffer(rcvrDevice, static_cast<size_t>(bufferSamples), false);
             if (!rxBuffer)
-                throw CKError("Error creating receive buffer.");
+                throw CKError(kBufferError);
             rxBufferSamples = bufferSamples;
             rxBufferRcvrs = rcvrsOnSet;
+        } else {
+            SetContextTimeout(timeoutMs);
         }
 
         ssize_t bytes = iio_buffer_refill(rxBuffer);
@@ -213,7 +227,6 @@ void CKInstrIIOPolydyne::IIOReceive()
         // A buffer whose refill failed or timed out may still deliver that
         // request's late data; the next reception starts with a new one.
         DestroyBuffer(rxBuffer, rxBufferSamples);
-        rxFailed = true;
         e.AddTrace("CKInstrIIOPolydyne::IIOReceive");
         throw;
     }

@@ -302,10 +302,10 @@ TEST_F(IIODataTest, FrozenBoardCostsTheReceptionTimeOutPerRetry)
     driver.Receive();
     const uint64_t opens = emulator.CommandCount("OPEN");
     emulator.Freeze(true);
-    for (int attempt = 1; attempt <= 3; ++attempt) {
-        SCOPED_TRACE(attempt);
+    // The first attempt waits for its block, the next ones for the board.
+    for (const char* message : {kReceiveError, "Error creating receive buffer.", "Error creating receive buffer."}) {
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(CatchError([&] { driver.Receive(); }).GetMessageUTF8(), kReceiveError);
+        EXPECT_EQ(CatchError([&] { driver.Receive(); }).GetMessageUTF8(), message);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
         EXPECT_EQ(driver.GetRcvrData(0)->GetNumPoints(), 0);
     }
