@@ -17,7 +17,7 @@ void CWImagePlotLimits::ResolveFreq(const CKCArrayTD& block, bool autoFreq, doub
             startFreq = -fs / 2.0;
             stopFreq = fs / 2.0;
         }
-    } else if (!(stopFreq > startFreq)) {
+    } else if (!std::isfinite(startFreq) || !std::isfinite(stopFreq) || !(stopFreq > startFreq)) {
         startFreq = -fs / 2.0;
         stopFreq = fs / 2.0;
     }
