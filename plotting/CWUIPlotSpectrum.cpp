@@ -89,9 +89,11 @@ bool CWUIPlotSpectrum::SetOwnParam(CWGetSetData& request)
     switch (request.paramId) {
     case SPECTRUM_PARAM_AUTO_FREQ_LIMITS:
         avgSpectrum->SetAutoFreqLimits(request.boolValue);
+        RearmRefusal();
         return true;
     case SPECTRUM_PARAM_SPAN:
         avgSpectrum->SetFreqLimits(-request.doubleValue / 2, request.doubleValue / 2);
+        RearmRefusal();
         return true;
     case SPECTRUM_PARAM_KEEP_VISIBLE:
         keepVisible = request.boolValue;
