@@ -184,8 +184,12 @@ void CWPlotPersSpecWndw::OnCanvasSizeChanged(int width, int height)
 
 void CWPlotPersSpecWndw::DoSettingsDialog()
 {
+    CWPlotPersSpecDlgRecord record = settings.ToDialog();
+    if (HasInputData())
+        record.block = CWBlockShape::Of(*inputData);
+    record.columns = model.numFreqPoints;
     if (View())
-        View()->OpenDialog(PLOT_DIALOG_PERS_SETTINGS, settings.ToDialog());
+        View()->OpenDialog(PLOT_DIALOG_PERS_SETTINGS, record);
 }
 
 void CWPlotPersSpecWndw::OnDialogResult(int dialogKind, const std::any& result)

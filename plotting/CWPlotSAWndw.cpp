@@ -419,6 +419,8 @@ void CWPlotSAWndw::OnPopupMenuSpectrumDialog()
     record.rbw = avgSpectrum->GetRBW();
     record.autoNumAvgs = avgSpectrum->GetAutoNumAvgs();
     record.numAvgs = avgSpectrum->GetNumAvgs();
+    record.autoNumFreqs = avgSpectrum->GetAutoNumFreqs();
+    record.sampleRate = inputData ? inputData->GetSampleRate() : 0.0;
     if (View() != nullptr)
         View()->OpenDialog(PLOT_DIALOG_SPECTRUM_SETTINGS, record);
 }

@@ -272,8 +272,12 @@ void CWPlotSpgmWndw::OnCanvasSizeChanged(int, int)
 
 void CWPlotSpgmWndw::DoSettingsDialog()
 {
+    CWPlotSpgmDlgRecord record = settings.ToDialog();
+    if (HasInputData())
+        record.block = CWBlockShape::Of(*inputData);
+    record.rows = model.numTimePoints;
     if (View())
-        View()->OpenDialog(PLOT_DIALOG_SPGM_SETTINGS, settings.ToDialog());
+        View()->OpenDialog(PLOT_DIALOG_SPGM_SETTINGS, record);
 }
 
 void CWPlotSpgmWndw::OnDialogResult(int dialogKind, const std::any& result)
