@@ -6,12 +6,16 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <future>
+#include <thread>
 #include <memory>
 #include <string>
 
 #include "core/CKAppSettings.h"
 #include "core/CKCArrayTD.h"
 #include "core/CKError.h"
+#include "plotting/CWPlotInbox.h"
+#include "plotting/CWPlotSpgmDlgRecord.h"
 #include "plotting/CWRefusalGate.h"
 #include "plotting/CWUIPlotParams.h"
 #include "plotting/CWUIPlotPersSpecThread.h"
@@ -166,6 +170,45 @@ TEST(CWPlotRefusalTest, ARefusedSettingIsShownOncePerCause)
         thread->PutMessage(TQMSG_QUIT);
         ASSERT_TRUE(thread->Join(10s));
     }
+}
+
+// Infinite limits reaching the window (a settings dialog that let "-1e999"
+// and "inf" through) are corrected like crossed ones: the spectrogram is
+// computed over the whole band and its plot thread goes on serving (asked
+// from a thread of its own, so that a hang fails the test instead of
+// stopping the suite).
+TEST(CWPlotRefusalTest, InfiniteSpectrogramLimitsAreCorrected)
+{
+    CKWatchdog watchdog;
+    CKRecordingPresenter presenter;
+    const auto block = ToneBlock();
+    auto view = std::make_shared<CKRecordingPlotView>();
+    auto thread = std::make_shared<CWUIPlotSpgmThread>(L"Spectrogram 1", view);
+    ASSERT_TRUE(thread->Start());
+    thread->SetParam(PLOT_PARAM_VISIBLE, true);
+    CWPlotSpgmDlgRecord record;
+    record.autoFreq = false;
+    record.startFreq = -INFINITY;
+    record.stopFreq = INFINITY;
+    CWPlotInput result;
+    result.type = CWPlotInput::Type::DialogResult;
+    result.dialogKind = PLOT_DIALOG_SPGM_SETTINGS;
+    result.result = record;
+    thread->Inbox()->Post(result);
+    const int before = view->FrameCount();
+    auto served = std::make_shared<std::promise<void>>();
+    std::future<void> done = served->get_future();
+    std::thread([thread, served, data = block.get()] {
+        thread->SetParam(PLOT_PARAM_INPUT_DATA, 0, data);
+        bool visible = false;
+        thread->GetParam(PLOT_PARAM_VISIBLE, visible);
+        served->set_value();
+    }).detach();
+    ASSERT_EQ(done.wait_for(10s), std::future_status::ready) << "the plot thread hangs";
+    EXPECT_TRUE(presenter.Errors().empty());
+    EXPECT_GT(view->FrameCount(), before);
+    thread->PutMessage(TQMSG_QUIT);
+    ASSERT_TRUE(thread->Join(10s));
 }
 
 } // namespace
