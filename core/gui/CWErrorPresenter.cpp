@@ -13,6 +13,14 @@
 #include "core/CKMessageBox.h"
 #include "core/CKUtf8.h"
 #include "core/gui/CWErrorDialog.h"
+#include "core/gui/CWQtGuiDispatcher.h"
+
+CWErrorPresenter::CWErrorPresenter()
+    : toGui(std::make_unique<CWQtGuiDispatcher>())
+{
+}
+
+CWErrorPresenter::~CWErrorPresenter() = default;
 
 bool CWErrorPresenter::OnGuiThread()
 {
@@ -71,13 +79,10 @@ void CWErrorPresenter::Enqueue(Report report)
         return;
     }
     std::weak_ptr<CWErrorPresenter> self = weak_from_this();
-    QMetaObject::invokeMethod(
-        app,
-        [self] {
-            if (auto presenter = self.lock())
-                presenter->ShowNext();
-        },
-        Qt::QueuedConnection);
+    toGui->Post([self] {
+        if (auto presenter = self.lock())
+            presenter->ShowNext();
+    });
 }
 
 void CWErrorPresenter::ShowNext()

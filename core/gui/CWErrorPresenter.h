@@ -12,6 +12,7 @@
 #include "core/CKError.h"
 #include "core/IErrorPresenter.h"
 
+class CWQtGuiDispatcher;
 class QDialog;
 
 // Shows errors and message boxes handed over from any thread without making
@@ -29,6 +30,9 @@ class CWErrorPresenter : public IErrorPresenter, public std::enable_shared_from_
 {
 public:
     static constexpr std::chrono::milliseconds kPauseAfterClose { 1500 };
+
+    CWErrorPresenter();
+    ~CWErrorPresenter() override;
 
     struct Report {
         enum class Kind { Error, MessageBox } kind;
@@ -61,6 +65,8 @@ private:
     static QDialog* MakeWindow(const Report& report);
     static bool OnGuiThread();
 
+    // Hands a worker's report over to the GUI thread under a lock of its own.
+    std::unique_ptr<CWQtGuiDispatcher> toGui;
     mutable std::mutex mutex;
     std::deque<Report> waiting;
     std::optional<Report> onScreen;
