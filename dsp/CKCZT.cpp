@@ -53,14 +53,6 @@ void FillChirp(CKComplex* out, std::ptrdiff_t stride, int first, int count, doub
     }
 }
 
-bool HasOnlyFactors2357(int n)
-{
-    for (int factor : { 2, 3, 5, 7 })
-        while (n % factor == 0)
-            n /= factor;
-    return n == 1;
-}
-
 // sum[i] += a[i] b[i], i = 0 .. n-1.
 void MultAdd(const CKComplex* a, const CKComplex* b, CKComplex* sum, int n)
 {
@@ -76,6 +68,16 @@ fftwf_complex* AsFFTW(CKComplex* p)
 }
 
 } // namespace
+
+bool CKCZT::HasOnlyFactors2357(int n)
+{
+    if (n <= 0)
+        return false;
+    for (int factor : { 2, 3, 5, 7 })
+        while (n % factor == 0)
+            n /= factor;
+    return n == 1;
+}
 
 int CKCZT::FastFFTLength(int n)
 {
@@ -225,10 +227,12 @@ void CKCZT::Build()
 // precision over the whole grid.
 int CKCZT::DFTGridLength(double rate) const
 {
-    if (rate == 0.0)
+    // A rate that is not a finite number (an infinite frequency step, say)
+    // has no DFT: the convolution takes it.
+    if (rate == 0.0 || !std::isfinite(rate))
         return 0;
     const double length = std::round(1.0 / std::fabs(rate));
-    if (length > fftLength)
+    if (!(length >= 1.0) || length > fftLength)
         return 0;
     const double phaseError = kTwoPi * nIn * static_cast<double>(nOut) * std::fabs(std::fabs(rate) - 1.0 / length);
     if (phaseError > 1e-9)

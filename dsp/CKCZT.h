@@ -53,6 +53,9 @@ public:
     // prime factors, 1440 or 1750 say, run 2 to 3.6 times slower than 2048.)
     // n <= 1 gives 1.
     static int FastFFTLength(int n);
+    // Whether n is a product of 2, 3, 5 and 7 only (1 included); false for
+    // 0 and negative n.
+    static bool HasOnlyFactors2357(int n);
 
 private:
     struct Setup {

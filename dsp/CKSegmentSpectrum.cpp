@@ -12,6 +12,35 @@ CKSegmentSpectrum::CKSegmentSpectrum()
     window.SetShape(DSPWINDOW_GAUSSIAN_100DB);
 }
 
+void CKSegmentSpectrum::CheckSettings(const Settings& settings, double sampleRate)
+{
+    if (!settings.autoFreqLimits) {
+        double start = settings.startFreq;
+        double stop = settings.stopFreq;
+        LimitToBand(sampleRate, start, stop);
+        // Limits that are not numbers leave no band either.
+        if (!(start < stop))
+            throw CKError("Invalid frequency limits.");
+    }
+    if (!settings.autoRBW && !(settings.rbw > 0.0))
+        throw CKError("Invalid resolution bandwidth.");
+    if (!settings.autoNumFreqs && settings.numFreqs < 2)
+        throw CKError("Invalid number of frequencies.");
+}
+
+CKSegmentSpectrum::Settings CKSegmentSpectrum::GetSettings() const
+{
+    return { autoFreqLimits, startFreq, stopFreq, autoRBW, rbw, autoNumFreqs, numFreqs };
+}
+
+void CKSegmentSpectrum::LimitToBand(double fs, double& start, double& stop)
+{
+    if (fs > 0.0) {
+        start = std::max(start, -fs / 2.0);
+        stop = std::min(stop, fs / 2.0);
+    }
+}
+
 void CKSegmentSpectrum::PrepareSegments(bool alwaysTwoSided, int autoNumSegments, int& numSegments)
 {
     if (!input || !input->GetData())
@@ -22,6 +51,7 @@ void CKSegmentSpectrum::PrepareSegments(bool alwaysTwoSided, int autoNumSegments
     const double fs = input->GetSampleRate();
     if (fs <= 0.0)
         throw CKError("Invalid sample rate.");
+    CheckSettings(GetSettings(), fs);
     SettleFreqLimits(fs, input->GetSpan(), input->IsComplex(), alwaysTwoSided);
     SettleBandwidth(fs, n);
     SettleNumFreqs(fs);
@@ -48,10 +78,7 @@ void CKSegmentSpectrum::SettleFreqLimits(double fs, double span, bool isComplex,
         }
         return;
     }
-    startFreq = std::max(startFreq, -fs / 2.0);
-    stopFreq = std::min(stopFreq, fs / 2.0);
-    if (startFreq >= stopFreq)
-        throw CKError("Invalid frequency limits.");
+    LimitToBand(fs, startFreq, stopFreq);
 }
 
 // The window length follows the bandwidth; where the length must change
@@ -61,8 +88,6 @@ void CKSegmentSpectrum::SettleBandwidth(double fs, int n)
     const int shape = window.GetShape();
     if (autoRBW)
         rbw = fs / 400.0;
-    else if (rbw <= 0.0)
-        throw CKError("Invalid resolution bandwidth.");
     windowLength = CKDSPWindow::CalcNumPoints(fs, rbw, shape);
     if (windowLength < 4) {
         windowLength = 4;
@@ -83,8 +108,6 @@ void CKSegmentSpectrum::SettleNumFreqs(double fs)
         if (count > CKArrayMath::maxComplex)
             throw CKError(CKERR_ALLOC_MEMORY);
         numFreqs = static_cast<int>(count);
-    } else if (numFreqs < 2) {
-        throw CKError("Invalid number of frequencies.");
     }
     freqStep = (stopFreq - startFreq) / (numFreqs - 1);
 }

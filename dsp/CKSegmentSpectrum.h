@@ -15,6 +15,27 @@
 class CKSegmentSpectrum
 {
 public:
+    // The settings a computation checks and settles against its block.
+    struct Settings {
+        bool autoFreqLimits = true;
+        double startFreq = 0.0;
+        double stopFreq = 0.0;
+        bool autoRBW = true;
+        double rbw = 0.0;
+        bool autoNumFreqs = true;
+        int numFreqs = 0;
+    };
+
+    // The check every computation makes of its settings before it starts,
+    // here for a block sampled at sampleRate (0: no block yet; manual limits
+    // are then checked as given): manual limits that leave no band once
+    // limited to -fs/2 .. fs/2 ("Invalid frequency limits."), a manual RBW
+    // not above 0 ("Invalid resolution bandwidth."), a fixed number of
+    // frequencies under 2 ("Invalid number of frequencies."). Dialogs refuse
+    // with it what the computation would refuse.
+    static void CheckSettings(const Settings& settings, double sampleRate);
+    Settings GetSettings() const;
+
     // Borrowed; must outlive the next Compute.
     void SetInputData(const CKCArrayTD* data) { input = data; }
     void SetAutoNumFreqs(bool on) { autoNumFreqs = on; }
@@ -60,6 +81,8 @@ protected:
     CKDSPWindow window;
 
 private:
+    // Manual limits kept inside -fs/2 .. fs/2 (fs above 0).
+    static void LimitToBand(double sampleRate, double& startFreq, double& stopFreq);
     void SettleFreqLimits(double sampleRate, double span, bool isComplex, bool alwaysTwoSided);
     void SettleBandwidth(double sampleRate, int n);
     void SettleNumFreqs(double sampleRate);

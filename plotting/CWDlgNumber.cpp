@@ -1,6 +1,7 @@
 #include "plotting/CWDlgNumber.h"
 
 #include <cctype>
+#include <cmath>
 
 #include "core/CKCFormat.h"
 
@@ -38,6 +39,22 @@ std::optional<int> CWDlgNumber::ReadInt(const std::string& text)
     int value = 0;
     size_t consumed = 0;
     if (!CKCFormat::ParseInt(SkipSpace(text), value, consumed))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> CWDlgNumber::ReadFiniteDouble(const std::string& text)
+{
+    const std::optional<double> value = ReadDouble(text);
+    if (!value || !std::isfinite(*value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<float> CWDlgNumber::ReadFiniteFloat(const std::string& text)
+{
+    const std::optional<float> value = ReadFloat(text);
+    if (!value || !std::isfinite(*value))
         return std::nullopt;
     return value;
 }

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-void CWImagePlotLimits::ResolveFreq(const CKCArrayTD& block, bool autoFreq, double& startFreq, double& stopFreq)
+void CWImagePlotLimits::ResolveFreq(const CWBlockShape& block, bool autoFreq, double& startFreq, double& stopFreq)
 {
-    const double fs = block.GetSampleRate();
-    const double span = block.GetSpan();
+    const double fs = block.sampleRate;
+    const double span = block.span;
     if (autoFreq) {
-        if (!block.IsComplex()) {
+        if (!block.isComplex) {
             startFreq = 0.0;
             stopFreq = span > 0.0 ? span : fs / 2.0;
         } else if (span > 0.0) {
@@ -17,7 +17,7 @@ void CWImagePlotLimits::ResolveFreq(const CKCArrayTD& block, bool autoFreq, doub
             startFreq = -fs / 2.0;
             stopFreq = fs / 2.0;
         }
-    } else if (!(stopFreq > startFreq)) {
+    } else if (!std::isfinite(startFreq) || !std::isfinite(stopFreq) || !(stopFreq > startFreq)) {
         startFreq = -fs / 2.0;
         stopFreq = fs / 2.0;
     }

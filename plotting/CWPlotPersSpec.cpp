@@ -83,27 +83,15 @@ void CWPlotPersSpec::ResetPlot()
 
 void CWPlotPersSpec::Compute(CWPlotPersSpecSettings& settings, const CKCArrayTD& block)
 {
-    double start = settings.startFreq;
-    double stop = settings.stopFreq;
-    CWImagePlotLimits::ResolveFreq(block, settings.autoFreq, start, stop);
-    if (!settings.autoFreq) {
-        settings.startFreq = start;
-        settings.stopFreq = stop;
-    }
-    multiSpectrum.SetAutoFreqLimits(false);
-    multiSpectrum.SetFreqLimits(start, stop);
-
-    if (!settings.autoRBW && !(settings.rbw > 0.0))
-        settings.autoRBW = true;
-    multiSpectrum.SetAutoRBW(settings.autoRBW);
-    if (!settings.autoRBW)
-        multiSpectrum.SetRBW(settings.rbw);
-
-    settings.numSpectra = std::clamp(settings.numSpectra, 1, CWPlotPersSpecSettings::maxNumSpectra);
+    const CKSegmentSpectrum::Settings corrected = settings.Correct(CWBlockShape::Of(block), numFreqPoints);
+    multiSpectrum.SetAutoFreqLimits(corrected.autoFreqLimits);
+    multiSpectrum.SetFreqLimits(corrected.startFreq, corrected.stopFreq);
+    multiSpectrum.SetAutoRBW(corrected.autoRBW);
+    if (!corrected.autoRBW)
+        multiSpectrum.SetRBW(corrected.rbw);
     multiSpectrum.SetNumSpectra(settings.numSpectra);
-
-    multiSpectrum.SetAutoNumFreqs(false);
-    multiSpectrum.SetNumFreqs(numFreqPoints);
+    multiSpectrum.SetAutoNumFreqs(corrected.autoNumFreqs);
+    multiSpectrum.SetNumFreqs(corrected.numFreqs);
     multiSpectrum.SetInputData(&block);
     multiSpectrum.Compute();
 

@@ -23,15 +23,15 @@ int CWPlotPersSpecDlgRecord::PersistenceSelection(int type)
 void CWPlotPersSpecDlgRecord::Accept(const CWPlotPersSpecDlgForm& form)
 {
     autoFreq = form.freqAuto;
-    if (const std::optional<double> start = CWDlgNumber::ReadDouble(form.startFreqText))
+    if (const std::optional<double> start = CWDlgNumber::ReadFiniteDouble(form.startFreqText))
         startFreq = *start * form.startFreqFactor;
-    if (const std::optional<double> stop = CWDlgNumber::ReadDouble(form.stopFreqText))
+    if (const std::optional<double> stop = CWDlgNumber::ReadFiniteDouble(form.stopFreqText))
         stopFreq = *stop * form.stopFreqFactor;
     autoRBW = form.rbwAuto;
-    if (const std::optional<double> value = CWDlgNumber::ReadDouble(form.rbwText))
+    if (const std::optional<double> value = CWDlgNumber::ReadFiniteDouble(form.rbwText))
         rbw = *value * form.rbwFactor;
-    Take(CWDlgNumber::ReadFloat(form.minPowerText), powerMin);
-    Take(CWDlgNumber::ReadFloat(form.maxPowerText), powerMax);
+    Take(CWDlgNumber::ReadFiniteFloat(form.minPowerText), powerMin);
+    Take(CWDlgNumber::ReadFiniteFloat(form.maxPowerText), powerMax);
     persistenceType = PersistenceSelection(form.persistenceSelection);
     Take(CWDlgNumber::ReadInt(form.numSpectraText), numSpectra);
     overlay = form.overlay;

@@ -2,13 +2,16 @@
 
 #include <string>
 
+#include "plotting/CWBlockShape.h"
+
 // The dialog kind a persistence-spectrum view opens with a CWPlotPersSpecDlgRecord.
 enum : int { PLOT_DIALOG_PERS_SETTINGS = 21 };
 
 // The persistence-spectrum settings dialog without its widgets: the values it
 // shows and gives back (Hz, dBm) and the form as the user leaves it. Accept
-// refuses nothing: a field that does not read as a number keeps its value,
-// and the window corrects values out of range when it computes.
+// refuses nothing: a field that does not read as a finite number keeps its
+// value, and the window corrects values out of range when it computes (the
+// dialog refuses only what the computation would still refuse).
 struct CWPlotPersSpecDlgForm
 {
     bool freqAuto = true;
@@ -38,7 +41,13 @@ struct CWPlotPersSpecDlgRecord
     double stopFreq = 0.0;
     double rbw = 0.0;
     int persistenceType = 1;
+    // What the window's computation resolves these values against: the
+    // block shown (unknown before the first) and the image's width. Not
+    // taken back.
+    CWBlockShape block;
+    int columns = 0;
 
+    // A number that does not read, or is not finite, keeps its value.
     void Accept(const CWPlotPersSpecDlgForm& form);
     // The list entry shown for a type: 1, 2 and 3 their own, others "Infinite".
     static int PersistenceSelection(int type);

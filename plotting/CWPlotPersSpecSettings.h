@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+
+#include "dsp/CKSegmentSpectrum.h"
+#include "plotting/CWBlockShape.h"
 #include "plotting/CWPlotPersSpecDlgRecord.h"
 
 // The user's settings of a persistence-spectrum window, with what the last
@@ -30,4 +34,15 @@ public:
     // automatic choice changed, or a power limit moved by more than 0.01 dB.
     CWPlotPersSpecDlgRecord ToDialog() const;
     bool FromDialog(const CWPlotPersSpecDlgRecord& accepted);
+
+    // The settings of the segment spectra for a block and an image 'columns'
+    // wide, after the window's corrections (stored back): the frequencies
+    // resolved (CWImagePlotLimits), a manual RBW not above 0 made automatic,
+    // the number of spectra limited to 1 .. maxNumSpectra.
+    CKSegmentSpectrum::Settings Correct(const CWBlockShape& block, int columns);
+    // What the computation would refuse of an accepted dialog's values (its
+    // corrections, then the spectra's check), for the block and image the
+    // dialog was opened with: the refusal's message, or empty (also before
+    // the first block).
+    static std::string Refusal(const CWPlotPersSpecDlgRecord& accepted);
 };

@@ -28,9 +28,11 @@ void CWPlotPersSpecWndw::Compute()
 {
     if (!HasInputData())
         return;
-    Traced("Compute", [&] {
-        model.Compute(settings, *inputData);
-        drawn = true;
+    RunComputation([&] {
+        Traced("Compute", [&] {
+            model.Compute(settings, *inputData);
+            drawn = true;
+        });
     });
 }
 
@@ -123,6 +125,7 @@ void CWPlotPersSpecWndw::ApplyPowerZoom(QPoint start, QPoint end)
     double low = std::min(first, second);
     double high = std::max(first, second);
     CWPlot2D::MakeNiceLimits(low, high, high - low > 80.0 ? 10.0 : 0.0);
+    RearmRefusal();
     settings.powerScaleMin = static_cast<float>(low);
     settings.powerScaleMax = static_cast<float>(high);
     model.ResetPlot();
@@ -181,8 +184,12 @@ void CWPlotPersSpecWndw::OnCanvasSizeChanged(int width, int height)
 
 void CWPlotPersSpecWndw::DoSettingsDialog()
 {
+    CWPlotPersSpecDlgRecord record = settings.ToDialog();
+    if (HasInputData())
+        record.block = CWBlockShape::Of(*inputData);
+    record.columns = model.numFreqPoints;
     if (View())
-        View()->OpenDialog(PLOT_DIALOG_PERS_SETTINGS, settings.ToDialog());
+        View()->OpenDialog(PLOT_DIALOG_PERS_SETTINGS, record);
 }
 
 void CWPlotPersSpecWndw::OnDialogResult(int dialogKind, const std::any& result)
@@ -190,6 +197,7 @@ void CWPlotPersSpecWndw::OnDialogResult(int dialogKind, const std::any& result)
     if (dialogKind != PLOT_DIALOG_PERS_SETTINGS)
         return;
     RunHandler("DoSettingsDialog", [&] {
+        RearmRefusal();
         if (settings.FromDialog(std::any_cast<const CWPlotPersSpecDlgRecord&>(result)))
             model.ResetPlot();
         Compute();

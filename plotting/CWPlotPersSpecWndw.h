@@ -18,7 +18,9 @@ public:
 
     CWPlotPersSpecWndw();
 
-    // Adds the kept block's spectra to the image (never clears it).
+    // Adds the kept block's spectra to the image (never clears it). A refused
+    // computation keeps the image with the refusal line (its error shown
+    // once per cause).
     void Compute();
     // Black image and persistence 0 until the next block; axes stay.
     void ClearPlot();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // The spectrum window's settings dialog, as the view opens it (filled from
 // the window's spectrum computation) and as it comes back after Accept.
 enum : int { PLOT_DIALOG_SPECTRUM_SETTINGS = 30 };
@@ -13,6 +15,15 @@ struct CWPlotSADlgRecord {
     double startFreq = 0.0; // Hz, relative to the centre of the band
     double stopFreq = 0.0;  // Hz
     double rbw = 0.0;       // Hz
+    // What the window's computation checks these values with, not taken
+    // back: its automatic number of frequencies and the rate of the block
+    // shown (0 before the first).
+    bool autoNumFreqs = false;
+    double sampleRate = 0.0;
+
+    // What the computation would refuse of these values (its own check):
+    // the refusal's message, or empty.
+    std::string Refusal() const;
 
     bool operator==(const CWPlotSADlgRecord&) const = default;
 };

@@ -149,29 +149,34 @@ void CWPlotSAWndw::ComputeSpectrum()
     if (!inputData)
         return;
     try {
-        avgSpectrum->SetInputData(inputData.get());
-        avgSpectrum->Compute();
-        const CKFArrayFD& power = *avgSpectrum->GetOutput();
-        const int n = power.GetNumPoints();
-        if (static_cast<int>(dBm.size()) < n)
-            dBm.resize(n);
-        CKArrayMath::WattsTodBm(power.GetData(), dBm.data(), n);
-        // An empty band reads 0 W: the trace rests on the floor, never at -inf.
-        std::for_each(dBm.begin(), dBm.begin() + n, [](float& v) { v = v >= kFloordBm ? v : kFloordBm; });
-        if (!plotSpectrum)
-            plotSpectrum = std::make_unique<CKFArrayFD>();
-        plotSpectrum->Set(dBm.data(), n, power.GetStartFreq(), power.GetFreqStep(), 0.0);
-        plotSpectrum->SetRBW(power.GetRBW());
-        UpdateMarker();
-        backgroundBlocks.RemoveAll();
-        if (acprOn)
-            ComputeACPR(power);
-        if (pibOn)
-            ComputePiB(power);
+        RunComputation([&] { ComputeFromInput(); });
     } catch (CKError& e) {
         e.AddTrace("CWPlotSAWndw::ComputeSpectrum");
         CKErrorDlg::ShowError(e);
     }
+}
+
+void CWPlotSAWndw::ComputeFromInput()
+{
+    avgSpectrum->SetInputData(inputData.get());
+    avgSpectrum->Compute();
+    const CKFArrayFD& power = *avgSpectrum->GetOutput();
+    const int n = power.GetNumPoints();
+    if (static_cast<int>(dBm.size()) < n)
+        dBm.resize(n);
+    CKArrayMath::WattsTodBm(power.GetData(), dBm.data(), n);
+    // An empty band reads 0 W: the trace rests on the floor, never at -inf.
+    std::for_each(dBm.begin(), dBm.begin() + n, [](float& v) { v = v >= kFloordBm ? v : kFloordBm; });
+    if (!plotSpectrum)
+        plotSpectrum = std::make_unique<CKFArrayFD>();
+    plotSpectrum->Set(dBm.data(), n, power.GetStartFreq(), power.GetFreqStep(), 0.0);
+    plotSpectrum->SetRBW(power.GetRBW());
+    UpdateMarker();
+    backgroundBlocks.RemoveAll();
+    if (acprOn)
+        ComputeACPR(power);
+    if (pibOn)
+        ComputePiB(power);
 }
 
 void CWPlotSAWndw::ComputeACPR(const CKFArrayFD& power)
@@ -414,6 +419,8 @@ void CWPlotSAWndw::OnPopupMenuSpectrumDialog()
     record.rbw = avgSpectrum->GetRBW();
     record.autoNumAvgs = avgSpectrum->GetAutoNumAvgs();
     record.numAvgs = avgSpectrum->GetNumAvgs();
+    record.autoNumFreqs = avgSpectrum->GetAutoNumFreqs();
+    record.sampleRate = inputData ? inputData->GetSampleRate() : 0.0;
     if (View() != nullptr)
         View()->OpenDialog(PLOT_DIALOG_SPECTRUM_SETTINGS, record);
 }
@@ -474,6 +481,7 @@ void CWPlotSAWndw::OnDialogResult(int dialogKind, const std::any& result)
 
 void CWPlotSAWndw::ApplySpectrumDialog(const CWPlotSADlgRecord& record)
 {
+    RearmRefusal();
     avgSpectrum->SetAutoFreqLimits(record.autoFreqLimits);
     avgSpectrum->SetFreqLimits(record.startFreq, record.stopFreq);
     avgSpectrum->SetNumFreqs(record.numFreqs);
@@ -493,6 +501,7 @@ void CWPlotSAWndw::ApplyACPRDialog(const CWACPRDlgRecord& record)
             "OnPopupMenuACPRDialog");
         return;
     }
+    RearmRefusal();
     backgroundBlocks.RemoveAll();
     acprOn = record.acprOn;
     if (acprOn) {
@@ -509,6 +518,7 @@ void CWPlotSAWndw::ApplyPiBDialog(const CWPiBDlgRecord& record)
             "OnPopupMenuPiBDialog");
         return;
     }
+    RearmRefusal();
     backgroundBlocks.RemoveAll();
     pibOn = record.pibOn;
     if (pibOn) {

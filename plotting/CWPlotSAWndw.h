@@ -50,7 +50,8 @@ public:
     // Keeps a copy of the block; a null block or one without points is ignored.
     void SetData(const CKCArrayTD* block);
     // The spectrum of the kept block in dBm and the measurement that is on,
-    // with its background blocks. Errors are shown; the window keeps what it had.
+    // with its background blocks. Errors are shown once per cause (see
+    // RunComputation); the window keeps what it had.
     void ComputeSpectrum();
     // Gives the plot the spectrum with its notations and repaints.
     void DrawPlot();
@@ -85,6 +86,8 @@ protected:
     void OnDialogResult(int dialogKind, const std::any& result) override;
 
 private:
+    // The spectrum, its dBm trace and the measurement that is on.
+    void ComputeFromInput();
     void ComputeACPR(const CKFArrayFD& power);
     void ComputePiB(const CKFArrayFD& power);
     void AddBlock(double centre, double width, int hatch, int color);

@@ -37,7 +37,7 @@ std::string CWPlotSpgmDlgRecord::Accept(const CWPlotSpgmDlgForm& form)
 {
     autoTimeRange = form.timeRangeAuto;
     if (!autoTimeRange) {
-        const std::optional<double> range = CWDlgNumber::ReadDouble(form.timeRangeText);
+        const std::optional<double> range = CWDlgNumber::ReadFiniteDouble(form.timeRangeText);
         if (!range)
             return std::string("Invalid time range.") + pleaseEnter;
         timeRange = *range * form.timeRangeFactor;
@@ -45,10 +45,10 @@ std::string CWPlotSpgmDlgRecord::Accept(const CWPlotSpgmDlgForm& form)
 
     autoFreq = form.freqAuto;
     if (!autoFreq) {
-        const std::optional<double> start = CWDlgNumber::ReadDouble(form.startFreqText);
+        const std::optional<double> start = CWDlgNumber::ReadFiniteDouble(form.startFreqText);
         if (!start)
             return std::string("Invalid start frequency.") + pleaseEnter;
-        const std::optional<double> stop = CWDlgNumber::ReadDouble(form.stopFreqText);
+        const std::optional<double> stop = CWDlgNumber::ReadFiniteDouble(form.stopFreqText);
         if (!stop)
             return std::string("Invalid stop frequency.") + pleaseEnter;
         const double startHz = *start * form.startFreqFactor;
@@ -61,7 +61,7 @@ std::string CWPlotSpgmDlgRecord::Accept(const CWPlotSpgmDlgForm& form)
 
     autoRBW = form.rbwAuto;
     if (!autoRBW) {
-        const std::optional<double> value = CWDlgNumber::ReadDouble(form.rbwText);
+        const std::optional<double> value = CWDlgNumber::ReadFiniteDouble(form.rbwText);
         if (!value)
             return std::string("Invalid resolution bandwidth.") + pleaseEnter;
         rbw = *value * form.rbwFactor;
@@ -70,10 +70,10 @@ std::string CWPlotSpgmDlgRecord::Accept(const CWPlotSpgmDlgForm& form)
     if (form.dspWindowSelection >= 0 && form.dspWindowSelection < 4)
         dspWindow = DSPWindowShape(form.dspWindowSelection);
 
-    const std::optional<float> min = CWDlgNumber::ReadFloat(form.minPowerText);
+    const std::optional<float> min = CWDlgNumber::ReadFiniteFloat(form.minPowerText);
     if (!min)
         return std::string("Invalid minimum power value.") + pleaseEnter;
-    const std::optional<float> max = CWDlgNumber::ReadFloat(form.maxPowerText);
+    const std::optional<float> max = CWDlgNumber::ReadFiniteFloat(form.maxPowerText);
     if (!max)
         return std::string("Invalid maximum power value.") + pleaseEnter;
     if (!(*min < *max))

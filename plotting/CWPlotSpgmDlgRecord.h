@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dsp/CKDSPWindow.h"
+#include "plotting/CWBlockShape.h"
 
 // The dialog kind a spectrogram view opens with a CWPlotSpgmDlgRecord.
 enum : int { PLOT_DIALOG_SPGM_SETTINGS = 20 };
@@ -43,6 +44,12 @@ public:
     float powerMin = -100.0f;
     float powerMax = 0.0f;
     int colorMapType = 0;
+    // What the window's computation resolves these values against: the
+    // block shown (unknown before the first), the plot's rows and the start
+    // time of its zoom. Not taken back.
+    CWBlockShape block;
+    int rows = 0;
+    double startTime = 0.0;
 
     // Reads the form in order and stops at the first value it refuses,
     // returning that message (the dialog then stays open with what was

@@ -8,10 +8,10 @@
 #include "plotting/CWDialogChange.h"
 #include "plotting/CWImagePlotLimits.h"
 
-CWSpgmRequest CWPlotSpgmSettings::Resolve(const CKCArrayTD& block, int rows)
+CWSpgmRequest CWPlotSpgmSettings::Resolve(const CWBlockShape& block, int rows)
 {
-    const double fs = block.GetSampleRate();
-    const int n = block.GetNumPoints();
+    const double fs = block.sampleRate;
+    const int n = block.numPoints;
     CWSpgmRequest used;
 
     CWImagePlotLimits::ResolvePowerScale(powerScaleMin, powerScaleMax);
@@ -48,6 +48,30 @@ CWSpgmRequest CWPlotSpgmSettings::Resolve(const CKCArrayTD& block, int rows)
     return used;
 }
 
+std::string CWPlotSpgmSettings::Refusal(const CWPlotSpgmDlgRecord& accepted)
+{
+    if (!accepted.block.Known() || accepted.rows <= 0)
+        return {};
+    CWPlotSpgmSettings trial;
+    trial.autoTimeRange = accepted.autoTimeRange;
+    trial.timeRange = accepted.timeRange;
+    trial.autoFreq = accepted.autoFreq;
+    trial.startFreq = accepted.startFreq;
+    trial.stopFreq = accepted.stopFreq;
+    trial.autoRBW = accepted.autoRBW;
+    trial.rbw = accepted.rbw;
+    trial.dspWindow = accepted.dspWindow;
+    trial.powerScaleMin = accepted.powerMin;
+    trial.powerScaleMax = accepted.powerMax;
+    trial.startTime = accepted.startTime;
+    try {
+        trial.Resolve(accepted.block, accepted.rows);
+    } catch (const CKError& e) {
+        return e.GetMessageUTF8();
+    }
+    return {};
+}
+
 CWPlotSpgmDlgRecord CWPlotSpgmSettings::ToDialog() const
 {
     CWPlotSpgmDlgRecord record;
@@ -56,6 +80,7 @@ CWPlotSpgmDlgRecord CWPlotSpgmSettings::ToDialog() const
     record.timeRange = timeRange;
     record.dspWindow = dspWindow;
     record.colorMapType = colorMapType;
+    record.startTime = startTime;
     return record;
 }
 

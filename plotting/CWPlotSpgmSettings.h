@@ -1,7 +1,10 @@
 #pragma once
 
+#include <string>
+
 #include "core/CKCArrayTD.h"
 #include "dsp/CKDSPWindow.h"
+#include "plotting/CWBlockShape.h"
 #include "plotting/CWPlotSpgmDlgRecord.h"
 
 // What one spectrogram computation uses once the settings have been resolved
@@ -58,7 +61,12 @@ public:
     // of 'rows' pixel rows. Corrections of manual values (power scale,
     // frequencies, RBW, time range) are stored at once; the automatic values
     // used are stored by StoreUsed after a successful computation.
-    CWSpgmRequest Resolve(const CKCArrayTD& block, int rows);
+    CWSpgmRequest Resolve(const CWBlockShape& block, int rows);
+    CWSpgmRequest Resolve(const CKCArrayTD& block, int rows) { return Resolve(CWBlockShape::Of(block), rows); }
+    // What Resolve would refuse of an accepted dialog's values, for the block
+    // and plot the dialog was opened with: the refusal's message, or empty
+    // (also before the first block).
+    static std::string Refusal(const CWPlotSpgmDlgRecord& accepted);
     // Keeps the values a computation used: the RBW under automatic RBW, the
     // time range and the frequencies always.
     void StoreUsed(const CWSpgmRequest& used);

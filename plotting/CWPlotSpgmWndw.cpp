@@ -56,9 +56,16 @@ void CWPlotSpgmWndw::Compute()
 
 void CWPlotSpgmWndw::Refresh()
 {
-    Compute();
-    model.DrawSpgm();
+    ComputeAndDrawImage();
     Repaint();
+}
+
+void CWPlotSpgmWndw::ComputeAndDrawImage()
+{
+    RunComputation([&] {
+        Compute();
+        model.DrawSpgm();
+    });
 }
 
 void CWPlotSpgmWndw::ClearPlot()
@@ -174,6 +181,7 @@ void CWPlotSpgmWndw::ApplyZoom(int tool, QPoint start, QPoint end)
         PointToValue(points[i], time, freq);
         spgm.GetValue(time, freq, times[i], freqs[i], true);
     }
+    RearmRefusal();
     const double lowTime = std::min(times[0], times[1]);
     const double highTime = std::max(times[0], times[1]);
     if (tool == kTimeZoomTool || tool == kBothZoomTool) {
@@ -191,6 +199,7 @@ void CWPlotSpgmWndw::ApplyZoom(int tool, QPoint start, QPoint end)
 
 void CWPlotSpgmWndw::DoToolbarAutoLimits()
 {
+    RearmRefusal();
     settings.autoTimeRange = true;
     settings.autoFreq = true;
     settings.startTime = 0.0;
@@ -258,16 +267,17 @@ bool CWPlotSpgmWndw::IsToolbarButtonChecked(int id) const
 
 void CWPlotSpgmWndw::OnCanvasSizeChanged(int, int)
 {
-    RunHandler("OnSize", [&] {
-        Compute();
-        model.DrawSpgm();
-    });
+    RunHandler("OnSize", [&] { ComputeAndDrawImage(); });
 }
 
 void CWPlotSpgmWndw::DoSettingsDialog()
 {
+    CWPlotSpgmDlgRecord record = settings.ToDialog();
+    if (HasInputData())
+        record.block = CWBlockShape::Of(*inputData);
+    record.rows = model.numTimePoints;
     if (View())
-        View()->OpenDialog(PLOT_DIALOG_SPGM_SETTINGS, settings.ToDialog());
+        View()->OpenDialog(PLOT_DIALOG_SPGM_SETTINGS, record);
 }
 
 void CWPlotSpgmWndw::OnDialogResult(int dialogKind, const std::any& result)
@@ -275,6 +285,7 @@ void CWPlotSpgmWndw::OnDialogResult(int dialogKind, const std::any& result)
     if (dialogKind != PLOT_DIALOG_SPGM_SETTINGS)
         return;
     RunHandler("DoSettingsDialog", [&] {
+        RearmRefusal();
         const CWSpgmDialogChange change = settings.FromDialog(std::any_cast<const CWPlotSpgmDlgRecord&>(result));
         if (change.colorMap)
             MakeColorScale();

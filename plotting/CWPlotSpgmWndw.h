@@ -24,7 +24,8 @@ public:
     // Sizes the plot to the canvas and computes the kept block's spectrogram
     // under the settings; does not draw.
     void Compute();
-    // Compute, draw the image and repaint.
+    // Compute, draw the image and repaint. A refused computation keeps the
+    // last image with the refusal line (its error shown once per cause).
     void Refresh();
     // The image turns black; the block, the axes and the settings stay.
     void ClearPlot();
@@ -63,6 +64,8 @@ protected:
     bool IsToolbarButtonChecked(int id) const override;
 
 private:
+    // Compute and draw the image, under RunComputation.
+    void ComputeAndDrawImage();
     // The time and frequency of a canvas point on the spectrogram's grid.
     void PointToValue(QPoint point, double& time, double& freq);
     void PaintColorScale(QPainter& painter, CWImagePlotLayout& layout) const;

@@ -10,6 +10,7 @@
 #include "core/CKErrorBoundary.h"
 #include "core/CKErrorDlg.h"
 #include "plotting/CWPlotImageFile.h"
+#include "plotting/CWRefusalLine.h"
 #include "resources/CKToolbarTemplates.h"
 
 CWPlotWindow::CWPlotWindow(const char* className, int toolbarId)
@@ -94,6 +95,8 @@ void CWPlotWindow::Repaint()
     {
         QPainter painter(&offScreenDC.Image());
         Render(painter, false);
+        if (!refusalText.empty())
+            CWRefusalLine::Draw(painter, PlotArea(), refusalText);
     }
     Publish();
 }
@@ -297,5 +300,19 @@ void CWPlotWindow::Traced(const char* method, const std::function<void()>& body)
         throw;
     } catch (const std::bad_alloc&) {
         throw CKError(CKERR_ALLOC_MEMORY, (std::string(className) + "::" + method).c_str());
+    }
+}
+
+void CWPlotWindow::RunComputation(const std::function<void()>& compute)
+{
+    try {
+        compute();
+        refusalText.clear();
+    } catch (CKError& error) {
+        refusalText = CWRefusalLine::TextOf(error);
+        if (!refusalGate.Pass(error))
+            return;
+        Repaint();
+        throw;
     }
 }

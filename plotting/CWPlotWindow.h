@@ -14,6 +14,7 @@
 #include "plotting/CWOffScreenDC.h"
 #include "plotting/CWPlotInbox.h"
 #include "plotting/CWPlotUiState.h"
+#include "plotting/CWRefusalGate.h"
 #include "plotting/IPlotView.h"
 #include "resources/CKMenuTemplates.h"
 
@@ -66,6 +67,14 @@ public:
     // Publishes the current image with the current menu and tool state.
     void Publish();
     const QImage& Image() const { return offScreenDC.Image(); }
+
+    // ---- settings the computation refuses ----
+    // The cause of a refused computation can have changed (the window's
+    // settings changed, a new run began): its next error is shown again.
+    void RearmRefusal() { refusalGate.Rearm(); }
+    // The line shown in the plot area while the computation is refused
+    // (empty while it succeeds).
+    const std::wstring& RefusalText() const { return refusalText; }
 
     // Served on the plot thread: dispatches to the handlers below. A failing
     // handler's error is shown here (its trace "Class::Handler").
@@ -127,6 +136,12 @@ protected:
     // Runs body; an error leaving it gains "Class::method" and goes on (an
     // allocation failure as CKERR_ALLOC_MEMORY).
     void Traced(const char* method, const std::function<void()>& body) const;
+    // Runs the window's computation under its settings. When it fails, the
+    // window keeps its last picture and says in its plot area that its
+    // settings are refused; the error goes on (repainted first) only when it
+    // is the first of its cause (see CWRefusalGate), a repeat ends here.
+    // When it succeeds the line goes (the caller repaints).
+    void RunComputation(const std::function<void()>& compute);
 
     IPlotView* View() const { return view.get(); }
     QSize CanvasSize() const { return offScreenDC.Image().size(); }
@@ -144,4 +159,6 @@ private:
     QSize clientSize;
     CKRect toolbarInsets;  // how far the toolbar reaches in from each edge while shown
     std::vector<CKMenuItem> menuItems;
+    CWRefusalGate refusalGate;
+    std::wstring refusalText;
 };

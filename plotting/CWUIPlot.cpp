@@ -184,6 +184,8 @@ void CWUIPlot::RecallSettings(CKAppSettings* settings)
             throw;
         }
         settings->SetUseSectionCache(false);
+        // Recalled settings may mend (or break) the computation: its next error is shown.
+        window.RearmRefusal();
     });
 }
 

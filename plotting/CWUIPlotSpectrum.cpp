@@ -88,9 +88,14 @@ bool CWUIPlotSpectrum::SetOwnParam(CWGetSetData& request)
 {
     switch (request.paramId) {
     case SPECTRUM_PARAM_AUTO_FREQ_LIMITS:
+        // A changed setting may mend (or break) the computation: its next error is shown.
+        if (request.boolValue != avgSpectrum->GetAutoFreqLimits())
+            RearmRefusal();
         avgSpectrum->SetAutoFreqLimits(request.boolValue);
         return true;
     case SPECTRUM_PARAM_SPAN:
+        if (request.doubleValue / 2 != avgSpectrum->GetStopFreq() || -request.doubleValue / 2 != avgSpectrum->GetStartFreq())
+            RearmRefusal();
         avgSpectrum->SetFreqLimits(-request.doubleValue / 2, request.doubleValue / 2);
         return true;
     case SPECTRUM_PARAM_KEEP_VISIBLE:

@@ -52,6 +52,8 @@ void CWUIPlotThread::OnMessage(const CWThreadQueueMessage& message)
         window->Redraw();
         return;
     case TQMSG_PLOT_CLEAR:
+        // A new run: an error the last run repeated is shown again.
+        window->PlotWindow().RearmRefusal();
         window->ClearForRun();
         return;
     default:

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +13,14 @@
 #include "core/CKMessageBox.h"
 #include "core/CKUtf8.h"
 #include "core/gui/CWErrorDialog.h"
+#include "core/gui/CWQtGuiDispatcher.h"
+
+CWErrorPresenter::CWErrorPresenter()
+    : toGui(std::make_unique<CWQtGuiDispatcher>())
+{
+}
+
+CWErrorPresenter::~CWErrorPresenter() = default;
 
 bool CWErrorPresenter::OnGuiThread()
 {
@@ -70,13 +79,10 @@ void CWErrorPresenter::Enqueue(Report report)
         return;
     }
     std::weak_ptr<CWErrorPresenter> self = weak_from_this();
-    QMetaObject::invokeMethod(
-        app,
-        [self] {
-            if (auto presenter = self.lock())
-                presenter->ShowNext();
-        },
-        Qt::QueuedConnection);
+    toGui->Post([self] {
+        if (auto presenter = self.lock())
+            presenter->ShowNext();
+    });
 }
 
 void CWErrorPresenter::ShowNext()
@@ -89,8 +95,14 @@ void CWErrorPresenter::ShowNext()
             waiting.clear();
             return;
         }
-        if (onScreen || waiting.empty())
+        if (onScreen || waiting.empty() || wakeScheduled)
             return;
+        const auto left = pauseEnds - std::chrono::steady_clock::now();
+        if (left > std::chrono::steady_clock::duration::zero()) {
+            wakeScheduled = true;
+            ShowNextAfterPause(left);
+            return;
+        }
         next = std::move(waiting.front());
         waiting.pop_front();
         onScreen = next;
@@ -106,11 +118,28 @@ void CWErrorPresenter::ShowNext()
     window->show(); // open() would make it only window-modal
 }
 
+void CWErrorPresenter::ShowNextAfterPause(std::chrono::steady_clock::duration left)
+{
+    std::weak_ptr<CWErrorPresenter> self = weak_from_this();
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left);
+    QTimer::singleShot(ms, QCoreApplication::instance(), [self] {
+        auto presenter = self.lock();
+        if (!presenter)
+            return;
+        {
+            std::lock_guard lock(presenter->mutex);
+            presenter->wakeScheduled = false;
+        }
+        presenter->ShowNext();
+    });
+}
+
 void CWErrorPresenter::OnClosed()
 {
     {
         std::lock_guard lock(mutex);
         onScreen.reset();
+        pauseEnds = std::chrono::steady_clock::now() + kPauseAfterClose;
     }
     ShowNext();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -11,6 +12,7 @@
 #include "core/CKError.h"
 #include "core/IErrorPresenter.h"
 
+class CWQtGuiDispatcher;
 class QDialog;
 
 // Shows errors and message boxes handed over from any thread without making
@@ -18,13 +20,20 @@ class QDialog;
 // once. A worker's report is queued and the call returns at once; the GUI
 // thread then shows the queued reports one application-modal window at a
 // time, in order. A report identical to one waiting or on screen (same thread,
-// same content) is folded into it and only counted.
+// same content) is folded into it and only counted. After the user closes one,
+// the next waits kPauseAfterClose: whatever a run keeps reporting, the user
+// can always reach Stop, the plot windows' menus and File > Exit.
 //
 // Create it on the GUI thread once the QApplication exists and install it with
 // CKErrorDlg::SetPresenter. In test mode it records reports instead of showing them.
 class CWErrorPresenter : public IErrorPresenter, public std::enable_shared_from_this<CWErrorPresenter>
 {
 public:
+    static constexpr std::chrono::milliseconds kPauseAfterClose { 1500 };
+
+    CWErrorPresenter();
+    ~CWErrorPresenter() override;
+
     struct Report {
         enum class Kind { Error, MessageBox } kind;
         CKError error;
@@ -50,13 +59,19 @@ private:
     void Present(Report report);
     void Enqueue(Report report);
     void ShowNext();
+    // Calls ShowNext once the pause after a close is over.
+    void ShowNextAfterPause(std::chrono::steady_clock::duration left);
     void OnClosed();
     static QDialog* MakeWindow(const Report& report);
     static bool OnGuiThread();
 
+    // Hands a worker's report over to the GUI thread under a lock of its own.
+    std::unique_ptr<CWQtGuiDispatcher> toGui;
     mutable std::mutex mutex;
     std::deque<Report> waiting;
     std::optional<Report> onScreen;
+    std::chrono::steady_clock::time_point pauseEnds;
+    bool wakeScheduled = false;
     bool testMode = false;
     std::vector<Report> recorded;
     int folded = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "core/CKError.h"
 #include "core/CKFArrayFD.h"
@@ -87,6 +88,53 @@ TEST(CKAvgSpectrumTest, ManualLimitsAreClippedToTheSampleRate)
     CKError e = CatchError([&] { spectrum.Compute(); });
     EXPECT_EQ(e.GetMessageUTF8(), "Invalid frequency limits.");
     EXPECT_EQ(e.GetCallStack(), "CKAvgSpectrum::Compute\n");
+}
+
+// The settings check the computation makes, as a dialog uses it: with the
+// block's rate the limits count once inside the band; without one (0) as given.
+TEST(CKAvgSpectrumTest, SettingsCheck)
+{
+    using Settings = CKSegmentSpectrum::Settings;
+    const auto manual = [](double start, double stop, double rbw, int numFreqs) {
+        return Settings { false, start, stop, false, rbw, false, numFreqs };
+    };
+    const std::string limits = "Invalid frequency limits.";
+    const std::string rbw = "Invalid resolution bandwidth.";
+    struct Case {
+        Settings settings;
+        double fs;
+        std::string message;
+    } cases[] = {
+        { manual(-1e5, 1e5, 1e3, 501), 1e6, "" },
+        { Settings {}, 1e6, "" },                                  // all automatic
+        { Settings { true, 5e5, -5e5, true, 0.0, true, 0 }, 1e6, "" }, // automatic: manual values unread
+        { manual(5e5, -5e5, 1e3, 501), 1e6, limits },             // crossed
+        { manual(5e5, -5e5, 1e3, 501), 0.0, limits },
+        { manual(1e5, 1e5, 1e3, 501), 0.0, limits },
+        { manual(2e6, 3e6, 1e3, 501), 1e6, limits },               // above the band
+        { manual(2e6, 3e6, 1e3, 501), 0.0, "" },                   // no block: as given
+        { manual(-INFINITY, INFINITY, 1e3, 501), 1e6, "" },        // limited to the band
+        { manual(NAN, 1e5, 1e3, 501), 1e6, limits },
+        { manual(-1e5, NAN, 1e3, 501), 0.0, limits },
+        { manual(-1e5, 1e5, 0.0, 501), 1e6, rbw },
+        { manual(-1e5, 1e5, -1.0, 501), 0.0, rbw },
+        { manual(-1e5, 1e5, NAN, 501), 1e6, rbw },
+        { manual(-1e5, 1e5, 1e3, 1), 1e6, "Invalid number of frequencies." },
+    };
+    for (const Case& c : cases) {
+        const std::string got = c.message.empty()
+            ? (CKSegmentSpectrum::CheckSettings(c.settings, c.fs), std::string())
+            : CatchError([&] { CKSegmentSpectrum::CheckSettings(c.settings, c.fs); }).GetMessageUTF8();
+        EXPECT_EQ(got, c.message) << c.settings.startFreq << " " << c.settings.stopFreq << " " << c.settings.rbw
+                                  << " fs " << c.fs;
+    }
+    // The computation refuses with the same check: a NaN limit is no band.
+    auto block = ToneBlock(1000, 1e6, 0.0);
+    CKAvgSpectrum spectrum;
+    spectrum.SetInputData(block.get());
+    spectrum.SetAutoFreqLimits(false);
+    spectrum.SetFreqLimits(NAN, 1e5);
+    EXPECT_EQ(CatchError([&] { spectrum.Compute(); }).GetMessageUTF8(), limits);
 }
 
 TEST(CKAvgSpectrumTest, RefusedInputs)

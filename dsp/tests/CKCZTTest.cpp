@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <climits>
+#include <future>
+#include <memory>
+#include <thread>
+#include <utility>
 #include <cmath>
 #include <complex>
 #include <vector>
@@ -131,6 +137,39 @@ TEST(CKCZTTest, FastFFTLengthIsAPowerOfTwoOrFiveTimesOne)
     for (const auto& c : cases)
         EXPECT_EQ(CKCZT::FastFFTLength(c[0]), c[1]) << c[0];
     EXPECT_EQ(CatchError([] { CKCZT::FastFFTLength((1 << 30) + 1); }).GetCode(), CKERR_ALLOC_MEMORY);
+}
+
+// Every length search and factor test ends, also for 0 and negative input.
+TEST(CKCZTTest, LengthSearchAndFactorTestEndForZeroAndNegativeInput)
+{
+    const std::pair<int, bool> factors[] = { { 0, false }, { -1, false }, { -8, false }, { INT_MIN, false },
+        { 1, true }, { 2048, true }, { 210, true }, { 1440, true }, { 11, false }, { 2 * 13, false } };
+    for (auto [n, only2357] : factors)
+        EXPECT_EQ(CKCZT::HasOnlyFactors2357(n), only2357) << n;
+    for (int n : { 0, -1, -4096, INT_MIN })
+        EXPECT_EQ(CKCZT::FastFFTLength(n), 1) << n;
+}
+
+// A grid whose step is not a finite number (limits at infinity) asks the DFT
+// grid test for a length of 0: set-up must still end. Run on a thread of its
+// own so that a hang fails the test instead of stopping the suite.
+TEST(CKCZTTest, NonFiniteFrequencyStepEndsInitialize)
+{
+    for (double step : { INFINITY, -INFINITY, NAN }) {
+        auto done = std::make_shared<std::promise<void>>();
+        std::future<void> ended = done->get_future();
+        std::thread([done, step] {
+            CKCZT czt;
+            czt.SetTimeParameters(0.0, 1e-6, 737);
+            czt.SetFreqParameters(-INFINITY, step, 320);
+            try {
+                czt.Initialize(1);
+            } catch (const CKError&) {
+            }
+            done->set_value();
+        }).detach();
+        ASSERT_EQ(ended.wait_for(std::chrono::seconds(10)), std::future_status::ready) << step;
+    }
 }
 
 TEST(CKCZTTest, FrequencyToTimeInvertsTheDFTGrid)

@@ -6,8 +6,10 @@
 #include <QPushButton>
 
 #include "core/CKCFormat.h"
+#include "core/CKMessageBox.h"
 #include "core/gui/CWDialogBuilder.h"
 #include "core/gui/CWUnitsButton.h"
+#include "plotting/CWPlotPersSpecSettings.h"
 #include "plotting/gui/CWImagePlotDlgControls.h"
 #include "resources/CKDialogTemplates.h"
 
@@ -74,6 +76,16 @@ void CWPlotPersSpecDlg::OnAccept()
     form.persistenceSelection = CWDialogBuilder::Control<QComboBox>(this, IDC_PERS_PERSISTENCE)->currentIndex();
     form.numSpectraText = Controls::Text(this, IDC_PERS_NUM_SPECTRA);
     form.overlay = Controls::IsChecked(this, IDC_PERS_OVERLAY);
-    record.Accept(form);
+    CWPlotPersSpecDlgRecord accepted = record;
+    accepted.Accept(form);
+    // What the window's computation would refuse never reaches the window:
+    // the dialog says why and stays open with the user's text.
+    CKMessageBox box;
+    box.text = CWPlotPersSpecSettings::Refusal(accepted);
+    if (!box.text.empty()) {
+        box.Show();
+        return;
+    }
+    record = accepted;
     accept();
 }

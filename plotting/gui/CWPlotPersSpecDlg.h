@@ -7,8 +7,10 @@
 class CWUnitsButton;
 
 // "Persistence Spectrum": frequencies, RBW, power scale, persistence, the
-// number of spectra per block and the overlay. Accept refuses nothing; the
-// window corrects values out of range. Cancel changes nothing.
+// number of spectra per block and the overlay. Accept refuses, with a message
+// box, only what the window's computation would refuse after its corrections
+// of values out of range (limits outside the band of the block shown).
+// Cancel changes nothing.
 class CWPlotPersSpecDlg : public QDialog
 {
     Q_OBJECT

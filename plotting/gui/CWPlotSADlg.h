@@ -10,7 +10,8 @@ class CWUnitsButton;
 // of averages, each range or value with its automatic choice. Typing a value
 // (or choosing its unit) unchecks the automatic choice it belongs to. Accept
 // reads every field back (a field that does not read as a number keeps the
-// value the dialog was filled with); Cancel and the close box change nothing.
+// value the dialog was filled with) and refuses, with a message box, what the
+// spectrum computation would refuse; Cancel and the close box change nothing.
 class CWPlotSADlg : public QDialog
 {
     Q_OBJECT

@@ -9,6 +9,7 @@
 #include "core/CKMessageBox.h"
 #include "core/gui/CWDialogBuilder.h"
 #include "core/gui/CWUnitsButton.h"
+#include "plotting/CWPlotSpgmSettings.h"
 #include "plotting/gui/CWImagePlotDlgControls.h"
 #include "resources/CKDialogTemplates.h"
 
@@ -91,7 +92,10 @@ void CWPlotSpgmDlg::OnAccept()
     form.minPowerText = Controls::Text(this, IDC_SPGM_MIN_POWER);
     form.maxPowerText = Controls::Text(this, IDC_SPGM_MAX_POWER);
     form.colorsSelection = Combo(this, IDC_SPGM_COLORS)->currentIndex();
-    const std::string refusal = record.Accept(form);
+    std::string refusal = record.Accept(form);
+    // Then what the window's computation would refuse of the values read.
+    if (refusal.empty())
+        refusal = CWPlotSpgmSettings::Refusal(record);
     if (refusal.empty()) {
         accept();
         return;

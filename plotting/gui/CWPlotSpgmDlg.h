@@ -8,7 +8,8 @@ class CWUnitsButton;
 
 // "Spectrogram Settings": time range, frequencies, RBW (typed, or one of
 // the presets), DSP window, power scale and colours. Accept checks the values
-// in order; the first one refused is reported in a message box and the
+// in order, then with the window's computation (what it would refuse for the
+// block shown); the first one refused is reported in a message box and the
 // dialog stays open. Cancel and the close box change nothing.
 class CWPlotSpgmDlg : public QDialog
 {

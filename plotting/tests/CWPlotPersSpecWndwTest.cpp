@@ -133,6 +133,9 @@ TEST_F(PersWindow, SettingsDialogRestartsOnlyForItsLimits)
     EXPECT_EQ(open->id, PLOT_DIALOG_PERS_SETTINGS);
     CWPlotPersSpecDlgRecord record = std::any_cast<CWPlotPersSpecDlgRecord>(open->record);
     EXPECT_EQ(record.numSpectra, 16);
+    // What the dialog checks the values against: the block and the image's width.
+    EXPECT_EQ(record.block.sampleRate, kTestRate);
+    EXPECT_EQ(record.columns, window->GetModel().numFreqPoints);
 
     const float once = PeakCell();
     DialogResult(*window, PLOT_DIALOG_PERS_SETTINGS, record); // unchanged: the block is added again

@@ -476,6 +476,7 @@ TEST_F(SpectrumWindow, SpectrumDialogCarriesTheSettingsAndItsRefusalsAreShown)
     EXPECT_DOUBLE_EQ(record.startFreq, -500e3);
     EXPECT_DOUBLE_EQ(record.stopFreq, 500e3);
     EXPECT_DOUBLE_EQ(record.rbw, 2500.0);
+    EXPECT_EQ(record.sampleRate, 1e6); // what the dialog checks the limits against
 
     record.numFreqs = 201;
     record.autoNumAvgs = false;

@@ -101,6 +101,10 @@ TEST(CWPlotSpgmSettingsTest, FrequencyLimits)
         { true, 0.0, false, 2e3, 1e3, -fs / 2, fs / 2 },
         { true, 0.0, false, 1e3, 1e3, -fs / 2, fs / 2 },
         { true, 0.0, false, notANumber, 1e3, -fs / 2, fs / 2 },
+        // Limits at infinity ("-inf", "1e999" in a file) are corrected like crossed ones.
+        { true, 0.0, false, -INFINITY, INFINITY, -fs / 2, fs / 2 },
+        { true, 0.0, false, -1e3, INFINITY, -fs / 2, fs / 2 },
+        { true, 0.0, false, -INFINITY, 1e3, -fs / 2, fs / 2 },
     };
     for (const Case& c : cases) {
         CWPlotSpgmSettings settings;

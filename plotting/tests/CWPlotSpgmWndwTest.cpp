@@ -259,6 +259,9 @@ TEST_F(SpgmWindow, SettingsDialogRoundTrip)
     EXPECT_EQ(open->id, PLOT_DIALOG_SPGM_SETTINGS);
     CWPlotSpgmDlgRecord record = std::any_cast<CWPlotSpgmDlgRecord>(open->record);
     EXPECT_EQ(record.rbw, kTestRate / 400);
+    // What the dialog checks the values against: the block and the plot's rows.
+    EXPECT_EQ(record.block.sampleRate, kTestRate);
+    EXPECT_EQ(record.rows, window->GetModel().numTimePoints);
 
     const QImage scale = window->colorScaleImage;
     record.colorMapType = 1;

@@ -6,8 +6,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "core/CKErrorDlg.h"
@@ -123,6 +126,32 @@ TEST_F(PresenterTest, WorkerReportsReturnAtOnceAndShowInOrderFolded)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(shown, QStringList({ "first", "second" }));
     EXPECT_EQ(presenter->FoldedCount(), 1);
+}
+
+// A worker that keeps reporting (a different error every 20 ms) cannot lock
+// the user out: after a close the main window is free for the pause, then
+// the next report shows.
+TEST_F(PresenterTest, AfterACloseTheMainWindowIsFreeForAPause)
+{
+    std::atomic<bool> stop { false };
+    std::thread worker([&stop] {
+        for (int i = 0; !stop; ++i) {
+            CKErrorDlg::ShowError(CKError(("error " + std::to_string(i)).c_str()));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    QTRY_VERIFY(qobject_cast<CWErrorDialog*>(QApplication::activeModalWidget()) != nullptr);
+    Click(QApplication::activeModalWidget(), IDC_ERROR_OK);
+    const auto closed = std::chrono::steady_clock::now();
+    bool blocked = false;
+    while (std::chrono::steady_clock::now() - closed < std::chrono::seconds(1)) {
+        QTest::qWait(20);
+        blocked = blocked || QApplication::activeModalWidget() != nullptr;
+    }
+    EXPECT_FALSE(blocked);
+    QTRY_VERIFY(qobject_cast<CWErrorDialog*>(QApplication::activeModalWidget()) != nullptr);
+    stop = true;
+    worker.join();
 }
 
 TEST_F(PresenterTest, OnTheGuiThreadTheCallIsModal)

@@ -104,6 +104,71 @@ TEST(CWPlotSpgmDlgTest, AcceptRefusesAndThenAccepts)
     EXPECT_EQ(dialog.Result().stopFreq, 1e6);
 }
 
+// After its own checks, Accept refuses what the window's computation would
+// refuse for the block shown: an RBW whose window is under 2 samples.
+TEST(CWPlotSpgmDlgTest, AcceptRefusesWhatTheComputationWouldRefuse)
+{
+    CKRecordingPresenter presenter;
+    CWPlotSpgmDlgRecord record;
+    record.block = { 1e6, 10000, 0.0, true };
+    record.rows = 100;
+    CWPlotSpgmDlg dialog(nullptr, record);
+    dialog.show();
+    Control<QCheckBox>(dialog, IDC_SPGM_RBW_AUTO)->setChecked(false);
+    Control<QComboBox>(dialog, IDC_SPGM_RBW)->setEditText("2000");  // kHz: twice the rate
+    ClickAccept(dialog, IDC_SPGM_ACCEPT);
+    ASSERT_EQ(presenter.MessageBoxes().size(), 1u);
+    EXPECT_EQ(presenter.MessageBoxes()[0].text, L"RBW too large. Please select a smaller value.");
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(Control<QComboBox>(dialog, IDC_SPGM_RBW)->currentText(), "2000");
+
+    // Before the first block nothing is known to refuse it.
+    CWPlotSpgmDlgRecord noBlock;
+    CWPlotSpgmDlg first(nullptr, noBlock);
+    first.show();
+    Control<QCheckBox>(first, IDC_SPGM_RBW_AUTO)->setChecked(false);
+    Control<QComboBox>(first, IDC_SPGM_RBW)->setEditText("2000");
+    ClickAccept(first, IDC_SPGM_ACCEPT);
+    EXPECT_EQ(first.result(), QDialog::Accepted);
+
+    Control<QComboBox>(dialog, IDC_SPGM_RBW)->setEditText("10");
+    ClickAccept(dialog, IDC_SPGM_ACCEPT);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Result().rbw, 10e3);
+    EXPECT_EQ(presenter.MessageBoxes().size(), 1u);
+}
+
+// Limits the window keeps (increasing) but that leave no band of the block
+// shown are refused; numbers that are not finite keep their values.
+TEST(CWPlotPersSpecDlgTest, AcceptRefusesWhatTheComputationWouldRefuse)
+{
+    CKRecordingPresenter presenter;
+    CWPlotPersSpecDlgRecord record;
+    record.autoFreq = false;
+    record.startFreq = -2e5;
+    record.stopFreq = 2e5;
+    record.block = { 1e6, 10000, 0.0, true };
+    record.columns = 300;
+    CWPlotPersSpecDlg dialog(nullptr, record);
+    dialog.show();
+    Type(dialog, IDC_PERS_START_FREQ, "2000");  // kHz, above the 500 kHz edge
+    Type(dialog, IDC_PERS_STOP_FREQ, "3000");
+    ClickAccept(dialog, IDC_PERS_ACCEPT);
+    ASSERT_EQ(presenter.MessageBoxes().size(), 1u);
+    EXPECT_EQ(presenter.MessageBoxes()[0].text, L"Invalid frequency limits.");
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(Control<QLineEdit>(dialog, IDC_PERS_START_FREQ)->text(), "2000");
+
+    // Crossed limits are corrected by the window, not refused.
+    Type(dialog, IDC_PERS_START_FREQ, "300");
+    Type(dialog, IDC_PERS_STOP_FREQ, "-inf");
+    ClickAccept(dialog, IDC_PERS_ACCEPT);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Result().startFreq, 300e3);
+    EXPECT_EQ(dialog.Result().stopFreq, 2e5);  // not finite: kept
+    EXPECT_EQ(presenter.MessageBoxes().size(), 1u);
+}
+
 TEST(CWPlotPersSpecDlgTest, ShowsAndReadsTheRecord)
 {
     CWPlotPersSpecDlgRecord record;

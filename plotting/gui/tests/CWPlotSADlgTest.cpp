@@ -6,6 +6,7 @@
 
 #include "plotting/gui/tests/CKSpectrumDlgActions.h"
 #include "resources/CKDialogTemplates.h"
+#include "tests/support/CKRecordingPresenter.h"
 
 using namespace CKSpectrumDlgActions;
 
@@ -93,6 +94,71 @@ TEST(CWPlotSADlg, AcceptReadsTheLeadingNumbersTimesTheirUnits)
         c.want(want);
         EXPECT_EQ(dialog.Result(), want) << c.what;
     }
+}
+
+// Accept refuses what the spectrum computation would refuse, with its
+// message; the dialog stays open with the user's text and gives nothing back.
+TEST(CWPlotSADlg, AcceptRefusesWhatTheComputationWouldRefuse)
+{
+    const struct {
+        const char* what;
+        double sampleRate;  // of the block shown; 0 before the first
+        const char* start;
+        const char* stop;
+        const char* rbw;
+        const char* numFreqs;
+        std::string message;
+    } cases[] = {
+        { "crossed limits", 1e6, "500", "-500", "2.5", "501", "Invalid frequency limits." },
+        { "crossed limits, no block yet", 0.0, "500", "-500", "2.5", "501", "Invalid frequency limits." },
+        { "equal limits", 1e6, "100", "100", "2.5", "501", "Invalid frequency limits." },
+        { "limits above the band", 1e6, "2000", "3000", "2.5", "501", "Invalid frequency limits." },
+        { "above the band, no block yet", 0.0, "2000", "3000", "2.5", "501", "" },
+        { "limits reaching past the band", 1e6, "-2000", "3000", "2.5", "501", "" },
+        { "RBW 0", 1e6, "-500", "500", "0", "501", "Invalid resolution bandwidth." },
+        { "RBW negative", 1e6, "-500", "500", "-1", "501", "Invalid resolution bandwidth." },
+        { "one frequency", 1e6, "-500", "500", "2.5", "1", "Invalid number of frequencies." },
+    };
+    for (const auto& c : cases) {
+        CKRecordingPresenter presenter;
+        CWPlotSADlgRecord record = Record();
+        record.sampleRate = c.sampleRate;
+        CWPlotSADlg dialog(nullptr, record);
+        dialog.show();
+        Type(dialog, IDC_SA_START_FREQ, c.start);
+        Type(dialog, IDC_SA_STOP_FREQ, c.stop);
+        Type(dialog, IDC_SA_RBW, c.rbw);
+        Type(dialog, IDC_SA_NUM_FREQS, c.numFreqs);
+        Press(dialog, IDC_SA_ACCEPT);
+        if (c.message.empty()) {
+            EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.what;
+            EXPECT_TRUE(presenter.MessageBoxes().empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(presenter.MessageBoxes().size(), 1u) << c.what;
+        EXPECT_EQ(presenter.MessageBoxes()[0].text, std::wstring(c.message.begin(), c.message.end())) << c.what;
+        EXPECT_TRUE(dialog.isVisible()) << c.what;
+        EXPECT_EQ(Text(dialog, IDC_SA_START_FREQ), c.start) << c.what;
+        EXPECT_EQ(Text(dialog, IDC_SA_STOP_FREQ), c.stop) << c.what;
+        EXPECT_EQ(dialog.Result(), record) << c.what;
+    }
+    // Mended, the same dialog accepts.
+    CKRecordingPresenter presenter;
+    CWPlotSADlgRecord record = Record();
+    record.sampleRate = 1e6;
+    CWPlotSADlg dialog(nullptr, record);
+    dialog.show();
+    Type(dialog, IDC_SA_START_FREQ, "500");
+    Type(dialog, IDC_SA_STOP_FREQ, "-500");
+    Press(dialog, IDC_SA_ACCEPT);
+    EXPECT_TRUE(dialog.isVisible());
+    Type(dialog, IDC_SA_START_FREQ, "100");
+    Type(dialog, IDC_SA_STOP_FREQ, "400");
+    Press(dialog, IDC_SA_ACCEPT);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Result().startFreq, 100e3);
+    EXPECT_EQ(dialog.Result().stopFreq, 400e3);
+    EXPECT_EQ(presenter.MessageBoxes().size(), 1u);
 }
 
 TEST(CWPlotSADlg, CancelChangesNothing)

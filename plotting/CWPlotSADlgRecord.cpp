@@ -1,0 +1,15 @@
+#include "plotting/CWPlotSADlgRecord.h"
+
+#include "core/CKError.h"
+#include "dsp/CKSegmentSpectrum.h"
+
+std::string CWPlotSADlgRecord::Refusal() const
+{
+    try {
+        CKSegmentSpectrum::CheckSettings(
+            { autoFreqLimits, startFreq, stopFreq, autoRBW, rbw, autoNumFreqs, numFreqs }, sampleRate);
+    } catch (const CKError& e) {
+        return e.GetMessageUTF8();
+    }
+    return {};
+}
