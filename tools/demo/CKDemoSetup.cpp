@@ -100,7 +100,9 @@ std::string RectText(int left, int top, int width, int height)
 
 const std::vector<CKDemoSetup::Tone>& CKDemoSetup::Tones()
 {
-    static const std::vector<Tone> tones { { 300e3, 1.0 }, { -550e3, 0.3 }, { 600e3, 0.1 } };
+    // On the 3280 Hz grid of a 501-point spectrum across the 1.64 MHz span,
+    // where a spectrum reads a tone's full level.
+    static const std::vector<Tone> tones { { 328e3, 1.0 }, { -574e3, 0.3 }, { 656e3, 0.1 } };
     return tones;
 }
 

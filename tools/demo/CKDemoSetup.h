@@ -31,7 +31,7 @@ public:
     // The waveform: whole cycles of every part over its length, so that it
     // plays on without a seam.
     static constexpr int kWaveformSamples = 16000;
-    static constexpr double kQpskOffset = -150e3;      // Hz
+    static constexpr double kQpskOffset = -164e3;      // Hz
     static constexpr double kSymbolRate = 125e3;       // a band about 170 kHz wide
     static constexpr double kQpskRms = 0.3;            // relative to the strongest tone
 
