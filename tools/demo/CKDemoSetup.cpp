@@ -23,8 +23,9 @@ constexpr int kFrameHeight = 680;
 // The plot windows' tiles in the main window's client coordinates (the area
 // below the menu bar, whose top rows hold the toolbar). They leave room for
 // the largest title bar, menu bar, toolbar and status bar a desktop gives
-// (40, 32, 44 and 32 pixels), so that no tile runs under the toolbar or past
-// the status bar; with smaller ones a strip stays free below the tiles.
+// (40, 32, 44 and 32 pixels) and for side borders of 6 pixels, so that no
+// tile runs under the toolbar or past the status bar or the right edge; with
+// smaller ones a strip stays free below the tiles.
 constexpr int kTilesTop = 44;
 constexpr int kTileWidth = (kFrameWidth - 12) / 2;
 constexpr int kTileHeight = (kFrameHeight - 40 - 32 - 32 - kTilesTop) / 2;

@@ -25,7 +25,8 @@ public:
     static constexpr int kBlockSamples = 16384;        // received per cycle
     static constexpr double kCenterFreq = 2.4e9;       // transmitters and receivers
     static constexpr int kRcvrGaindB = 30;             // brings the tones to -3 dBm and below
-    // The emulator's noise, RMS in integer steps: a floor near -60 dBm.
+    // The emulator's noise, RMS in integer steps: a floor near -60 dBm in the
+    // spectrum (scripts/run starts the emulator with "--loopback 200").
     static constexpr double kLoopNoise = 200.0;
 
     // The waveform: whole cycles of every part over its length, so that it
