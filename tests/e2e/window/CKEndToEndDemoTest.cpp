@@ -182,20 +182,25 @@ TEST_F(CKEndToEndDemo, TheDemoShowsTheTestWaveformInFourTiledPlots)
         << window.frameGeometry().width() << " x " << window.frameGeometry().height();
     ASSERT_TRUE(PumpUntil([&] { return Tiled(); }));
 
-    // Before Start every plot draws its frame: axes, grid and captions.
-    QImage idle;
-    ASSERT_TRUE(PumpUntil([&] {
-        idle = Grab();
-        return idle.size() == window.size() * window.devicePixelRatio();
-    }));
-    Keep(idle, "demo-before-start.png");
-    for (CWRovanPlotKind kind : kShown) {
+    // Before Start every plot draws its frame: axes, grid and captions, in
+    // light pixels on the black background (once the screen shows the
+    // frames of the tiled size).
+    const auto framePixels = [&](const QImage& shot, CWRovanPlotKind kind) {
         const CWPlotCanvas& canvas = Canvas(kind);
         const QRect whole = OnWindow(canvas, window, { 0, 0, canvas.width(), canvas.height() });
         int drawn = 0;
-        ForEachPixel(idle, whole, [&](QRgb p) { drawn += qGray(p) > 64 ? 1 : 0; });
-        EXPECT_GT(drawn, 1000) << CKUtf8::Encode(CWRovanPlotKinds::Title(kind, 1));
-    }
+        ForEachPixel(shot, whole, [&](QRgb p) { drawn += qGray(p) > 64 ? 1 : 0; });
+        return drawn;
+    };
+    QImage idle;
+    PumpUntil([&] {
+        idle = Grab();
+        return idle.size() == window.size() * window.devicePixelRatio()
+            && std::all_of(kShown.begin(), kShown.end(), [&](CWRovanPlotKind kind) { return framePixels(idle, kind) > 1000; });
+    });
+    Keep(idle, "demo-before-start.png");
+    for (CWRovanPlotKind kind : kShown)
+        EXPECT_GT(framePixels(idle, kind), 1000) << CKUtf8::Encode(CWRovanPlotKinds::Title(kind, 1));
 
     ASSERT_TRUE(StartAndWaitForBlocks());
     for (CWRovanPlotKind kind : kShown) {
@@ -203,11 +208,17 @@ TEST_F(CKEndToEndDemo, TheDemoShowsTheTestWaveformInFourTiledPlots)
         ASSERT_TRUE(PumpUntil([&] { return FramesShown(kind, 1) >= before + 5; }))
             << CKUtf8::Encode(CWRovanPlotKinds::Title(kind, 1));
     }
-    const QImage running = Grab();
+    // Once the screen shows them, every plot area holds the colours of data.
+    QImage running;
+    PumpUntil([&] {
+        running = Grab();
+        return std::all_of(kShown.begin(), kShown.end(),
+            [&](CWRovanPlotKind kind) { return ColouredPixels(running, PlotArea(kind)) > 500; });
+    });
     Keep(running, "demo-running.png");
 
-    // Time domain: the trace.
-    EXPECT_GT(ColouredPixels(running, PlotArea(CWRovanPlotKind::TimeDomain)), 500);
+    for (CWRovanPlotKind kind : kShown)
+        EXPECT_GT(ColouredPixels(running, PlotArea(kind)), 500) << CKUtf8::Encode(CWRovanPlotKinds::Title(kind, 1));
 
     // Spectrum: each tone's peak at its frequency and level, over a noise
     // floor inside the axis's -80..20 dBm.
