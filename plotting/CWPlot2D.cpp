@@ -594,9 +594,9 @@ void CWPlot2D::ComputeAxes()
             bottomMargin = kDefaultBottomMargin;
         plotRect = {drawRect.left + leftMargin, drawRect.top + topMargin, drawRect.right - rightMargin,
             drawRect.bottom - bottomMargin};
-        if (autoScaleX)
+        if (autoScaleX && hasData)
             AutoLimits(true);
-        if (autoScaleY)
+        if (autoScaleY && hasData)
             AutoLimits(false);
 
         if (logX)
@@ -966,12 +966,12 @@ void CWPlot2D::DrawAll(QPainter& painter, bool widePen)
         PainterState state(painter);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setRenderHint(QPainter::TextAntialiasing, false);
-        if (!hasData) {
-            PaintBackground(painter);
-            return;
-        }
         ComputeAxes();
         PaintBackground(painter);
+        if (!hasData) {
+            PaintEmptyFrame(painter);
+            return;
+        }
         PaintBackgroundBlocks(painter);
         if (gridOn)
             PaintGrid(painter);
@@ -984,6 +984,17 @@ void CWPlot2D::DrawAll(QPainter& painter, bool widePen)
         PaintMarker(painter);
         PaintMeasurements(painter);
     });
+}
+
+// A plot without data still shows where its data will go: its axes at the
+// current limits, with their captions, under the grid and frame.
+void CWPlot2D::PaintEmptyFrame(QPainter& painter)
+{
+    if (gridOn)
+        PaintGrid(painter);
+    PaintTickLabels(painter);
+    if (gridOn)
+        PaintFrame(painter);
 }
 
 void CWPlot2D::PlotData(QPainter& painter, bool widePen)

@@ -70,9 +70,10 @@ public:
 
     // ---- axes and mapping ----
 
-    // Margins, plot area, limits (automatic per axis type where asked),
-    // pixels per unit and captions. A zero or non-finite span is widened
-    // first, so no mapping ever divides by zero.
+    // Margins, plot area, limits (automatic per axis type where asked, and
+    // kept as they are while there is no data), pixels per unit and
+    // captions. A zero or non-finite span is widened first, so no mapping
+    // ever divides by zero.
     void ComputeAxes();
 
     // Pixel to value by the linear or logarithmic rule, without rounding.
@@ -111,13 +112,16 @@ public:
 
     // Paints the whole plot in a fixed order: background, hatched blocks,
     // grid, tick labels and captions, legend, notations, data, frame, then
-    // PaintMarker and PaintMeasurements. Only the background while there is
-    // no data. widePen draws data lines 1 unit wide (for printing).
+    // PaintMarker and PaintMeasurements. While there is no data, only the
+    // empty frame: background, grid, tick labels and captions at the current
+    // limits, and frame. widePen draws data lines 1 unit wide (for printing).
     void DrawAll(QPainter& painter, bool widePen);
     // Bars, then lines, then symbols.
     void PlotData(QPainter& painter, bool widePen);
 
     void PaintBackground(QPainter& painter);
+    // Grid, tick labels and captions, and frame, without data.
+    void PaintEmptyFrame(QPainter& painter);
     void PaintBackgroundBlocks(QPainter& painter);
     void PaintGrid(QPainter& painter);
     void PaintFrame(QPainter& painter);

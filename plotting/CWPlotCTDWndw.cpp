@@ -27,6 +27,7 @@ constexpr const wchar_t* kIAndQText = L"I && Q vs Time";
 CWPlotCTDWndw::CWPlotCTDWndw()
     : CWPlotTimeWndw("CWPlotCTDWndw")
 {
+    SetAxisTypes();
 }
 
 void CWPlotCTDWndw::Create(std::shared_ptr<IPlotView> newView, const CKRect& rect)
@@ -46,7 +47,34 @@ void CWPlotCTDWndw::SetIQNames(bool on)
     };
     RenameMenuItem(IDM_TD_Q_VS_I, on ? kQVsIText : text(IDM_TD_Q_VS_I));
     RenameMenuItem(IDM_TD_I_AND_Q, on ? kIAndQText : text(IDM_TD_I_AND_Q));
+    if (!hasData)
+        SetAxisTypes();
     Publish();
+}
+
+// The axes of plotType, set with the data, and with the type while there is
+// no data, so that an empty plot shows the captions its data will have.
+void CWPlotCTDWndw::SetAxisTypes()
+{
+    xAxisType = plotType != kQVsI ? AXIS_TIME : iqNames ? AXIS_I : AXIS_REAL;
+    switch (plotType) {
+    case kLogMag:
+        yAxisType = AXIS_MAG_DBM;
+        return;
+    case kPhase:
+    case kUnwrappedPhase:
+        yAxisType = AXIS_PHASE;
+        return;
+    case kDerivUnwrappedPhase:
+        yAxisType = AXIS_FREQ;
+        return;
+    case kQVsI:
+        yAxisType = iqNames ? AXIS_Q : AXIS_IMAG;
+        return;
+    case kIAndQ:
+        yAxisType = AXIS_AMPLITUDE;
+        return;
+    }
 }
 
 // ---- drawing ----
@@ -75,29 +103,23 @@ void CWPlotCTDWndw::BuildDatasets()
 {
     const CKComplex* samples = inputData->GetData();
     const int count = inputData->GetNumPoints();
-    xAxisType = AXIS_TIME;
+    SetAxisTypes();
     switch (plotType) {
     case kLogMag:
         CKArrayMath::LogMagdBm(samples, ShapeTimeSet(1), count, kFloordBm);
-        yAxisType = AXIS_MAG_DBM;
         return;
     case kPhase:
         CKArrayMath::PhaseDeg(samples, ShapeTimeSet(1), count);
-        yAxisType = AXIS_PHASE;
         return;
     case kUnwrappedPhase:
         CKArrayMath::UnwrapPhaseDeg(samples, ShapeTimeSet(1), count);
-        yAxisType = AXIS_PHASE;
         return;
     case kDerivUnwrappedPhase:
         CKArrayMath::DerivUnwrapPhaseDeg(samples, ShapeTimeSet(1), count, inputData->GetSampleRate());
-        yAxisType = AXIS_FREQ;
         return;
     case kQVsI:
         ShapeFloatSet(1, count);
         CKArrayMath::CopyArray(samples, xFloatData[0].data(), yFloatData[0].data(), count);
-        xAxisType = iqNames ? AXIS_I : AXIS_REAL;
-        yAxisType = iqNames ? AXIS_Q : AXIS_IMAG;
         return;
     case kIAndQ: {
         float* real = ShapeTimeSet(1);
@@ -106,7 +128,6 @@ void CWPlotCTDWndw::BuildDatasets()
         SetDatasetLabel(iqNames ? L"I" : L"Real", 1);
         SetDatasetLabel(iqNames ? L"Q" : L"Imaginary", 2);
         legendOn = true;
-        yAxisType = AXIS_AMPLITUDE;
         return;
     }
     }
@@ -123,6 +144,8 @@ void CWPlotCTDWndw::SetPlotType(int type)
         memoryOn[0] = false;
         memoryOn[1] = false;
     }
+    if (!hasData)
+        SetAxisTypes();
     Publish();
 }
 
@@ -135,6 +158,9 @@ void CWPlotCTDWndw::ChoosePlotType(int type)
     SetPlotType(type);
     autoScaleY = true;
     DrawPlot();
+    // Without data the frame shows the new type's captions at once.
+    if (!hasData)
+        Repaint();
 }
 
 bool CWPlotCTDWndw::IsMenuItemChecked(int id) const

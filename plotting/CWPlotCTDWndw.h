@@ -54,6 +54,7 @@ protected:
     bool MarkerIsComplexPair() const override;
 
 private:
+    void SetAxisTypes();
     void BuildDatasets();
     void ChoosePlotType(int type);
     bool WriteInstrumentFormat(const wchar_t* fileName) const;

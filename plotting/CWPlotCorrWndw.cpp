@@ -34,6 +34,7 @@ CWFileDialogRequest SaveCoefficientsRequest()
 CWPlotCorrWndw::CWPlotCorrWndw()
     : CWPlotTimeWndw("CWPlotCorrWndw")
 {
+    SetAxisTypes();
 }
 
 void CWPlotCorrWndw::Create(std::shared_ptr<IPlotView> newView, const CKRect& rect)
@@ -66,21 +67,26 @@ void CWPlotCorrWndw::BuildDataset()
 {
     const CKComplex* samples = inputData->GetData();
     const int count = inputData->GetNumPoints();
-    xAxisType = AXIS_TIME;
+    SetAxisTypes();
     switch (displayType) {
     case kLogMag:
         CKArrayMath::LogMagdB20(samples, ShapeTimeSet(1), count, kFloordB);
-        yAxisType = AXIS_MAG_DB;
         return;
     case kLinearMag:
         CKArrayMath::Magnitude(samples, ShapeTimeSet(1), count);
-        yAxisType = AXIS_MAG;
         return;
     case kPhase:
         CKArrayMath::PhaseDeg(samples, ShapeTimeSet(1), count);
-        yAxisType = AXIS_PHASE;
         return;
     }
+}
+
+// The axes of displayType, set with the data, and with the type while there
+// is no data, so that an empty plot shows the captions its data will have.
+void CWPlotCorrWndw::SetAxisTypes()
+{
+    xAxisType = AXIS_TIME;
+    yAxisType = displayType == kLogMag ? AXIS_MAG_DB : displayType == kLinearMag ? AXIS_MAG : AXIS_PHASE;
 }
 
 std::wstring CWPlotCorrWndw::PeakNotation(const CKComplex& peak)
@@ -117,6 +123,8 @@ void CWPlotCorrWndw::BuildNotations()
 void CWPlotCorrWndw::SetDisplayType(int type)
 {
     displayType = type >= 0 && type < kNumDisplayTypes ? type : kLogMag;
+    if (!hasData)
+        SetAxisTypes();
     Publish();
 }
 
@@ -129,6 +137,9 @@ void CWPlotCorrWndw::ChooseDisplayType(int type)
     SetDisplayType(type);
     autoScaleY = true;
     DrawPlot();
+    // Without data the frame shows the new type's captions at once.
+    if (!hasData)
+        Repaint();
 }
 
 bool CWPlotCorrWndw::IsMenuItemChecked(int id) const

@@ -46,6 +46,7 @@ protected:
     bool IsMenuItemChecked(int id) const override;
 
 private:
+    void SetAxisTypes();
     void BuildDataset();
     void BuildNotations();
     void ChooseDisplayType(int type);

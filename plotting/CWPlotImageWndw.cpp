@@ -183,9 +183,14 @@ void CWPlotImageWndw::AddVerticalAxis(CWImagePlotLayout& layout, const CKRect& a
     }
 }
 
-void CWPlotImageWndw::AddFreqAxisAndNotations(CWImagePlotLayout& layout, double start, double stop, double rbw) const
+void CWPlotImageWndw::AddFreqAxis(CWImagePlotLayout& layout, double start, double stop) const
 {
     plotPainter.FreqAxis(layout, plotRect, freqAxisRect, start, stop, gridOn, textColor);
+}
+
+void CWPlotImageWndw::AddFreqAxisAndNotations(CWImagePlotLayout& layout, double start, double stop, double rbw) const
+{
+    AddFreqAxis(layout, start, stop);
     plotPainter.Notations(layout, rbwNoteRect, spanNoteRect, rbw, stop - start, textColor);
 }
 

@@ -107,8 +107,9 @@ protected:
     // failing axis is left out.
     void AddVerticalAxis(CWImagePlotLayout& layout, const CKRect& axisRect, int axisType, double min, double max,
         const std::function<std::wstring(double value, double divisor)>& label) const;
-    // The frequency axis between the absolute frequencies and the two
-    // notations, added to a layout.
+    // The frequency axis between the absolute frequencies, added to a layout.
+    void AddFreqAxis(CWImagePlotLayout& layout, double start, double stop) const;
+    // The frequency axis and the two notations, added to a layout.
     void AddFreqAxisAndNotations(CWImagePlotLayout& layout, double start, double stop, double rbw) const;
     // Whether a canvas point lies on the plot.
     bool InPlot(QPoint point) const;

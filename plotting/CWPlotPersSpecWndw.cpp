@@ -67,17 +67,24 @@ bool CWPlotPersSpecWndw::PointToValue(QPoint point, float& power, double& freque
 
 // ---- painting ----
 
+// Before the first block the plot shows its empty frame: the grid and both
+// axes at the settings' limits.
 void CWPlotPersSpecWndw::PaintPlot(QPainter& painter, bool widePen)
 {
-    if (!drawn)
+    const auto powerLabel = [](double power, double) { return CKCFormat::FormatW("%.2f", power); };
+    CWImagePlotLayout layout;
+    if (!drawn) {
+        AddFreqAxis(layout, settings.centerFreq + settings.startFreq, settings.centerFreq + settings.stopFreq);
+        AddVerticalAxis(
+            layout, powerAxisRect, AXIS_MAG_DBM, settings.powerScaleMin, settings.powerScaleMax, powerLabel);
+        plotPainter.Draw(painter, layout, widePen);
         return;
+    }
     if (model.drawn)
         model.Paint(painter, plotRect.left, plotRect.top);
-    CWImagePlotLayout layout;
     AddFreqAxisAndNotations(layout, settings.centerFreq + model.startFreq, settings.centerFreq + model.stopFreq,
         settings.actualRBW);
-    AddVerticalAxis(layout, powerAxisRect, AXIS_MAG_DBM, model.powerMin, model.powerMax,
-        [](double power, double) { return CKCFormat::FormatW("%.2f", power); });
+    AddVerticalAxis(layout, powerAxisRect, AXIS_MAG_DBM, model.powerMin, model.powerMax, powerLabel);
     plotPainter.Draw(painter, layout, widePen);
 }
 

@@ -82,7 +82,7 @@ void CWPlotSpgmWndw::MakeColorScale()
 
 // ---- painting ----
 
-void CWPlotSpgmWndw::PaintColorScale(QPainter& painter, CWImagePlotLayout& layout) const
+void CWPlotSpgmWndw::PaintColorScale(QPainter& painter, CWImagePlotLayout& layout, float min, float max) const
 {
     const QRect scale(colorScaleRect.left, colorScaleRect.top, colorScaleRect.right - colorScaleRect.left,
         colorScaleRect.bottom - colorScaleRect.top);
@@ -92,8 +92,6 @@ void CWPlotSpgmWndw::PaintColorScale(QPainter& painter, CWImagePlotLayout& layou
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(scale.left() - 1, scale.top() - 1, scale.width() + 1, scale.height() + 1);
 
-    const float min = model.powerMin;
-    const float max = model.powerMax;
     const int decimals = CKAxisScale::GetNumDecimals(min, max, 6);
     const QFontMetrics& metrics = plotPainter.Metrics();
     for (int k = 0; k <= 5; k++) {
@@ -106,22 +104,34 @@ void CWPlotSpgmWndw::PaintColorScale(QPainter& painter, CWImagePlotLayout& layou
         (colorScaleRect.top + colorScaleRect.bottom) / 2, CWPlotText::kCenter, CWPlotText::kTop, textColor, true });
 }
 
+void CWPlotSpgmWndw::AddTimeAxis(CWImagePlotLayout& layout, double start, double stop) const
+{
+    AddVerticalAxis(layout, timeAxisRect, AXIS_TIME, start, stop, [](double time, double divisor) {
+        const int decimals = std::clamp(static_cast<int>(std::lround(std::log10(divisor / 1e-6))) + 2, 1, 3);
+        return CKCFormat::FormatW("%.*f", decimals, time / divisor);
+    });
+}
+
+// Before the first spectrogram the plot shows its empty frame: the colour
+// scale, the grid and both axes at the settings' limits.
 void CWPlotSpgmWndw::PaintPlot(QPainter& painter, bool widePen)
 {
-    if (!model.drawn)
-        return;
     CWImagePlotLayout layout;
+    if (!model.drawn) {
+        if (!colorScaleImage.isNull())
+            PaintColorScale(painter, layout, settings.powerScaleMin, settings.powerScaleMax);
+        AddFreqAxis(layout, model.centerFreq + settings.startFreq, model.centerFreq + settings.stopFreq);
+        AddTimeAxis(layout, settings.startTime, settings.startTime + settings.timeRange);
+        plotPainter.Draw(painter, layout, widePen);
+        return;
+    }
     if (!colorScaleImage.isNull())
-        PaintColorScale(painter, layout);
+        PaintColorScale(painter, layout, model.powerMin, model.powerMax);
     painter.drawImage(QRect(plotRect.left, plotRect.top, plotRect.right - plotRect.left, plotRect.bottom - plotRect.top),
         model.image.MakeImage());
     AddFreqAxisAndNotations(
         layout, model.centerFreq + model.startFreq, model.centerFreq + model.stopFreq, model.rbw);
-    // The time axis: captions in the unit of the range, 1 to 3 decimals.
-    AddVerticalAxis(layout, timeAxisRect, AXIS_TIME, model.startTime, model.stopTime, [](double time, double divisor) {
-        const int decimals = std::clamp(static_cast<int>(std::lround(std::log10(divisor / 1e-6))) + 2, 1, 3);
-        return CKCFormat::FormatW("%.*f", decimals, time / divisor);
-    });
+    AddTimeAxis(layout, model.startTime, model.stopTime);
     plotPainter.Draw(painter, layout, widePen);
 }
 

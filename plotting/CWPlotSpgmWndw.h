@@ -68,7 +68,10 @@ private:
     void ComputeAndDrawImage();
     // The time and frequency of a canvas point on the spectrogram's grid.
     void PointToValue(QPoint point, double& time, double& freq);
-    void PaintColorScale(QPainter& painter, CWImagePlotLayout& layout) const;
+    // The colour scale with labels from min to max dBm.
+    void PaintColorScale(QPainter& painter, CWImagePlotLayout& layout, float min, float max) const;
+    // The time axis from start to stop (s) in the unit of the range, 1 to 3 decimals.
+    void AddTimeAxis(CWImagePlotLayout& layout, double start, double stop) const;
     void MakeColorScale();
 
     CWPlotSpgm model;

@@ -97,17 +97,52 @@ std::vector<std::wstring> Texts(const std::vector<CWPlotText>& items)
 
 } // namespace
 
-TEST(CWPlot2DDrawTest, WithoutDataOnlyTheBackgroundIsPainted)
+// Without data the plot shows its empty frame: grid, frame, tick labels and
+// captions at the limits it has (automatic limits wait for data), and
+// nothing of what belongs to data: no notation, legend or memory mark.
+TEST(CWPlot2DDrawTest, WithoutDataTheFrameShowsTheCurrentLimits)
 {
     CKWatchdog watchdog(30);
     for (int scheme : {0, 1}) {
         Plot plot;
         plot.SetColors(scheme == 0 ? 10 : 0, scheme == 0 ? 1 : 0, scheme == 0 ? 0 : 1);
+        plot.autoScaleX = plot.autoScaleY = true;
+        plot.xMin = -5;
+        plot.xMax = 5;
+        plot.yMin = -80;
+        plot.yMax = 20;
+        plot.yAxisType = AXIS_MAG_DBM;
+        plot.SetTopLeftNotation(L"RBW|1|kHz");
+        plot.topLeftNotationOn = true;
+        plot.memoryOn[0] = true;
         const QImage image = Render(plot);
+
+        EXPECT_EQ(plot.xMin, -5);
+        EXPECT_EQ(plot.yMax, 20);
+        EXPECT_EQ(XLabels(plot).front().text, L"-5");
+        EXPECT_EQ(XLabels(plot).back().text, L"5");
+        EXPECT_EQ(YLabels(plot).front().text, L"-80");
+        EXPECT_EQ(YLabels(plot).back().text, L"20");
+        EXPECT_EQ(plot.xCaption, L"Time (sec)");
+        EXPECT_EQ(plot.yCaption, L"Magnitude (dBm)");
+
         const QRgb background = Color(scheme == 0 ? 0 : 1);
-        for (int y = 0; y < 300; ++y)
+        const QRgb text = Color(scheme == 0 ? 10 : 0);
+        EXPECT_EQ(image.pixel(97, 100), Color(2)); // the first vertical grid line
+        EXPECT_EQ(image.pixel(67, 100), Color(2)); // the frame
+        EXPECT_EQ(image.pixel(100, 259), Color(2));
+        EXPECT_EQ(image.pixel(200, 134), background);
+        int labelPixels = 0;
+        for (int y = 261; y < 300; ++y)
             for (int x = 0; x < 400; ++x)
-                ASSERT_EQ(image.pixel(x, y), background) << x << " " << y;
+                labelPixels += image.pixel(x, y) == text ? 1 : 0;
+        EXPECT_GT(labelPixels, 100); // the x labels and caption
+        for (int y = 0; y < 14; ++y)
+            for (int x = 0; x < 30; ++x)
+                ASSERT_EQ(image.pixel(x, y), background) << x << " " << y; // no notation
+        for (int y = 10; y < 40; ++y)
+            for (int x = 371; x < 400; ++x)
+                ASSERT_EQ(image.pixel(x, y), background) << x << " " << y; // no memory mark
     }
 }
 

@@ -318,7 +318,7 @@ TEST_F(ToolWindow, MemoriesKeepDataSetOneAndToggle)
     EXPECT_FALSE(MenuChecked(IDM_PLOT_MEMORY2_ON));
 }
 
-TEST_F(ToolWindow, ClearAllDatasetsLeavesOnlyTheBackgroundAndTheMemories)
+TEST_F(ToolWindow, ClearAllDatasetsLeavesTheEmptyFrameAndKeepsTheMemories)
 {
     SetAxes(AXIS_TIME, AXIS_MAG_DBM, 0, 1, 0, 1);
     window->SaveToMemory1();
@@ -326,11 +326,15 @@ TEST_F(ToolWindow, ClearAllDatasetsLeavesOnlyTheBackgroundAndTheMemories)
     EXPECT_FALSE(window->hasData);
     EXPECT_EQ(window->numPoints[0], 0);
     EXPECT_EQ(window->memoryNumPoints[0], 2);
+    // Neither the trace nor the memory is drawn, only the frame.
     const QImage image = view->LastFrame().image;
-    for (int y = 0; y < image.height(); y += 7) {
-        for (int x = 0; x < image.width(); x += 7)
-            ASSERT_EQ(image.pixel(x, y), qRgb(0, 0, 0)) << x << "," << y;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            ASSERT_NE(image.pixel(x, y), CWColors::GetRGBColor(9)) << x << "," << y;
+            ASSERT_NE(image.pixel(x, y), CWColors::GetRGBColor(16)) << x << "," << y;
+        }
     }
+    EXPECT_EQ(image.pixel(window->plotRect.left, 100), CWColors::GetRGBColor(2));
 }
 
 TEST_F(ToolWindow, MarkerToolPlacesTheMarkerAndDrawsTheDiamond)

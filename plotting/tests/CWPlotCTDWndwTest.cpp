@@ -341,6 +341,21 @@ TEST_F(TimeDomainWindow, MarkerIsOffInQVsIAndReadsTheComplexSampleInIAndQ)
     EXPECT_FALSE(window->markerIsComplex);
 }
 
+// Before any block the frame carries the captions of the chosen type.
+TEST_F(TimeDomainWindow, AnEmptyPlotShowsTheCaptionsOfItsType)
+{
+    EXPECT_EQ(window->xCaption, L"Time (sec)");
+    EXPECT_EQ(window->yCaption, L"Magnitude (dBm)");
+    const int frames = view->FrameCount();
+    Command(IDM_TD_PHASE);
+    EXPECT_GT(view->FrameCount(), frames);
+    EXPECT_EQ(window->yCaption, L"Phase (deg)");
+    window->SetIQNames(true);
+    Command(IDM_TD_Q_VS_I);
+    EXPECT_EQ(window->xCaption, L"I");
+    EXPECT_EQ(window->yCaption, L"Q");
+}
+
 TEST_F(TimeDomainWindow, AnEmptyBlockLeavesTheWindowEmpty)
 {
     CKCArrayTD empty;
@@ -350,10 +365,11 @@ TEST_F(TimeDomainWindow, AnEmptyBlockLeavesTheWindowEmpty)
     window->DrawPlot();
     EXPECT_FALSE(window->HasBlock());
     EXPECT_FALSE(window->hasData);
+    // Only the empty frame: no trace.
     const QImage blank = view->LastFrame().image;
-    for (int y = 0; y < blank.height(); y += 5) {
-        for (int x = 0; x < blank.width(); x += 5)
-            ASSERT_EQ(blank.pixel(x, y), qRgb(0, 0, 0)) << x << "," << y;
+    for (int y = 0; y < blank.height(); ++y) {
+        for (int x = 0; x < blank.width(); ++x)
+            ASSERT_NE(blank.pixel(x, y), CWColors::GetRGBColor(9)) << x << "," << y;
     }
 
     // After a block, an empty one drops the copy and draws nothing new.

@@ -71,14 +71,16 @@ TEST_F(SpgmWindow, PlotFillsTheCanvasTheToolbarLeaves)
     EXPECT_EQ(window->plotRect, (CKRect { 129, 10, 229, 110 }));
 }
 
-TEST_F(SpgmWindow, NothingButBackgroundBeforeTheFirstBlock)
+TEST_F(SpgmWindow, OnlyTheEmptyFrameBeforeTheFirstBlock)
 {
     window->Repaint();
+    // The plot area holds the background and the grid, no spectrogram.
     const QImage image = view->LastFrame().image;
     const QRgb background = CWColors::GetRGBColor(0);
-    for (int y = 0; y < image.height(); y += 7)
-        for (int x = 0; x < image.width(); x += 7)
-            ASSERT_EQ(image.pixel(x, y), background) << x << "," << y;
+    for (int y = 10; y < 10 + kPlotHeight; ++y)
+        for (int x = 129; x < 129 + kPlotWidth; ++x)
+            ASSERT_TRUE(image.pixel(x, y) == background || image.pixel(x, y) == CWImagePlotPainter::gridColor)
+                << x << "," << y;
     // No tool acts on a click.
     Drag(*window, { 200, 100 }, { 250, 150 });
     EXPECT_FALSE(view->LastCall("ShowValuePopup"));

@@ -7,11 +7,13 @@
 #include <bit>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <random>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -24,6 +26,15 @@ std::string Upper(std::string text)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     return text;
+}
+
+// Adds Gaussian noise of this RMS to every value, rounded to the nearest
+// integer step and held within the 16-bit range.
+void AddNoise(std::vector<int16_t>& values, double rms, std::mt19937_64& source)
+{
+    std::normal_distribution<double> noise(0.0, rms);
+    for (int16_t& v : values)
+        v = static_cast<int16_t>(std::clamp(std::lround(v + noise(source)), -32768L, 32767L));
 }
 
 std::vector<std::string> Split(const std::string& line)
@@ -447,6 +458,8 @@ bool CKIIOEmulator::DoReadBuf(uint64_t id, CKIIOStream& stream, const std::vecto
     std::vector<int> channels;   // client-order positions of the enabled channels
     std::vector<int16_t> looped;
     size_t loopedChannels = 1;
+    double noiseRms = 0.0;
+    uint64_t seed = 0;
     uint64_t first;
     uint32_t mask;
     bool shortRead = false;
@@ -475,8 +488,13 @@ bool CKIIOEmulator::DoReadBuf(uint64_t id, CKIIOStream& stream, const std::vecto
         first = state->info.samplesRead;
         state->info.samplesRead += bytes / (2 * channels.size());
         looped = LoopedSamples(dev->id, loopedChannels);
+        if (const auto noise = loopNoise.find(dev->id); !looped.empty() && noise != loopNoise.end()) {
+            noiseRms = noise->second;
+            seed = noiseSeed++;
+        }
     }
     const uint64_t loopedSamples = looped.size() / loopedChannels;
+    std::mt19937_64 noiseSource(seed);
 
     const uint64_t sampleBytes = 2 * channels.size();
     const uint64_t chunkSamples = std::max<uint64_t>(1, kChunkBytes / sampleBytes);
@@ -494,6 +512,8 @@ bool CKIIOEmulator::DoReadBuf(uint64_t id, CKIIOStream& stream, const std::vecto
             for (size_t i = 0; i < channels.size(); ++i)
                 *out++ = looped.empty() ? RampValue(channels[i], n)
                                         : looped[n % loopedSamples * loopedChannels + i % loopedChannels];
+        if (noiseRms > 0.0)
+            AddNoise(data, noiseRms, noiseSource);
         std::string header = std::to_string(samples * sampleBytes) + "\n";
         if (firstChunk)
             header += maskText;
@@ -541,10 +561,11 @@ bool CKIIOEmulator::DoWriteBuf(uint64_t id, CKIIOStream& stream, const std::vect
     return stream.Write(Reply(static_cast<long>(bytes)));
 }
 
-void CKIIOEmulator::LoopBack(const std::string& rxDevice, const std::string& txDevice)
+void CKIIOEmulator::LoopBack(const std::string& rxDevice, const std::string& txDevice, double noiseRms)
 {
     std::lock_guard lock(mutex);
     loopBacks[DeviceId(rxDevice)] = DeviceId(txDevice);
+    loopNoise[DeviceId(rxDevice)] = noiseRms;
 }
 
 std::vector<int16_t> CKIIOEmulator::LoopedSamples(const std::string& rxDeviceId, size_t& channels) const

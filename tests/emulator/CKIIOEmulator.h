@@ -81,8 +81,11 @@ public:
     // written to txDevice while that buffer is open, repeated, its sample n
     // at receive sample n since the receive buffer was opened; the i-th
     // enabled receive channel reads transmitted channel i modulo the number
-    // transmitted. Zeros while nothing is transmitted.
-    void LoopBack(const std::string& rxDevice, const std::string& txDevice);
+    // transmitted. Zeros while nothing is transmitted. With noiseRms above
+    // 0, Gaussian noise of that RMS (in integer steps) is added to every I
+    // and Q value received, drawn anew for every read, so that a receiver
+    // sees a noise floor under the signal and no two blocks are alike.
+    void LoopBack(const std::string& rxDevice, const std::string& txDevice, double noiseRms = 0.0);
 
     // Attribute store; an attribute never written reads "0".
     std::string Attr(const std::string& device, CKIIOAttrKind kind, const std::string& channel,
@@ -189,6 +192,8 @@ private:
     std::map<std::string, uint64_t> commandCounts;   // by verb, for the verbs served
     std::vector<Fault> faults;
     std::map<std::string, std::string> loopBacks;   // receive device id -> transmit device id
+    std::map<std::string, double> loopNoise;        // receive device id -> noise RMS, integer steps
+    uint64_t noiseSeed = 1;                         // a new stream of noise for every read
     std::map<uint64_t, int> liveFds;              // connection id -> socket
     std::map<uint64_t, std::thread> connectionThreads;
     std::vector<uint64_t> endedConnections;       // their threads are still to be joined

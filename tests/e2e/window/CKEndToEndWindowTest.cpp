@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <set>
 
 #include "app/CWRovanUIMgrDialogs.h"
 #include "core/CKErrorDlg.h"
@@ -30,48 +29,12 @@
 #include "plotting/gui/CWPlotSADlg.h"
 #include "resources/CKDialogTemplates.h"
 #include "resources/CKMainMenu.h"
+#include "tests/e2e/window/CKScreenPixels.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// Calls visit with every pixel of the image inside rect.
-template <class Visit>
-void ForEachPixel(const QImage& image, const QRect& rect, Visit visit)
-{
-    const QRect inside = rect.intersected(image.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            visit(image.pixel(x, y));
-}
-
-// How many different colours the image holds inside rect.
-int Colours(const QImage& image, const QRect& rect)
-{
-    std::set<QRgb> seen;
-    ForEachPixel(image, rect, [&](QRgb p) { seen.insert(p); });
-    return static_cast<int>(seen.size());
-}
-
-// Pixels of rect darker than mid-grey: text drawn on a light background.
-int DarkPixels(const QImage& image, const QRect& rect)
-{
-    int dark = 0;
-    ForEachPixel(image, rect, [&](QRgb p) { dark += qGray(p) < 96 ? 1 : 0; });
-    return dark;
-}
-
-// Pixels of rect in a colour, not a grey: the plots draw their background,
-// grid, axes and text in greys, their traces and colour maps in colours.
-int ColouredPixels(const QImage& image, const QRect& rect)
-{
-    int coloured = 0;
-    ForEachPixel(image, rect, [&](QRgb p) {
-        const int spread = std::max({ qRed(p), qGreen(p), qBlue(p) }) - std::min({ qRed(p), qGreen(p), qBlue(p) });
-        coloured += spread > 64 ? 1 : 0;
-    });
-    return coloured;
-}
+using namespace CKScreenPixels;
 
 // The four plot windows of receiver 1 the scenario shows.
 const std::vector<CWRovanPlotKind> kShown { CWRovanPlotKind::TimeDomain, CWRovanPlotKind::Spectrum,
@@ -84,10 +47,7 @@ protected:
     QRect PlotArea(CWRovanPlotKind kind)
     {
         const CWPlotCanvas& canvas = *PlotView(kind, 1).Canvas();
-        const CKRect& r = canvas.Frame().ui.plotRect;
-        const QPoint topLeft = canvas.mapTo(app->MainWindow(), QPoint(r.left, r.top));
-        const qreal ratio = app->MainWindow()->devicePixelRatio();
-        return QRect(topLeft * ratio, QSize(r.right - r.left, r.bottom - r.top) * ratio);
+        return OnWindow(canvas, *app->MainWindow(), canvas.Frame().ui.plotRect);
     }
 
     // The coloured pixels of each shown plot's area.

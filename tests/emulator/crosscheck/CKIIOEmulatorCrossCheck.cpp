@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -212,6 +213,54 @@ TEST(EmulatorCrossCheck, ALoopedBackReceiverReadsWhatTheTransmitterSends)
     ASSERT_TRUE(emulator.WaitBufferClosed("cf-ad9361-dds-core-lpc", 2000));
     EXPECT_EQ(Refill(received, 4), std::vector<int16_t>(8, 0));
     iio_buffer_destroy(received);
+    iio_context_destroy(context);
+}
+
+// With noise, each value reads the transmitted one plus Gaussian noise of
+// the RMS asked for, new on every read, and held within the 16-bit range.
+TEST(EmulatorCrossCheck, ALoopedBackReceiverWithNoiseReadsTheSignalPlusFreshNoise)
+{
+    constexpr double kRms = 8.0;
+    constexpr size_t kSamples = 8192;
+    CKIIOEmulator emulator;
+    emulator.LoopBack("cf-ad9361-lpc", "cf-ad9361-dds-core-lpc", kRms);
+    emulator.Start();
+    std::string host = emulator.HostPort();
+    iio_context* context = iio_create_network_context(host.data());
+    ASSERT_NE(context, nullptr);
+    iio_device* rx = iio_context_find_device(context, "cf-ad9361-lpc");
+    iio_device* tx = iio_context_find_device(context, "cf-ad9361-dds-core-lpc");
+    ASSERT_TRUE(rx && tx);
+    for (const char* channel : {"voltage0", "voltage1"}) {
+        iio_channel_enable(iio_device_find_channel(rx, channel, false));
+        iio_channel_enable(iio_device_find_channel(tx, channel, true));
+    }
+    // I at full scale, Q at 1000 below zero.
+    iio_buffer* sent = iio_device_create_buffer(tx, 2, true);
+    ASSERT_NE(sent, nullptr);
+    const int16_t waveform[] = {32767, -1000, -32768, -1000};
+    std::memcpy(iio_buffer_start(sent), waveform, sizeof waveform);
+    ASSERT_EQ(iio_buffer_push(sent), static_cast<ssize_t>(sizeof waveform));
+    iio_buffer* received = iio_device_create_buffer(rx, kSamples, false);
+    ASSERT_NE(received, nullptr);
+
+    const std::vector<int16_t> first = Refill(received, kSamples);
+    const std::vector<int16_t> second = Refill(received, kSamples);
+    ASSERT_EQ(first.size(), 2 * kSamples);
+    EXPECT_NE(first, second);
+    double sum = 0.0;
+    double squares = 0.0;
+    for (size_t n = 0; n < kSamples; ++n) {
+        // Noise pushes full scale only inwards: no value wraps to the other end.
+        EXPECT_GT(first[2 * n] * waveform[2 * (n % 2)], 0) << n;
+        const double q = first[2 * n + 1] - waveform[1];
+        sum += q;
+        squares += q * q;
+    }
+    EXPECT_NEAR(sum / kSamples, 0.0, 0.5);
+    EXPECT_NEAR(std::sqrt(squares / kSamples), kRms, 0.05 * kRms);
+    iio_buffer_destroy(received);
+    iio_buffer_destroy(sent);
     iio_context_destroy(context);
 }
 
