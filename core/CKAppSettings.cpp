@@ -8,10 +8,12 @@
 #include <limits>
 #include <new>
 #include <string_view>
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "core/CKCFormat.h"
 #include "core/CKError.h"
+#include "core/CKRegularFile.h"
 #include "core/CKUtf8.h"
 
 namespace {
@@ -146,11 +148,6 @@ void WriteText(std::FILE* file, const std::string& text)
 {
     if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fflush(file) != 0)
         throw CKError("Error writing to settings file.");
-}
-
-bool IsNumberStart(wchar_t c)
-{
-    return (c >= L'0' && c <= L'9') || c == L'+' || c == L'-' || c == L'.';
 }
 
 bool IsSpace(char c)
@@ -358,18 +355,18 @@ bool CKAppSettings::GetValue(const wchar_t* key, wchar_t* value, int size)
     return true;
 }
 
-// The value text of key from its first character that can start a number.
+// The value text of key: what follows the line's '=' (the key lies before
+// it). It is read as the C conversions read it, from white space, a sign and
+// digits: a value that does not begin so, a quoted text for one, holds no number.
 bool CKAppSettings::FindNumberText(const wchar_t* key, std::string& text)
 {
     std::wstring found;
     if (!FindValueString(key, found))
         return false;
-    size_t start = 0;
-    while (start < found.size() && !IsNumberStart(found[start]))
-        ++start;
-    if (start == found.size())
+    const size_t separator = found.find(L'=');
+    if (separator == std::wstring::npos)
         return false;
-    text = CKUtf8::Encode(std::wstring_view(found).substr(start));
+    text = CKUtf8::Encode(std::wstring_view(found).substr(separator + 1));
     return true;
 }
 
@@ -452,16 +449,28 @@ CKAppSettings::FilePtr CKAppSettings::OpenFileForAppending()
 }
 
 // Files are opened in binary mode: the writers put the CR LF line ends in
-// themselves and the reader accepts CR LF and LF alike. A folder opens for
-// reading but is no settings file.
+// themselves and the reader accepts CR LF and LF alike. Only a regular file
+// is a settings file: a folder, a device or a FIFO (whose open would wait
+// for its other end without a time limit) is refused, and emptied or
+// written to never.
 CKAppSettings::FilePtr CKAppSettings::OpenFile(const char* mode)
 {
     std::lock_guard guard(mutex);
     if (!fileName)
         throw CKError("Null pointer to input file name.");
-    FilePtr file(std::fopen(fileName->c_str(), mode));
-    struct stat status {};
-    if (!file || fstat(fileno(file.get()), &status) != 0 || S_ISDIR(status.st_mode))
+    const bool reading = mode[0] == 'r';
+    const bool emptying = mode[0] == 'w';
+    const int flags = reading ? O_RDONLY : O_WRONLY | O_CREAT | (emptying ? 0 : O_APPEND);
+    int descriptor = CKRegularFile::Open(fileName->c_str(), flags);
+    if (descriptor >= 0 && emptying && ftruncate(descriptor, 0) != 0) {
+        ::close(descriptor);
+        descriptor = -1;
+    }
+    FilePtr file(descriptor >= 0 ? fdopen(descriptor, mode) : nullptr);
+    if (!file) {
+        if (descriptor >= 0)
+            ::close(descriptor);
         throw CKError("Error opening settings file.");
+    }
     return file;
 }

@@ -22,7 +22,11 @@
 //
 // A value is looked up by the first line whose key part (the text before the
 // first '=', blanks trimmed) contains the key; a missing or unreadable value
-// makes GetValue return false and leaves the caller's value as it was. A key
+// makes GetValue return false and leaves the caller's value as it was. A
+// number is read from the start of the value, as "%d" and "%lf" read it
+// (white space, a sign, digits): a value that does not begin with a number,
+// such as a quoted text, is unreadable. Only a regular file is a settings
+// file: a FIFO, a device or a folder is refused at once. A key
 // or string value that holds a line break is refused, since it would break the
 // file into lines that are not its own. An exhausted heap is reported as
 // CKERR_ALLOC_MEMORY.

@@ -150,13 +150,16 @@ void CWUIThread::RunUIInbox()
         Report("OnIdle", job);
 }
 
-// Runs step; its error gets "Class::method" and is shown.
+// Runs step; its error gets "Class::method" and is shown, unless it only
+// says that a thread asked during the shutdown has already quit.
 void CWUIThread::Report(const char* method, const std::function<void()>& step)
 {
     try {
         step();
     } catch (...) {
         CKError e = CKErrorBoundary::CurrentError();
+        if (shutdownAnnounced && e.GetMessageUTF8() == kThreadEnded)
+            return;
         e.AddTrace(Trace(method).c_str());
         CKErrorDlg::ShowError(std::move(e));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -93,6 +94,12 @@ public:
         return std::any_cast<T&&>(std::move(request.recordValue));
     }
 
+    // Tells this thread, from any thread, that the program is shutting down:
+    // from then on the threads it asks quit one after the other, so that a
+    // request of its own failing because its serving thread has ended is
+    // part of the shutdown and is not reported. Every other error still is.
+    void AnnounceShutdown() { shutdownAnnounced = true; }
+
     static constexpr const char* kThreadEnded = "The thread serving this request has ended.";
     static constexpr const char* kUnhandledMessage = "Unhandled message in thread queue.";
 
@@ -149,6 +156,7 @@ private:
 
     const char* className;
     bool readyPosted = false;
+    std::atomic<bool> shutdownAnnounced { false };
     std::function<void()> afterAnswer;
     std::thread thread;
     std::promise<void> ended;

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/CKRegularFile.h"
+
 namespace {
 
 CKInputFile::Stamp StampFrom(const struct stat& info)
@@ -20,20 +22,8 @@ CKInputFile::Stamp StampFrom(const struct stat& info)
 bool CKInputFile::Open(const std::string& utf8Name)
 {
     Close();
-    // Without O_NONBLOCK, opening a FIFO would wait for a writer, and with it
-    // the thread and every request queued behind it.
-    const int opened = ::open(utf8Name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (opened < 0)
-        return false;
-    struct stat info;
-    const int flags = fcntl(opened, F_GETFL);
-    if (fstat(opened, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0
-        || fcntl(opened, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        ::close(opened);
-        return false;
-    }
-    fd = opened;
-    return true;
+    fd = CKRegularFile::Open(utf8Name.c_str(), O_RDONLY);
+    return fd >= 0;
 }
 
 void CKInputFile::Close()

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "core/CKCFormat.h"
 
@@ -14,25 +15,73 @@ namespace {
 
 // The permissions of a target that does not exist yet: none to keep.
 constexpr mode_t kNewFile = static_cast<mode_t>(-1);
+// As many links as the system follows in one path before it gives up.
+constexpr int kMaxLinks = 40;
+
+CKOutputFile::FaultHook& Hook()
+{
+    static CKOutputFile::FaultHook hook;
+    return hook;
+}
+
+// The folder part of path, with its trailing '/'; empty for a bare name.
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// A short hidden name in folder that no other file of this process uses,
+// so that a rename from it stays within one file system and a long target
+// name cannot make it too long.
+std::string HiddenName(const std::string& folder)
+{
+    static std::atomic<unsigned> counter { 0 };
+    return folder + CKCFormat::Format(".vh-%d-%u.tmp", static_cast<int>(getpid()), counter.fetch_add(1));
+}
+
+// Follows the symbolic links from path as an open would, a relative link
+// from its own folder, to the name of the file itself (which need not exist
+// yet); false for a link that cannot be read and for a loop.
+bool FollowLinks(std::string& path)
+{
+    for (int hop = 0; hop <= kMaxLinks; ++hop) {
+        struct stat info;
+        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return true;
+        std::error_code error;
+        const std::string next = std::filesystem::read_symlink(path, error).string();
+        if (error || next.empty())
+            return false;
+        path = next.front() == '/' ? next : FolderOf(path) + next;
+    }
+    return false;
+}
 
 } // namespace
+
+void CKOutputFile::SetFaultHookForTests(FaultHook hook)
+{
+    Hook() = std::move(hook);
+}
+
+bool CKOutputFile::Fault(std::string_view step, const std::string& target)
+{
+    return Hook() && Hook()(step, target);
+}
 
 bool CKOutputFile::ResolveTarget(const std::string& utf8Target, std::string& resolved, mode_t& mode)
 {
     resolved = utf8Target;
     mode = kNewFile;
-    struct stat info;
-    if (lstat(utf8Target.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        std::error_code error;
-        resolved = std::filesystem::weakly_canonical(utf8Target, error).string();
-        if (error)
-            return false;
-    }
+    if (!FollowLinks(resolved))
+        return false;
     // Probes the target as opening it for writing would, without truncating
     // it or waiting on a FIFO; a missing target is simply created.
     const int probe = ::open(resolved.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (probe < 0)
         return errno == ENOENT;
+    struct stat info;
     const bool regular = fstat(probe, &info) == 0 && S_ISREG(info.st_mode);
     ::close(probe);
     mode = info.st_mode & 07777;
@@ -42,18 +91,13 @@ bool CKOutputFile::ResolveTarget(const std::string& utf8Target, std::string& res
 bool CKOutputFile::Create(const std::string& utf8Target)
 {
     Discard();
-    static std::atomic<unsigned> counter { 0 };
     std::string resolved;
     mode_t mode = kNewFile;
     if (!ResolveTarget(utf8Target, resolved, mode))
         return false;
-    const size_t slash = resolved.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : resolved.substr(0, slash + 1);
-    // A short hidden name in the same folder, so that the rename stays within
-    // one file system and a long target name cannot make it too long.
+    const std::string folder = FolderOf(resolved);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = folder
-            + CKCFormat::Format(".vh-%d-%u.tmp", static_cast<int>(getpid()), counter.fetch_add(1));
+        const std::string name = HiddenName(folder);
         const int opened = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (opened >= 0) {
             fd = opened;
@@ -94,18 +138,89 @@ bool CKOutputFile::Write(const void* data, size_t bytes)
 
 bool CKOutputFile::Commit()
 {
-    if (fd < 0)
-        return false;
-    const bool complete = !failed && ::fsync(fd) == 0;
+    return fd >= 0 && CommitTogether({ this }) == nullptr;
+}
+
+const CKOutputFile* CKOutputFile::CommitTogether(std::initializer_list<CKOutputFile*> files)
+{
+    std::vector<CKOutputFile*> open;
+    for (CKOutputFile* file : files)
+        if (file->IsOpen())
+            open.push_back(file);
+    const auto failWith = [&open](const CKOutputFile* culprit) {
+        for (CKOutputFile* file : open)
+            file->Discard();
+        return culprit;
+    };
+    for (CKOutputFile* file : open)
+        if (!file->Complete())
+            return failWith(file);
+    // Each target replaced keeps its old file until the last one is in
+    // place; the last needs none, since nothing can fail after it.
+    std::vector<std::string> backups;
+    for (CKOutputFile* file : open) {
+        std::string backup;
+        const bool kept = file == open.back() || file->KeepOldTarget(backup);
+        if (kept && !Fault("rename", file->target) && std::rename(file->tempName.c_str(), file->target.c_str()) == 0) {
+            file->tempName.clear();
+            backups.push_back(std::move(backup));
+            continue;
+        }
+        if (!backup.empty())
+            file->RestoreOldTarget(backup);
+        for (size_t i = backups.size(); i-- > 0;)
+            open[i]->RestoreOldTarget(backups[i]);
+        return failWith(file);
+    }
+    for (const std::string& backup : backups)
+        if (!backup.empty())
+            std::remove(backup.c_str());
+    return nullptr;
+}
+
+bool CKOutputFile::Complete()
+{
+    const bool synced = !failed && !Fault("sync", target) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     fd = -1;
-    if (!complete || !closed || std::rename(tempName.c_str(), target.c_str()) != 0) {
-        std::remove(tempName.c_str());
-        tempName.clear();
-        return false;
+    if (synced && closed)
+        return true;
+    Discard();
+    return false;
+}
+
+bool CKOutputFile::KeepOldTarget(std::string& backup) const
+{
+    backup.clear();
+    struct stat info;
+    if (lstat(target.c_str(), &info) != 0)
+        return errno == ENOENT;
+    const std::string folder = FolderOf(target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = HiddenName(folder);
+        // A second name keeps the old file in place; where the file system
+        // has no second names, the old file moves aside until the new one is in.
+        if (::link(target.c_str(), name.c_str()) == 0
+            || (errno != EEXIST && std::rename(target.c_str(), name.c_str()) == 0)) {
+            backup = name;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
     }
-    tempName.clear();
-    return true;
+    return false;
+}
+
+void CKOutputFile::RestoreOldTarget(const std::string& backup) const
+{
+    if (backup.empty()) {
+        std::remove(target.c_str());
+        return;
+    }
+    // Renaming a second name over the first of the same file changes
+    // nothing, so the second name is removed as well.
+    std::rename(backup.c_str(), target.c_str());
+    std::remove(backup.c_str());
 }
 
 void CKOutputFile::Discard()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -10,10 +12,11 @@
 // target held before stays as it was.
 //
 // The target is treated as a plain open for writing would treat it: a
-// symbolic link is followed (the file it names is replaced, the link stays),
-// a file that cannot be opened for writing (read-only, a folder) or that is
-// not a regular file is refused, and the replacement keeps the permissions
-// of the file it replaces.
+// symbolic link is followed, to its end through a chain of links (the file
+// it names is replaced, or created when it does not exist yet; the link
+// stays), a file that cannot be opened for writing (read-only, a folder) or
+// that is not a regular file is refused, and the replacement keeps the
+// permissions of the file it replaces.
 class CKOutputFile
 {
 public:
@@ -34,14 +37,39 @@ public:
     // Flushes, closes and renames over the target; false (nothing replaced)
     // when any write failed or the file cannot be completed.
     bool Commit();
+    // Commits the open files of a set that belong together (a header and the
+    // data it describes): all of them or none. Every file is put on the disk
+    // before the first target is replaced, and a target replaced before a
+    // later one fails gets its old file back (or is removed when it had
+    // none). Returns the first file that failed, or null when every target
+    // was replaced; every file is closed either way.
+    static const CKOutputFile* CommitTogether(std::initializer_list<CKOutputFile*> files);
     // Closes and removes the temporary file.
     void Discard();
 
+    // For tests: called before each step of a commit, "sync" (the data put
+    // on the disk) and "rename" (the target replaced), with the target's
+    // name; true makes that step fail as a failing system call would. An
+    // empty hook (the default) fails nothing. Set it only while no file is
+    // being committed.
+    using FaultHook = std::function<bool(std::string_view step, const std::string& target)>;
+    static void SetFaultHookForTests(FaultHook hook);
+
 private:
+    static bool Fault(std::string_view step, const std::string& target);
+
     // The file to replace (symbolic links followed) and the permissions its
     // replacement gets (all ones for a new file); false when the target
     // cannot be written.
     static bool ResolveTarget(const std::string& utf8Target, std::string& resolved, mode_t& mode);
+    // Puts the data on the disk and closes the temporary file; false (and
+    // the temporary removed) when that fails.
+    bool Complete();
+    // Keeps the target's present file under a hidden name (backup), empty
+    // when there is none; false when it cannot be kept.
+    bool KeepOldTarget(std::string& backup) const;
+    // Puts back what KeepOldTarget kept (removes the target when it kept nothing).
+    void RestoreOldTarget(const std::string& backup) const;
 
     int fd = -1;
     bool failed = false;

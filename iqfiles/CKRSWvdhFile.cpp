@@ -62,12 +62,21 @@ void CKRSWvdhFile::CloseDataFile()
 {
     CKTraced("CKRSWvdhFile::CloseDataFile", [&] {
         dataFile.Close();
-        // The header names a data file: it goes in place only after its data.
-        if (outputFile.IsOpen() && !outputFile.Commit()) {
-            headerFile.Discard();
-            throw CKError("Error writing data to R&S wvd data file.", CKERR_FILE_WRITE);
+        // A header saved without samples (an empty block) gets an empty data
+        // file: alone it would name the old data file.
+        if (headerFile.IsOpen() && !outputFile.IsOpen()) {
+            try {
+                CreateDataFile();
+            } catch (...) {
+                headerFile.Discard();
+                throw;
+            }
         }
-        if (headerFile.IsOpen() && !headerFile.Commit())
+        // The pair replaces the old pair whole, or not at all.
+        const CKOutputFile* failed = CKOutputFile::CommitTogether({ &outputFile, &headerFile });
+        if (failed == &outputFile)
+            throw CKError("Error writing data to R&S wvd data file.", CKERR_FILE_WRITE);
+        if (failed == &headerFile)
             throw CKError("Error writing to R&S wvh header file.", CKERR_FILE_WRITE);
     });
 }

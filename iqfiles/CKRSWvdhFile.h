@@ -18,9 +18,10 @@ struct CKIQFileInfo;
 // and between writes.
 //
 // A pair is saved as a pair: SetFileName, WriteHeader, WriteData (any number
-// of times), then CloseDataFile, which puts the data file in place first and
-// the header after it, and reports a failure. Until then neither file is
-// replaced; a pair never closed is dropped, leaving the old files as they were.
+// of times), then CloseDataFile, which replaces both files or neither (a
+// header saved without samples gets an empty data file) and reports a
+// failure. Until then neither file is replaced; a pair never closed is
+// dropped, leaving the old files as they were.
 class CKRSWvdhFile
 {
 public:
@@ -37,7 +38,7 @@ public:
     void OpenDataFile();
     void CreateDataFile();
     // Closes the data file; a pair being written replaces its targets now,
-    // data first. Fails with "Error writing data to R&S wvd data file." or
+    // both or neither. Fails with "Error writing data to R&S wvd data file." or
     // "Error writing to R&S wvh header file." when that fails.
     void CloseDataFile();
     void ReadData();

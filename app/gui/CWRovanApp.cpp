@@ -131,6 +131,8 @@ std::vector<CWUIThread**> CWRovanApp::DeletionOrder()
 int CWRovanApp::ExitThreads(std::chrono::milliseconds limit)
 {
     for (const auto& thread : threads)
+        thread->AnnounceShutdown();
+    for (const auto& thread : threads)
         thread->PutMessage(TQMSG_QUIT);
     int left = 0;
     for (CWUIThread** slot : DeletionOrder()) {

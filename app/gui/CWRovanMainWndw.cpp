@@ -462,6 +462,11 @@ void CWRovanMainWndw::ShutDown()
         registry.instrMgrThread, registry.engineThread };
     registry.ForEachPlotBySet(CWRovanPlotKinds::kChainOrder,
         [&](CWRovanPlotKind, int, CWUIThread* thread) { order.push_back(thread); });
+    // The threads quit one after the other; a request to one that has
+    // already quit is part of the shutdown, not an error to report.
+    for (CWUIThread* thread : order)
+        if (thread != nullptr)
+            thread->AnnounceShutdown();
     QuitNext(0, order);
 }
 

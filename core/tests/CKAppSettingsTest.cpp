@@ -3,10 +3,13 @@
 #include <chrono>
 #include <clocale>
 #include <functional>
+#include <optional>
 #include <fstream>
 #include <future>
 #include <string>
+#include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -248,6 +251,75 @@ TEST_F(CKAppSettingsTest, UnreadableValuesKeepTheCallersValue)
     EXPECT_TRUE(b);
 }
 
+// Numbers are read from the start of the value as "%d", "%f" and "%lf" read
+// them: white space, a sign, then digits (and for the floating forms a
+// point, an exponent or a hexadecimal form). Nothing before the number is
+// skipped, so a quoted model name holds no number and the caller keeps its own.
+TEST_F(CKAppSettingsTest, NumbersAreReadOnlyFromTheStartOfTheValue)
+{
+    const struct {
+        const char* value;
+        std::optional<int> asInt;
+        std::optional<double> asDouble;
+    } cases[] = {
+        { "42", 42, 42.0 },
+        { " \t-7", -7, -7.0 },
+        { "+8", 8, 8.0 },
+        { "12abc", 12, 12.0 },
+        { "3.75", 3, 3.75 },
+        { "5.", 5, 5.0 },
+        { "1e3", 1, 1000.0 },
+        { "0x1A", 0, 26.0 },
+        { ".5", {}, 0.5 },
+        { "-.5e-1", {}, -0.05 },
+        { "\"FMCOMMS99\"", {}, {} },
+        { "FMCOMMS99", {}, {} },
+        { "x5", {}, {} },
+        { "- 5", {}, {} },
+        { "+-5", {}, {} },
+        { "e5", {}, {} },
+        { ".", {}, {} },
+        { "= 5", {}, {} },
+        { "", {}, {} },
+    };
+    std::string lines = "Settings File v1\r\n";
+    for (size_t i = 0; i < std::size(cases); ++i)
+        lines += "N:" + std::to_string(i) + ": = " + cases[i].value + "\r\n";
+    WriteFile(lines);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.value);
+        const std::wstring key = L"N:" + std::to_wstring(i) + L":";
+        int i32 = -1;
+        double f64 = -1.0;
+        float f32 = -1.0f;
+        bool flag = false;
+        EXPECT_EQ(settings.GetValue(key.c_str(), i32), c.asInt.has_value());
+        EXPECT_EQ(i32, c.asInt.value_or(-1));
+        EXPECT_EQ(settings.GetValue(key.c_str(), flag), c.asInt.has_value());
+        EXPECT_EQ(flag, c.asInt.value_or(0) != 0);
+        EXPECT_EQ(settings.GetValue(key.c_str(), f64), c.asDouble.has_value());
+        EXPECT_DOUBLE_EQ(f64, c.asDouble.value_or(-1.0));
+        EXPECT_EQ(settings.GetValue(key.c_str(), f32), c.asDouble.has_value());
+        EXPECT_FLOAT_EQ(f32, static_cast<float>(c.asDouble.value_or(-1.0)));
+    }
+
+    WriteFile("Settings File v1\r\n"
+              "Instr:Polydyne:Model = \"FMCOMMS99\"\r\n"
+              "R:Quoted = \"1 2 3 4\"\r\n"
+              "R:Letter = 1 2 x 4\r\n"
+              "R:Spaced =   -1\t2  3 +4\r\n");
+    int model = 12;
+    EXPECT_FALSE(settings.GetValue(L"Instr:Polydyne:Model", model));
+    EXPECT_EQ(model, 12);
+    CKRect rect { 9, 9, 9, 9 };
+    EXPECT_FALSE(settings.GetValue(L"R:Quoted", rect));
+    EXPECT_FALSE(settings.GetValue(L"R:Letter", rect));
+    EXPECT_EQ(rect, (CKRect { 9, 9, 9, 9 }));
+    ASSERT_TRUE(settings.GetValue(L"R:Spaced", rect));
+    EXPECT_EQ(rect, (CKRect { 2, -1, 4, 3 }));
+}
+
 TEST_F(CKAppSettingsTest, HandEditedLinesAreFound)
 {
     WriteFile("Settings File v1\nA:Tight=5\n  A:Loose =\t6\nA:Text=\"x = y\"\n");
@@ -451,13 +523,47 @@ TEST_F(CKAppSettingsTest, ErrorsAndTheirTraces)
     }
 }
 
+// A FIFO would make every open wait for its other end, and a device such as
+// /dev/zero would be read without end: both are refused as a folder is.
+TEST_F(CKAppSettingsTest, AnythingButARegularFileIsRefusedWithoutWaiting)
+{
+    CKWatchdog watchdog(30);
+    const std::string fifo = dir.File("pipe.config");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    int value = 7;
+    const std::function<void()> uses[] = {
+        [&] { settings.GetValue(L"Key", value); },
+        [&] { settings.ExtractSection(L"Key"); },
+        [&] { settings.ResetContents(); },
+        [&] { settings.SetValue(L"Key", 5); },
+    };
+    for (const std::string& name : { fifo, "/dev/zero"s, dir.Path().string() }) {
+        settings.SetFileName(name);
+        for (const auto& use : uses)
+            EXPECT_EQ(CatchError(use).GetMessage(), L"Error opening settings file.") << name;
+    }
+    EXPECT_EQ(value, 7);
+    struct stat info;
+    ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
 TEST_F(CKAppSettingsTest, WriteFailures)
 {
-    settings.SetFileName(dir.Path().string());
-    EXPECT_EQ(CatchError([&] { settings.ResetContents(); }).GetMessage(), L"Error opening settings file.");
-    // A full disk: the line cannot be written.
-    settings.SetFileName("/dev/full");
+    // A full disk: the file may not grow beyond its first line.
+    settings.ResetContents();
+    const rlimit before = [] {
+        rlimit limit {};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        return limit;
+    }();
+    const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = ReadFile().size();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     const CKError e = CatchError([&] { settings.SetValue(L"Key", 5); });
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, previousHandler);
     EXPECT_EQ(e.GetMessage(), L"Error writing to settings file.");
     EXPECT_EQ(e.GetCallStack(), "CKAppSettings::SetValue\n");
 }

@@ -365,6 +365,39 @@ TEST_F(UIThreadTest, QuitEndsTheLoopAndLaterRequestsFailAtOnce)
     EXPECT_FALSE(server.PostToUIInbox([] {}));
 }
 
+// At shutdown the threads quit one after the other, so a request to one
+// that has already quit fails: that is no error to report once the requester
+// knows the shutdown has begun. Its other errors are still reported.
+TEST_F(UIThreadTest, ARequestToAThreadThatQuitIsNotReportedOnceShutdownIsAnnounced)
+{
+    ServerThread server;
+    ServerThread requester;
+    requester.own = [&](const CWThreadQueueMessage& message) {
+        if (message.param == 1)
+            throw CKError("Error receiving data.");
+        int i;
+        server.GetParam(1, i);
+    };
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(requester.Start());
+    server.PutMessage(TQMSG_QUIT);
+    ASSERT_TRUE(server.Join(10s));
+
+    requester.PutMessage(TQMSG_TEST, 0);  // before the announcement: reported
+    ASSERT_TRUE(Eventually([&] { return presenter.Errors().size() == 1; }));
+    requester.AnnounceShutdown();
+    requester.PutMessage(TQMSG_TEST, 0);
+    requester.PutMessage(TQMSG_TEST, 1);
+    requester.PutMessage(TQMSG_QUIT);
+    ASSERT_TRUE(requester.Join(10s));
+
+    const std::vector<CKError> errors = presenter.Errors();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].GetMessage(), L"The thread serving this request has ended.");
+    EXPECT_EQ(errors[0].GetCallStack(), "CWUIThread::GetParam\nServerThread::OnIdle\n");
+    EXPECT_EQ(errors[1].GetMessage(), L"Error receiving data.");
+}
+
 TEST_F(UIThreadTest, AThreadGivenTheEndedThreadsIdIsToldTheThreadHasEnded)
 {
     ServerThread server;

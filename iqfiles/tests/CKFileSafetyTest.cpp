@@ -5,17 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "iqfiles/CKADIVSATxtFile.h"
 #include "iqfiles/CKAgilentVSATxtFile.h"
 #include "iqfiles/CKDataMgr.h"
 #include "iqfiles/CKGenericTxtIQInputFile.h"
 #include "iqfiles/CKIQBinFile.h"
 #include "iqfiles/CKIQFileInfo.h"
+#include "iqfiles/CKIQTxtFile.h"
 #include "iqfiles/CKOutputFile.h"
+#include "iqfiles/CKRSWvdhFile.h"
+#include "iqfiles/CKWriteRSWvFile.h"
 #include "iqfiles/tests/IQTestBytes.h"
 #include "tests/support/CKTempDir.h"
 #include "tests/support/CKWatchdog.h"
@@ -123,6 +129,83 @@ TEST(CKFileSafety, SavingOverALinkWritesTheFileItNames)
     // Nothing is left behind in either folder.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path() / "real"), {}), 1);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
+}
+
+// A link whose file does not exist yet is followed as a plain open for
+// writing follows it, by every writer: the file it names is created and the
+// link stays. A chain of links is followed to its end.
+TEST(CKFileSafety, SavingOverADanglingLinkCreatesTheFileItNames)
+{
+    CKTempDir dir;
+    std::filesystem::create_directory(dir.Path() / "real");
+    CKCArrayTD array;
+    const CKComplex samples[] = { { 1.0f, 0.0f }, { 0.0f, -1.0f } };
+    array.Set(samples, 2, 1e6, 0.0);
+    const struct {
+        const char* name;
+        std::vector<const char*> extensions; // the files one save writes
+        std::function<void(const std::wstring&)> save;
+    } writers[] = {
+        { "a", { ".iqbin" }, [&](const std::wstring& name) {
+             CKIQBinFile writer;
+             writer.SetFileName(name.c_str());
+             writer.WriteToFile(&array);
+         } },
+        { "b", { ".iqtxt" }, [&](const std::wstring& name) {
+             CKIQTxtFile writer;
+             writer.SetFileName(name.c_str());
+             writer.WriteToFile(&array);
+         } },
+        { "c", { ".txt" }, [&](const std::wstring& name) {
+             CKADIVSATxtFile writer;
+             writer.SetFileName(name.c_str());
+             writer.WriteToFile(&array);
+         } },
+        { "d", { ".wv" }, [&](const std::wstring& name) {
+             CKWriteRSWvFile writer;
+             writer.sampleRate = 1e6;
+             writer.SetFileName(name.c_str());
+             writer.WriteHeader();
+             writer.WriteData(&array);
+         } },
+        { "e", { ".wvd", ".wvh" }, [&](const std::wstring& name) {
+             CKRSWvdhFile writer;
+             writer.sampleRate = 1e6;
+             writer.scale = CKRSWvdhFile::ComputeScaleFactor(1.0f);
+             writer.SetFileName(name.c_str());
+             writer.WriteHeader();
+             writer.WriteData(&array);
+             writer.CloseDataFile();
+         } },
+    };
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.extensions[0]);
+        for (const char* extension : w.extensions) {
+            // link-x -> chain-x -> real/x, which does not exist.
+            std::filesystem::create_symlink(std::string("real/") + w.name + extension,
+                dir.Path() / (std::string("chain-") + w.name + extension));
+            std::filesystem::create_symlink(std::string("chain-") + w.name + extension,
+                dir.Path() / (std::string("link-") + w.name + extension));
+        }
+        w.save(Wide(dir.File(std::string("link-") + w.name + w.extensions[0])));
+        for (const char* extension : w.extensions) {
+            EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / (std::string("link-") + w.name + extension)));
+            EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / (std::string("chain-") + w.name + extension)));
+            EXPECT_GT(CKTempDir::ReadBytes(dir.Path() / "real" / (std::string(w.name) + extension)).size(), 0u)
+                << extension;
+        }
+    }
+    // Nothing but the saved files is left in either folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path() / "real"), {}), 6);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 13);
+
+    // A link into a folder that does not exist: refused, the link kept.
+    const std::string lost = dir.File("lost.iqbin");
+    std::filesystem::create_symlink("nowhere/x.iqbin", lost);
+    CKIQBinFile writer;
+    writer.SetFileName(Wide(lost).c_str());
+    EXPECT_EQ(ErrorOf([&] { writer.WriteToFile(&array); }), "Error creating the output IQ binary file.");
+    EXPECT_TRUE(std::filesystem::is_symlink(lost));
 }
 
 TEST(CKFileSafety, ASavedFileKeepsTheModeOfTheFileItReplaces)

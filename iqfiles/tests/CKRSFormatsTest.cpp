@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "iqfiles/CKIQFileInfo.h"
+#include "iqfiles/CKOutputFile.h"
 #include "iqfiles/CKReadRSWvFile.h"
 #include "iqfiles/CKRSWvdhFile.h"
 #include "iqfiles/CKWriteRSWvFile.h"
@@ -171,6 +172,79 @@ TEST_F(WvdhFixture, APairIsSavedAsAPairDataFirst)
     }
     EXPECT_EQ(CKTempDir::ReadBytes(dir.File("cap.wvh")), "old header");
     EXPECT_EQ(files(), 2);
+}
+
+// Fails the commit step `step` of the file whose name ends in `suffix`
+// while it exists.
+class CKInjectedFault
+{
+public:
+    CKInjectedFault(std::string step, std::string suffix)
+    {
+        CKOutputFile::SetFaultHookForTests([step, suffix](std::string_view at, const std::string& target) {
+            return at == step && target.ends_with(suffix);
+        });
+    }
+    ~CKInjectedFault() { CKOutputFile::SetFaultHookForTests(nullptr); }
+};
+
+TEST_F(WvdhFixture, AFailureAtAnyStepOfTheSaveLeavesTheOldPairWhole)
+{
+    CKCArrayTD array;
+    const CKComplex samples[] = { { 1.0f, 0.0f } };
+    array.Set(samples, 1, 1e6, 0.0);
+    const struct {
+        const char* step;
+        const char* file;
+        const char* message;
+    } cases[] = {
+        { "sync", ".wvd", "Error writing data to R&S wvd data file." },
+        { "sync", ".wvh", "Error writing to R&S wvh header file." },
+        { "rename", ".wvd", "Error writing data to R&S wvd data file." },
+        { "rename", ".wvh", "Error writing to R&S wvh header file." },
+    };
+    for (const auto& c : cases) {
+        for (const bool existed : { true, false }) {
+            SCOPED_TRACE(std::string(c.step) + " " + c.file + (existed ? " over a pair" : " new"));
+            std::filesystem::remove(dir.File("cap.wvh"));
+            std::filesystem::remove(dir.File("cap.wvd"));
+            if (existed)
+                Put("old header", "old data");
+            CKInjectedFault fault(c.step, c.file);
+            CKRSWvdhFile writer;
+            writer.sampleRate = 2e6;
+            writer.scale = CKRSWvdhFile::ComputeScaleFactor(1.0f);
+            writer.SetFileName(Wide(dir.File("cap.wvh")).c_str());
+            writer.WriteHeader();
+            writer.WriteData(&array);
+            EXPECT_EQ(ErrorOf([&] { writer.CloseDataFile(); }), c.message);
+            if (existed) {
+                EXPECT_EQ(CKTempDir::ReadBytes(dir.File("cap.wvh")), "old header");
+                EXPECT_EQ(CKTempDir::ReadBytes(dir.File("cap.wvd")), "old data");
+            }
+            // Nothing else is left behind: no half pair, no temporary.
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), existed ? 2 : 0);
+        }
+    }
+}
+
+// An empty block saved over a pair replaces both files: a new header alone
+// would put the old samples under the new rate and level.
+TEST_F(WvdhFixture, AnEmptyBlockSavedOverAPairReplacesBothFiles)
+{
+    Put(wvhHeader, wvdSamples);
+    CKCArrayTD empty;
+    CKRSWvdhFile writer;
+    writer.sampleRate = 2e6;
+    writer.scale = CKRSWvdhFile::ComputeScaleFactor(0.5f);
+    writer.SetFileName(Wide(dir.File("cap.wvh")).c_str());
+    writer.WriteHeader();
+    writer.WriteData(&empty);
+    writer.CloseDataFile();
+    EXPECT_EQ(CKTempDir::ReadBytes(dir.File("cap.wvd")), "");
+    file.GetFileInfo(&info);
+    EXPECT_EQ(info.numSamples, 0);
+    EXPECT_EQ(info.sampleRate, 2e6);
 }
 
 TEST(CKRSWvdhParseDate, OnlyATagWithAllFields)

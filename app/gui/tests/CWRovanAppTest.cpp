@@ -246,7 +246,10 @@ TEST_F(CWRovanAppTest, ExitEndsEveryThreadWithinTheTimeLimit)
 }
 
 // The engine waits on the instrument manager, which quits before it can
-// answer: the request fails at once and every thread still ends in time.
+// answer: the request fails at once and every thread still ends in time. That
+// failure is part of the shutdown, so nothing is reported; as in the program,
+// errors go to the standard error stream from the shutdown on, and a real
+// error there still does.
 TEST_F(CWRovanAppTest, ExitEndsEveryThreadWhileOneWaitsOnAThreadThatQuit)
 {
     factory.makeInstrMgr = [this] {
@@ -258,7 +261,9 @@ TEST_F(CWRovanAppTest, ExitEndsEveryThreadWhileOneWaitsOnAThreadThatQuit)
     };
     factory.makeEngine = [this](const CWRovanThreadRegistry& registry) {
         auto engine = std::make_unique<CKRecordingThread>("engine", log);
-        engine->onMessage = [&registry](const CWThreadQueueMessage&) {
+        engine->onMessage = [&registry](const CWThreadQueueMessage& message) {
+            if (message.type == TQMSG_ENGINE_STOP)
+                throw CKError("Error receiving data.");
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             bool answer = false;
             registry.instrMgrThread->GetParam(1, answer);
@@ -266,15 +271,19 @@ TEST_F(CWRovanAppTest, ExitEndsEveryThreadWhileOneWaitsOnAThreadThatQuit)
         return engine;
     };
     StartApp();
+    QObject::connect(&Window(), &CWRovanMainWndw::shutDownStarted, [] { CKErrorDlg::SetPresenter(nullptr); });
     app->Registry().instrMgrThread->PutMessage(TQMSG_INSTR_CONNECT);  // busy for 800 ms
     app->Registry().engineThread->PutMessage(TQMSG_ENGINE_START);     // asks the instrument manager in 200 ms
+    app->Registry().engineThread->PutMessage(TQMSG_ENGINE_STOP);      // then fails
+    testing::internal::CaptureStderr();
     Window().close();
     ASSERT_TRUE(PumpUntil([&] { return !Window().isVisible(); }));
     EXPECT_EQ(app->ExitThreads(std::chrono::seconds(5)), 0);
+    const std::string printed = testing::internal::GetCapturedStderr();
 
-    const std::vector<CKError> errors = presenter.Errors();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].GetMessageUTF8(), CWUIThread::kThreadEnded);
+    EXPECT_EQ(printed.find(CWUIThread::kThreadEnded), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Error: Error receiving data.\nCKRecordingThread::OnIdle\n"), std::string::npos) << printed;
+    EXPECT_TRUE(presenter.Errors().empty());
     EXPECT_EQ(Count("instr get 1[0]"), 0);
 }
 

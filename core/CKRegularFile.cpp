@@ -1,0 +1,22 @@
+#include "core/CKRegularFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+int CKRegularFile::Open(const char* path, int flags, mode_t mode)
+{
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer (or a
+    // reader), and with it the thread and every request queued behind it.
+    const int opened = ::open(path, flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, mode);
+    if (opened < 0)
+        return -1;
+    struct stat info;
+    const int status = fcntl(opened, F_GETFL);
+    if (fstat(opened, &info) != 0 || !S_ISREG(info.st_mode) || status < 0
+        || fcntl(opened, F_SETFL, status & ~O_NONBLOCK) != 0) {
+        ::close(opened);
+        return -1;
+    }
+    return opened;
+}
