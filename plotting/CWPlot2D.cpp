@@ -686,8 +686,9 @@ void CWPlot2D::SnapPhaseLimits(double& min, double& max)
         max = 180.0;
         return;
     }
-    min = std::round(min / 180.0) * 180.0;
-    max = std::round(max / 180.0) * 180.0;
+    // Outwards to multiples of 180, so that the data stay inside the axis.
+    min = std::floor(min / 180.0) * 180.0;
+    max = std::ceil(max / 180.0) * 180.0;
     MakeNiceLimits(min, max, -1.0);
 }
 

@@ -95,8 +95,8 @@ public:
     // between count and twice count).
     void AllocTempArrays(int count);
 
-    // Phase limits: -180 .. 180 when the data fit, otherwise multiples of 180
-    // made nice.
+    // Phase limits: -180 .. 180 when the data fit, otherwise the multiples of
+    // 180 below min and above max, made nice.
     static void SnapPhaseLimits(double& min, double& max);
     // Limits exactly ten steps apart that hold min and max; a step of 0 or
     // less (or not finite) asks for an automatic one. Non-finite limits and
