@@ -60,7 +60,7 @@ void CWImagePlotPainter::FreqAxis(CWImagePlotLayout& layout, const CKRect& plot,
         if (grid)
             layout.gridLines.emplace_back(x, plot.bottom, x, plot.top);
         const double value = (start + k * (stop - start) / 10.0) / divisor;
-        layout.texts.push_back({ CKCFormat::FormatW("%.*f", decimals, value), x, axisRect.top + 5,
+        layout.texts.push_back({ CKCFormat::FormatShownW("%.*f", decimals, value), x, axisRect.top + 5,
             CWPlotText::kCenter, CWPlotText::kTop, color });
     }
 }

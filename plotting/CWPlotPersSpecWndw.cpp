@@ -75,7 +75,7 @@ void CWPlotPersSpecWndw::PaintPlot(QPainter& painter, bool widePen)
     AddFreqAxisAndNotations(layout, settings.centerFreq + model.startFreq, settings.centerFreq + model.stopFreq,
         settings.actualRBW);
     AddVerticalAxis(layout, powerAxisRect, AXIS_MAG_DBM, model.powerMin, model.powerMax,
-        [](double power, double) { return CKCFormat::FormatW("%.2f", power); });
+        [](double power, double) { return CKCFormat::FormatShownW("%.2f", power); });
     plotPainter.Draw(painter, layout, widePen);
 }
 

@@ -92,7 +92,7 @@ void CWPlotSpgmWndw::PaintColorScale(QPainter& painter, CWImagePlotLayout& layou
     for (int k = 0; k <= 5; k++) {
         const int y = colorScaleRect.bottom - k * (colorScaleRect.bottom - colorScaleRect.top) / 5
             + metrics.ascent() / 2;
-        layout.texts.push_back({ CKCFormat::FormatW("%.*f", decimals, min + k * (max - min) / 5.0),
+        layout.texts.push_back({ CKCFormat::FormatShownW("%.*f", decimals, min + k * (max - min) / 5.0),
             colorScaleRect.left - 4, y, CWPlotText::kRight, CWPlotText::kBaseline, textColor });
     }
     layout.texts.push_back({ L"Magnitude (dBm)", powerCaptionRect.left + 1,
@@ -113,7 +113,7 @@ void CWPlotSpgmWndw::PaintPlot(QPainter& painter, bool widePen)
     // The time axis: captions in the unit of the range, 1 to 3 decimals.
     AddVerticalAxis(layout, timeAxisRect, AXIS_TIME, model.startTime, model.stopTime, [](double time, double divisor) {
         const int decimals = std::clamp(static_cast<int>(std::lround(std::log10(divisor / 1e-6))) + 2, 1, 3);
-        return CKCFormat::FormatW("%.*f", decimals, time / divisor);
+        return CKCFormat::FormatShownW("%.*f", decimals, time / divisor);
     });
     plotPainter.Draw(painter, layout, widePen);
 }
