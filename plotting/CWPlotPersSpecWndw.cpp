@@ -74,9 +74,8 @@ void CWPlotPersSpecWndw::PaintPlot(QPainter& painter, bool widePen)
     CWImagePlotLayout layout;
     AddFreqAxisAndNotations(layout, settings.centerFreq + model.startFreq, settings.centerFreq + model.stopFreq,
         settings.actualRBW);
-    AddVerticalAxis(layout, powerAxisRect, AXIS_MAG_DBM, model.powerMin, model.powerMax,
-        [](double power, double) { return CKCFormat::FormatShownW("%.2f", power); });
-    plotPainter.Draw(painter, layout, widePen);
+    AddVerticalAxis(layout, powerAxisRect, AXIS_MAG_DBM, model.powerMin, model.powerMax, false, false);
+    DrawLayout(painter, layout, widePen);
 }
 
 // ---- tools ----

@@ -92,11 +92,14 @@ void CWPlotSpgmWndw::PaintColorScale(QPainter& painter, CWImagePlotLayout& layou
     for (int k = 0; k <= 5; k++) {
         const int y = colorScaleRect.bottom - k * (colorScaleRect.bottom - colorScaleRect.top) / 5
             + metrics.ascent() / 2;
-        layout.texts.push_back({ CKCFormat::FormatShownW("%.*f", decimals, min + k * (max - min) / 5.0),
-            colorScaleRect.left - 4, y, CWPlotText::kRight, CWPlotText::kBaseline, textColor });
+        layout.groups.push_back({ CWImagePlotLayout::kLabelRank,
+            { { { CKCFormat::FormatShownW("%.*f", decimals, min + k * (max - min) / 5.0), colorScaleRect.left - 4, y,
+                CWPlotText::kRight, CWPlotText::kBaseline, textColor } } } });
     }
-    layout.texts.push_back({ L"Magnitude (dBm)", powerCaptionRect.left + 1,
-        (colorScaleRect.top + colorScaleRect.bottom) / 2, CWPlotText::kCenter, CWPlotText::kTop, textColor, true });
+    // At the rectangle's left edge, clear of the scale's labels.
+    layout.groups.push_back({ CWImagePlotLayout::kCaptionRank,
+        { { { L"Magnitude (dBm)", powerCaptionRect.left - 1, (colorScaleRect.top + colorScaleRect.bottom) / 2,
+            CWPlotText::kCenter, CWPlotText::kTop, textColor, true } } } });
 }
 
 void CWPlotSpgmWndw::PaintPlot(QPainter& painter, bool widePen)
@@ -110,12 +113,9 @@ void CWPlotSpgmWndw::PaintPlot(QPainter& painter, bool widePen)
         model.image.MakeImage());
     AddFreqAxisAndNotations(
         layout, model.centerFreq + model.startFreq, model.centerFreq + model.stopFreq, model.rbw);
-    // The time axis: captions in the unit of the range, 1 to 3 decimals.
-    AddVerticalAxis(layout, timeAxisRect, AXIS_TIME, model.startTime, model.stopTime, [](double time, double divisor) {
-        const int decimals = std::clamp(static_cast<int>(std::lround(std::log10(divisor / 1e-6))) + 2, 1, 3);
-        return CKCFormat::FormatShownW("%.*f", decimals, time / divisor);
-    });
-    plotPainter.Draw(painter, layout, widePen);
+    // The time axis, in the unit of the range, with round ticks.
+    AddVerticalAxis(layout, timeAxisRect, AXIS_TIME, model.startTime, model.stopTime, true, true);
+    DrawLayout(painter, layout, widePen);
 }
 
 // ---- tools ----

@@ -11,6 +11,7 @@
 
 #include "plotting/CWColors.h"
 #include "plotting/CWPlot2D.h"
+#include "plotting/tests/CWPlotTextChecks.h"
 #include "tests/support/CKCatchError.h"
 #include "tests/support/CKWatchdog.h"
 
@@ -158,26 +159,6 @@ TEST(CWPlot2DDrawTest, TickLabelTextsAndPositions)
     };
     EXPECT_EQ(caption(L"Time (sec)"), (CWPlotText{L"Time (sec)", (67 + 567) / 2, 280, CWPlotText::kCenter, CWPlotText::kTop, 10, false}));
     EXPECT_EQ(caption(L"Magnitude"), (CWPlotText{L"Magnitude", 67 - 44, 135, CWPlotText::kCenter, CWPlotText::kBottom, 10, true}));
-}
-
-// Labels as printed: they all have the same decimals, so with the point
-// taken out they are whole numbers, which must differ by one equal step.
-::testing::AssertionResult StepEvenly(const std::vector<CWPlotText>& labels)
-{
-    std::vector<long long> values;
-    for (const CWPlotText& label : labels) {
-        std::wstring digits = label.text;
-        std::erase(digits, L'.');
-        if (label.text.rfind(L"-0", 0) == 0 && digits.find_first_not_of(L"-0") == std::wstring::npos)
-            return ::testing::AssertionFailure() << "negative zero";
-        values.push_back(std::stoll(digits));
-    }
-    if (values.size() < 2)
-        return ::testing::AssertionFailure() << values.size() << " labels";
-    for (size_t i = 1; i < values.size(); ++i)
-        if (values[i] - values[i - 1] != values[1] - values[0] || values[i] == values[i - 1])
-            return ::testing::AssertionFailure() << "uneven at label " << i;
-    return ::testing::AssertionSuccess();
 }
 
 TEST(CWPlot2DDrawTest, LabelsDifferAndStepEvenly)
