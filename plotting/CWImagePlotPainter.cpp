@@ -158,8 +158,8 @@ std::vector<CWPlotText> CWImagePlotPainter::Fit(const CWImagePlotLayout& layout,
     return fit.Placed();
 }
 
-void CWImagePlotPainter::Draw(QPainter& painter, const CWImagePlotLayout& layout, const CKRect& canvas,
-    bool widePen) const
+std::vector<CWPlotText> CWImagePlotPainter::Draw(QPainter& painter, const CWImagePlotLayout& layout,
+    const CKRect& canvas, bool widePen) const
 {
     QPen gridPen(QColor::fromRgb(gridColor), widePen ? 1 : 0);
     gridPen.setCosmetic(!widePen);
@@ -168,8 +168,10 @@ void CWImagePlotPainter::Draw(QPainter& painter, const CWImagePlotLayout& layout
     for (const QLine& line : layout.gridLines)
         painter.drawLine(line);
     painter.setBackgroundMode(Qt::TransparentMode);
-    for (const CWPlotText& text : Fit(layout, canvas)) {
+    std::vector<CWPlotText> texts = Fit(layout, canvas);
+    for (const CWPlotText& text : texts) {
         painter.setPen(QColor::fromRgb(CWColors::GetRGBColor(text.color)));
         text.Draw(painter, font, metrics);
     }
+    return texts;
 }

@@ -74,9 +74,11 @@ public:
     // The texts of a layout that fit on a canvas: by rank, each group kept
     // whole where it covers no text placed before it and stays on the canvas.
     std::vector<CWPlotText> Fit(const CWImagePlotLayout& layout, const CKRect& canvas) const;
-    // Grid lines first (grey), then the texts that fit on the canvas; widePen
-    // draws the lines one unit wide for a printer rather than one device pixel.
-    void Draw(QPainter& painter, const CWImagePlotLayout& layout, const CKRect& canvas, bool widePen) const;
+    // Grid lines first (grey), then the texts that fit on the canvas, which
+    // it returns; widePen draws the lines one unit wide for a printer rather
+    // than one device pixel.
+    std::vector<CWPlotText> Draw(QPainter& painter, const CWImagePlotLayout& layout, const CKRect& canvas,
+        bool widePen) const;
 
     static constexpr QRgb gridColor = 0xFF808080;
 

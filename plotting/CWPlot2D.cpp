@@ -670,10 +670,6 @@ void CWPlot2D::ComputeAxes()
         else
             WidenSpan(yMin, yMax);
 
-        const double width = plotRect.right - plotRect.left;
-        const double height = plotRect.bottom - plotRect.top;
-        xPixelsPerUnit = width / (logX ? std::log10(xMax) - std::log10(xMin) : xMax - xMin);
-        yPixelsPerUnit = height / (logY ? std::log10(yMax) - std::log10(yMin) : yMax - yMin);
         if (logX)
             CKAxisScale::MakeAxisLabel(xAxisType, 1.0, 1.0, xCaption, xScale);
         else
@@ -682,7 +678,38 @@ void CWPlot2D::ComputeAxes()
             CKAxisScale::MakeAxisLabel(yAxisType, 1.0, 1.0, yCaption, yScale);
         else
             CKAxisScale::MakeAxisLabel(yAxisType, yMin, yMax, yCaption, yScale);
+        // More room for wide labels, while the plot keeps at least half the drawing.
+        const int room = LeftRoomNeeded();
+        if (room <= (drawRect.right - drawRect.left) / 2)
+            plotRect.left = std::max(plotRect.left, drawRect.left + room);
+        const double width = plotRect.right - plotRect.left;
+        const double height = plotRect.bottom - plotRect.top;
+        xPixelsPerUnit = width / (logX ? std::log10(xMax) - std::log10(xMin) : xMax - xMin);
+        yPixelsPerUnit = height / (logY ? std::log10(yMax) - std::log10(yMin) : yMax - yMin);
     });
+}
+
+int CWPlot2D::WidestYLabel() const
+{
+    int widest = 0;
+    const std::vector<CWPlotText> labels = TickLabelGroups()[2].texts;
+    for (const CWPlotText& label : labels)
+        widest = std::max(widest, horzMetrics.Advance(QString::fromStdWString(label.text)));
+    return widest;
+}
+
+int CWPlot2D::LeftRoomNeeded() const
+{
+    // Beside the labels: the y caption, or the notation lines level with
+    // the labels, above and below it.
+    int beside = horzMetrics.ascent() + horzMetrics.descent();
+    const int labelsTop = plotRect.top - horzMetrics.ascent();
+    const int labelsBottom = plotRect.bottom + horzMetrics.ascent();
+    for (const CWTextGroup& group : NotationGroups())
+        for (const CWPlotText& line : group.texts)
+            if (line.hAlign == CWPlotText::kLeft && line.y < labelsBottom && line.y + kNotationLineHeight > labelsTop)
+                beside = std::max(beside, line.x + horzMetrics.Advance(QString::fromStdWString(line.text)));
+    return beside + kTextGap + WidestYLabel() + kYLabelGap;
 }
 
 namespace {
@@ -1167,7 +1194,7 @@ std::vector<CWPlotText> CWPlot2D::LinearTickLabels(bool isX, int step) const
             labels.push_back({text, centre, plotRect.bottom + 6, CWPlotText::kCenter, CWPlotText::kTop, axesLabelColor, false});
         } else {
             const int y = RoundHalfAway(plotRect.bottom - k * (height - 1) / 10.0) + halfAscent;
-            labels.push_back({text, plotRect.left - 3, y, CWPlotText::kRight, CWPlotText::kBaseline, axesLabelColor, false});
+            labels.push_back({text, plotRect.left - kYLabelGap, y, CWPlotText::kRight, CWPlotText::kBaseline, axesLabelColor, false});
         }
     }
     return labels;
@@ -1219,16 +1246,21 @@ std::vector<CWTextGroup> CWPlot2D::TickLabelGroups() const
             const int exponent = static_cast<int>(std::lround(std::log10(decades[i])));
             yLabels.texts.push_back(label(exponent < 0 ? CKCFormat::FormatShownW("1e%d", exponent)
                                                        : CKCFormat::FormatShownW("%.0f", decades[i]),
-                plotRect.left - 3, ys[i] + halfAscent, CWPlotText::kRight, CWPlotText::kBaseline));
+                plotRect.left - kYLabelGap, ys[i] + halfAscent, CWPlotText::kRight, CWPlotText::kBaseline));
         }
     } else {
         yLabels.texts = linear(false, height <= 80 ? 10 : height <= 130 ? 5 : height <= 230 ? 2 : 1);
     }
     // The y caption, running upwards, which may move along the axis.
     CWTextGroup yCaptionGroup{{}, QPoint(0, 1), std::max(height / 2, 0)};
+    // Its box ends at x (the caption reaches below its baseline): clear of
+    // the widest label.
+    int widest = 0;
+    for (const CWPlotText& text : yLabels.texts)
+        widest = std::max(widest, horzMetrics.Advance(QString::fromStdWString(text.text)));
     if (!yCaption.empty())
-        yCaptionGroup.texts.push_back({yCaption, plotRect.left - 44, (plotRect.top + plotRect.bottom) / 2,
-            CWPlotText::kCenter, CWPlotText::kBottom, axesLabelColor, true});
+        yCaptionGroup.texts.push_back({yCaption, std::min(plotRect.left - 44, plotRect.left - kYLabelGap - widest - kTextGap),
+            (plotRect.top + plotRect.bottom) / 2, CWPlotText::kCenter, CWPlotText::kBottom, axesLabelColor, true});
     return {xLabels, xCaptionGroup, yLabels, yCaptionGroup};
 }
 

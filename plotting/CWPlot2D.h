@@ -38,6 +38,10 @@ public:
     static constexpr int kDefaultTopMargin = 10;
     static constexpr int kDefaultRightMargin = 30;
     static constexpr int kDefaultBottomMargin = 40;
+    // The y labels end this far left of the plot area; texts side by side
+    // keep this gap.
+    static constexpr int kYLabelGap = 3;
+    static constexpr int kTextGap = 4;
     // Line spacing of notation lines and memory marks: the font's height,
     // so that neighbouring lines never overlap.
     static constexpr int kNotationLineHeight = 14;
@@ -252,6 +256,11 @@ private:
     std::vector<CWTextGroup> TickLabelGroups() const;
     // The labels of a linear axis every step tenths.
     std::vector<CWPlotText> LinearTickLabels(bool isX, int step) const;
+    // The room left of the plot area for the y labels and, beside them, the
+    // y caption or the notations: the plot area starts at least this far
+    // right of the drawing's left edge.
+    int LeftRoomNeeded() const;
+    int WidestYLabel() const;
     // Top-left and bottom-left notations (those shown), then the memory marks.
     std::vector<CWTextGroup> NotationGroups() const;
 

@@ -186,9 +186,9 @@ void CWPlotImageWndw::AddVerticalAxis(CWImagePlotLayout& layout, const CKRect& a
     }
 }
 
-void CWPlotImageWndw::DrawLayout(QPainter& painter, const CWImagePlotLayout& layout, bool widePen) const
+void CWPlotImageWndw::DrawLayout(QPainter& painter, const CWImagePlotLayout& layout, bool widePen)
 {
-    plotPainter.Draw(painter, layout, { 0, 0, paintSize.width(), paintSize.height() }, widePen);
+    drawnTexts = plotPainter.Draw(painter, layout, { 0, 0, paintSize.width(), paintSize.height() }, widePen);
 }
 
 void CWPlotImageWndw::AddFreqAxisAndNotations(CWImagePlotLayout& layout, double start, double stop, double rbw) const

@@ -56,6 +56,8 @@ public:
     // H = max(freqAxisRect.bottom, rbwNoteRect.bottom) + 1, filled with the
     // background colour with the plot painted on it.
     QSize PictureSize() const;
+    // The texts of the last picture painted, as placed.
+    const std::vector<CWPlotText>& DrawnTexts() const { return drawnTexts; }
     QImage RenderPicture();
     void SaveImageFile(const std::wstring& fileName, int filter);
 
@@ -108,7 +110,7 @@ protected:
         bool doublePrecision, bool roundTicks) const;
     // Draws a layout's grid lines and the texts that fit on what is being
     // painted (the canvas, or the saved or printed picture).
-    void DrawLayout(QPainter& painter, const CWImagePlotLayout& layout, bool widePen) const;
+    void DrawLayout(QPainter& painter, const CWImagePlotLayout& layout, bool widePen);
     // The frequency axis between the absolute frequencies and the two
     // notations, added to a layout.
     void AddFreqAxisAndNotations(CWImagePlotLayout& layout, double start, double stop, double rbw) const;
@@ -126,4 +128,5 @@ private:
     QSize canvasSize;
     // The size of what PaintPlot paints: the canvas or the picture.
     QSize paintSize;
+    std::vector<CWPlotText> drawnTexts;
 };

@@ -10,6 +10,18 @@ CWTextFit::CWTextFit(const CKRect& canvasRect, const CWTextMetrics& fitMetrics)
 {
 }
 
+namespace {
+
+// Whether a text has a glyph that reaches below the baseline in the plots'
+// fonts; figures, capitals and most letters do not, so a label of figures
+// needs no room under its baseline.
+bool Descends(const std::wstring& text)
+{
+    return text.find_first_of(L"gjpqy$@JQ[]{}|_(),;\u00B5") != std::wstring::npos;
+}
+
+} // namespace
+
 QRect CWTextFit::Box(const CWPlotText& text, const CWTextMetrics& metrics)
 {
     const int advance = metrics.Advance(QString::fromStdWString(text.text));
@@ -25,7 +37,7 @@ QRect CWTextFit::Box(const CWPlotText& text, const CWTextMetrics& metrics)
         baseline = metrics.ascent();
     else if (text.vAlign == CWPlotText::kBottom)
         baseline = -metrics.descent();
-    const int height = metrics.ascent() + metrics.descent();
+    const int height = metrics.ascent() + (Descends(text.text) ? metrics.descent() : 0);
     if (!text.vertical)
         return QRect(text.x + along, text.y + baseline - metrics.ascent(), advance, height);
     // Turned a quarter to the left: "along" runs up the screen and the

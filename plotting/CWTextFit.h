@@ -32,7 +32,8 @@ public:
     CWTextFit(const CKRect& canvas, const CWTextMetrics& metrics);
 
     // The box a text covers when drawn with these metrics: its advance by
-    // the font's ascent and descent, turned for a text that runs upwards.
+    // the font's ascent, and its descent when a glyph of the text reaches
+    // below the baseline, turned for a text that runs upwards.
     static QRect Box(const CWPlotText& text, const CWTextMetrics& metrics);
 
     // Whether neighbouring texts of a list (labels along an axis) come
