@@ -692,8 +692,7 @@ void CWPlot2D::ComputeAxes()
 int CWPlot2D::WidestYLabel() const
 {
     int widest = 0;
-    const std::vector<CWPlotText> labels = TickLabelGroups()[2].texts;
-    for (const CWPlotText& label : labels)
+    for (const CWPlotText& label : YTickLabels())
         widest = std::max(widest, horzMetrics.Advance(QString::fromStdWString(label.text)));
     return widest;
 }
@@ -1200,23 +1199,39 @@ std::vector<CWPlotText> CWPlot2D::LinearTickLabels(bool isX, int step) const
     return labels;
 }
 
+std::vector<CWPlotText> CWPlot2D::YTickLabels() const
+{
+    std::vector<CWPlotText> labels;
+    if (logY) {
+        const std::vector<int> ys = HorzGridLinePositions();
+        const std::vector<double> decades = Decades(yMin, yMax);
+        for (size_t i = 0; i < decades.size(); ++i) {
+            const int exponent = static_cast<int>(std::lround(std::log10(decades[i])));
+            labels.push_back({exponent < 0 ? CKCFormat::FormatShownW("1e%d", exponent)
+                                           : CKCFormat::FormatShownW("%.0f", decades[i]),
+                plotRect.left - kYLabelGap, ys[i] + horzMetrics.ascent() / 2, CWPlotText::kRight, CWPlotText::kBaseline,
+                axesLabelColor, false});
+        }
+        return labels;
+    }
+    // The label step in tenths by the plot's height, made coarser while
+    // neighbouring labels would touch.
+    const int height = plotRect.bottom - plotRect.top;
+    int step = height <= 80 ? 10 : height <= 130 ? 5 : height <= 230 ? 2 : 1;
+    labels = LinearTickLabels(false, step);
+    while (step < 10 && CWTextFit::Crowded(labels, horzMetrics, false)) {
+        step = CKAxisScale::CoarserStep(step);
+        labels = LinearTickLabels(false, step);
+    }
+    return labels;
+}
+
 std::vector<CWTextGroup> CWPlot2D::TickLabelGroups() const
 {
     const int width = plotRect.right - plotRect.left;
     const int height = plotRect.bottom - plotRect.top;
-    const int halfAscent = horzMetrics.ascent() / 2;
     const auto label = [&](std::wstring text, int x, int y, CWPlotText::HAlign h, CWPlotText::VAlign v) {
         return CWPlotText{std::move(text), x, y, h, v, axesLabelColor, false};
-    };
-    // The label step in tenths by the plot's size, made coarser while
-    // neighbouring labels would touch.
-    const auto linear = [&](bool isX, int step) {
-        std::vector<CWPlotText> labels = LinearTickLabels(isX, step);
-        while (step < 10 && CWTextFit::Crowded(labels, horzMetrics, isX)) {
-            step = CKAxisScale::CoarserStep(step);
-            labels = LinearTickLabels(isX, step);
-        }
-        return labels;
     };
 
     // x labels, centred below the plot area.
@@ -1229,7 +1244,14 @@ std::vector<CWTextGroup> CWPlot2D::TickLabelGroups() const
             xLabels.texts.push_back(label(CKCFormat::FormatShownW("1e%d", static_cast<int>(std::lround(std::log10(decades[i])))),
                 xs[i], xTop, CWPlotText::kCenter, CWPlotText::kTop));
     } else {
-        xLabels.texts = linear(true, width <= 100 ? 10 : width <= 300 ? 5 : width <= 500 ? 2 : 1);
+        // The label step in tenths by the plot's width, made coarser while
+        // neighbouring labels would touch.
+        int step = width <= 100 ? 10 : width <= 300 ? 5 : width <= 500 ? 2 : 1;
+        xLabels.texts = LinearTickLabels(true, step);
+        while (step < 10 && CWTextFit::Crowded(xLabels.texts, horzMetrics, true)) {
+            step = CKAxisScale::CoarserStep(step);
+            xLabels.texts = LinearTickLabels(true, step);
+        }
     }
     // The x caption, which may move sideways to find room.
     CWTextGroup xCaptionGroup{{}, QPoint(1, 0), std::max(width / 2, 0)};
@@ -1238,19 +1260,7 @@ std::vector<CWTextGroup> CWPlot2D::TickLabelGroups() const
             label(xCaption, (plotRect.left + plotRect.right) / 2, plotRect.bottom + 20, CWPlotText::kCenter, CWPlotText::kTop));
 
     // y labels, right-aligned left of the plot area.
-    CWTextGroup yLabels;
-    if (logY) {
-        const std::vector<int> ys = HorzGridLinePositions();
-        const std::vector<double> decades = Decades(yMin, yMax);
-        for (size_t i = 0; i < decades.size(); ++i) {
-            const int exponent = static_cast<int>(std::lround(std::log10(decades[i])));
-            yLabels.texts.push_back(label(exponent < 0 ? CKCFormat::FormatShownW("1e%d", exponent)
-                                                       : CKCFormat::FormatShownW("%.0f", decades[i]),
-                plotRect.left - kYLabelGap, ys[i] + halfAscent, CWPlotText::kRight, CWPlotText::kBaseline));
-        }
-    } else {
-        yLabels.texts = linear(false, height <= 80 ? 10 : height <= 130 ? 5 : height <= 230 ? 2 : 1);
-    }
+    const CWTextGroup yLabels{YTickLabels()};
     // The y caption, running upwards, which may move along the axis.
     CWTextGroup yCaptionGroup{{}, QPoint(0, 1), std::max(height / 2, 0)};
     // Its box ends at x (the caption reaches below its baseline): clear of

@@ -254,6 +254,8 @@ private:
     PlacedTextSet FitTexts() const;
     // x labels, x caption, y labels, y caption.
     std::vector<CWTextGroup> TickLabelGroups() const;
+    // The y labels: decades, or every so many tenths by the plot's height.
+    std::vector<CWPlotText> YTickLabels() const;
     // The labels of a linear axis every step tenths.
     std::vector<CWPlotText> LinearTickLabels(bool isX, int step) const;
     // The room left of the plot area for the y labels and, beside them, the

@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QRect>
 
+#include <utility>
 #include <vector>
 
 #include "core/CKRect.h"
@@ -14,11 +15,20 @@ class CWTextMetrics;
 // to find room: up to maxSlide steps of slide, either way.
 struct CWTextGroup
 {
+    CWTextGroup(std::vector<CWPlotText> groupTexts = {}, QPoint groupSlide = {}, int groupMaxSlide = 0,
+        const CWTextMetrics* groupMetrics = nullptr)
+        : texts(std::move(groupTexts))
+        , slide(groupSlide)
+        , maxSlide(groupMaxSlide)
+        , metrics(groupMetrics)
+    {
+    }
+
     std::vector<CWPlotText> texts;
     QPoint slide;
-    int maxSlide = 0;
+    int maxSlide;
     // The metrics of the group's font; the fit's own when null.
-    const CWTextMetrics* metrics = nullptr;
+    const CWTextMetrics* metrics;
 };
 
 // Places the texts of a plot so that no text covers another and none is cut
