@@ -156,9 +156,10 @@ TEST(CWPlotWindowTextsTest, NoTextCoversAnotherOrLeavesTheCanvas)
                 + std::to_string(canvas.height()));
             const std::vector<CWPlotText> texts = kind.draw(canvas);
             EXPECT_TRUE(ClearAndInside(texts, painter.Metrics(), { 0, 0, canvas.width(), canvas.height() }));
-            if (canvas.width() >= 640)
-                for (const std::wstring& text : kind.shownWithRoom)
-                    EXPECT_TRUE(Shows(texts, text)) << std::string(text.begin(), text.end());
+            if (canvas.width() < 640)
+                continue;
+            for (const std::wstring& text : kind.shownWithRoom)
+                EXPECT_TRUE(Shows(texts, text)) << std::string(text.begin(), text.end());
         }
     }
 }
