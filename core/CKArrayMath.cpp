@@ -1216,18 +1216,24 @@ void CKArrayMath::UnwrapPhaseDeg(const CKComplex* in, float* out, int n)
     UnwrapLoop(in, out, n);
 }
 
-// Works on the result of UnwrapPhaseDeg.
+// The difference of neighbouring unwrapped phases, taken as the raw step
+// with the turn UnwrapPhaseDeg adds at that step: the same value, without the
+// unwrapped phase itself, which grows without bound and loses its fraction
+// in single precision on a long block.
 void CKArrayMath::DerivUnwrapPhaseDeg(const CKComplex* in, float* out, int n, double sampleRate)
 {
     CalledFrom("CKArrayMath::DerivUnwrapPhaseDeg", [&] { RequirePhaseArguments(in, out, n); });
-    UnwrapLoop(in, out, n);
+    PhaseLoop(in, out, n);
     if (n == 1) {
         // One sample has no neighbour to differ from.
         out[0] = 0.0f;
         return;
     }
-    for (int i = 0; i < n - 1; ++i)
-        out[i] = out[i + 1] - out[i];
+    for (int i = 0; i < n - 1; ++i) {
+        const float step = out[i + 1] - out[i];
+        const double turn = step > 180.0f ? -360.0 : step < -180.0f ? 360.0 : 0.0;
+        out[i] = static_cast<float>(static_cast<double>(out[i + 1]) - out[i] + turn);
+    }
     out[n - 1] = out[n - 2];
     const float factor = static_cast<float>(sampleRate * 0.0174532925199 / 6.28318530718);
     for (int i = 0; i < n; ++i)

@@ -67,6 +67,34 @@ std::wstring CKCFormat::FormatW(const char* format, ...)
     return CKUtf8::Decode(out);
 }
 
+std::wstring CKCFormat::FormatShownW(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string out = FormatV(format, args);
+    va_end(args);
+    return CKUtf8::Decode(DropNegativeZeros(std::move(out)));
+}
+
+std::string CKCFormat::DropNegativeZeros(std::string text)
+{
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '-')
+            continue;
+        // The digits and point of the number the sign starts.
+        bool digits = false;
+        bool nonZero = false;
+        for (size_t j = i + 1; j < text.size() && (isDigit(text[j]) || text[j] == '.'); ++j) {
+            digits = digits || isDigit(text[j]);
+            nonZero = nonZero || (isDigit(text[j]) && text[j] != '0');
+        }
+        if (digits && !nonZero)
+            text.erase(i, 1);
+    }
+    return text;
+}
+
 bool CKCFormat::ParseDouble(const char* text, double& value, size_t& consumed)
 {
     char* end = nullptr;

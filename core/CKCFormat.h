@@ -15,6 +15,13 @@ public:
     // arguments; never the wide "%ls"/"%S" conversions.
     [[gnu::format(printf, 1, 2)]] static std::wstring FormatW(const char* format, ...);
 
+    // Formats like FormatW for display: a number that prints as zero shows
+    // no minus sign ("%.1f" of -0.04 gives "0.0", not "-0.0").
+    [[gnu::format(printf, 1, 2)]] static std::wstring FormatShownW(const char* format, ...);
+    // Removes the minus sign of every number in text whose digits are all
+    // zeros ("-0", "-0.00", "-0.000e+00").
+    static std::string DropNegativeZeros(std::string text);
+
     // strtod under the "C" locale: parses the longest leading number of text,
     // stores it and the number of characters consumed; false when no number starts there.
     static bool ParseDouble(const char* text, double& value, size_t& consumed);

@@ -114,7 +114,7 @@ std::string CKFormatUtils::FormatNumber(double value, int decimals, size_t maxCh
     std::string text = CKCFormat::Format("%.*f", decimals, value);
     if (text.size() > maxChars)
         text = CKCFormat::Format("%.6g", value);
-    return text;
+    return CKCFormat::DropNegativeZeros(std::move(text));
 }
 
 void CKFormatUtils::FormatTime(double seconds, wchar_t* out)

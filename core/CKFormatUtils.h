@@ -55,6 +55,7 @@ public:
     static CKUnitScale SIPrefix(double value);           // p .. G
 
     // "%.*f" of value; "inf", "-inf" or "nan" when it is not finite, and "%.6g"
-    // when the fixed form is longer than maxChars characters.
+    // when the fixed form is longer than maxChars characters; a number that
+    // prints as zero has no minus sign.
     static std::string FormatNumber(double value, int decimals, size_t maxChars);
 };

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/CKCFormat.h"
@@ -38,6 +39,41 @@ CWImagePlotPainter::CWImagePlotPainter()
     metrics = CWTextMetrics(font);
 }
 
+std::vector<CWPlotText> CWImagePlotLayout::Texts() const
+{
+    std::vector<CWPlotText> texts;
+    for (const auto& [rank, group] : groups)
+        texts.insert(texts.end(), group.texts.begin(), group.texts.end());
+    return texts;
+}
+
+CWImagePlotPainter::Ticks CWImagePlotPainter::MakeTicks(const AxisValues& values, int step)
+{
+    const double span = values.max - values.min;
+    const double resolution
+        = CKAxisScale::LabelResolution(std::max(std::fabs(values.min), std::fabs(values.max)), values.doublePrecision);
+    std::vector<double> at;
+    if (!values.roundTicks
+        && CKAxisScale::PrintsExactly(
+            values.min / values.divisor, span * step / 10.0 / values.divisor, resolution / values.divisor)) {
+        for (int k = 0; k <= 10; k += step)
+            at.push_back(values.min + k * span / 10.0);
+    } else {
+        at = CKAxisScale::NiceTicks(values.min, values.max, 10 / step + 1, resolution);
+    }
+    Ticks ticks;
+    if (at.empty())
+        return ticks;
+    const double tickStep = at.size() > 1 ? at[1] - at[0] : span;
+    const int decimals
+        = CKAxisScale::GetTickDecimals(at[0] / values.divisor, tickStep / values.divisor, resolution / values.divisor);
+    for (double value : at) {
+        ticks.labels.push_back(CKCFormat::FormatShownW("%.*f", decimals, value / values.divisor));
+        ticks.fractions.push_back(span != 0.0 ? (value - values.min) / span : 0.0);
+    }
+    return ticks;
+}
+
 void CWImagePlotPainter::FreqAxis(CWImagePlotLayout& layout, const CKRect& plot, const CKRect& axisRect,
     double start, double stop, bool grid, int color) const
 {
@@ -48,36 +84,52 @@ void CWImagePlotPainter::FreqAxis(CWImagePlotLayout& layout, const CKRect& plot,
     } catch (CKError&) {
         return; // a failing axis is left out
     }
-    layout.texts.push_back({ caption, (axisRect.left + axisRect.right) / 2,
-        axisRect.bottom - metrics.height() - metrics.descent(), CWPlotText::kCenter, CWPlotText::kTop, color });
+    const int width = plot.right - plot.left;
+    layout.groups.push_back({ CWImagePlotLayout::kCaptionRank,
+        { { { caption, (axisRect.left + axisRect.right) / 2, axisRect.bottom - metrics.height() - metrics.descent(),
+              CWPlotText::kCenter, CWPlotText::kTop, color } },
+            QPoint(1, 0), std::max(width / 2, 0) } });
     if (std::fabs(start) > 1e12 || std::fabs(stop) > 1e12)
         return;
-    const int width = plot.right - plot.left;
-    const int step = width <= 100 ? 10 : width <= 300 ? 5 : width <= 500 ? 2 : 1;
-    const int decimals = CKAxisScale::GetNumDecimals(start / divisor, stop / divisor, 10 / step + 1);
-    for (int k = 0; k <= 10; k += step) {
-        const int x = Round(plot.left + k * width / 10.0);
+    const AxisValues values { start, stop, divisor, true, false };
+    int step = width <= 100 ? 10 : width <= 300 ? 5 : width <= 500 ? 2 : 1;
+    std::vector<CWPlotText> labels;
+    std::vector<int> xs;
+    for (;; step = CKAxisScale::CoarserStep(step)) {
+        const Ticks ticks = MakeTicks(values, step);
+        labels.clear();
+        xs.clear();
+        for (size_t i = 0; i < ticks.labels.size(); ++i) {
+            xs.push_back(Round(plot.left + ticks.fractions[i] * width));
+            labels.push_back({ ticks.labels[i], xs.back(), axisRect.top + 5, CWPlotText::kCenter, CWPlotText::kTop, color });
+        }
+        if (step == 10 || !CWTextFit::Crowded(labels, metrics, true))
+            break;
+    }
+    for (size_t i = 0; i < labels.size(); ++i) {
         if (grid)
-            layout.gridLines.emplace_back(x, plot.bottom, x, plot.top);
-        const double value = (start + k * (stop - start) / 10.0) / divisor;
-        layout.texts.push_back({ CKCFormat::FormatW("%.*f", decimals, value), x, axisRect.top + 5,
-            CWPlotText::kCenter, CWPlotText::kTop, color });
+            layout.gridLines.emplace_back(xs[i], plot.bottom, xs[i], plot.top);
+        layout.groups.push_back({ CWImagePlotLayout::kLabelRank, { { labels[i] } } });
     }
 }
 
 void CWImagePlotPainter::VerticalAxis(CWImagePlotLayout& layout, const CKRect& plot, const CKRect& axisRect,
-    const std::wstring& caption, const std::function<std::wstring(int k)>& label, bool grid, int color) const
+    const std::wstring& caption, const AxisValues& values, bool grid, int color) const
 {
-    layout.texts.push_back({ caption, axisRect.left, (axisRect.top + axisRect.bottom) / 2, CWPlotText::kCenter,
-        CWPlotText::kTop, color, true });
     const int height = plot.bottom - plot.top;
+    layout.groups.push_back({ CWImagePlotLayout::kCaptionRank,
+        { { { caption, axisRect.left, (axisRect.top + axisRect.bottom) / 2, CWPlotText::kCenter, CWPlotText::kTop,
+              color, true } },
+            QPoint(0, 1), std::max(height / 2, 0) } });
     const int step = height <= 80 ? 10 : height <= 130 ? 5 : height <= 230 ? 2 : 1;
-    for (int k = 0; k <= 10; k += step) {
-        const int y = Round(plot.bottom - k * height / 10.0);
+    const Ticks ticks = MakeTicks(values, step);
+    for (size_t i = 0; i < ticks.labels.size(); ++i) {
+        const int y = Round(plot.bottom - ticks.fractions[i] * height);
         if (grid)
             layout.gridLines.emplace_back(plot.left, y, plot.right, y);
-        layout.texts.push_back({ label(k), axisRect.right - 3, y + metrics.ascent() / 2, CWPlotText::kRight,
-            CWPlotText::kBaseline, color });
+        layout.groups.push_back({ CWImagePlotLayout::kLabelRank,
+            { { { ticks.labels[i], axisRect.right - 3, y + metrics.ascent() / 2, CWPlotText::kRight,
+                CWPlotText::kBaseline, color } } } });
     }
 }
 
@@ -85,15 +137,29 @@ void CWImagePlotPainter::Notations(CWImagePlotLayout& layout, const CKRect& rbwR
     double rbw, double span, int color) const
 {
     const int line = metrics.height();
-    layout.texts.push_back({ L"RBW", rbwRect.left, rbwRect.top, CWPlotText::kLeft, CWPlotText::kTop, color });
-    layout.texts.push_back(
-        { FrequencyText(rbw), rbwRect.left, rbwRect.top + line, CWPlotText::kLeft, CWPlotText::kTop, color });
-    layout.texts.push_back({ L"Span", spanRect.left, spanRect.top, CWPlotText::kLeft, CWPlotText::kTop, color });
-    layout.texts.push_back(
-        { FrequencyText(span), spanRect.left, spanRect.top + line, CWPlotText::kLeft, CWPlotText::kTop, color });
+    const auto notation = [&](const wchar_t* name, double hz, const CKRect& rect) {
+        layout.groups.push_back({ CWImagePlotLayout::kNotationRank,
+            { { { name, rect.left, rect.top, CWPlotText::kLeft, CWPlotText::kTop, color },
+                { FrequencyText(hz), rect.left, rect.top + line, CWPlotText::kLeft, CWPlotText::kTop, color } } } });
+    };
+    notation(L"RBW", rbw, rbwRect);
+    notation(L"Span", span, spanRect);
 }
 
-void CWImagePlotPainter::Draw(QPainter& painter, const CWImagePlotLayout& layout, bool widePen) const
+std::vector<CWPlotText> CWImagePlotPainter::Fit(const CWImagePlotLayout& layout, const CKRect& canvas) const
+{
+    std::vector<const std::pair<int, CWTextGroup>*> ranked;
+    for (const auto& group : layout.groups)
+        ranked.push_back(&group);
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+    CWTextFit fit(canvas, metrics);
+    for (const auto* group : ranked)
+        fit.Place(group->second);
+    return fit.Placed();
+}
+
+std::vector<CWPlotText> CWImagePlotPainter::Draw(QPainter& painter, const CWImagePlotLayout& layout,
+    const CKRect& canvas, bool widePen) const
 {
     QPen gridPen(QColor::fromRgb(gridColor), widePen ? 1 : 0);
     gridPen.setCosmetic(!widePen);
@@ -102,8 +168,10 @@ void CWImagePlotPainter::Draw(QPainter& painter, const CWImagePlotLayout& layout
     for (const QLine& line : layout.gridLines)
         painter.drawLine(line);
     painter.setBackgroundMode(Qt::TransparentMode);
-    for (const CWPlotText& text : layout.texts) {
+    std::vector<CWPlotText> texts = Fit(layout, canvas);
+    for (const CWPlotText& text : texts) {
         painter.setPen(QColor::fromRgb(CWColors::GetRGBColor(text.color)));
         text.Draw(painter, font, metrics);
     }
+    return texts;
 }

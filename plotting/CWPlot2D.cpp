@@ -15,6 +15,7 @@
 #include "iqfiles/CKOutputFile.h"
 #include "plotting/CWColors.h"
 #include "plotting/CWPolylineDecimation.h"
+#include "plotting/CWTextFit.h"
 
 namespace {
 
@@ -133,6 +134,45 @@ void SanitizeLogLimits(double& lo, double& hi)
     WidenSpan(logLo, logHi);
     lo = std::pow(10.0, logLo);
     hi = std::pow(10.0, logHi);
+}
+
+// A span of at least ten units around the data, so that the automatic steps
+// are never finer than the data can show.
+void WidenToSteps(double& lo, double& hi, double unit)
+{
+    if (!(hi - lo < 10.0 * unit))
+        return;
+    const double centre = lo / 2.0 + hi / 2.0;
+    lo = centre - 5.0 * unit;
+    hi = centre + 5.0 * unit;
+}
+
+// Round ticks from the data on: ten steps of the smallest nice size (not
+// below unit) from the multiple of the step at or below lo that reach hi.
+void RoundOutward(double& lo, double& hi, double unit)
+{
+    WidenSpan(lo, hi);
+    double step = CKAxisScale::NiceStep(std::max((hi - lo) / 10.0, unit));
+    for (int i = 0; i < 64; ++i, step = CKAxisScale::NiceStep(step * 1.001)) {
+        const double first = std::floor(lo / step + 1e-9) * step;
+        if (!std::isfinite(first) || first + 10.0 * step >= hi) {
+            lo = first;
+            hi = first + 10.0 * step;
+            return;
+        }
+    }
+}
+
+// The data's own limits while the labels at their tenths print exactly in
+// the caption's unit; otherwise round ticks.
+void KeepLabelledLimits(int type, double& lo, double& hi, double resolution, double unit)
+{
+    WidenSpan(lo, hi);
+    std::wstring caption;
+    double scale = 1.0;
+    CKAxisScale::MakeAxisLabel(type, lo, hi, caption, scale);
+    if (!CKAxisScale::PrintsExactly(lo / scale, (hi - lo) / 10.0 / scale, resolution / scale))
+        RoundOutward(lo, hi, unit);
 }
 
 // The decades a logarithmic axis from min to max shows (min, max > 0).
@@ -542,29 +582,42 @@ void CWPlot2D::AutoLimits(bool isX)
         min = max * 1e-6 > dataMin ? max * 1e-6 : std::pow(10.0, static_cast<int>(std::log10(dataMin)));
         return;
     }
-    switch (isX ? xAxisType : yAxisType) {
+    // The finest step the labels can show for the data.
+    const double resolution = AxisResolution(isX);
+    const double unit = resolution > 0.0 ? std::pow(10.0, std::ceil(std::log10(resolution))) : 0.0;
+    const int type = isX ? xAxisType : yAxisType;
+    switch (type) {
     case AXIS_I:
     case AXIS_Q:
     case AXIS_REAL:
     case AXIS_IMAG:
     case AXIS_AMPLITUDE:
+        WidenToSteps(min, max, unit);
         MakeNiceLimits(min, max, -1.0);
         break;
     case AXIS_MAG_DB:
     case AXIS_MAG_DBM:
+        WidenToSteps(min, max, unit);
         MakeNiceLimits(min, max, std::fabs(max - min) > 45.0 ? 10.0 : -1.0);
         break;
     case AXIS_PHASE:
     case AXIS_PHASE_2:
         SnapPhaseLimits(min, max);
         break;
+    case AXIS_TIME:
+    case AXIS_GROUP_DELAY:
+        RoundOutward(min, max, unit);
+        break;
     case AXIS_SUBCARRIER:
         if (isX)
             min = 0.0;
+        KeepLabelledLimits(type, min, max, resolution, unit);
         break;
     case AXIS_EVM:
-        if (isX)
+        if (isX) {
+            KeepLabelledLimits(type, min, max, resolution, unit);
             break;
+        }
         if (max - min <= 5.0)
             MakeNiceLimits(min, max, 0.5);
         else if (max - min <= 10.0)
@@ -577,8 +630,17 @@ void CWPlot2D::AutoLimits(bool isX)
         }
         break;
     default:
+        KeepLabelledLimits(type, min, max, resolution, unit);
         break;
     }
+}
+
+double CWPlot2D::AxisResolution(bool isX) const
+{
+    const double min = isX ? xMin : yMin;
+    const double max = isX ? xMax : yMax;
+    const bool doubleData = (isX ? xDataType[0] : yDataType[0]) == kDoubleData;
+    return CKAxisScale::LabelResolution(std::max(std::fabs(min), std::fabs(max)), doubleData);
 }
 
 void CWPlot2D::ComputeAxes()
@@ -608,10 +670,6 @@ void CWPlot2D::ComputeAxes()
         else
             WidenSpan(yMin, yMax);
 
-        const double width = plotRect.right - plotRect.left;
-        const double height = plotRect.bottom - plotRect.top;
-        xPixelsPerUnit = width / (logX ? std::log10(xMax) - std::log10(xMin) : xMax - xMin);
-        yPixelsPerUnit = height / (logY ? std::log10(yMax) - std::log10(yMin) : yMax - yMin);
         if (logX)
             CKAxisScale::MakeAxisLabel(xAxisType, 1.0, 1.0, xCaption, xScale);
         else
@@ -620,7 +678,37 @@ void CWPlot2D::ComputeAxes()
             CKAxisScale::MakeAxisLabel(yAxisType, 1.0, 1.0, yCaption, yScale);
         else
             CKAxisScale::MakeAxisLabel(yAxisType, yMin, yMax, yCaption, yScale);
+        // More room for wide labels, while the plot keeps at least half the drawing.
+        const int room = LeftRoomNeeded();
+        if (room <= (drawRect.right - drawRect.left) / 2)
+            plotRect.left = std::max(plotRect.left, drawRect.left + room);
+        const double width = plotRect.right - plotRect.left;
+        const double height = plotRect.bottom - plotRect.top;
+        xPixelsPerUnit = width / (logX ? std::log10(xMax) - std::log10(xMin) : xMax - xMin);
+        yPixelsPerUnit = height / (logY ? std::log10(yMax) - std::log10(yMin) : yMax - yMin);
     });
+}
+
+int CWPlot2D::WidestYLabel() const
+{
+    int widest = 0;
+    for (const CWPlotText& label : YTickLabels())
+        widest = std::max(widest, horzMetrics.Advance(QString::fromStdWString(label.text)));
+    return widest;
+}
+
+int CWPlot2D::LeftRoomNeeded() const
+{
+    // Beside the labels: the y caption, or the notation lines level with
+    // the labels, above and below it.
+    int beside = horzMetrics.ascent() + horzMetrics.descent();
+    const int labelsTop = plotRect.top - horzMetrics.ascent();
+    const int labelsBottom = plotRect.bottom + horzMetrics.ascent();
+    for (const CWTextGroup& group : NotationGroups())
+        for (const CWPlotText& line : group.texts)
+            if (line.hAlign == CWPlotText::kLeft && line.y < labelsBottom && line.y + kNotationLineHeight > labelsTop)
+                beside = std::max(beside, line.x + horzMetrics.Advance(QString::fromStdWString(line.text)));
+    return beside + kTextGap + WidestYLabel() + kYLabelGap;
 }
 
 namespace {
@@ -686,8 +774,9 @@ void CWPlot2D::SnapPhaseLimits(double& min, double& max)
         max = 180.0;
         return;
     }
-    min = std::round(min / 180.0) * 180.0;
-    max = std::round(max / 180.0) * 180.0;
+    // Outwards to multiples of 180, so that the data stay inside the axis.
+    min = std::floor(min / 180.0) * 180.0;
+    max = std::ceil(max / 180.0) * 180.0;
     MakeNiceLimits(min, max, -1.0);
 }
 
@@ -967,6 +1056,7 @@ void CWPlot2D::DrawAll(QPainter& painter, bool widePen)
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setRenderHint(QPainter::TextAntialiasing, false);
         ComputeAxes();
+        placedTexts = FitTexts();
         PaintBackground(painter);
         if (!hasData) {
             PaintEmptyFrame(painter);
@@ -1090,61 +1180,116 @@ void CWPlot2D::PaintFrame(QPainter& painter)
     });
 }
 
-std::vector<CWPlotText> CWPlot2D::LayoutTickLabels() const
+std::vector<CWPlotText> CWPlot2D::LinearTickLabels(bool isX, int step) const
 {
-    std::vector<CWPlotText> texts;
+    std::vector<CWPlotText> labels;
+    const double min = isX ? xMin : yMin;
+    const double max = isX ? xMax : yMax;
+    const double scale = isX ? xScale : yScale;
+    int decimals = CKAxisScale::GetTickDecimals(min / scale, (max - min) * step / 10.0 / scale,
+        AxisResolution(isX) / scale);
+    if (isX && xAxisType == AXIS_POWER_ABOVE_AVG)
+        decimals = std::max(decimals, 2);
     const int width = plotRect.right - plotRect.left;
     const int height = plotRect.bottom - plotRect.top;
     const int halfAscent = horzMetrics.ascent() / 2;
-    const auto add = [&](std::wstring text, int x, int y, CWPlotText::HAlign h, CWPlotText::VAlign v) {
-        texts.push_back({std::move(text), x, y, h, v, axesLabelColor, false});
-    };
-
-    // x labels, centred below the plot area.
-    const int xTop = plotRect.bottom + 6;
-    if (logX) {
-        const std::vector<int> xs = VertGridLinePositions();
-        const std::vector<double> decades = Decades(xMin, xMax);
-        for (size_t i = 0; i < decades.size(); ++i)
-            add(CKCFormat::FormatW("1e%d", static_cast<int>(std::lround(std::log10(decades[i])))), xs[i], xTop,
-                CWPlotText::kCenter, CWPlotText::kTop);
-    } else {
-        const int step = width <= 100 ? 10 : width <= 300 ? 5 : width <= 500 ? 2 : 1;
-        const int decimals = xAxisType == AXIS_POWER_ABOVE_AVG
-            ? 2
-            : std::min(CKAxisScale::GetNumDecimals(xMin / xScale, xMax / xScale, 10 / step + 1), 4);
-        for (int k = 0; k <= 10; k += step) {
-            const double value = ((xMax - xMin) * k / 10.0 + xMin) / xScale;
+    for (int k = 0; k <= 10; k += step) {
+        const std::wstring text = CKCFormat::FormatShownW("%.*f", decimals, ((max - min) * k / 10.0 + min) / scale);
+        if (isX) {
             const float x = static_cast<float>(plotRect.left) + static_cast<float>(k) * static_cast<float>(width - 1) / 10.0f;
-            add(CKCFormat::FormatW("%.*f", decimals, value), static_cast<int>(std::round(x)), xTop, CWPlotText::kCenter,
-                CWPlotText::kTop);
+            // An end label is moved in so that it stays inside the drawing.
+            const int advance = horzMetrics.Advance(QString::fromStdWString(text));
+            const int centre = std::clamp(static_cast<int>(std::round(x)), drawRect.left + advance / 2,
+                std::max(drawRect.left + advance / 2, drawRect.right - advance + advance / 2));
+            labels.push_back({text, centre, plotRect.bottom + 6, CWPlotText::kCenter, CWPlotText::kTop, axesLabelColor, false});
+        } else {
+            const int y = RoundHalfAway(plotRect.bottom - k * (height - 1) / 10.0) + halfAscent;
+            labels.push_back({text, plotRect.left - kYLabelGap, y, CWPlotText::kRight, CWPlotText::kBaseline, axesLabelColor, false});
         }
     }
-    if (!xCaption.empty())
-        add(xCaption, (plotRect.left + plotRect.right) / 2, plotRect.bottom + 20, CWPlotText::kCenter, CWPlotText::kTop);
+    return labels;
+}
 
-    // y labels, right-aligned left of the plot area.
-    const int yRight = plotRect.left - 3;
+std::vector<CWPlotText> CWPlot2D::YTickLabels() const
+{
+    std::vector<CWPlotText> labels;
     if (logY) {
         const std::vector<int> ys = HorzGridLinePositions();
         const std::vector<double> decades = Decades(yMin, yMax);
         for (size_t i = 0; i < decades.size(); ++i) {
             const int exponent = static_cast<int>(std::lround(std::log10(decades[i])));
-            add(exponent < 0 ? CKCFormat::FormatW("1e%d", exponent) : CKCFormat::FormatW("%.0f", decades[i]), yRight,
-                ys[i] + halfAscent, CWPlotText::kRight, CWPlotText::kBaseline);
+            labels.push_back({exponent < 0 ? CKCFormat::FormatShownW("1e%d", exponent)
+                                           : CKCFormat::FormatShownW("%.0f", decades[i]),
+                plotRect.left - kYLabelGap, ys[i] + horzMetrics.ascent() / 2, CWPlotText::kRight, CWPlotText::kBaseline,
+                axesLabelColor, false});
         }
+        return labels;
+    }
+    // The label step in tenths by the plot's height, made coarser while
+    // neighbouring labels would touch.
+    const int height = plotRect.bottom - plotRect.top;
+    int step = height <= 80 ? 10 : height <= 130 ? 5 : height <= 230 ? 2 : 1;
+    labels = LinearTickLabels(false, step);
+    while (step < 10 && CWTextFit::Crowded(labels, horzMetrics, false)) {
+        step = CKAxisScale::CoarserStep(step);
+        labels = LinearTickLabels(false, step);
+    }
+    return labels;
+}
+
+std::vector<CWTextGroup> CWPlot2D::TickLabelGroups() const
+{
+    const int width = plotRect.right - plotRect.left;
+    const int height = plotRect.bottom - plotRect.top;
+    const auto label = [&](std::wstring text, int x, int y, CWPlotText::HAlign h, CWPlotText::VAlign v) {
+        return CWPlotText{std::move(text), x, y, h, v, axesLabelColor, false};
+    };
+
+    // x labels, centred below the plot area.
+    CWTextGroup xLabels;
+    const int xTop = plotRect.bottom + 6;
+    if (logX) {
+        const std::vector<int> xs = VertGridLinePositions();
+        const std::vector<double> decades = Decades(xMin, xMax);
+        for (size_t i = 0; i < decades.size(); ++i)
+            xLabels.texts.push_back(label(CKCFormat::FormatShownW("1e%d", static_cast<int>(std::lround(std::log10(decades[i])))),
+                xs[i], xTop, CWPlotText::kCenter, CWPlotText::kTop));
     } else {
-        const int step = height <= 80 ? 10 : height <= 130 ? 5 : height <= 230 ? 2 : 1;
-        const int decimals = std::min(CKAxisScale::GetNumDecimals(yMin / yScale, yMax / yScale, 10 / step + 1), 3);
-        for (int k = 0; k <= 10; k += step) {
-            const double value = ((yMax - yMin) * k / 10.0 + yMin) / yScale;
-            const int y = RoundHalfAway(plotRect.bottom - k * (height - 1) / 10.0) + halfAscent;
-            add(CKCFormat::FormatW("%.*f", decimals, value), yRight, y, CWPlotText::kRight, CWPlotText::kBaseline);
+        // The label step in tenths by the plot's width, made coarser while
+        // neighbouring labels would touch.
+        int step = width <= 100 ? 10 : width <= 300 ? 5 : width <= 500 ? 2 : 1;
+        xLabels.texts = LinearTickLabels(true, step);
+        while (step < 10 && CWTextFit::Crowded(xLabels.texts, horzMetrics, true)) {
+            step = CKAxisScale::CoarserStep(step);
+            xLabels.texts = LinearTickLabels(true, step);
         }
     }
+    // The x caption, which may move sideways to find room.
+    CWTextGroup xCaptionGroup{{}, QPoint(1, 0), std::max(width / 2, 0)};
+    if (!xCaption.empty())
+        xCaptionGroup.texts.push_back(
+            label(xCaption, (plotRect.left + plotRect.right) / 2, plotRect.bottom + 20, CWPlotText::kCenter, CWPlotText::kTop));
+
+    // y labels, right-aligned left of the plot area.
+    const CWTextGroup yLabels{YTickLabels()};
+    // The y caption, running upwards, which may move along the axis.
+    CWTextGroup yCaptionGroup{{}, QPoint(0, 1), std::max(height / 2, 0)};
+    // Its box ends at x (the caption reaches below its baseline): clear of
+    // the widest label.
+    int widest = 0;
+    for (const CWPlotText& text : yLabels.texts)
+        widest = std::max(widest, horzMetrics.Advance(QString::fromStdWString(text.text)));
     if (!yCaption.empty())
-        texts.push_back({yCaption, plotRect.left - 44, (plotRect.top + plotRect.bottom) / 2, CWPlotText::kCenter,
-            CWPlotText::kBottom, axesLabelColor, true});
+        yCaptionGroup.texts.push_back({yCaption, std::min(plotRect.left - 44, plotRect.left - kYLabelGap - widest - kTextGap),
+            (plotRect.top + plotRect.bottom) / 2, CWPlotText::kCenter, CWPlotText::kBottom, axesLabelColor, true});
+    return {xLabels, xCaptionGroup, yLabels, yCaptionGroup};
+}
+
+std::vector<CWPlotText> CWPlot2D::LayoutTickLabels() const
+{
+    std::vector<CWPlotText> texts;
+    for (const CWTextGroup& group : TickLabelGroups())
+        texts.insert(texts.end(), group.texts.begin(), group.texts.end());
     return texts;
 }
 
@@ -1164,7 +1309,7 @@ void CWPlot2D::PaintTickLabels(QPainter& painter)
             for (int x : VertGridLinePositions())
                 painter.drawLine(x, plotRect.bottom, x, plotRect.bottom + 3);
         }
-        for (const CWPlotText& text : LayoutTickLabels())
+        for (const CWPlotText& text : placedTexts.tickLabels)
             DrawPlotText(painter, text);
     });
 }
@@ -1192,36 +1337,94 @@ void CWPlot2D::PaintLegend(QPainter& painter)
     Traced("CWPlot2D::PaintLegend", [&] {
         PainterState state(painter);
         painter.setBackgroundMode(Qt::TransparentMode);
-        for (const CWPlotText& text : LayoutLegend())
+        for (const CWPlotText& text : placedTexts.legend)
             DrawPlotText(painter, text);
     });
+}
+
+std::vector<CWTextGroup> CWPlot2D::NotationGroups() const
+{
+    const auto lines = [&](const std::wstring& notation, int firstTop) {
+        CWTextGroup group;
+        const std::vector<std::wstring> split = SplitLines(notation);
+        for (size_t j = 0; j < split.size(); ++j)
+            if (!split[j].empty())
+                group.texts.push_back({split[j], 2, firstTop + kNotationLineHeight * static_cast<int>(j),
+                    CWPlotText::kLeft, CWPlotText::kTop, notationColor, false});
+        return group;
+    };
+    std::vector<CWTextGroup> groups;
+    if (topLeftNotationOn && !topLeftNotation.empty())
+        groups.push_back(lines(topLeftNotation, 2));
+    if (bottomLeftNotationOn && !bottomLeftNotation.empty()) {
+        const int n = 1 + static_cast<int>(std::count(bottomLeftNotation.begin(), bottomLeftNotation.end(), L'|'));
+        groups.push_back(lines(bottomLeftNotation, drawRect.bottom - kNotationLineHeight * n - 2));
+    }
+    CWTextGroup marks;
+    int y = plotRect.top;
+    for (int m = 0; m < kMaxMemories; ++m) {
+        if (!memoryOn[m])
+            continue;
+        marks.texts.push_back({CKCFormat::FormatW("M%d", m + 1), drawRect.right - 2, y, CWPlotText::kRight,
+            CWPlotText::kTop, memoryColor[m], false});
+        y += kNotationLineHeight;
+    }
+    groups.push_back(marks);
+    return groups;
 }
 
 std::vector<CWPlotText> CWPlot2D::LayoutNotations() const
 {
     std::vector<CWPlotText> texts;
-    const auto addLines = [&](const std::wstring& notation, int firstTop) {
-        const std::vector<std::wstring> lines = SplitLines(notation);
-        for (size_t j = 0; j < lines.size(); ++j)
-            if (!lines[j].empty())
-                texts.push_back({lines[j], 2, firstTop + kNotationLineHeight * static_cast<int>(j), CWPlotText::kLeft,
-                    CWPlotText::kTop, notationColor, false});
-    };
-    if (topLeftNotationOn && !topLeftNotation.empty())
-        addLines(topLeftNotation, 2);
-    if (bottomLeftNotationOn && !bottomLeftNotation.empty()) {
-        const int n = 1 + static_cast<int>(std::count(bottomLeftNotation.begin(), bottomLeftNotation.end(), L'|'));
-        addLines(bottomLeftNotation, drawRect.bottom - kNotationLineHeight * n - 2);
-    }
-    int y = plotRect.top;
-    for (int m = 0; m < kMaxMemories; ++m) {
-        if (!memoryOn[m])
-            continue;
-        texts.push_back({CKCFormat::FormatW("M%d", m + 1), drawRect.right - 2, y, CWPlotText::kRight, CWPlotText::kTop,
-            memoryColor[m], false});
-        y += kNotationLineHeight;
-    }
+    for (const CWTextGroup& group : NotationGroups())
+        texts.insert(texts.end(), group.texts.begin(), group.texts.end());
     return texts;
+}
+
+void CWPlot2D::AddWindowTexts(std::vector<CWTextGroup>&) const {}
+
+CWPlot2D::PlacedTextSet CWPlot2D::FitTexts() const
+{
+    PlacedTextSet set;
+    CWTextFit fit(drawRect, horzMetrics);
+    const auto place = [&](const CWTextGroup& group, std::vector<CWPlotText>& into) {
+        const std::vector<CWPlotText> placed = fit.Place(group);
+        into.insert(into.end(), placed.begin(), placed.end());
+    };
+    // In order of importance: the axes' labels, what the window shows of
+    // its own, the notations, the captions, the legend, the memory marks.
+    // Each tick label on its own: one that meets a label of the other axis
+    // at the corner, or the edge, is left out without its neighbours.
+    const std::vector<CWTextGroup> ticks = TickLabelGroups();
+    for (const CWTextGroup* labels : {&ticks[0], &ticks[2]})
+        for (const CWPlotText& label : labels->texts)
+            place({{label}}, set.tickLabels);
+    std::vector<CWTextGroup> window;
+    AddWindowTexts(window);
+    for (const CWTextGroup& group : window)
+        place(group, set.window);
+    const std::vector<CWTextGroup> notations = NotationGroups();
+    for (size_t i = 0; i + 1 < notations.size(); ++i)
+        place(notations[i], set.notations);
+    place(ticks[1], set.tickLabels);
+    place(ticks[3], set.tickLabels);
+    place({LayoutLegend()}, set.legend);
+    place(notations.back(), set.notations);
+    return set;
+}
+
+std::vector<CWPlotText> CWPlot2D::PlacedTexts() const
+{
+    const PlacedTextSet set = FitTexts();
+    std::vector<CWPlotText> texts;
+    for (const auto* part : {&set.tickLabels, &set.window, &set.notations, &set.legend})
+        texts.insert(texts.end(), part->begin(), part->end());
+    return texts;
+}
+
+bool CWPlot2D::IsPlacedWindowText(const CWPlotText& text) const
+{
+    return std::find(placedTexts.window.begin(), placedTexts.window.end(), text) != placedTexts.window.end();
 }
 
 void CWPlot2D::PaintNotations(QPainter& painter)
@@ -1229,7 +1432,7 @@ void CWPlot2D::PaintNotations(QPainter& painter)
     Traced("CWPlot2D::PaintNotations", [&] {
         PainterState state(painter);
         painter.setBackgroundMode(Qt::TransparentMode);
-        for (const CWPlotText& text : LayoutNotations())
+        for (const CWPlotText& text : placedTexts.notations)
             DrawPlotText(painter, text);
     });
 }

@@ -9,6 +9,7 @@
 #include "plotting/CKAxisScale.h"
 #include "plotting/CWBackgroundBlockList.h"
 #include "plotting/CWPlotText.h"
+#include "plotting/CWTextFit.h"
 #include "plotting/CWTextMetrics.h"
 
 class CKOutputFile;
@@ -37,8 +38,13 @@ public:
     static constexpr int kDefaultTopMargin = 10;
     static constexpr int kDefaultRightMargin = 30;
     static constexpr int kDefaultBottomMargin = 40;
-    // Line spacing of notation lines and memory marks.
-    static constexpr int kNotationLineHeight = 12;
+    // The y labels end this far left of the plot area; texts side by side
+    // keep this gap.
+    static constexpr int kYLabelGap = 3;
+    static constexpr int kTextGap = 4;
+    // Line spacing of notation lines and memory marks: the font's height,
+    // so that neighbouring lines never overlap.
+    static constexpr int kNotationLineHeight = 14;
 
     CWPlot2D();
     virtual ~CWPlot2D();
@@ -96,8 +102,8 @@ public:
     // between count and twice count).
     void AllocTempArrays(int count);
 
-    // Phase limits: -180 .. 180 when the data fit, otherwise multiples of 180
-    // made nice.
+    // Phase limits: -180 .. 180 when the data fit, otherwise the multiples of
+    // 180 below min and above max, made nice.
     static void SnapPhaseLimits(double& min, double& max);
     // Limits exactly ten steps apart that hold min and max; a step of 0 or
     // less (or not finite) asks for an automatic one. Non-finite limits and
@@ -135,11 +141,20 @@ public:
     // Hooks of the windows built on the engine; empty here.
     virtual void PaintMarker(QPainter& painter);
     virtual void PaintMeasurements(QPainter& painter);
+    // The window's own texts (read-outs), placed after the tick labels.
+    virtual void AddWindowTexts(std::vector<CWTextGroup>& groups) const;
 
-    // The texts the painters draw, in drawing order (after ComputeAxes).
+    // The texts the painters would draw with room for all, in drawing order
+    // (after ComputeAxes).
     std::vector<CWPlotText> LayoutTickLabels() const;
     std::vector<CWPlotText> LayoutLegend() const;
     std::vector<CWPlotText> LayoutNotations() const;
+    // The texts drawn (after ComputeAxes): the groups of the layouts above
+    // and the window's own, each kept whole where it fits inside drawRect
+    // without covering another, in order of importance (tick labels, the
+    // window's texts, notations, captions, which may slide along their axis,
+    // legend, memory marks); what fits nowhere is left out.
+    std::vector<CWPlotText> PlacedTexts() const;
 
     // Positions of the grid lines of each axis (after ComputeAxes).
     std::vector<int> VertGridLinePositions() const;
@@ -228,7 +243,33 @@ public:
     int rightMargin = -1;
     int bottomMargin = -1;
 
+protected:
+    // Whether a text of AddWindowTexts was placed in the frame DrawAll draws.
+    bool IsPlacedWindowText(const CWPlotText& text) const;
+
 private:
+    struct PlacedTextSet
+    {
+        std::vector<CWPlotText> tickLabels;
+        std::vector<CWPlotText> window;
+        std::vector<CWPlotText> notations;
+        std::vector<CWPlotText> legend;
+    };
+    PlacedTextSet FitTexts() const;
+    // x labels, x caption, y labels, y caption.
+    std::vector<CWTextGroup> TickLabelGroups() const;
+    // The y labels: decades, or every so many tenths by the plot's height.
+    std::vector<CWPlotText> YTickLabels() const;
+    // The labels of a linear axis every step tenths.
+    std::vector<CWPlotText> LinearTickLabels(bool isX, int step) const;
+    // The room left of the plot area for the y labels and, beside them, the
+    // y caption or the notations: the plot area starts at least this far
+    // right of the drawing's left edge.
+    int LeftRoomNeeded() const;
+    int WidestYLabel() const;
+    // Top-left and bottom-left notations (those shown), then the memory marks.
+    std::vector<CWTextGroup> NotationGroups() const;
+
     // The x and y arrays of a data set (index 0-7) or memory set as doubles
     // in the work arrays; false when the set lacks an array or points.
     bool DatasetToWork(int index, int& count);
@@ -236,6 +277,8 @@ private:
     void CheckDatasetNumber(int set) const;
     void CheckMemoryNumber(int memory) const;
     void AutoLimits(bool isX);
+    // The finest digit an axis's labels can show for its data at its limits.
+    double AxisResolution(bool isX) const;
     void FindDataLimits(bool isX, double& min, double& max) const;
     void DrawSymbols(QPainter& painter, const int* xPixels, const int* yPixels, int count);
     void DrawBars(QPainter& painter, const QColor& color, const double* x, const double* y, int count);
@@ -246,6 +289,8 @@ private:
     QFont horzFont;
     QFont vertFont;
     CWTextMetrics horzMetrics;
+    // The texts of the frame DrawAll is drawing.
+    PlacedTextSet placedTexts;
 
     int tempArraySize = 0;
     std::vector<double> tempX;

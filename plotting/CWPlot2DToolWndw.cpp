@@ -135,7 +135,7 @@ std::wstring CWPlot2DToolWndw::MarkerXText() const
         return text;
     }
     case AXIS_POWER_ABOVE_AVG:
-        return CKCFormat::FormatW("%.2f dB", markerX);
+        return CKCFormat::FormatShownW("%.2f dB", markerX);
     default:
         return SIText(markerX);
     }
@@ -149,18 +149,18 @@ std::wstring CWPlot2DToolWndw::MarkerYText() const
         return TimeText(markerY);
     case AXIS_AMPLITUDE:
         if (markerIsComplex)
-            return CKCFormat::FormatW("(%.3e, j%.3e)", static_cast<double>(markerRe), static_cast<double>(markerIm));
+            return CKCFormat::FormatShownW("(%.3e, j%.3e)", static_cast<double>(markerRe), static_cast<double>(markerIm));
         return SIText(markerY);
     case AXIS_MAG_DB:
-        return CKCFormat::FormatW("%.2f dB", markerY);
+        return CKCFormat::FormatShownW("%.2f dB", markerY);
     case AXIS_MAG_DBM:
-        return CKCFormat::FormatW("%.2f dBm", markerY);
+        return CKCFormat::FormatShownW("%.2f dBm", markerY);
     case AXIS_PHASE:
-        return CKCFormat::FormatW("%.2f Deg", markerY);
+        return CKCFormat::FormatShownW("%.2f Deg", markerY);
     case AXIS_EVM:
-        return CKCFormat::FormatW("%.2f %%", markerY);
+        return CKCFormat::FormatShownW("%.2f %%", markerY);
     case AXIS_PERCENT_TIME:
-        return markerY >= 1 ? CKCFormat::FormatW("%.2f %%", markerY) : CKCFormat::FormatW("%.2e %%", markerY);
+        return markerY >= 1 ? CKCFormat::FormatShownW("%.2f %%", markerY) : CKCFormat::FormatShownW("%.2e %%", markerY);
     default:
         return SIText(markerY);
     }
@@ -182,10 +182,22 @@ void CWPlot2DToolWndw::PaintMarker(QPainter& painter)
     painter.setPen(QColor::fromRgb(kMarkerColor));
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(screenColors ? Qt::black : Qt::white);
-    const int left = plotRect.left + 4;
-    CWPlotText { MarkerXText(), left, plotRect.top + 2 }.Draw(painter, markerFont, markerMetrics);
-    CWPlotText { MarkerYText(), left, plotRect.top + 16 }.Draw(painter, markerFont, markerMetrics);
+    for (const CWPlotText& text : MarkerTexts())
+        if (IsPlacedWindowText(text))
+            text.Draw(painter, markerFont, markerMetrics);
     painter.restore();
+}
+
+std::vector<CWPlotText> CWPlot2DToolWndw::MarkerTexts() const
+{
+    const int left = plotRect.left + 4;
+    return { { MarkerXText(), left, plotRect.top + 2 }, { MarkerYText(), left, plotRect.top + 16 } };
+}
+
+void CWPlot2DToolWndw::AddWindowTexts(std::vector<CWTextGroup>& groups) const
+{
+    if (markerOn)
+        groups.push_back({ MarkerTexts(), {}, 0, &markerMetrics });
 }
 
 // ---- mouse tools ----

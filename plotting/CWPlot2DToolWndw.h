@@ -55,6 +55,9 @@ public:
     // Moves the marker onto the data (the window kinds); empty here.
     virtual void UpdateMarker();
     void PaintMarker(QPainter& painter) override;
+    void AddWindowTexts(std::vector<CWTextGroup>& groups) const override;
+    // The marker read-out: the x value above the y value at the plot's top left.
+    std::vector<CWPlotText> MarkerTexts() const;
     // The marker read-out's lines for markerX and markerY.
     std::wstring MarkerXText() const;
     std::wstring MarkerYText() const;

@@ -32,5 +32,5 @@ std::wstring CWPlot2DValueLayout::ValueLine(int axisType, double value, bool isX
         decimals = 2;
     else if (isXLine && axisType == AXIS_FREQ && std::fabs(value) > 1e9)
         decimals = 6;
-    return CKCFormat::FormatW("%s = %.*f", CKUtf8::Encode(caption).c_str(), decimals, value / scale);
+    return CKCFormat::FormatShownW("%s = %.*f", CKUtf8::Encode(caption).c_str(), decimals, value / scale);
 }

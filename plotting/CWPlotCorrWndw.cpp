@@ -98,7 +98,7 @@ std::wstring CWPlotCorrWndw::PeakNotation(const CKComplex& peak)
         : peak.im < 0.0f                  ? -kHalfPi
                                           : 0.0f;
     const float degrees = radians * 57.2957795131f;
-    return CKCFormat::FormatW("Max|%.2f|%.1f", static_cast<double>(magnitude), static_cast<double>(degrees))
+    return CKCFormat::FormatShownW("Max|%.2f|%.1f", static_cast<double>(magnitude), static_cast<double>(degrees))
         + L"\u00B0";
 }
 

@@ -65,6 +65,7 @@ QImage CWPlotImageWndw::RenderPicture()
     QImage image(PictureSize(), QImage::Format_RGB32);
     QPainter painter(&image);
     painter.fillRect(image.rect(), QColor::fromRgb(CWColors::GetRGBColor(backgroundColor)));
+    paintSize = PictureSize();
     PaintPlot(painter, false);
     return image;
 }
@@ -84,6 +85,7 @@ void CWPlotImageWndw::PrintPicture()
     {
         QPainter painter(&picture);
         painter.fillRect(QRect(QPoint(0, 0), PictureSize()), QColor::fromRgb(CWColors::GetRGBColor(backgroundColor)));
+        paintSize = PictureSize();
         PaintPlot(painter, true);
     }
     SetColorScheme(screen);
@@ -94,6 +96,7 @@ void CWPlotImageWndw::PrintPicture()
 void CWPlotImageWndw::Render(QPainter& painter, bool widePen)
 {
     painter.fillRect(QRect(QPoint(0, 0), CanvasSize()), QColor::fromRgb(CWColors::GetRGBColor(backgroundColor)));
+    paintSize = CanvasSize();
     PaintPlot(painter, widePen);
 }
 
@@ -170,17 +173,22 @@ CKRect CWPlotImageWndw::LeftAxisRect(int width) const
 }
 
 void CWPlotImageWndw::AddVerticalAxis(CWImagePlotLayout& layout, const CKRect& axisRect, int axisType, double min,
-    double max, const std::function<std::wstring(double value, double divisor)>& label) const
+    double max, bool doublePrecision, bool roundTicks) const
 {
     try {
         std::wstring caption;
         double divisor = 1.0;
         CKAxisScale::MakeAxisLabel(axisType, min, max, caption, divisor);
-        plotPainter.VerticalAxis(layout, plotRect, axisRect, caption,
-            [&](int k) { return label(min + k * (max - min) / 10.0, divisor); }, gridOn, textColor);
+        plotPainter.VerticalAxis(
+            layout, plotRect, axisRect, caption, { min, max, divisor, doublePrecision, roundTicks }, gridOn, textColor);
     } catch (CKError&) {
         // a failing axis is left out
     }
+}
+
+void CWPlotImageWndw::DrawLayout(QPainter& painter, const CWImagePlotLayout& layout, bool widePen)
+{
+    drawnTexts = plotPainter.Draw(painter, layout, { 0, 0, paintSize.width(), paintSize.height() }, widePen);
 }
 
 void CWPlotImageWndw::AddFreqAxis(CWImagePlotLayout& layout, double start, double stop) const

@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QSize>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +56,8 @@ public:
     // H = max(freqAxisRect.bottom, rbwNoteRect.bottom) + 1, filled with the
     // background colour with the plot painted on it.
     QSize PictureSize() const;
+    // The texts of the last picture painted, as placed.
+    const std::vector<CWPlotText>& DrawnTexts() const { return drawnTexts; }
     QImage RenderPicture();
     void SaveImageFile(const std::wstring& fileName, int filter);
 
@@ -102,11 +103,14 @@ protected:
     void SetPlotRectSize(int width, int height);
     // A vertical axis's rectangle of the given width left of the plot.
     CKRect LeftAxisRect(int width) const;
-    // A vertical axis from min to max with its caption for the axis type;
-    // label gives the text of a tick's value and the caption's divisor. A
-    // failing axis is left out.
+    // A vertical axis from min to max with its caption for the axis type, of
+    // data held as floats or doubles, with round ticks when asked. A failing
+    // axis is left out.
     void AddVerticalAxis(CWImagePlotLayout& layout, const CKRect& axisRect, int axisType, double min, double max,
-        const std::function<std::wstring(double value, double divisor)>& label) const;
+        bool doublePrecision, bool roundTicks) const;
+    // Draws a layout's grid lines and the texts that fit on what is being
+    // painted (the canvas, or the saved or printed picture).
+    void DrawLayout(QPainter& painter, const CWImagePlotLayout& layout, bool widePen);
     // The frequency axis between the absolute frequencies, added to a layout.
     void AddFreqAxis(CWImagePlotLayout& layout, double start, double stop) const;
     // The frequency axis and the two notations, added to a layout.
@@ -123,4 +127,7 @@ private:
     MenuIds ids;
     ImageFile imageFile;
     QSize canvasSize;
+    // The size of what PaintPlot paints: the canvas or the picture.
+    QSize paintSize;
+    std::vector<CWPlotText> drawnTexts;
 };

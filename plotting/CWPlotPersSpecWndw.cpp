@@ -71,21 +71,20 @@ bool CWPlotPersSpecWndw::PointToValue(QPoint point, float& power, double& freque
 // axes at the settings' limits.
 void CWPlotPersSpecWndw::PaintPlot(QPainter& painter, bool widePen)
 {
-    const auto powerLabel = [](double power, double) { return CKCFormat::FormatW("%.2f", power); };
     CWImagePlotLayout layout;
     if (!drawn) {
         AddFreqAxis(layout, settings.centerFreq + settings.startFreq, settings.centerFreq + settings.stopFreq);
         AddVerticalAxis(
-            layout, powerAxisRect, AXIS_MAG_DBM, settings.powerScaleMin, settings.powerScaleMax, powerLabel);
-        plotPainter.Draw(painter, layout, widePen);
+            layout, powerAxisRect, AXIS_MAG_DBM, settings.powerScaleMin, settings.powerScaleMax, false, false);
+        DrawLayout(painter, layout, widePen);
         return;
     }
     if (model.drawn)
         model.Paint(painter, plotRect.left, plotRect.top);
     AddFreqAxisAndNotations(layout, settings.centerFreq + model.startFreq, settings.centerFreq + model.stopFreq,
         settings.actualRBW);
-    AddVerticalAxis(layout, powerAxisRect, AXIS_MAG_DBM, model.powerMin, model.powerMax, powerLabel);
-    plotPainter.Draw(painter, layout, widePen);
+    AddVerticalAxis(layout, powerAxisRect, AXIS_MAG_DBM, model.powerMin, model.powerMax, false, false);
+    DrawLayout(painter, layout, widePen);
 }
 
 // ---- tools ----

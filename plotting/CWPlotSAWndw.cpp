@@ -33,26 +33,27 @@ constexpr QRgb kAdjacentColor = qRgb(120, 140, 255);
 constexpr QRgb kAdjacent2Color = qRgb(254, 100, 0);
 constexpr QRgb kDeltaColor = qRgb(255, 0, 0);
 
-// Text rows of the read-outs above the bottom of the drawing rectangle.
-constexpr int kRow1 = 28;
-constexpr int kRow2 = 16;
-constexpr int kRow3 = 4;
+// Text baselines of the read-outs above the bottom of the drawing rectangle,
+// a font height (14 pixels) apart, the lowest with room for its descent.
+constexpr int kRow1 = 31;
+constexpr int kRow2 = 17;
+constexpr int kRow3 = 3;
 
 // A value in the first unit it reaches (GHz, MHz, kHz), else in Hz.
 std::wstring WithUnit(const char* name, double value, int decimals)
 {
     if (value >= 1e9)
-        return CKCFormat::FormatW("%s|%.*f|GHz", name, decimals, value / 1e9);
+        return CKCFormat::FormatShownW("%s|%.*f|GHz", name, decimals, value / 1e9);
     if (value >= 1e6)
-        return CKCFormat::FormatW("%s|%.*f|MHz", name, decimals, value / 1e6);
+        return CKCFormat::FormatShownW("%s|%.*f|MHz", name, decimals, value / 1e6);
     if (value >= 1e3)
-        return CKCFormat::FormatW("%s|%.*f|kHz", name, decimals, value / 1e3);
-    return CKCFormat::FormatW("%s|%.0f|Hz", name, value);
+        return CKCFormat::FormatShownW("%s|%.*f|kHz", name, decimals, value / 1e3);
+    return CKCFormat::FormatShownW("%s|%.0f|Hz", name, value);
 }
 
 std::wstring DBmText(float dBm)
 {
-    return CKCFormat::FormatW("%.1f dBm", static_cast<double>(dBm));
+    return CKCFormat::FormatShownW("%.1f dBm", static_cast<double>(dBm));
 }
 
 std::wstring PowerText(float watts)
@@ -63,25 +64,25 @@ std::wstring PowerText(float watts)
 std::wstring RatioText(float ratio)
 {
     const double magnitude = std::fabs(static_cast<double>(ratio));
-    return CKCFormat::FormatW("%.1f dB", magnitude < 1e-20 ? -200.0 : 10.0 * std::log10(magnitude));
+    return CKCFormat::FormatShownW("%.1f dB", magnitude < 1e-20 ? -200.0 : 10.0 * std::log10(magnitude));
 }
 
 std::wstring CentreFreqText(double hz)
 {
     if (hz >= 1e9)
-        return CKCFormat::FormatW("CF %.6f GHz", hz / 1e9);
+        return CKCFormat::FormatShownW("CF %.6f GHz", hz / 1e9);
     if (hz >= 1e6)
-        return CKCFormat::FormatW("CF %.6f MHz", hz / 1e6);
-    return CKCFormat::FormatW("CF %.3f kHz", hz / 1e3);
+        return CKCFormat::FormatShownW("CF %.6f MHz", hz / 1e6);
+    return CKCFormat::FormatShownW("CF %.3f kHz", hz / 1e3);
 }
 
 std::wstring BandwidthText(double hz)
 {
     if (hz >= 1e6)
-        return CKCFormat::FormatW("BW %.4f MHz", hz / 1e6);
+        return CKCFormat::FormatShownW("BW %.4f MHz", hz / 1e6);
     if (hz >= 1e3)
-        return CKCFormat::FormatW("BW %.4f kHz", hz / 1e3);
-    return CKCFormat::FormatW("BW %.0f Hz", hz);
+        return CKCFormat::FormatShownW("BW %.4f kHz", hz / 1e3);
+    return CKCFormat::FormatShownW("BW %.0f Hz", hz);
 }
 
 CWPlotSAWndw::MeasurementText Text(std::wstring text, int x, int y, CWPlotText::HAlign align, QRgb color)
@@ -305,11 +306,32 @@ void CWPlotSAWndw::PaintMeasurements(QPainter& painter)
     painter.setBackgroundMode(Qt::TransparentMode);
     for (const std::vector<MeasurementText>& texts : { LayoutACPR(), LayoutPiB() }) {
         for (const MeasurementText& item : texts) {
+            if (!IsPlacedWindowText(item.text))
+                continue;
             painter.setPen(QColor::fromRgb(item.color));
             item.text.Draw(painter, HorzFont(), HorzFontMetrics());
         }
     }
     painter.restore();
+}
+
+// Each column of read-outs (the texts at one x) is shown whole or not at all,
+// in the order the layouts give them: the centre band first.
+void CWPlotSAWndw::AddWindowTexts(std::vector<CWTextGroup>& groups) const
+{
+    CWPlot2DToolWndw::AddWindowTexts(groups);
+    for (const std::vector<MeasurementText>& texts : { LayoutACPR(), LayoutPiB() }) {
+        std::vector<CWTextGroup> columns;
+        for (const MeasurementText& item : texts) {
+            auto column = std::find_if(columns.begin(), columns.end(),
+                [&](const CWTextGroup& group) { return group.texts.front().x == item.text.x; });
+            if (column == columns.end())
+                columns.push_back({ { item.text } });
+            else
+                column->texts.push_back(item.text);
+        }
+        groups.insert(groups.end(), columns.begin(), columns.end());
+    }
 }
 
 std::vector<CWPlotSAWndw::MeasurementText> CWPlotSAWndw::LayoutACPR() const
@@ -374,7 +396,7 @@ std::vector<CWPlotSAWndw::MeasurementText> CWPlotSAWndw::LayoutPiB() const
         const CKPiBMeasBand& band0 = *pibBands->GetItem(0);
         const CKPiBMeasBand& band1 = *pibBands->GetItem(1);
         texts.push_back(Text(L"Delta", centre, y0 - kRow2, CWPlotText::kCenter, kDeltaColor));
-        texts.push_back(Text(CKCFormat::FormatW("%.1f dB", static_cast<double>(band0.powerdBm - band1.powerdBm)),
+        texts.push_back(Text(CKCFormat::FormatShownW("%.1f dB", static_cast<double>(band0.powerdBm - band1.powerdBm)),
             centre, y0 - kRow3, CWPlotText::kCenter, kDeltaColor));
     }
     return texts;

@@ -62,6 +62,7 @@ public:
     // off when that lies outside the spectrum.
     void UpdateMarker() override;
     void PaintMeasurements(QPainter& painter) override;
+    void AddWindowTexts(std::vector<CWTextGroup>& groups) const override;
 
     // The read-outs as they are painted (after the plot area is laid out).
     std::vector<MeasurementText> LayoutACPR() const;

@@ -97,19 +97,20 @@ void CWPlotSpgmWndw::PaintColorScale(QPainter& painter, CWImagePlotLayout& layou
     for (int k = 0; k <= 5; k++) {
         const int y = colorScaleRect.bottom - k * (colorScaleRect.bottom - colorScaleRect.top) / 5
             + metrics.ascent() / 2;
-        layout.texts.push_back({ CKCFormat::FormatW("%.*f", decimals, min + k * (max - min) / 5.0),
-            colorScaleRect.left - 4, y, CWPlotText::kRight, CWPlotText::kBaseline, textColor });
+        layout.groups.push_back({ CWImagePlotLayout::kLabelRank,
+            { { { CKCFormat::FormatShownW("%.*f", decimals, min + k * (max - min) / 5.0), colorScaleRect.left - 4, y,
+                CWPlotText::kRight, CWPlotText::kBaseline, textColor } } } });
     }
-    layout.texts.push_back({ L"Magnitude (dBm)", powerCaptionRect.left + 1,
-        (colorScaleRect.top + colorScaleRect.bottom) / 2, CWPlotText::kCenter, CWPlotText::kTop, textColor, true });
+    // At the rectangle's left edge, clear of the scale's labels.
+    layout.groups.push_back({ CWImagePlotLayout::kCaptionRank,
+        { { { L"Magnitude (dBm)", powerCaptionRect.left - 1, (colorScaleRect.top + colorScaleRect.bottom) / 2,
+            CWPlotText::kCenter, CWPlotText::kTop, textColor, true } } } });
 }
 
 void CWPlotSpgmWndw::AddTimeAxis(CWImagePlotLayout& layout, double start, double stop) const
 {
-    AddVerticalAxis(layout, timeAxisRect, AXIS_TIME, start, stop, [](double time, double divisor) {
-        const int decimals = std::clamp(static_cast<int>(std::lround(std::log10(divisor / 1e-6))) + 2, 1, 3);
-        return CKCFormat::FormatW("%.*f", decimals, time / divisor);
-    });
+    // In the unit of the range, with round ticks.
+    AddVerticalAxis(layout, timeAxisRect, AXIS_TIME, start, stop, true, true);
 }
 
 // Before the first spectrogram the plot shows its empty frame: the colour
@@ -122,7 +123,7 @@ void CWPlotSpgmWndw::PaintPlot(QPainter& painter, bool widePen)
             PaintColorScale(painter, layout, settings.powerScaleMin, settings.powerScaleMax);
         AddFreqAxis(layout, model.centerFreq + settings.startFreq, model.centerFreq + settings.stopFreq);
         AddTimeAxis(layout, settings.startTime, settings.startTime + settings.timeRange);
-        plotPainter.Draw(painter, layout, widePen);
+        DrawLayout(painter, layout, widePen);
         return;
     }
     if (!colorScaleImage.isNull())
@@ -132,7 +133,7 @@ void CWPlotSpgmWndw::PaintPlot(QPainter& painter, bool widePen)
     AddFreqAxisAndNotations(
         layout, model.centerFreq + model.startFreq, model.centerFreq + model.stopFreq, model.rbw);
     AddTimeAxis(layout, model.startTime, model.stopTime);
-    plotPainter.Draw(painter, layout, widePen);
+    DrawLayout(painter, layout, widePen);
 }
 
 // ---- tools ----

@@ -6,6 +6,7 @@
 // ROUTINE   IN                              OUT
 // phase     complex64                       float32 degrees (PhaseDeg)
 // unwrap    complex64                       float32 degrees (UnwrapPhaseDeg)
+// deriv     complex64 at 1 MHz                float32 Hz (DerivUnwrapPhaseDeg)
 // logmag    complex64                       float32 dBm, floor -200 (LogMagdBm)
 // product   complex64 a, then as many b     complex64 b * a (ArrayMult)
 // toshort   float32                         int16 (CopyArray)
@@ -26,6 +27,9 @@
 namespace {
 
 using M = CKArrayMath;
+
+// The sample rate the derivative of the unwrapped phase is taken at, Hz.
+constexpr double kDerivSampleRate = 1e6;
 
 template <class T>
 std::vector<T> ReadAll(const std::string& path)
@@ -50,7 +54,7 @@ void WriteAll(const std::string& path, const std::vector<T>& values)
 
 void Run(const std::string& routine, const std::string& in, const std::string& out)
 {
-    if (routine == "phase" || routine == "unwrap" || routine == "logmag") {
+    if (routine == "phase" || routine == "unwrap" || routine == "deriv" || routine == "logmag") {
         const auto z = ReadAll<CKComplex>(in);
         std::vector<float> result(z.size());
         const int n = int(z.size());
@@ -58,6 +62,8 @@ void Run(const std::string& routine, const std::string& in, const std::string& o
             M::PhaseDeg(z.data(), result.data(), n);
         else if (routine == "unwrap")
             M::UnwrapPhaseDeg(z.data(), result.data(), n);
+        else if (routine == "deriv")
+            M::DerivUnwrapPhaseDeg(z.data(), result.data(), n, kDerivSampleRate);
         else
             M::LogMagdBm(z.data(), result.data(), n, -200.0f);
         WriteAll(out, result);

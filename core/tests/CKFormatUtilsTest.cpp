@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "core/CKCFormat.h"
 #include "core/CKFormatUtils.h"
 
 namespace {
@@ -172,3 +173,16 @@ TEST(CKFormatUtils, AnsiToWide)
 }
 
 } // namespace
+
+// A value that prints as zero shows no minus sign, wherever it stands in
+// the text; other negative numbers keep theirs.
+TEST(CKFormatUtils, NoNegativeZeroIsShown)
+{
+    EXPECT_EQ(CKCFormat::FormatShownW("Max|%.2f|%.1f\u00B0", 0.5, -0.04), L"Max|0.50|0.0\u00B0");
+    EXPECT_EQ(CKCFormat::FormatShownW("%.0f %.2f dB", -0.4, -0.001), L"0 0.00 dB");
+    EXPECT_EQ(CKCFormat::FormatShownW("(%.3e, j%.3e)", -0.0, -1e-5), L"(0.000e+00, j-1.000e-05)");
+    EXPECT_EQ(CKCFormat::FormatShownW("%.1f to %.1f", -0.06, -0.04), L"-0.1 to 0.0");
+    EXPECT_EQ(CKCFormat::FormatShownW("%s", "a-b -"), L"a-b -");
+    EXPECT_EQ(WithResolution(-0.4, 1), L"0 Hz");
+    EXPECT_EQ(Frequency(-1e-9), L"0 Hz");
+}

@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Compares CKArrayMath with numpy: the phase and its unwrapping, the level in
+"""Compares CKArrayMath with numpy: the phase, its unwrapping and the
+derivative of the unwrapped phase over a long block, the level in
 dBm, the complex product and the two rounding conversions. Every routine runs
 in the array_math_probe program on raw little-endian files; the references
 are computed here in double precision.
@@ -75,6 +76,20 @@ def check_phase_and_unwrap(rng):
     check("UnwrapPhaseDeg values against np.unwrap", err <= tol, "max error %.2e deg" % err)
 
 
+def check_deriv_on_a_long_block(rng):
+    """A 100 kHz tone at 1 MHz over 2^22 samples: late in the block the
+    unwrapped phase reaches 1.5e8 degrees, where a float keeps no fraction."""
+    n = 1 << 22
+    fs = 1e6
+    start = rng.uniform(-180.0, 180.0)
+    z = np.exp(1j * np.radians(start + 36.0 * np.arange(n))).astype(np.complex64)
+    got = run_probe("deriv", z, np.float32).astype(np.float64)
+    want = np.diff(np.unwrap(np.angle(z.astype(np.complex128)))) * fs / (2.0 * np.pi)
+    want = np.append(want, want[-1])
+    err = np.abs(got - want).max()
+    check("DerivUnwrapPhaseDeg over 2^22 samples", err < 1.0, "max error %.3g Hz" % err)
+
+
 def check_level(rng):
     z = (rng.standard_normal(N) + 1j * rng.standard_normal(N)) * np.exp(rng.uniform(-12.0, 4.0, N))
     z[:7] = [0, 1, 1j, -3 + 4j, 1e-12, 1e-30, 1e15]
@@ -123,7 +138,7 @@ def main():
     rng = np.random.default_rng(20240611)
     with tempfile.TemporaryDirectory() as work:
         WORK = work
-        for step in (check_phase_and_unwrap, check_level, check_product, check_conversions):
+        for step in (check_phase_and_unwrap, check_deriv_on_a_long_block, check_level, check_product, check_conversions):
             step(rng)
     if FAILURES:
         print("%d cross-check(s) failed" % len(FAILURES))

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+
+#include "plotting/tests/CWPlotTextChecks.h"
 
 namespace {
 
@@ -25,25 +28,25 @@ TEST(CWImagePlotPainterTest, FrequencyAxisTicks)
         const CKRect plot = Plot(width, 200);
         const CKRect axis { plot.left - 50, plot.bottom, plot.right + 50, plot.bottom + 40 };
         painter.FreqAxis(layout, plot, axis, 914.5e6, 915.5e6, true, 10);
-        ASSERT_EQ(layout.texts.size(), labels + 1) << width; // and the caption
+        ASSERT_EQ(layout.Texts().size(), labels + 1) << width; // and the caption
         EXPECT_EQ(layout.gridLines.size(), labels) << width;
-        EXPECT_EQ(layout.texts[0].text, L"Frequency (MHz)");
-        EXPECT_EQ(layout.texts[1].text, L"914.5");
-        EXPECT_EQ(layout.texts[1].x, plot.left);
-        EXPECT_EQ(layout.texts[1].y, axis.top + 5);
-        EXPECT_EQ(layout.texts.back().text, L"915.5");
-        EXPECT_EQ(layout.texts.back().x, plot.right);
+        EXPECT_EQ(layout.Texts()[0].text, L"Frequency (MHz)");
+        EXPECT_EQ(layout.Texts()[1].text, L"914.5");
+        EXPECT_EQ(layout.Texts()[1].x, plot.left);
+        EXPECT_EQ(layout.Texts()[1].y, axis.top + 5);
+        EXPECT_EQ(layout.Texts().back().text, L"915.5");
+        EXPECT_EQ(layout.Texts().back().x, plot.right);
     }
     // 501 pixels: the tick at 3 tenths lies at 129 + 150.3, rounded.
     CWImagePlotLayout layout;
     painter.FreqAxis(layout, Plot(501, 200), { 79, 210, 680, 250 }, 914.5e6, 915.5e6, false, 10);
-    EXPECT_EQ(layout.texts[4].x, 279);
-    EXPECT_EQ(layout.texts[4].text, L"914.8");
+    EXPECT_EQ(layout.Texts()[4].x, 279);
+    EXPECT_EQ(layout.Texts()[4].text, L"914.8");
     EXPECT_TRUE(layout.gridLines.empty());
     // Beyond 1e12 Hz: the caption alone.
     layout = {};
     painter.FreqAxis(layout, Plot(501, 200), { 79, 210, 680, 250 }, 0, 2e12, true, 10);
-    EXPECT_EQ(layout.texts.size(), 1u);
+    EXPECT_EQ(layout.Texts().size(), 1u);
 }
 
 TEST(CWImagePlotPainterTest, VerticalAxisTicks)
@@ -54,15 +57,14 @@ TEST(CWImagePlotPainterTest, VerticalAxisTicks)
         CWImagePlotLayout layout;
         const CKRect plot = Plot(300, height);
         const CKRect axis { plot.left - 61, plot.top, plot.left - 1, plot.bottom };
-        painter.VerticalAxis(layout, plot, axis, L"Time (msec)",
-            [](int k) { return std::to_wstring(k); }, true, 10);
-        ASSERT_EQ(layout.texts.size(), labels + 1) << height;
-        EXPECT_TRUE(layout.texts[0].vertical);
-        EXPECT_EQ(layout.texts[0].x, axis.left);
-        EXPECT_EQ(layout.texts[1].text, L"0");
-        EXPECT_EQ(layout.texts[1].y, plot.bottom + painter.Metrics().ascent() / 2);
-        EXPECT_EQ(layout.texts[1].x, axis.right - 3);
-        EXPECT_EQ(layout.texts.back().text, L"10");
+        painter.VerticalAxis(layout, plot, axis, L"Time (msec)", { 0.0, 10.0, 1.0, false, false }, true, 10);
+        ASSERT_EQ(layout.Texts().size(), labels + 1) << height;
+        EXPECT_TRUE(layout.Texts()[0].vertical);
+        EXPECT_EQ(layout.Texts()[0].x, axis.left);
+        EXPECT_EQ(layout.Texts()[1].text, L"0");
+        EXPECT_EQ(layout.Texts()[1].y, plot.bottom + painter.Metrics().ascent() / 2);
+        EXPECT_EQ(layout.Texts()[1].x, axis.right - 3);
+        EXPECT_EQ(layout.Texts().back().text, L"10");
         EXPECT_EQ(layout.gridLines.back(), QLine(plot.left, plot.top, plot.right, plot.top));
     }
 }
@@ -72,11 +74,54 @@ TEST(CWImagePlotPainterTest, Notations)
     const CWImagePlotPainter painter;
     CWImagePlotLayout layout;
     painter.Notations(layout, { 3, 150, 63, 180 }, { 3, 190, 63, 220 }, 2500, 1e6, 10);
-    ASSERT_EQ(layout.texts.size(), 4u);
-    EXPECT_EQ(layout.texts[0].text, L"RBW");
-    EXPECT_EQ(layout.texts[1].text, L"2.5 kHz");
-    EXPECT_EQ(layout.texts[1].y, 150 + painter.Metrics().height());
-    EXPECT_EQ(layout.texts[2].text, L"Span");
-    EXPECT_EQ(layout.texts[3].text, L"1 MHz");
-    EXPECT_EQ(layout.texts[3].y, 190 + 14);
+    ASSERT_EQ(layout.Texts().size(), 4u);
+    EXPECT_EQ(layout.Texts()[0].text, L"RBW");
+    EXPECT_EQ(layout.Texts()[1].text, L"2.5 kHz");
+    EXPECT_EQ(layout.Texts()[1].y, 150 + painter.Metrics().height());
+    EXPECT_EQ(layout.Texts()[2].text, L"Span");
+    EXPECT_EQ(layout.Texts()[3].text, L"1 MHz");
+    EXPECT_EQ(layout.Texts()[3].y, 190 + 14);
+}
+
+// Tick labels differ and step evenly as printed: a time axis gets round
+// ticks; a frequency axis keeps its tenths while they print exactly and
+// takes round ticks when they do not.
+TEST(CWImagePlotPainterTest, LabelsDifferAndStepEvenly)
+{
+    const CWImagePlotPainter painter;
+    const CKRect plot = Plot(501, 231);
+    const CKRect freqAxis { plot.left - 50, plot.bottom, plot.right + 50, plot.bottom + 40 };
+    const CKRect timeAxis { plot.left - 61, plot.top, plot.left - 1, plot.bottom };
+    const auto labels = [](const CWImagePlotLayout& layout) {
+        std::vector<CWPlotText> texts = layout.Texts();
+        texts.erase(texts.begin()); // the caption
+        return texts;
+    };
+
+    // A spectrogram's rows from 0 to 99.999 msec.
+    CWImagePlotLayout layout;
+    painter.VerticalAxis(layout, plot, timeAxis, L"Time (msec)", { 0.0, 0.099999, 1e-3, true, true }, true, 10);
+    EXPECT_TRUE(StepEvenly(labels(layout)));
+    EXPECT_EQ(labels(layout).front().text, L"0");
+    EXPECT_EQ(labels(layout).back().text, L"90");
+    EXPECT_EQ(labels(layout)[1].y, static_cast<int>(std::floor(plot.bottom - 10.0 / 99.999 * 231 + 0.5)) + painter.Metrics().ascent() / 2);
+
+    struct Case
+    {
+        double start, stop;
+        const wchar_t* first;
+    };
+    const Case cases[] = {
+        { 2.38464e9, 2.41536e9, L"2.384640" },      // 30.72 MHz: tenths of 3.072 MHz print exactly
+        { 2.3992e9, 2.4008e9, L"2.39920" },         // 1.6 MHz
+        { 2.4e9, 2.4e9 + 1e6 / 3, L"2.40000" },     // a third of a MHz: round ticks
+        { -125e3 / 3, 125e3 / 3, L"-40" },          // kHz around zero, through 0
+    };
+    for (const Case& c : cases) {
+        layout = {};
+        painter.FreqAxis(layout, plot, freqAxis, c.start, c.stop, true, 10);
+        EXPECT_TRUE(StepEvenly(labels(layout))) << c.start;
+        EXPECT_EQ(labels(layout).front().text, c.first) << c.start;
+        EXPECT_FALSE(CWTextFit::Crowded(labels(layout), painter.Metrics(), true)) << c.start;
+    }
 }

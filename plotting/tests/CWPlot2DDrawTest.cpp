@@ -11,6 +11,7 @@
 
 #include "plotting/CWColors.h"
 #include "plotting/CWPlot2D.h"
+#include "plotting/tests/CWPlotTextChecks.h"
 #include "tests/support/CKCatchError.h"
 #include "tests/support/CKWatchdog.h"
 
@@ -195,30 +196,65 @@ TEST(CWPlot2DDrawTest, TickLabelTextsAndPositions)
     EXPECT_EQ(caption(L"Magnitude"), (CWPlotText{L"Magnitude", 67 - 44, 135, CWPlotText::kCenter, CWPlotText::kBottom, 10, true}));
 }
 
-TEST(CWPlot2DDrawTest, DecimalsAreCapped)
+TEST(CWPlot2DDrawTest, LabelsDifferAndStepEvenly)
 {
+    std::vector<float> ripple(1000);
+    for (size_t i = 0; i < ripple.size(); ++i)
+        ripple[i] = 35.0920f + 0.0004f * static_cast<float>(i % 7) / 7.0f; // a level's rounding ripple
+    std::vector<float> deriv(1000);
+    for (size_t i = 0; i < deriv.size(); ++i)
+        deriv[i] = 100000.0f + 0.0078125f * static_cast<float>(i % 3) - 0.0078125f;
+    const std::vector<float> flat(1000, 35.092f);
     struct Case
     {
-        int xType;
-        double xMax, yMax;
-        const wchar_t* firstX;
-        const wchar_t* firstY;
+        const char* what;
+        int xType, yType;
+        double x0, x1;                 // x data from x0 to x1
+        std::vector<float> y;
+        double manualYMin, manualYMax; // manual y limits when they differ
+        double xMin, xMax;             // the limits expected (NaN: any)
     };
+    const double any = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
-        {AXIS_I, 0.000123, 0.000123, L"0.0000", L"0.000"},
-        {AXIS_POWER_ABOVE_AVG, 10, 1, L"0.00", L"0.0"},
+        {"constant envelope in dBm", AXIS_TIME, AXIS_MAG_DBM, 0, 1e-3, ripple, 0, 0, 0, 1e-3},
+        {"a level flat to the last bit", AXIS_TIME, AXIS_MAG_DBM, 0, 1e-3, flat, 0, 0, 0, 1e-3},
+        {"a tone's frequency", AXIS_TIME, AXIS_FREQ, 0, 1e-3, deriv, 0, 0, 0, 1e-3},
+        {"a small manual span", AXIS_TIME, AXIS_I, 0, 1e-3, flat, 0, 0.000123, 0, 1e-3},
+        {"GHz over 1.6 MHz", AXIS_FREQ, AXIS_MAG_DBM, 2.3992e9, 2.4008e9, ripple, 0, 0, 2.3992e9, 2.4008e9},
+        {"GHz over a third of a MHz", AXIS_FREQ, AXIS_MAG_DBM, 2.4e9, 2.4e9 + 1e6 / 3, ripple, 0, 0, any, any},
+        {"time off the grid", AXIS_TIME, AXIS_MAG_DBM, -1.2001e-3, 1.1999e-3, ripple, 0, 0, -1.5e-3, 1.5e-3},
+        {"a block of 16384 samples", AXIS_TIME, AXIS_MAG_DBM, 0, 16383 / 30.72e6, ripple, 0, 0, 0, 6e-4},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         Plot plot;
+        plot.drawRect = {0, 0, 67 + 600 + 30, 10 + 300 + 40};
         plot.xAxisType = c.xType;
-        plot.yAxisType = AXIS_I;
-        plot.SetConstant(0);
-        plot.xMax = c.xMax;
-        plot.yMax = c.yMax;
+        plot.yAxisType = c.yType;
+        plot.autoScaleX = true;
+        plot.autoScaleY = c.manualYMin == c.manualYMax;
+        plot.yMin = c.manualYMin;
+        plot.yMax = c.manualYMax;
+        std::vector<double> x(c.y.size());
+        for (size_t i = 0; i < x.size(); ++i)
+            x[i] = c.x0 + (c.x1 - c.x0) * static_cast<double>(i) / static_cast<double>(x.size() - 1);
+        plot.SetSet(1, x, c.y);
         plot.ComputeAxes();
-        EXPECT_EQ(XLabels(plot).front().text, c.firstX);
-        EXPECT_EQ(YLabels(plot).front().text, c.firstY);
+        EXPECT_TRUE(StepEvenly(XLabels(plot)));
+        EXPECT_TRUE(StepEvenly(YLabels(plot)));
+        EXPECT_LE(plot.xMin, c.x0);
+        EXPECT_GE(plot.xMax, c.x1);
+        if (!std::isnan(c.xMin)) {
+            EXPECT_NEAR(plot.xMin, c.xMin, 1e-9 * std::fabs(c.xMax));
+            EXPECT_NEAR(plot.xMax, c.xMax, 1e-9 * std::fabs(c.xMax));
+        }
     }
+    // A power-above-average axis keeps at least two decimals.
+    Plot plot;
+    plot.xAxisType = AXIS_POWER_ABOVE_AVG;
+    plot.SetConstant(0);
+    plot.ComputeAxes();
+    EXPECT_EQ(XLabels(plot).front().text, L"0.00");
 }
 
 TEST(CWPlot2DDrawTest, LogarithmicAxesShowDecades)
@@ -251,10 +287,10 @@ TEST(CWPlot2DDrawTest, NotationsLegendAndMemoryMarks)
     plot.ComputeAxes();
     const std::vector<CWPlotText> expected{
         {L"a", 2, 2, CWPlotText::kLeft, CWPlotText::kTop, 1, false},
-        {L"c", 2, 26, CWPlotText::kLeft, CWPlotText::kTop, 1, false},
-        {L"RBW", 2, 362, CWPlotText::kLeft, CWPlotText::kTop, 1, false},
-        {L"25.0", 2, 374, CWPlotText::kLeft, CWPlotText::kTop, 1, false},
-        {L"kHz", 2, 386, CWPlotText::kLeft, CWPlotText::kTop, 1, false},
+        {L"c", 2, 30, CWPlotText::kLeft, CWPlotText::kTop, 1, false},
+        {L"RBW", 2, 356, CWPlotText::kLeft, CWPlotText::kTop, 1, false},
+        {L"25.0", 2, 370, CWPlotText::kLeft, CWPlotText::kTop, 1, false},
+        {L"kHz", 2, 384, CWPlotText::kLeft, CWPlotText::kTop, 1, false},
         {L"M2", 398, 10, CWPlotText::kRight, CWPlotText::kTop, 8, false},
     };
     EXPECT_EQ(plot.LayoutNotations(), expected);

@@ -113,18 +113,29 @@ TEST(CWPlot2DTest, MakeNiceLimitsEndsOnHostileInput)
     }
 }
 
-TEST(CWPlot2DTest, SnapPhaseLimits)
+TEST(CWPlot2DTest, SnapPhaseLimitsHoldTheData)
 {
-    double lo = -179;
-    double hi = 179;
-    CWPlot2D::SnapPhaseLimits(lo, hi);
-    EXPECT_EQ(lo, -180);
-    EXPECT_EQ(hi, 180);
-    lo = -10;
-    hi = 1000;
-    CWPlot2D::SnapPhaseLimits(lo, hi);
-    EXPECT_NEAR(lo, -400, 1e-9);
-    EXPECT_NEAR(hi, 1600, 1e-9);
+    struct Case
+    {
+        double min, max, snappedMin, snappedMax;
+    };
+    const Case cases[] = {
+        {-179, 179, -180, 180},   // within one turn: the full circle
+        {-90, 89, -200, 200},     // a correlation phase: -180 .. 180 made nice
+        {10, 80, -20, 180},       // 0 .. 180 made nice
+        {0, 950, -400, 1600},     // an unwrapped chirp: 0 .. 1080 made nice
+        {-10, 1000, -600, 1400},  // -180 .. 1080 made nice
+        {-725, -365, -960, -360}, // -900 .. -360 made nice
+    };
+    for (const Case& c : cases) {
+        double lo = c.min;
+        double hi = c.max;
+        CWPlot2D::SnapPhaseLimits(lo, hi);
+        EXPECT_NEAR(lo, c.snappedMin, 1e-9) << c.min << " " << c.max;
+        EXPECT_NEAR(hi, c.snappedMax, 1e-9) << c.min << " " << c.max;
+        EXPECT_LE(lo, c.min);
+        EXPECT_GE(hi, c.max);
+    }
 }
 
 TEST(CWPlot2DTest, AutomaticLimitsByAxisType)

@@ -154,6 +154,11 @@ TEST_F(ToolWindow, PhaseAndPercentTimeZoomsFollowTheirRules)
     Drag(ID_PLOT_VERT_ZOOM_TOOL, Pixel(10, -150), Pixel(10, 160));
     EXPECT_EQ(window->yMin, -180);
     EXPECT_EQ(window->yMax, 180);
+    // A band within 0 .. 180 keeps what was dragged on the axis.
+    SetAxes(AXIS_TIME, AXIS_PHASE, 0, 303, -200, 300);
+    Drag(ID_PLOT_VERT_ZOOM_TOOL, Pixel(10, 10), Pixel(10, 80));
+    EXPECT_EQ(window->yMin, -20);
+    EXPECT_EQ(window->yMax, 180);
 
     // Kept as dragged with the vertical tool; given an automatic step with both.
     SetAxes(AXIS_I, AXIS_PERCENT_TIME, 0, 303, 0, 125);

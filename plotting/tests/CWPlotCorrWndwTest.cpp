@@ -155,6 +155,7 @@ TEST_F(CorrelationWindow, PeakNotationShowsMagnitudeAndPhaseOnThreeLines)
         { { 0.0f, 0.0f }, L"Max|0.00|0.0\u00B0" },
         { { -1.0f, 0.0f }, L"Max|1.00|180.0\u00B0" },
         { { 3.0f, -4.0f }, L"Max|5.00|-53.1\u00B0" },
+        { { 1.0f, -0.0005f }, L"Max|1.00|0.0\u00B0" }, // -0.03 degrees: no "-0.0"
     };
     for (const auto& p : peaks)
         EXPECT_EQ(CWPlotCorrWndw::PeakNotation(p.peak), p.text);

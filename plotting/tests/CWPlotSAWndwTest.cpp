@@ -233,11 +233,11 @@ const EdgeCase edgeCases[] = {
             }
             const auto texts = t.window->LayoutACPR();
             const int y0 = t.window->drawRect.bottom;
-            EXPECT_EQ(Texts(texts, y0 - 28), (std::vector<std::wstring> { L"Center", L"Lower", L"Upper" }));
-            const auto powers = Texts(texts, y0 - 16);
+            EXPECT_EQ(Texts(texts, y0 - 31), (std::vector<std::wstring> { L"Center", L"Lower", L"Upper" }));
+            const auto powers = Texts(texts, y0 - 17);
             ASSERT_EQ(powers.size(), 3u);
             EXPECT_NEAR(std::stod(CKUtf8::Encode(powers[0])), 10.0, 0.1) << CKUtf8::Encode(powers[0]);
-            EXPECT_EQ(Texts(texts, y0 - 4).size(), 2u);
+            EXPECT_EQ(Texts(texts, y0 - 3).size(), 2u);
             EXPECT_EQ(t.window->acprBands->GetName(), std::wstring(L"Spectrum 1"));
         } },
     { "power in band with only band 1 on: both bands described, no Delta",
@@ -246,10 +246,10 @@ const EdgeCase edgeCases[] = {
             t.Feed(*Tone(10000, 10e6, 1e9, 8e6, 0.0, 1.0));
             const auto texts = t.window->LayoutPiB();
             const int y0 = t.window->drawRect.bottom;
-            EXPECT_EQ(Texts(texts, y0 - 28),
+            EXPECT_EQ(Texts(texts, y0 - 31),
                 (std::vector<std::wstring> { L"CF 1.000000 GHz", L"CF 1.002000 GHz" }));
-            EXPECT_EQ(Texts(texts, y0 - 16), (std::vector<std::wstring> { L"BW 1.0000 MHz", L"BW 500.0000 kHz" }));
-            const auto results = Texts(texts, y0 - 4);
+            EXPECT_EQ(Texts(texts, y0 - 17), (std::vector<std::wstring> { L"BW 1.0000 MHz", L"BW 500.0000 kHz" }));
+            const auto results = Texts(texts, y0 - 3);
             ASSERT_EQ(results.size(), 1u);
             EXPECT_NEAR(std::stod(CKUtf8::Encode(results[0])), 10.0, 0.1);
             for (const auto& item : texts)
@@ -333,7 +333,7 @@ TEST_F(SpectrumWindow, PowerInBandPaintsOnlyTheBandsTheListHolds)
     const int y0 = window->drawRect.bottom;
     // Two valid results: Delta is band 1's dBm minus band 2's.
     auto texts = window->LayoutPiB();
-    EXPECT_EQ(Texts(texts, y0 - 16).back(), L"Delta");
+    EXPECT_EQ(Texts(texts, y0 - 17).back(), L"Delta");
     EXPECT_EQ(texts.back().text.hAlign, CWPlotText::kCenter);
     EXPECT_EQ(texts.back().color, qRgb(255, 0, 0));
     const float delta = window->pibBands->GetItem(0)->powerdBm - window->pibBands->GetItem(1)->powerdBm;
@@ -347,8 +347,8 @@ TEST_F(SpectrumWindow, PowerInBandPaintsOnlyTheBandsTheListHolds)
     window->pibBands->SetItem(0, &only);
     Feed(*Tone(10000, 10e6, 0.0, 8e6, 0.0, 1.0));
     texts = window->LayoutPiB();
-    EXPECT_EQ(Texts(texts, y0 - 28).size(), 1u);
-    EXPECT_EQ(Texts(texts, y0 - 16), (std::vector<std::wstring> { L"BW 1.0000 MHz" }));
+    EXPECT_EQ(Texts(texts, y0 - 31).size(), 1u);
+    EXPECT_EQ(Texts(texts, y0 - 17), (std::vector<std::wstring> { L"BW 1.0000 MHz" }));
     window->pibBands->SetSize(0);
     window->Repaint();
     EXPECT_TRUE(window->LayoutPiB().empty());

@@ -143,8 +143,8 @@ def check_acpr():
     # Read-outs: powers under Center, Lower, Upper, Lower2, Upper2; ratios under the four side bands.
     powers = [10 * np.log10(want[k]) + 30 for k in ("center", "lower", "upper", "lower2", "upper2")]
     ratios = [10 * np.log10(want[k + "Ratio"]) for k in ("lower", "upper", "lower2", "upper2")]
-    got_powers, got_ratios = readout_values(readouts, 16), readout_values(readouts, 4)
-    headings = [text for row, _, text in readouts if row == 28]
+    got_powers, got_ratios = readout_values(readouts, 17), readout_values(readouts, 3)
+    headings = [text for row, _, text in readouts if row == 31]
     ok = (headings == ["Center", "Lower", "Upper", "Lower2", "Upper2"] and len(got_powers) == 5
           and len(got_ratios) == 4
           and max(abs(np.array(got_powers) - powers)) <= 0.051 and max(abs(np.array(got_ratios) - ratios)) <= 0.051)
@@ -167,7 +167,7 @@ def check_power_in_band():
     err = max(abs(info["band%dPowerW" % i] / want[i] - 1) for i in (0, 1))
     check("power in two bands over 3 blocks, 2 averages, vs numpy sums", err < 1e-4, "max rel %.2e" % err)
 
-    got = readout_values(readouts, 4)
+    got = readout_values(readouts, 3)
     want_dbm = [10 * np.log10(w) + 30 for w in want]
     ok = len(got) == 3 and max(abs(np.array(got[:2]) - want_dbm)) <= 0.051 and abs(got[2] - (got[0] - got[1])) < 0.11
     check("power-in-band read-outs and Delta", ok, "got %s, want %s" % (got, want_dbm))

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+
+#include <utility>
+#include <vector>
+
+#include "core/CKRect.h"
+#include "plotting/CWPlotText.h"
+
+class CWTextMetrics;
+
+// Texts that are shown together or not at all, and how far they may move
+// to find room: up to maxSlide steps of slide, either way.
+struct CWTextGroup
+{
+    CWTextGroup(std::vector<CWPlotText> groupTexts = {}, QPoint groupSlide = {}, int groupMaxSlide = 0,
+        const CWTextMetrics* groupMetrics = nullptr)
+        : texts(std::move(groupTexts))
+        , slide(groupSlide)
+        , maxSlide(groupMaxSlide)
+        , metrics(groupMetrics)
+    {
+    }
+
+    std::vector<CWPlotText> texts;
+    QPoint slide;
+    int maxSlide;
+    // The metrics of the group's font; the fit's own when null.
+    const CWTextMetrics* metrics;
+};
+
+// Places the texts of a plot so that no text covers another and none is cut
+// by the edge of the canvas. Texts come in groups (the labels of an axis, the
+// lines of a notation), offered in order of importance: a group is placed
+// whole, at its own position or moved along the direction it may slide, or
+// left out whole when it fits nowhere.
+class CWTextFit
+{
+public:
+    CWTextFit(const CKRect& canvas, const CWTextMetrics& metrics);
+
+    // The box a text covers when drawn with these metrics: its advance by
+    // the font's ascent, and its descent when a glyph of the text reaches
+    // below the baseline, turned for a text that runs upwards.
+    static QRect Box(const CWPlotText& text, const CWTextMetrics& metrics);
+
+    // Whether neighbouring texts of a list (labels along an axis) come
+    // closer than a small gap across (alongX) or down the canvas.
+    static bool Crowded(const std::vector<CWPlotText>& labels, const CWTextMetrics& metrics, bool alongX);
+
+    // Places a group at the first free place among its own position and the
+    // positions moved by 1, -1, 2, -2 ... up to maxSlide times its slide.
+    // Returns the texts as placed, or nothing when the group fits nowhere.
+    std::vector<CWPlotText> Place(const CWTextGroup& group);
+
+    // The placed texts in placing order, and their boxes.
+    const std::vector<CWPlotText>& Placed() const { return placed; }
+    const std::vector<QRect>& PlacedBoxes() const { return boxes; }
+
+private:
+    bool IsFree(const std::vector<QRect>& group) const;
+
+    QRect canvas;
+    const CWTextMetrics& metrics;
+    std::vector<CWPlotText> placed;
+    std::vector<QRect> boxes;
+};

@@ -1,0 +1,165 @@
+// Every kind of plot window, fed a block and drawn on canvases from the
+// smallest a window leaves to a large one: no text covers another, none is
+// cut by the canvas edge, and with room enough the captions and notations
+// are all shown.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/CKCArrayTD.h"
+#include "plotting/CWImagePlotPainter.h"
+#include "plotting/CWPlotCTDWndw.h"
+#include "plotting/CWPlotCorrWndw.h"
+#include "plotting/CWPlotPersSpecWndw.h"
+#include "plotting/CWPlotSAWndw.h"
+#include "plotting/CWPlotSpgmWndw.h"
+#include "plotting/tests/CWImageWindowTestSupport.h"
+#include "plotting/tests/CWPlotTextChecks.h"
+#include "resources/CKMenuTemplates.h"
+#include "tests/support/CKRecordingPresenter.h"
+
+namespace {
+
+constexpr int kToolbarWidth = 30;
+
+// A tone of constant envelope at 2.4 GHz, about 35 dBm, with the 16-bit
+// rounding of a received block.
+std::unique_ptr<CKCArrayTD> Tone()
+{
+    constexpr int n = 1 << 14;
+    auto block = std::make_unique<CKCArrayTD>(n);
+    for (int i = 0; i < n; i++) {
+        const double phase = 2.0 * M_PI * std::fmod(1.5e5 * i / 1.92e6, 1.0);
+        block->GetData()[i] = CKComplex(static_cast<float>(std::round(18000.0 * std::cos(phase)) / 320.0),
+            static_cast<float>(std::round(18000.0 * std::sin(phase)) / 320.0));
+    }
+    block->SetSampleRate(1.92e6);
+    block->SetCenterFreq(2.4e9);
+    block->SetTimeOfFirstSample(-1.2001e-3);
+    return block;
+}
+
+// Places a window's canvas right of its toolbar.
+void ResizeTo(CWPlotWindow& window, QSize canvas)
+{
+    Resize(window, { canvas.width() + kToolbarWidth, canvas.height() },
+        { kToolbarWidth, 0, canvas.width() + kToolbarWidth, canvas.height() });
+}
+
+// A window kind: shown on a canvas, the texts it drew.
+struct Kind
+{
+    const char* name;
+    std::function<std::vector<CWPlotText>(QSize canvas)> draw;
+    std::vector<std::wstring> shownWithRoom;
+};
+
+template <class Window>
+std::unique_ptr<Window> Created(const std::shared_ptr<CKRecordingPlotView>& view, QSize canvas)
+{
+    auto window = std::make_unique<Window>();
+    window->Create(view, { 0, 0, canvas.width() + kToolbarWidth, canvas.height() });
+    ResizeTo(*window, canvas);
+    return window;
+}
+
+std::vector<Kind> Kinds()
+{
+    const auto view = std::make_shared<CKRecordingPlotView>();
+    return {
+        { "time domain",
+            [view](QSize canvas) {
+                auto window = Created<CWPlotCTDWndw>(view, canvas);
+                const auto block = Tone();
+                window->SetData(block.get());
+                window->DrawPlot();
+                return window->PlacedTexts();
+            },
+            { L"Magnitude (dBm)", L"Time (msec)" } },
+        { "time domain, I and Q with their memories",
+            [view](QSize canvas) {
+                auto window = Created<CWPlotCTDWndw>(view, canvas);
+                window->iqNames = true;
+                const auto block = Tone();
+                window->SetData(block.get());
+                Command(*window, IDM_TD_I_AND_Q);
+                window->SaveToMemory1();
+                return window->PlacedTexts();
+            },
+            { L"Amplitude", L"Time (msec)", L"I", L"Q", L"M1", L"M2" } },
+        { "spectrum",
+            [view](QSize canvas) {
+                auto window = std::make_unique<CWPlotSAWndw>(L"Spectrum 1");
+                window->Create(view, { 0, 0, canvas.width() + kToolbarWidth, canvas.height() });
+                ResizeTo(*window, canvas);
+                const auto block = Tone();
+                window->SetData(block.get());
+                window->ComputeSpectrum();
+                window->DrawPlot();
+                return window->PlacedTexts();
+            },
+            { L"Magnitude (dBm)", L"Frequency (GHz)", L"RBW", L"Span" } },
+        { "find signal",
+            [view](QSize canvas) {
+                auto window = Created<CWPlotCorrWndw>(view, canvas);
+                window->showCenterFreq = true;
+                const auto block = Tone();
+                window->SetData(block.get());
+                window->DrawPlot();
+                return window->PlacedTexts();
+            },
+            { L"Magnitude (dB)", L"Time (msec)", L"Max", L"2.400000000 GHz" } },
+        { "spectrogram",
+            [view](QSize canvas) {
+                auto window = Created<CWPlotSpgmWndw>(view, canvas);
+                const auto block = Tone();
+                window->SetInputData(block.get());
+                window->Refresh();
+                return window->DrawnTexts();
+            },
+            { L"Magnitude (dBm)", L"Time (msec)", L"Frequency (GHz)", L"RBW", L"Span" } },
+        { "persistence spectrum",
+            [view](QSize canvas) {
+                auto window = Created<CWPlotPersSpecWndw>(view, canvas);
+                const auto block = Tone();
+                window->SetInputData(block.get());
+                window->Compute();
+                window->Repaint();
+                return window->DrawnTexts();
+            },
+            { L"Magnitude (dBm)", L"Frequency (GHz)", L"RBW", L"Span" } },
+    };
+}
+
+bool Shows(const std::vector<CWPlotText>& texts, const std::wstring& text)
+{
+    return std::any_of(texts.begin(), texts.end(), [&](const CWPlotText& t) { return t.text == text; });
+}
+
+} // namespace
+
+TEST(CWPlotWindowTextsTest, NoTextCoversAnotherOrLeavesTheCanvas)
+{
+    CKRecordingPresenter presenter;
+    const CWImagePlotPainter painter; // the windows' font
+    const QSize canvases[] = { { 20, 20 }, { 90, 50 }, { 150, 80 }, { 200, 100 }, { 260, 120 }, { 315, 110 },
+        { 345, 140 }, { 420, 180 }, { 450, 240 }, { 640, 400 }, { 1200, 800 } };
+    for (const Kind& kind : Kinds()) {
+        for (const QSize canvas : canvases) {
+            SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(canvas.width()) + " x "
+                + std::to_string(canvas.height()));
+            const std::vector<CWPlotText> texts = kind.draw(canvas);
+            EXPECT_TRUE(ClearAndInside(texts, painter.Metrics(), { 0, 0, canvas.width(), canvas.height() }));
+            if (canvas.width() < 640)
+                continue;
+            for (const std::wstring& text : kind.shownWithRoom)
+                EXPECT_TRUE(Shows(texts, text)) << std::string(text.begin(), text.end());
+        }
+    }
+}
