@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPoint>
+#include <QRect>
 #include <string>
 #include <vector>
 
@@ -237,6 +238,8 @@ private:
     void DrawBars(QPainter& painter, const QColor& color, const double* x, const double* y, int count);
     void MapWork(int count);
     void PlotSetLines(QPainter& painter, int set, bool memory, int color, bool widePen);
+    // Where data lines may be drawn: the plot area, edges included.
+    QRect TraceClip() const;
     void WriteData(CKOutputFile& file) const;
 
     QFont horzFont;
