@@ -1434,9 +1434,14 @@ void CWPlot2D::PlotSetLines(QPainter& painter, int set, bool memory, int color, 
             columns.Finish();
             return;
         }
-        // Runs of points in one pixel column are thinned first: by the line
-        // rule that changes no pixel, and a trace with many points per
-        // column draws a few segments per column.
+        if (target != nullptr) {
+            CWTraceRaster raster(*target, TraceClip(), rgb, count);
+            ForEachPointBlock(
+                mapX, mapY, x, y, count, [&](const int* px, const int* py, int n) { raster.AddPoints(px, py, n); });
+            raster.Finish();
+            return;
+        }
+        // Elsewhere (print, copy) the painter draws a thinned polyline.
         CWPolylineDecimation thin(linePoints);
         if (ascending) {
             ForEachColumn(mapX, mapY, logY, x, y, count,
@@ -1446,16 +1451,6 @@ void CWPlot2D::PlotSetLines(QPainter& painter, int set, bool memory, int color, 
                 mapX, mapY, x, y, count, [&](const int* px, const int* py, int n) { thin.AddPoints(px, py, n); });
         }
         thin.Finish();
-        if (target != nullptr) {
-            // Thinning leaves one point of a trace whose points all share a
-            // pixel; as segments of no length they cover that pixel.
-            if (count > 1 && linePoints.size() == 1)
-                linePoints.push_back(linePoints.front());
-            CWTraceRaster(*target, TraceClip(), rgb, static_cast<std::int64_t>(linePoints.size()))
-                .DrawPolyline(linePoints.data(), linePoints.size());
-            return;
-        }
-        // Elsewhere (print, copy) the painter draws the thinned polyline.
         if (linePoints.size() < 2)
             return;
         painter.setPen(LinePen(color, widePen ? 1 : 0));

@@ -28,15 +28,16 @@ public:
     // tiles pay for their counting pass).
     CWTraceRaster(QImage& image, const QRect& clip, QRgb color, std::int64_t totalPoints);
 
-    // The polyline through count points (one point alone draws nothing).
-    void DrawPolyline(const QPoint* points, size_t count);
+    // The next count points of the polyline. Runs of consecutive points in
+    // one pixel column are drawn as the span from their lowest to their
+    // highest point (by the rule, the same pixels as their segments).
+    void AddPoints(const int* x, const int* y, int count);
+    // Draws what AddPoints still holds; call once after the last points.
+    void Finish();
     // One segment, by the rule.
     void DrawSegment(int x0, int y0, int x1, int y1);
 
 private:
-    static constexpr int kTileShift = 4;
-    static constexpr int kTile = 1 << kTileShift;
-
     std::uint32_t& Pixel(int x, int y)
     {
         return reinterpret_cast<std::uint32_t*>(bits + y * stride)[x];
@@ -50,17 +51,26 @@ private:
         p = color;
         if (!tilesX)
             return;
-        const int tile = ((y - clip.top()) >> kTileShift) * tilesX + ((x - clip.left()) >> kTileShift);
+        const int tile = ((y - clip.top()) >> tileShift) * tilesX + ((x - clip.left()) >> tileShift);
         if (++colored[tile] == capacity[tile])
             MarkFull(tile);
     }
 
+    // Draws the span of the run in column runX when it has more than one point.
+    void EndRun();
     void CountTiles();
     void MarkFull(int tile);
-    // Whether every tile meeting the clip-area pixels left..right x top..bottom is full.
-    bool BoxFull(int left, int top, int right, int bottom) const;
+    // Brings fullSums up to date when that is due.
+    void RefreshSums(int segments);
+    // For the count segments between consecutive points of x and y (count
+    // + 1 points), whether the segment's bounding box holds no pixel to
+    // change: it misses the clip area, or every tile it meets was full at
+    // the last RefreshSums.
+    void MarkCovered(const int* x, const int* y, int count, std::uint8_t* out) const;
+    // The segment tile by tile (or pixel by pixel without tiles).
+    void Walk(int x0, int y0, int x1, int y1);
     // A segment from (m0, n0) to (m1, n1) along its longer axis (m0 <= m1,
-    // |n1 - n0| <= m1 - m0), x the longer one when xMajor, tile by tile.
+    // |n1 - n0| <= m1 - m0), x the longer one when xMajor.
     template <bool xMajor>
     void WalkTiles(int m0, int n0, int m1, int n1);
 
@@ -69,12 +79,27 @@ private:
     QRect clip;
     std::uint32_t color;
 
-    // The tiles (none when tilesX is 0), row by row.
+    // The run of points AddPoints is in: its column, size, extremes and last row.
+    int runCount = 0;
+    int runX = 0;
+    int runLow = 0;
+    int runHigh = 0;
+    int runLast = 0;
+    std::vector<std::uint8_t> covered;  // per segment of the current block
+
+    // The tiles (none when tilesX is 0), row by row, each tile x tile
+    // pixels: 8, or 16 in large areas, where segments are long.
+    int tileShift = 3;
+    int tile = 8;
     int tilesX = 0;
     int tilesY = 0;
     std::vector<int> colored;
     std::vector<int> capacity;
     std::vector<std::uint8_t> full;
-    // Per tile row, tilesX + 1 entries: the number of full tiles left of each.
-    std::vector<int> fullBefore;
+    // Sums of the full tiles above and left of each tile corner
+    // ((tilesX + 1) x (tilesY + 1)), brought up to date now and then: a
+    // tile missing from them only makes MarkCovered say no.
+    std::vector<int> fullSums;
+    bool sumsStale = false;
+    std::int64_t segmentsSinceSums = 0;
 };
