@@ -92,7 +92,7 @@ void CWPlotWindow::ResizeOffScreenBitmap()
 void CWPlotWindow::Repaint()
 {
     {
-        QPainter painter(&offScreenDC.Image());
+        QPainter painter(&offScreenDC.BeginFrame());
         Render(painter, false);
     }
     Publish();
