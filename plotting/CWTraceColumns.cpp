@@ -48,9 +48,34 @@ void CWTraceColumns::Finish()
         return;
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    for (int i = 0; i < clip.width(); ++i) {
+    const int width = clip.width();
+    std::int64_t covered = 0;
+    int top = INT_MAX;
+    int bottom = INT_MIN;
+    for (int i = 0; i < width; ++i) {
+        if (spanTop[static_cast<size_t>(i)] > spanBottom[static_cast<size_t>(i)])
+            continue;
+        covered += spanBottom[static_cast<size_t>(i)] - spanTop[static_cast<size_t>(i)] + 1;
+        top = std::min(top, spanTop[static_cast<size_t>(i)]);
+        bottom = std::max(bottom, spanBottom[static_cast<size_t>(i)]);
+    }
+    if (covered == 0)
+        return;
+    const int* tops = spanTop.data();
+    const int* bottoms = spanBottom.data();
+    // Long spans row by row (a vectorised pass over each row of the band,
+    // cache-friendly); a few short ones column by column.
+    if (covered * 4 > static_cast<std::int64_t>(width) * (bottom - top + 1)) {
+        for (int y = top; y <= bottom; ++y) {
+            std::uint32_t* row = reinterpret_cast<std::uint32_t*>(bits + y * stride) + clip.left();
+            for (int i = 0; i < width; ++i)
+                row[i] = tops[i] <= y && y <= bottoms[i] ? color : row[i];
+        }
+        return;
+    }
+    for (int i = 0; i < width; ++i) {
         uchar* column = bits + sizeof(std::uint32_t) * static_cast<size_t>(clip.left() + i);
-        for (int y = spanTop[static_cast<size_t>(i)]; y <= spanBottom[static_cast<size_t>(i)]; ++y)
+        for (int y = tops[i]; y <= bottoms[i]; ++y)
             *reinterpret_cast<std::uint32_t*>(column + y * stride) = color;
     }
 }
