@@ -89,18 +89,20 @@ void CWTraceRaster::RefreshSums(int segments)
     segmentsSinceSums = 0;
 }
 
-void CWTraceRaster::MarkCovered(const int* x, const int* y, int count, std::uint8_t* out) const
+void CWTraceRaster::MarkCovered(const int* x, const int* y, int count, std::uint8_t* out)
 {
-    // Without branches (coordinates are random in a constellation): the
-    // box is clamped into the clip area and tested against the sums; a box
-    // outside the clip area counts as covered.
+    // Without branches (coordinates are random in a constellation), in two
+    // passes: the corners of each box in tile sums (clamped into the clip
+    // area; a box outside it counts as covered), a loop the compiler
+    // vectorises; then the look-ups.
     const int left = clip.left();
     const int top = clip.top();
     const int lastX = clip.width() - 1;
     const int lastY = clip.height() - 1;
     const int shift = tileShift;
     const int columns = tilesX + 1;
-    const int* sums = fullSums.data();
+    boxes.resize(static_cast<size_t>(count));
+    Box* box = boxes.data();
     for (int k = 0; k < count; ++k) {
         const int u0 = x[k] - left;
         const int u1 = x[k + 1] - left;
@@ -110,14 +112,18 @@ void CWTraceRaster::MarkCovered(const int* x, const int* y, int count, std::uint
         const int uHigh = u0 < u1 ? u1 : u0;
         const int vLow = v0 < v1 ? v0 : v1;
         const int vHigh = v0 < v1 ? v1 : v0;
-        const bool outside = (uHigh < 0) | (uLow > lastX) | (vHigh < 0) | (vLow > lastY);
+        const int outside = (uHigh < 0) | (uLow > lastX) | (vHigh < 0) | (vLow > lastY);
         const int tx0 = (uLow < 0 ? 0 : uLow > lastX ? lastX : uLow) >> shift;
         const int tx1 = ((uHigh < 0 ? 0 : uHigh > lastX ? lastX : uHigh) >> shift) + 1;
-        const int ty0 = (vLow < 0 ? 0 : vLow > lastY ? lastY : vLow) >> shift;
-        const int ty1 = ((vHigh < 0 ? 0 : vHigh > lastY ? lastY : vHigh) >> shift) + 1;
-        const int inBox = sums[ty1 * columns + tx1] - sums[ty0 * columns + tx1] - sums[ty1 * columns + tx0]
-            + sums[ty0 * columns + tx0];
-        out[k] = outside | (inBox == (tx1 - tx0) * (ty1 - ty0));
+        const int ty0 = ((vLow < 0 ? 0 : vLow > lastY ? lastY : vLow) >> shift) * columns;
+        const int ty1 = (((vHigh < 0 ? 0 : vHigh > lastY ? lastY : vHigh) >> shift) + 1) * columns;
+        box[k] = { ty0 + tx0, ty0 + tx1, ty1 + tx0, ty1 + tx1, outside ? -1 : (tx1 - tx0) * ((ty1 - ty0) / columns) };
+    }
+    const int* sums = fullSums.data();
+    for (int k = 0; k < count; ++k) {
+        const Box& b = box[k];
+        out[k] = sums[b.bottomRight] - sums[b.topRight] - sums[b.bottomLeft] + sums[b.topLeft] == b.tiles
+            || b.tiles < 0;
     }
 }
 

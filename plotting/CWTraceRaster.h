@@ -66,7 +66,7 @@ private:
     // + 1 points), whether the segment's bounding box holds no pixel to
     // change: it misses the clip area, or every tile it meets was full at
     // the last RefreshSums.
-    void MarkCovered(const int* x, const int* y, int count, std::uint8_t* out) const;
+    void MarkCovered(const int* x, const int* y, int count, std::uint8_t* out);
     // The segment tile by tile (or pixel by pixel without tiles).
     void Walk(int x0, int y0, int x1, int y1);
     // A segment from (m0, n0) to (m1, n1) along its longer axis (m0 <= m1,
@@ -86,6 +86,16 @@ private:
     int runHigh = 0;
     int runLast = 0;
     std::vector<std::uint8_t> covered;  // per segment of the current block
+    // A segment's box as indexes into fullSums, and its number of tiles
+    // (-1 when it misses the clip area).
+    struct Box {
+        int topLeft;
+        int topRight;
+        int bottomLeft;
+        int bottomRight;
+        int tiles;
+    };
+    std::vector<Box> boxes;
 
     // The tiles (none when tilesX is 0), row by row, each tile x tile
     // pixels: 8, or 16 in large areas, where segments are long.
