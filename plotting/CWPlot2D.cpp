@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPen>
+#include <emmintrin.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -234,8 +235,8 @@ bool HasArray(const std::vector<float>& f, const std::vector<double>& d, int typ
 
 // The smallest of low(v) and the largest of high(v) over count values v
 // (+inf and -inf when count is 0). Lane by lane without branches, so that
-// the compiler vectorises the pass over a large block; low and high must
-// not give NaN.
+// the compiler vectorises the pass over a large block. A NaN from low or
+// high is passed over (no comparison with it holds).
 template <class T, class Low, class High>
 void LaneExtremes(const T* values, int count, Low low, High high, double& min, double& max)
 {
@@ -263,13 +264,66 @@ void LaneExtremes(const T* values, int count, Low low, High high, double& min, d
     max = *std::max_element(hi, hi + kLanes);
 }
 
+// The smallest and largest of count floats, NaN passed over (+inf and -inf
+// when there are none), and whether there was a NaN among them. SSE's min
+// and max give their second operand when the first is NaN.
+struct FloatRange {
+    float min;
+    float max;
+    bool nan;
+};
+
+FloatRange ScanFloats(const float* v, int count)
+{
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    __m128 lo0 = _mm_set1_ps(kInf);
+    __m128 lo1 = lo0;
+    __m128 hi0 = _mm_set1_ps(-kInf);
+    __m128 hi1 = hi0;
+    __m128 nan = _mm_setzero_ps();
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        const __m128 a = _mm_loadu_ps(v + k);
+        const __m128 b = _mm_loadu_ps(v + k + 4);
+        lo0 = _mm_min_ps(a, lo0);
+        hi0 = _mm_max_ps(a, hi0);
+        lo1 = _mm_min_ps(b, lo1);
+        hi1 = _mm_max_ps(b, hi1);
+        nan = _mm_or_ps(nan, _mm_cmpunord_ps(a, b));
+    }
+    float lows[4];
+    float highs[4];
+    _mm_storeu_ps(lows, _mm_min_ps(lo0, lo1));
+    _mm_storeu_ps(highs, _mm_max_ps(hi0, hi1));
+    FloatRange range { *std::min_element(lows, lows + 4), *std::max_element(highs, highs + 4),
+        _mm_movemask_ps(nan) != 0 };
+    for (; k < count; ++k) {
+        range.min = v[k] < range.min ? v[k] : range.min;
+        range.max = v[k] > range.max ? v[k] : range.max;
+        range.nan = range.nan || v[k] != v[k];
+    }
+    return range;
+}
+
 // The smallest and largest finite values of count values (+inf and -inf
 // when there are none).
 template <class T>
 void FiniteExtremes(const T* values, int count, double& min, double& max)
 {
     constexpr T kInf = std::numeric_limits<T>::infinity();
-    // v - v is 0 for finite values, NaN for infinities and NaN.
+    // First the plain extremes, which pass over NaN; only when an infinity
+    // turns up, again without infinities: v - v is 0 for finite values, NaN
+    // for infinities and NaN.
+    if constexpr (std::is_same_v<T, float>) {
+        const FloatRange range = ScanFloats(values, count);
+        min = range.min;
+        max = range.max;
+    } else {
+        const auto same = [](T v) { return v; };
+        LaneExtremes(values, count, same, same, min, max);
+    }
+    if (min > -kInf && max < kInf)
+        return;
     LaneExtremes(
         values, count, [](T v) { return v - v == 0 ? v : kInf; }, [](T v) { return v - v == 0 ? v : -kInf; }, min,
         max);
@@ -1337,10 +1391,16 @@ template <class T>
 CWPolylineDecimation::Column SummariseValues(const AxisMap& map, const T* values, int count)
 {
     constexpr T kInf = std::numeric_limits<T>::infinity();
-    const auto asMapped = [](T v) { return v == v ? v : -kInf; };
     double lowest = 0.0;
     double highest = 0.0;
-    LaneExtremes(values, count, asMapped, asMapped, lowest, highest);
+    if constexpr (std::is_same_v<T, float>) {
+        const FloatRange range = ScanFloats(values, count);
+        lowest = range.nan ? -kInf : range.min;
+        highest = range.max;
+    } else {
+        const auto asMapped = [](T v) { return v == v ? v : -kInf; };
+        LaneExtremes(values, count, asMapped, asMapped, lowest, highest);
+    }
     const int a = map.Pixel(lowest);
     const int b = map.Pixel(highest);
     return { count, map.Pixel(values[0]), std::min(a, b), 0, std::max(a, b), count - 1,
