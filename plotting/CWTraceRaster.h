@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QImage>
-#include <QPoint>
 #include <QRect>
 
 #include <cstdint>
@@ -13,7 +12,7 @@
 //
 // A dense trace soon covers most of its area, and a segment all of whose
 // pixels already have the colour changes nothing. For long traces the
-// clip area is therefore cut into tiles of 16 x 16 pixels, each counting
+// clip area is therefore cut into square tiles (8 or 16 pixels), each counting
 // its pixels of the colour (counted once at the start, then kept up to
 // date as pixels change). A segment whose bounding box lies in full tiles
 // is skipped at once; otherwise it is followed tile by tile, and only its
