@@ -1,16 +1,19 @@
 // Drawing a 2^20-point time-domain trace into a maximised plot (1760 x 1000):
-// the engine's line painter (mapping, per-pixel-column thinning keeping each
-// column's first, lowest, highest and last point, one polyline) against Qt's
-// drawPolyline of every point in one run. The reference gets its points
+// the engine's line painter (mapping, one summary per pixel column found by
+// bisection, the columns' spans written straight into the image) against
+// Qt's drawPolyline of every point in one run. The reference gets its points
 // already mapped, so only its drawing is timed; ours is timed from the data.
-// Both images are checked to be identical pixel for pixel before timing.
+// Before timing, our image is checked against the plain rendering of every
+// segment by the screen's line rule (it must be identical), and the pixels
+// in which Qt's own stroker differs from that rule are counted and shown.
 // The two are interleaved call by call (alternating which goes first), and
 // the figure is the median of the per-round ratios with its spread.
 //
-// Three traces, as the I channel of a received block at 30.72 Msps:
+// Four traces, as the I channel of a received block at 30.72 Msps:
 // wideband modulation (noise-like, every column spans the noise band), a
 // 100 kHz tone (two cycles per column: each column is a full-height stroke
-// for both sides, the worst case for the ratio) and a 1 kHz tone.
+// for both sides), a 1 kHz tone with noise and a slow thin 1 kHz tone with
+// very little noise.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -28,7 +31,9 @@
 #include <vector>
 
 #include "bench/support/CKBenchStats.h"
+#include "plotting/CWColors.h"
 #include "plotting/CWPlot2D.h"
+#include "plotting/testsupport/CKPlainLines.h"
 
 namespace {
 
@@ -36,8 +41,11 @@ constexpr int kPoints = 1 << 20;
 constexpr int kWidth = 1760;
 constexpr int kHeight = 1000;
 
-enum Trace { kWideband, kTone100k, kTone1k, kNumTraces };
-const char* const kTraceNames[kNumTraces] = {"wideband", "tone 100 kHz", "tone 1 kHz"};
+constexpr double kTargetRatio = 15.0;
+
+enum Trace { kWideband, kTone100k, kTone1k, kThinTone1k, kNumTraces };
+const char* const kTraceNames[kNumTraces] = {"wideband", "tone 100 kHz", "tone 1 kHz", "thin tone 1 kHz"};
+const float kNoise[kNumTraces] = {0.3f, 0.02f, 0.02f, 0.002f};
 
 struct Scene
 {
@@ -45,11 +53,13 @@ struct Scene
     std::vector<QPoint> allPoints;
     QImage ours{kWidth, kHeight, QImage::Format_RGB32};
     QImage reference{kWidth, kHeight, QImage::Format_RGB32};
+    QImage plain{kWidth, kHeight, QImage::Format_RGB32};
+    long differFromQt = 0;
 
     explicit Scene(Trace trace)
     {
         std::mt19937 random(5);
-        std::normal_distribution<float> noise(0.0f, trace == kWideband ? 0.3f : 0.02f);
+        std::normal_distribution<float> noise(0.0f, kNoise[trace]);
         const float tone = trace == kTone100k ? 1e5f : 1e3f;
         const float amplitude = trace == kWideband ? 0.0f : 0.8f;
         std::vector<double> t(kPoints);
@@ -62,6 +72,7 @@ struct Scene
         plot.xAxisType = AXIS_TIME;
         plot.yAxisType = AXIS_I;
         plot.SetDatasetData(t.data(), i.data(), kPoints, 1);
+        plot.xAscending[0] = true; // a time axis, as the time-domain window says
         plot.ComputeAxes();
         std::vector<int> x(kPoints);
         std::vector<int> y(kPoints);
@@ -69,6 +80,20 @@ struct Scene
         allPoints.resize(kPoints);
         for (int k = 0; k < kPoints; ++k)
             allPoints[k] = QPoint(x[k], y[k]);
+        plain.fill(Qt::black);
+        CKPlainLines::Polyline(plain, allPoints, CWColors::GetRGBColor(plot.datasetColor[0]));
+    }
+
+    // Draws both once; false when ours differs from the plain rendering.
+    bool Check()
+    {
+        DrawOurs();
+        DrawReference();
+        differFromQt = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                differFromQt += ours.pixel(x, y) != reference.pixel(x, y);
+        return ours == plain;
     }
 
     double DrawOurs()
@@ -84,7 +109,7 @@ struct Scene
     {
         reference.fill(Qt::black);
         QPainter painter(&reference);
-        QPen pen(QColor::fromRgb(0xFFFFFF00));
+        QPen pen(QColor::fromRgb(CWColors::GetRGBColor(plot.datasetColor[0])));
         pen.setWidth(0);
         pen.setCapStyle(Qt::FlatCap);
         painter.setPen(pen);
@@ -138,11 +163,8 @@ int main(int argc, char** argv)
     for (int t = 0; t < kNumTraces; ++t) {
         scenes.push_back(std::make_unique<Scene>(static_cast<Trace>(t)));
         Scene& scene = *scenes.back();
-        // Like with like: both sides must draw the same picture.
-        scene.DrawOurs();
-        scene.DrawReference();
-        if (scene.ours != scene.reference) {
-            std::fprintf(stderr, "%s: the thinned trace differs from the full polyline.\n", kTraceNames[t]);
+        if (!scene.Check()) {
+            std::fprintf(stderr, "%s: the trace differs from the plain rendering of every segment.\n", kTraceNames[t]);
             return 1;
         }
         benchmark::RegisterBenchmark((std::string("PlotDataWithLines 2^20, ") + kTraceNames[t]).c_str(), TraceLines,
@@ -153,16 +175,21 @@ int main(int argc, char** argv)
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("\n2^20 points into %dx%d, images identical pixel for pixel; target 10x\n", kWidth, kHeight);
-    std::printf("%-14s %10s %14s %10s %18s\n", "trace", "ours ms", "drawPolyline ms", "speed-up", "spread");
+    std::printf("\n2^20 points into %dx%d, ours identical to the plain rendering of every segment; target %.0fx\n",
+        kWidth, kHeight, kTargetRatio);
+    std::printf("%-16s %10s %14s %10s %18s %14s\n", "trace", "ours ms", "drawPolyline ms", "speed-up", "spread",
+        "pixels != Qt");
+    bool met = true;
     for (int t = 0; t < kNumTraces; ++t) {
         const Rounds& r = rounds[t];
         if (r.ratios.empty())
             continue;
         const auto [lo, hi] = std::minmax_element(r.ratios.begin(), r.ratios.end());
-        std::printf("%-14s %10.2f %14.2f %9.1fx %8.1fx .. %5.1fx\n", kTraceNames[t], 1e3 * Median(r.ours),
-            1e3 * Median(r.reference), Median(r.ratios), *lo, *hi);
+        met = met && Median(r.ratios) >= kTargetRatio;
+        std::printf("%-16s %10.2f %14.2f %9.1fx %8.1fx .. %5.1fx %14ld\n", kTraceNames[t], 1e3 * Median(r.ours),
+            1e3 * Median(r.reference), Median(r.ratios), *lo, *hi, scenes[t]->differFromQt);
     }
+    std::printf("%s\n", met ? "target met" : "TARGET MISSED");
     benchmark::Shutdown();
     return 0;
 }

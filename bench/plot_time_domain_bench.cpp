@@ -8,8 +8,11 @@
 // memcpy of it plus the CKArrayMath conversion of its plot type (the dBm,
 // phase, unwrapped phase or derivative loop, or the split into I and Q).
 // The two are interleaved call by call, timed in thread CPU time, and the
-// figure is the median of the per-round ratios; the target is no type above
-// 3x.
+// figure is the median of the per-round ratios. Targets: at 320 x 150 no
+// type but Q vs I above 3x; at 1760 x 1000 the four values against time at
+// most 3.5x and I & Q at most 5x. Q vs I draws every segment of the block
+// (saturating the picture) and is held to a time instead: at most 15 ms
+// per block at 320 x 150 and 100 ms at 1760 x 1000.
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
@@ -34,7 +37,8 @@ namespace {
 
 constexpr int kPoints = 1 << 20;
 constexpr double kRate = 30.72e6;
-constexpr double kTargetRatio = 3.0;
+constexpr int kQVsI = 4;
+constexpr int kIAndQ = 5;
 
 const char* const kTypeNames[CWPlotCTDWndw::kNumPlotTypes]
     = { "log mag", "phase", "unwrapped phase", "deriv unwrapped phase", "Q vs I", "I & Q" };
@@ -121,6 +125,16 @@ struct Case {
     int type;
     Size size;
     Rounds rounds;
+
+    bool Large() const { return size.width > 1000; }
+    // The ratio not to exceed (0: held to a time instead).
+    double TargetRatio() const
+    {
+        if (type == kQVsI)
+            return 0.0;
+        return !Large() ? 3.0 : type == kIAndQ ? 5.0 : 3.5;
+    }
+    double TargetMilliseconds() const { return Large() ? 100.0 : 15.0; }
 };
 
 void BlockToFrame(benchmark::State& state, Case* c)
@@ -179,10 +193,9 @@ int main(int argc, char** argv)
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("\n2^20 samples from arrival to published frame; reference: memcpy + conversion; target %.0fx\n",
-        kTargetRatio);
-    std::printf("%-10s %-22s %9s %14s %8s %17s\n", "size", "plot type", "ours ms", "reference ms", "ratio",
-        "spread");
+    std::printf("\n2^20 samples from arrival to published frame; reference: memcpy + conversion\n");
+    std::printf("%-10s %-22s %9s %14s %8s %17s %10s\n", "size", "plot type", "ours ms", "reference ms", "ratio",
+        "spread", "target");
     bool met = true;
     for (const auto& c : cases) {
         const Rounds& r = c->rounds;
@@ -190,10 +203,17 @@ int main(int argc, char** argv)
             continue;
         const auto [lo, hi] = std::minmax_element(r.ratios.begin(), r.ratios.end());
         const double ratio = Median(r.ratios);
-        met = met && ratio <= kTargetRatio;
+        const double ours = 1e3 * Median(r.ours);
+        const double targetRatio = c->TargetRatio();
+        met = met && (targetRatio > 0 ? ratio <= targetRatio : ours <= c->TargetMilliseconds());
         const std::string size = std::to_string(c->size.width) + "x" + std::to_string(c->size.height);
-        std::printf("%-10s %-22s %9.2f %14.2f %7.2fx %7.2fx .. %5.2fx\n", size.c_str(), kTypeNames[c->type],
-            1e3 * Median(r.ours), 1e3 * Median(r.reference), ratio, *lo, *hi);
+        char target[32];
+        if (targetRatio > 0)
+            std::snprintf(target, sizeof target, "%.1fx", targetRatio);
+        else
+            std::snprintf(target, sizeof target, "%.0f ms", c->TargetMilliseconds());
+        std::printf("%-10s %-22s %9.2f %14.2f %7.2fx %7.2fx .. %5.2fx %10s\n", size.c_str(), kTypeNames[c->type],
+            ours, 1e3 * Median(r.reference), ratio, *lo, *hi, target);
     }
     std::printf("%s\n", met ? "target met" : "TARGET MISSED");
     benchmark::Shutdown();

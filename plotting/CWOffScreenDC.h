@@ -5,6 +5,11 @@
 // The back buffer a plot is painted into before it is shown: a 32-bit image
 // (never a QPixmap, so any thread may paint into it). Sizes below 1 are
 // taken as 1, so a minimised window still has a valid buffer.
+//
+// A shown frame shares the image with its view, and painting into a shared
+// image would copy it first. So frames are painted into two images in turn:
+// while the view holds one, the next frame goes into the other, which the
+// view gave up when it took the newer frame.
 class CWOffScreenDC
 {
 public:
@@ -20,6 +25,11 @@ public:
     void Clear();
     void Clear(int color);
 
+    // The image to paint the next frame into, every pixel of it: the
+    // current image when no frame shares it, else the other of the two when
+    // no frame shares that, else a new one. Never a copy of a shown frame.
+    QImage& BeginFrame();
+
     QImage& Image() { return image; }
     const QImage& Image() const { return image; }
 
@@ -28,4 +38,5 @@ public:
 
 private:
     QImage image;
+    QImage spare;  // the other image, or null
 };

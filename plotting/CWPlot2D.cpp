@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPen>
+#include <emmintrin.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -16,6 +17,8 @@
 #include "plotting/CWColors.h"
 #include "plotting/CWPolylineDecimation.h"
 #include "plotting/CWTextFit.h"
+#include "plotting/CWTraceColumns.h"
+#include "plotting/CWTraceRaster.h"
 
 namespace {
 
@@ -272,8 +275,8 @@ bool HasArray(const std::vector<float>& f, const std::vector<double>& d, int typ
 
 // The smallest of low(v) and the largest of high(v) over count values v
 // (+inf and -inf when count is 0). Lane by lane without branches, so that
-// the compiler vectorises the pass over a large block; low and high must
-// not give NaN.
+// the compiler vectorises the pass over a large block. A NaN from low or
+// high is passed over (no comparison with it holds).
 template <class T, class Low, class High>
 void LaneExtremes(const T* values, int count, Low low, High high, double& min, double& max)
 {
@@ -301,13 +304,66 @@ void LaneExtremes(const T* values, int count, Low low, High high, double& min, d
     max = *std::max_element(hi, hi + kLanes);
 }
 
+// The smallest and largest of count floats, NaN passed over (+inf and -inf
+// when there are none), and whether there was a NaN among them. SSE's min
+// and max give their second operand when the first is NaN.
+struct FloatRange {
+    float min;
+    float max;
+    bool nan;
+};
+
+FloatRange ScanFloats(const float* v, int count)
+{
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    __m128 lo0 = _mm_set1_ps(kInf);
+    __m128 lo1 = lo0;
+    __m128 hi0 = _mm_set1_ps(-kInf);
+    __m128 hi1 = hi0;
+    __m128 nan = _mm_setzero_ps();
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        const __m128 a = _mm_loadu_ps(v + k);
+        const __m128 b = _mm_loadu_ps(v + k + 4);
+        lo0 = _mm_min_ps(a, lo0);
+        hi0 = _mm_max_ps(a, hi0);
+        lo1 = _mm_min_ps(b, lo1);
+        hi1 = _mm_max_ps(b, hi1);
+        nan = _mm_or_ps(nan, _mm_cmpunord_ps(a, b));
+    }
+    float lows[4];
+    float highs[4];
+    _mm_storeu_ps(lows, _mm_min_ps(lo0, lo1));
+    _mm_storeu_ps(highs, _mm_max_ps(hi0, hi1));
+    FloatRange range { *std::min_element(lows, lows + 4), *std::max_element(highs, highs + 4),
+        _mm_movemask_ps(nan) != 0 };
+    for (; k < count; ++k) {
+        range.min = v[k] < range.min ? v[k] : range.min;
+        range.max = v[k] > range.max ? v[k] : range.max;
+        range.nan = range.nan || v[k] != v[k];
+    }
+    return range;
+}
+
 // The smallest and largest finite values of count values (+inf and -inf
 // when there are none).
 template <class T>
 void FiniteExtremes(const T* values, int count, double& min, double& max)
 {
     constexpr T kInf = std::numeric_limits<T>::infinity();
-    // v - v is 0 for finite values, NaN for infinities and NaN.
+    // First the plain extremes, which pass over NaN; only when an infinity
+    // turns up, again without infinities: v - v is 0 for finite values, NaN
+    // for infinities and NaN.
+    if constexpr (std::is_same_v<T, float>) {
+        const FloatRange range = ScanFloats(values, count);
+        min = range.min;
+        max = range.max;
+    } else {
+        const auto same = [](T v) { return v; };
+        LaneExtremes(values, count, same, same, min, max);
+    }
+    if (min > -kInf && max < kInf)
+        return;
     LaneExtremes(
         values, count, [](T v) { return v - v == 0 ? v : kInf; }, [](T v) { return v - v == 0 ? v : -kInf; }, min,
         max);
@@ -1540,150 +1596,147 @@ int RunEnd(int start, int count, int guess, InRun&& inRun)
     return static_cast<int>(outside);
 }
 
-// v as a T not above it, and not below it.
-template <class T>
-T RoundedDown(double v)
-{
-    const T t = static_cast<T>(v);
-    return static_cast<double>(t) > v ? std::nextafter(t, -std::numeric_limits<T>::infinity()) : t;
-}
-
-template <class T>
-T RoundedUp(double v)
-{
-    const T t = static_cast<T>(v);
-    return static_cast<double>(t) < v ? std::nextafter(t, std::numeric_limits<T>::infinity()) : t;
-}
-
-// Whether one of n values is accepted, tested without branches.
-template <int n, class T, class Accept>
-bool AnyOf(const T* values, Accept&& accept)
-{
-    int any = 0;
-    for (int j = 0; j < n; ++j)
-        any |= static_cast<int>(accept(values[j]));
-    return any != 0;
-}
-
-// The first index of count values whose pixel is `pixel`. Only chunks that
-// hold a candidate (a value that may map there) are mapped; every value
-// with that pixel must be a candidate.
-template <class T, class Candidate>
-int FirstWithPixel(const AxisMap& map, const T* values, int count, int pixel, Candidate&& candidate)
-{
-    constexpr int kChunk = 16;
-    int k = 0;
-    for (; k + kChunk <= count; k += kChunk) {
-        if (!AnyOf<kChunk>(values + k, candidate))
-            continue;
-        for (int j = 0; j < kChunk; ++j) {
-            if (map.Pixel(values[k + j]) == pixel)
-                return k + j;
-        }
-    }
-    for (; k < count; ++k) {
-        if (map.Pixel(values[k]) == pixel)
-            return k;
-    }
-    return 0; // not reached: an extreme maps to its own pixel
-}
-
 // The column summary of count (at least 1) values on a linear axis, as
-// mapping every value would give it, found from their extremes in value:
-// mapping is monotonic, so the pixel extremes are the pixels of the value
-// extremes (NaN maps as the lower limit, like -inf), and only values within
-// two pixels of an extreme are mapped to find where its pixel first occurs.
+// mapping every value would give it: mapping is monotonic, so the pixel
+// extremes are the pixels of the value extremes (NaN maps as the lower
+// limit, like -inf). The order of the extremes within the run is not kept:
+// by the line rule the run covers the span between them either way.
 template <class T>
-CWPolylineDecimation::Column SummariseValues(const AxisMap& map, const Axis& axis, const T* values, int count)
+CWPolylineDecimation::Column SummariseValues(const AxisMap& map, const T* values, int count)
 {
     constexpr T kInf = std::numeric_limits<T>::infinity();
-    // NaN counts as -inf, as it maps.
-    const auto asMapped = [](T v) { return v == v ? v : -kInf; };
     double lowest = 0.0;
     double highest = 0.0;
-    LaneExtremes(values, count, asMapped, asMapped, lowest, highest);
-
-    const double lo = std::min(axis.min, axis.max);
-    const double hi = std::max(axis.min, axis.max);
-    // A pixel spans 1 / |pixels per unit| of value; beyond two of them no
-    // value shares an extreme's pixel. Values are clamped to lo .. hi (NaN
-    // to lo) before mapping, and the thresholds are rounded outwards to T.
-    const double margin = 2.0 / std::fabs(axis.pixelsPerUnit);
-    const double top = Clamp(highest, lo, hi) - margin;
-    const double bottom = Clamp(lowest, lo, hi) + margin;
-    const T topT = top <= lo ? -kInf : RoundedDown<T>(top);
-    const T bottomT = bottom >= hi ? kInf : RoundedUp<T>(bottom);
-    const int pixelOfHighest = map.Pixel(highest);
-    const int pixelOfLowest = map.Pixel(lowest);
-    const int indexOfHighest
-        = FirstWithPixel(map, values, count, pixelOfHighest, [topT](T v) { return v >= topT; });
-    const int indexOfLowest
-        = FirstWithPixel(map, values, count, pixelOfLowest, [bottomT](T v) { return !(v > bottomT); });
-
-    CWPolylineDecimation::Column column { count, map.Pixel(values[0]), pixelOfHighest, indexOfHighest,
-        pixelOfLowest, indexOfLowest, map.Pixel(values[count - 1]) };
-    if (column.low > column.high) {
-        std::swap(column.low, column.high);
-        std::swap(column.lowIndex, column.highIndex);
+    if constexpr (std::is_same_v<T, float>) {
+        const FloatRange range = ScanFloats(values, count);
+        lowest = range.nan ? -kInf : range.min;
+        highest = range.max;
+    } else {
+        const auto asMapped = [](T v) { return v == v ? v : -kInf; };
+        LaneExtremes(values, count, asMapped, asMapped, lowest, highest);
     }
-    return column;
+    const int a = map.Pixel(lowest);
+    const int b = map.Pixel(highest);
+    return { count, map.Pixel(values[0]), std::min(a, b), 0, std::max(a, b), count - 1,
+        map.Pixel(values[count - 1]) };
+}
+
+// Calls column(x, summary) for each run of points in one pixel column of a
+// set whose x values ascend (so that each column's points lie together):
+// each run ends where bisection finds the next column, so only the x
+// values near a column's edges are mapped.
+template <class X, class Y, class Column>
+void ForEachColumn(const AxisMap& mapX, const AxisMap& mapY, bool logY, const X* x, const Y* y, int count,
+    Column&& column)
+{
+    constexpr int kBlock = 2048;
+    int blockY[kBlock];
+    int runLength = 1;
+    for (int k = 0; k < count;) {
+        const int pixel = mapX.Pixel(x[k]);
+        const int end = RunEnd(k, count, runLength, [&](int index) { return mapX.Pixel(x[index]) == pixel; });
+        runLength = end - k;
+        if (!logY) {
+            column(pixel, SummariseValues(mapY, y + k, end - k));
+        } else {
+            for (int start = k; start < end; start += kBlock) {
+                const int n = std::min(kBlock, end - start);
+                mapY.Pixels(y + start, blockY, n);
+                column(pixel, CWPolylineDecimation::Summarise(blockY, n));
+            }
+        }
+        k = end;
+    }
+}
+
+// Calls points(xPixels, yPixels, n) for the mapped points of a set, block
+// by block (the pixels stay in the cache).
+template <class X, class Y, class Points>
+void ForEachPointBlock(const AxisMap& mapX, const AxisMap& mapY, const X* x, const Y* y, int count, Points&& points)
+{
+    constexpr int kBlock = 2048;
+    int blockX[kBlock];
+    int blockY[kBlock];
+    for (int start = 0; start < count; start += kBlock) {
+        const int n = std::min(kBlock, count - start);
+        mapX.Pixels(x + start, blockX, n);
+        mapY.Pixels(y + start, blockY, n);
+        points(blockX, blockY, n);
+    }
+}
+
+// The image a painter draws into when data lines may be written straight
+// into its pixels: a 32-bit image, no transformation, no clipping, plain
+// opaque painting. Null otherwise (pictures, printers, SVG).
+QImage* DirectTarget(const QPainter& painter)
+{
+    QPaintDevice* device = painter.device();
+    if (device == nullptr || device->devType() != QInternal::Image)
+        return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    const bool direct = (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+                            || format == QImage::Format_ARGB32_Premultiplied)
+        && image->devicePixelRatio() == 1.0 && painter.deviceTransform().isIdentity() && !painter.hasClipping()
+        && painter.compositionMode() == QPainter::CompositionMode_SourceOver && painter.opacity() == 1.0;
+    return direct ? image : nullptr;
 }
 
 } // namespace
+
+QRect CWPlot2D::TraceClip() const
+{
+    return QRect(QPoint(std::min(plotRect.left, plotRect.right), std::min(plotRect.top, plotRect.bottom)),
+        QPoint(std::max(plotRect.left, plotRect.right), std::max(plotRect.top, plotRect.bottom)));
+}
 
 void CWPlot2D::PlotSetLines(QPainter& painter, int set, bool memory, int color, bool widePen)
 {
     const AxisMap mapX(XAxisOf(*this));
     const AxisMap mapY(YAxisOf(*this));
-    // Map and thin block by block (the pixels stay in the cache): the
-    // polyline then has a few points per pixel column, however many samples
-    // there are.
-    const auto mapAndThin = [&](const auto* x, const auto* y) {
-        constexpr int kBlock = 2048;
-        int blockX[kBlock];
-        int blockY[kBlock];
-        CWPolylineDecimation thin(linePoints);
-        const int count = memory ? memoryNumPoints[set] : numPoints[set];
-        if (!memory && xAscending[set]) {
-            // The pixel columns of ascending x ascend too: each column's run
-            // ends where bisection finds the next column.
-            int runLength = 1;
-            for (int k = 0; k < count;) {
-                const int column = mapX.Pixel(x[k]);
-                const int end
-                    = RunEnd(k, count, runLength, [&](int index) { return mapX.Pixel(x[index]) == column; });
-                runLength = end - k;
-                if (!logY) {
-                    thin.AddColumn(column, SummariseValues(mapY, YAxisOf(*this), y + k, end - k));
-                } else {
-                    for (int start = k; start < end; start += kBlock) {
-                        const int n = std::min(kBlock, end - start);
-                        mapY.Pixels(y + start, blockY, n);
-                        thin.AddColumn(column, CWPolylineDecimation::Summarise(blockY, n));
-                    }
-                }
-                k = end;
-            }
-            thin.Finish();
+    QImage* target = widePen ? nullptr : DirectTarget(painter);
+    const int count = memory ? memoryNumPoints[set] : numPoints[set];
+    const bool ascending = !memory && xAscending[set];
+    const QRgb rgb = CWColors::GetRGBColor(color);
+    const auto draw = [&](const auto* x, const auto* y) {
+        // On screen: straight into the image, by the line rule.
+        if (target != nullptr && ascending) {
+            CWTraceColumns columns(*target, TraceClip(), rgb);
+            ForEachColumn(mapX, mapY, logY, x, y, count, [&](int pixel, const CWPolylineDecimation::Column& c) {
+                columns.AddColumn(pixel, c.count, c.first, c.low, c.high, c.last);
+            });
+            columns.Finish();
             return;
         }
-        for (int start = 0; start < count; start += kBlock) {
-            const int n = std::min(kBlock, count - start);
-            mapX.Pixels(x + start, blockX, n);
-            mapY.Pixels(y + start, blockY, n);
-            thin.AddPoints(blockX, blockY, n);
+        if (target != nullptr) {
+            CWTraceRaster raster(*target, TraceClip(), rgb, count);
+            ForEachPointBlock(
+                mapX, mapY, x, y, count, [&](const int* px, const int* py, int n) { raster.AddPoints(px, py, n); });
+            raster.Finish();
+            return;
+        }
+        // Elsewhere (print, copy) the painter draws a thinned polyline.
+        CWPolylineDecimation thin(linePoints);
+        if (ascending) {
+            ForEachColumn(mapX, mapY, logY, x, y, count,
+                [&](int pixel, const CWPolylineDecimation::Column& c) { thin.AddColumn(pixel, c); });
+        } else {
+            ForEachPointBlock(
+                mapX, mapY, x, y, count, [&](const int* px, const int* py, int n) { thin.AddPoints(px, py, n); });
         }
         thin.Finish();
+        if (linePoints.size() < 2)
+            return;
+        painter.setPen(LinePen(color, widePen ? 1 : 0));
+        painter.drawPolyline(linePoints.data(), static_cast<int>(linePoints.size()));
     };
-    const bool present = memory
-        ? WithArrays(memoryXFloatData[set], memoryXDoubleData[set], memoryXDataType[set], memoryYFloatData[set],
-            memoryYDoubleData[set], memoryYDataType[set], memoryNumPoints[set], mapAndThin)
-        : WithArrays(xFloatData[set], xDoubleData[set], xDataType[set], yFloatData[set], yDoubleData[set],
-            yDataType[set], numPoints[set], mapAndThin);
-    if (!present || linePoints.size() < 2)
-        return;
-    painter.setPen(LinePen(color, widePen ? 1 : 0));
-    painter.drawPolyline(linePoints.data(), static_cast<int>(linePoints.size()));
+    if (memory) {
+        WithArrays(memoryXFloatData[set], memoryXDoubleData[set], memoryXDataType[set], memoryYFloatData[set],
+            memoryYDoubleData[set], memoryYDataType[set], count, draw);
+    } else {
+        WithArrays(xFloatData[set], xDoubleData[set], xDataType[set], yFloatData[set], yDoubleData[set],
+            yDataType[set], count, draw);
+    }
 }
 
 void CWPlot2D::PlotDataWithLines(QPainter& painter, bool widePen)

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPoint>
+#include <QRect>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,10 @@ public:
     void PaintTickLabels(QPainter& painter);
     void PaintLegend(QPainter& painter);
     void PaintNotations(QPainter& painter);
+    // Into a 32-bit image (the screen) the thin data lines are written
+    // straight into its pixels by the line rule of CWLineRule, inside the
+    // plot area; with the wide pen or on other devices (print, copy, SVG)
+    // the painter draws them.
     void PlotDataWithLines(QPainter& painter, bool widePen);
     void PlotDataWithSymbols(QPainter& painter);
     void PlotDataWithBars(QPainter& painter);
@@ -214,7 +219,8 @@ public:
     // Set by a window whose data set's x values never decrease (a time
     // axis): the x limits are then its first and last values, and the line
     // painter finds each pixel column's run of points by bisection instead
-    // of mapping every x. Cleared by SetDatasetData.
+    // of mapping every x (and on screen writes one span per column).
+    // Cleared by SetDatasetData.
     bool xAscending[kMaxDatasets];
     int memoryXDataType[kMaxMemories];
     int memoryYDataType[kMaxMemories];
@@ -284,6 +290,8 @@ private:
     void DrawBars(QPainter& painter, const QColor& color, const double* x, const double* y, int count);
     void MapWork(int count);
     void PlotSetLines(QPainter& painter, int set, bool memory, int color, bool widePen);
+    // Where data lines may be drawn: the plot area, edges included.
+    QRect TraceClip() const;
     void WriteData(CKOutputFile& file) const;
 
     QFont horzFont;

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QStaticText>
 #include <QString>
 
 #include "plotting/CWTextMetrics.h"
@@ -22,14 +23,17 @@ void CWPlotText::Draw(QPainter& painter, const QFont& font, const CWTextMetrics&
     else if (vAlign == kBottom)
         dy = -metrics.descent();
 
+    // Drawn from its layout, kept by the metrics: placed by its top left.
+    const QStaticText& laid = metrics.Layout(qtext);
+    dy -= metrics.ascent();
     painter.setFont(font);
     if (!vertical) {
-        painter.drawText(QPoint(x + dx, y + dy), qtext);
+        painter.drawStaticText(QPoint(x + dx, y + dy), laid);
         return;
     }
     painter.save();
     painter.translate(x, y);
     painter.rotate(-90.0);
-    painter.drawText(QPoint(dx, dy), qtext);
+    painter.drawStaticText(QPoint(dx, dy), laid);
     painter.restore();
 }

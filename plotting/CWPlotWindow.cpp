@@ -93,7 +93,7 @@ void CWPlotWindow::ResizeOffScreenBitmap()
 void CWPlotWindow::Repaint()
 {
     {
-        QPainter painter(&offScreenDC.Image());
+        QPainter painter(&offScreenDC.BeginFrame());
         Render(painter, false);
         if (!refusalText.empty())
             CWRefusalLine::Draw(painter, PlotArea(), refusalText);

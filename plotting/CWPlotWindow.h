@@ -89,7 +89,9 @@ public:
 
 protected:
     // ---- hooks ----
-    // Paints the whole plot into painter over the canvas size (widePen for print).
+    // Paints the whole plot into painter over the canvas size (widePen for
+    // print), every pixel of it: a frame starts on an image that may hold
+    // an older frame.
     virtual void Render(QPainter& painter, bool widePen) = 0;
     // The back buffer has a new size (width x height, at least 1 x 1).
     virtual void OnCanvasResized(int width, int height);

@@ -3,12 +3,12 @@
 #include <QPoint>
 #include <vector>
 
-// Thins a polyline of integer pixels without changing a single drawn pixel:
-// every run of consecutive points in one pixel column keeps only its first,
-// lowest, highest and last point (in their order), and repeated points go.
-// A thin aliased line through what is left covers the same pixels as one
-// through all points, at a cost bounded by the plot's width instead of the
-// number of samples.
+// Thins a polyline of integer pixels: every run of consecutive points in
+// one pixel column keeps only its first, lowest, highest and last point (in
+// their order), and repeated points go. By the screen's line rule
+// (CWLineRule) what is left covers exactly the pixels of all points; a
+// painter's own stroker (print, copy) draws it nearly so, at a cost bounded
+// by the plot's width instead of the number of samples.
 //
 // Points are fed one at a time, so a caller can map and thin in one pass:
 //

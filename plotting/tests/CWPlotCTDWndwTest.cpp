@@ -16,6 +16,7 @@
 #include "iqfiles/CKIQReaderSet.h"
 #include "plotting/CKAxisScale.h"
 #include "plotting/CWColors.h"
+#include "plotting/testsupport/CKPlainLines.h"
 #include "plotting/testsupport/CKRecordingPlotView.h"
 #include "resources/CKMenuTemplates.h"
 #include "resources/CKToolbarTemplates.h"
@@ -439,6 +440,43 @@ TEST_F(TimeDomainWindow, ToneCrossesThePlotWhereTheMappingSays)
         // Nowhere near: ten rows off the trace is background or Q.
         const QRgb away = image.pixel(x, y + (i > 0 ? 10 : -10));
         EXPECT_TRUE(away != iColor || away == qColor);
+    }
+}
+
+TEST_F(TimeDomainWindow, EachPlotTypeDrawsThePlainRenderingOfItsTraces)
+{
+    // A noisy tone, so that every type has dense columns, wraps and jumps.
+    auto block = Tone(6000, 40.0);
+    CKCArrayTD& samples = *block;
+    for (int k = 0; k < samples.GetNumPoints(); k += 7)
+        samples.GetData()[k].re += 0.05f * static_cast<float>((k * 7919) % 13 - 6);
+    window->gridOn = false;
+    for (int type = 0; type < CWPlotCTDWndw::kNumPlotTypes; ++type) {
+        SCOPED_TRACE(type);
+        window->SetPlotType(type);
+        window->autoScaleY = true;
+        Show(*block);
+        const QImage drawn = view->LastFrame().image;
+        // The same plot without its traces, then each trace the plain way.
+        for (int i = 0; i < window->numDatasets; ++i)
+            window->linesOn[i] = false;
+        window->Repaint();
+        QImage plain = view->LastFrame().image.copy();
+        for (int i = 0; i < window->numDatasets; ++i) {
+            window->linesOn[i] = true;
+            const int count = window->numPoints[i];
+            std::vector<int> x(count);
+            std::vector<int> y(count);
+            if (window->xDataType[i] == CWPlot2D::kDoubleData)
+                window->MapToPoints(window->xDoubleData[i].data(), window->yFloatData[i].data(), x.data(), y.data(), count);
+            else
+                window->MapToPoints(window->xFloatData[i].data(), window->yFloatData[i].data(), x.data(), y.data(), count);
+            std::vector<QPoint> points;
+            for (int k = 0; k < count; ++k)
+                points.emplace_back(x[k], y[k]);
+            CKPlainLines::Polyline(plain, points, CWColors::GetRGBColor(window->datasetColor[i]));
+        }
+        EXPECT_TRUE(drawn == plain);
     }
 }
 

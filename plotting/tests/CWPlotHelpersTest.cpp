@@ -30,6 +30,32 @@ TEST(CWPlotHelpersTest, OffScreenBufferIsAnRGB32ImageOfAtLeastOnePixel)
     EXPECT_EQ(CatchError([&] { dc.Clear(18); }).GetMessageUTF8(), "Invalid color.");
 }
 
+// Frames go into two images in turn: a shown frame is never painted over,
+// and once the view takes the newer frame the older image is used again
+// (no copy, no new image).
+TEST(CWPlotHelpersTest, FramesAlternateBetweenTwoImagesWithoutCopies)
+{
+    CWOffScreenDC dc;
+    dc.Initialize(40, 30);
+    dc.BeginFrame().fill(Qt::red);
+    QImage shown = dc.Image();  // as a view holds a published frame
+    const uchar* first = shown.constBits();
+
+    QImage& second = dc.BeginFrame();
+    EXPECT_NE(second.constBits(), first);
+    second.fill(Qt::blue);
+    EXPECT_EQ(shown.pixel(5, 5), qRgb(255, 0, 0));
+
+    shown = dc.Image();  // the view takes the newer frame, giving up the first
+    EXPECT_EQ(dc.BeginFrame().constBits(), first);
+    EXPECT_EQ(shown.pixel(5, 5), qRgb(0, 0, 255));
+
+    // Without a view the one image is painted again and again.
+    shown = QImage();
+    const uchar* alone = dc.Image().constBits();
+    EXPECT_EQ(dc.BeginFrame().constBits(), alone);
+}
+
 TEST(CWPlotHelpersTest, BlockListGrowsByOneAndKeepsCopies)
 {
     CWBackgroundBlockList list;

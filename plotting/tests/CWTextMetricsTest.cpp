@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QImage>
+#include <QPainter>
 #include <QString>
 
+#include "plotting/CWPlotText.h"
 #include "plotting/CWTextMetrics.h"
 
 // Widths kept across frames are those the font gives, also for texts
@@ -26,4 +29,45 @@ TEST(CWTextMetrics, KeptWidthsAreTheFontsWidths)
     metrics = CWTextMetrics(large);
     EXPECT_EQ(metrics.Advance(label), QFontMetrics(large).horizontalAdvance(label));
     EXPECT_GT(metrics.Advance(label), plain.horizontalAdvance(label));
+}
+
+// Texts drawn from their kept layouts are the pixels drawText gives at the
+// same baseline, across and upwards, also when drawn again.
+TEST(CWTextMetrics, KeptLayoutsDrawAsDrawTextDoes)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    font.setStyleStrategy(QFont::NoAntialias);
+    const CWTextMetrics metrics(font);
+    const auto blank = [] {
+        QImage image(160, 160, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        return image;
+    };
+    for (const wchar_t* text : { L"-12.50", L"Time (usec)", L"1e-3", L"Q" }) {
+        for (bool vertical : { false, true }) {
+            SCOPED_TRACE(QString::fromWCharArray(text).toStdString() + (vertical ? " upwards" : ""));
+            const CWPlotText item { text, 80, 90, CWPlotText::kCenter, CWPlotText::kTop, 0, vertical };
+            QImage drawn = blank();
+            {
+                QPainter painter(&drawn);
+                painter.setPen(Qt::white);
+                item.Draw(painter, font, metrics);
+                item.Draw(painter, font, metrics);
+            }
+            QImage expected = blank();
+            {
+                QPainter painter(&expected);
+                painter.setPen(Qt::white);
+                painter.setFont(font);
+                const QString string = QString::fromWCharArray(text);
+                const QPoint start(-metrics.horizontalAdvance(string) / 2, metrics.ascent());
+                painter.translate(item.x, item.y);
+                if (vertical)
+                    painter.rotate(-90.0);
+                painter.drawText(start, string);
+            }
+            EXPECT_TRUE(drawn == expected);
+        }
+    }
 }

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QRect>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <utility>
+
+// Which pixels a one-pixel data line covers on screen.
+//
+// A segment between the pixels A = (xa, ya) and B = (xb, yb) covers:
+// - when |xb - xa| >= |yb - ya|, for every column x from xa to xb (both
+//   ends included) the one pixel (x, floor(yL(x) + 1/2)), where yL is the
+//   straight line through A and B;
+// - otherwise, for every row y from ya to yb the pixel (floor(xL(y) + 1/2), y).
+// A half always rounds towards +y (or +x), whichever end the segment starts
+// from, so a segment's pixels depend only on its two end pixels, both end
+// pixels belong to it, and A = B covers that one pixel. A polyline covers
+// the union of its segments' pixels (one point alone covers nothing).
+//
+// Because of that, the pixels of a polyline do not change when a run of
+// consecutive points in one pixel column is thinned to its first, lowest,
+// highest and last point: what the run's inner segments cover is the
+// column's span from the lowest to the highest point, and the segments
+// leaving and entering the run start and end at its first and last point.
+//
+// Coordinates are limited to +-2^29 (far beyond any image), which keeps
+// the arithmetic below exact in 64 bits.
+class CWLineRule
+{
+public:
+    static constexpr int kLimit = 1 << 29;
+
+    // Calls pixel(x, y) once for each pixel of the segment from (x0, y0) to
+    // (x1, y1) that lies inside clip, in the order of the segment's longer
+    // axis, ascending.
+    template <class Pixel>
+    static void ForEachPixel(int x0, int y0, int x1, int y1, const QRect& clip, Pixel&& pixel)
+    {
+        x0 = Limited(x0);
+        y0 = Limited(y0);
+        x1 = Limited(x1);
+        y1 = Limited(y1);
+        if (std::abs(x1 - x0) >= std::abs(y1 - y0)) {
+            if (x1 < x0) {
+                std::swap(x0, x1);
+                std::swap(y0, y1);
+            }
+            Walk(x0, y0, x1, y1, clip.left(), clip.right(), clip.top(), clip.bottom(),
+                [&](int m, int n) { pixel(m, n); });
+        } else {
+            if (y1 < y0) {
+                std::swap(x0, x1);
+                std::swap(y0, y1);
+            }
+            Walk(y0, x0, y1, x1, clip.top(), clip.bottom(), clip.left(), clip.right(),
+                [&](int m, int n) { pixel(n, m); });
+        }
+    }
+
+    static int Limited(int v) { return std::clamp(v, -kLimit, kLimit); }
+
+    // floor(n / d) for d > 0.
+    static std::int64_t FloorDiv(std::int64_t n, std::int64_t d)
+    {
+        const std::int64_t q = n / d;
+        return n % d < 0 ? q - 1 : q;
+    }
+
+    // The position along a segment's shorter axis, stepped one pixel at a
+    // time along the longer one: from (m0, n0) to (m1, n1) with m0 < m1 and
+    // |n1 - n0| <= m1 - m0, the shorter coordinate at m is
+    // n0 + floor((2 (n1 - n0) (m - m0) + (m1 - m0)) / (2 (m1 - m0))), kept as
+    // the quotient q (offset from n0) and the remainder r in [0, 2 (m1 - m0)).
+    struct Stepper {
+        std::int64_t n0;
+        std::int64_t step;  // 2 (n1 - n0)
+        std::int64_t denominator;  // 2 (m1 - m0)
+        std::int64_t q = 0;
+        std::int64_t r = 0;
+
+        Stepper(int m0, int n0, int m1, int n1)
+            : n0(n0)
+            , step(2 * (static_cast<std::int64_t>(n1) - n0))
+            , denominator(2 * (static_cast<std::int64_t>(m1) - m0))
+        {
+        }
+
+        // Places the stepper k pixels from (m0, n0) along the longer axis.
+        void Seek(std::int64_t k)
+        {
+            const std::int64_t numerator = step * k + denominator / 2;
+            q = FloorDiv(numerator, denominator);
+            r = numerator - q * denominator;
+        }
+
+        int Minor() const { return static_cast<int>(n0 + q); }
+
+        void Next()
+        {
+            r += step;
+            if (r >= denominator) {
+                r -= denominator;
+                ++q;
+            } else if (r < 0) {
+                r += denominator;
+                --q;
+            }
+        }
+    };
+
+private:
+    // The segment from (m0, n0) to (m1, n1), m0 <= m1, |n1 - n0| <= m1 - m0,
+    // inside [mLo, mHi] x [nLo, nHi]; pixel(m, n).
+    template <class Pixel>
+    static void Walk(int m0, int n0, int m1, int n1, int mLo, int mHi, int nLo, int nHi, Pixel&& pixel)
+    {
+        const int first = std::max(m0, mLo);
+        const int last = std::min(m1, mHi);
+        if (first > last)
+            return;
+        if (m0 == m1) {
+            if (n0 >= nLo && n0 <= nHi)
+                pixel(m0, n0);
+            return;
+        }
+        Stepper s(m0, n0, m1, n1);
+        s.Seek(first - m0);
+        for (int m = first; m <= last; ++m) {
+            const int n = s.Minor();
+            if (n >= nLo && n <= nHi)
+                pixel(m, n);
+            s.Next();
+        }
+    }
+};

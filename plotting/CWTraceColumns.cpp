@@ -1,0 +1,81 @@
+#include "plotting/CWTraceColumns.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "plotting/CWLineRule.h"
+
+CWTraceColumns::CWTraceColumns(QImage& target, const QRect& area, QRgb rgb)
+    : image(target)
+    , clip(area & target.rect())
+    , color(0xFF000000u | rgb)
+{
+    if (clip.isEmpty())
+        return;
+    spanTop.assign(static_cast<size_t>(clip.width()), INT_MAX);
+    spanBottom.assign(static_cast<size_t>(clip.width()), INT_MIN);
+}
+
+void CWTraceColumns::Extend(int x, int low, int high)
+{
+    const size_t i = static_cast<size_t>(x - clip.left());
+    spanTop[i] = std::min(spanTop[i], low);
+    spanBottom[i] = std::max(spanBottom[i], high);
+}
+
+void CWTraceColumns::AddColumn(int x, int count, int first, int low, int high, int last)
+{
+    if (clip.isEmpty())
+        return;
+    x = CWLineRule::Limited(x);
+    if (started) {
+        CWLineRule::ForEachPixel(lastX, lastY, x, first, clip, [this](int px, int py) { Extend(px, py, py); });
+    }
+    // The run's inner segments; a lone point belongs to the segments joining it.
+    const int top = std::max(low, clip.top());
+    const int bottom = std::min(high, clip.bottom());
+    if (count > 1 && x >= clip.left() && x <= clip.right() && top <= bottom)
+        Extend(x, top, bottom);
+    started = true;
+    lastX = x;
+    lastY = CWLineRule::Limited(last);
+}
+
+void CWTraceColumns::Finish()
+{
+    if (clip.isEmpty())
+        return;
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const int width = clip.width();
+    std::int64_t covered = 0;
+    int top = INT_MAX;
+    int bottom = INT_MIN;
+    for (int i = 0; i < width; ++i) {
+        if (spanTop[static_cast<size_t>(i)] > spanBottom[static_cast<size_t>(i)])
+            continue;
+        covered += spanBottom[static_cast<size_t>(i)] - spanTop[static_cast<size_t>(i)] + 1;
+        top = std::min(top, spanTop[static_cast<size_t>(i)]);
+        bottom = std::max(bottom, spanBottom[static_cast<size_t>(i)]);
+    }
+    if (covered == 0)
+        return;
+    const int* tops = spanTop.data();
+    const int* bottoms = spanBottom.data();
+    // Long spans row by row (a vectorised pass over each row of the band,
+    // cache-friendly); a few short ones column by column.
+    if (covered * 4 > static_cast<std::int64_t>(width) * (bottom - top + 1)) {
+        for (int y = top; y <= bottom; ++y) {
+            std::uint32_t* row = reinterpret_cast<std::uint32_t*>(bits + y * stride) + clip.left();
+            for (int i = 0; i < width; ++i)
+                row[i] = tops[i] <= y && y <= bottoms[i] ? color : row[i];
+        }
+        return;
+    }
+    for (int i = 0; i < width; ++i) {
+        uchar* column = bits + sizeof(std::uint32_t) * static_cast<size_t>(clip.left() + i);
+        for (int y = tops[i]; y <= bottoms[i]; ++y)
+            *reinterpret_cast<std::uint32_t*>(column + y * stride) = color;
+    }
+}

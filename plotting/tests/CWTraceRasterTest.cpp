@@ -1,0 +1,226 @@
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "plotting/CWColors.h"
+#include "plotting/CWPlot2D.h"
+#include "plotting/testsupport/CKPlainLines.h"
+#include "tests/support/CKWatchdog.h"
+
+// The data lines the engine draws on screen are exactly the plain rendering
+// of every segment by the line rule (plotting/testsupport/CKPlainLines.h),
+// both on the path for x values that ascend (column spans) and on the path
+// for any polyline (with its saturation tiles), over a table of traces.
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+struct Trace {
+    std::string name;
+    int width;
+    int height;
+    std::vector<double> x;
+    std::vector<double> y;
+    // Fixed limits (the automatic ones otherwise).
+    bool fixedLimits = false;
+    double yMin = -1;
+    double yMax = 1;
+    double xMin = 0;
+    double xMax = 1;
+    bool logY = false;
+    bool ascending = true;  // x never decreases
+    int color = 9;
+    bool gridOn = false;
+};
+
+QImage Render(CWPlot2D& plot, const Trace& t)
+{
+    QImage image(t.width, t.height, QImage::Format_RGB32);
+    image.fill(0xFF102030);
+    QPainter painter(&image);
+    plot.DrawAll(painter, false);
+    return image;
+}
+
+void Configure(CWPlot2D& plot, const Trace& t)
+{
+    plot.drawRect = { 0, 0, t.width, t.height };
+    plot.gridOn = t.gridOn;
+    plot.xAxisType = AXIS_TIME;
+    plot.yAxisType = t.logY ? AXIS_MAG : AXIS_I;
+    plot.logY = t.logY;
+    plot.datasetColor[0] = t.color;
+    if (t.fixedLimits) {
+        plot.autoScaleX = plot.autoScaleY = false;
+        plot.xMin = t.xMin;
+        plot.xMax = t.xMax;
+        plot.yMin = t.yMin;
+        plot.yMax = t.yMax;
+    }
+    std::vector<float> y(t.y.begin(), t.y.end());
+    plot.SetDatasetData(t.x.data(), y.data(), static_cast<int>(y.size()), 1);
+}
+
+// The plot with the trace drawn the plain way over the plot without it.
+QImage Plain(const Trace& t)
+{
+    CWPlot2D plot;
+    Configure(plot, t);
+    plot.linesOn[0] = false;
+    QImage image = Render(plot, t);
+    std::vector<float> y(t.y.begin(), t.y.end());
+    std::vector<int> px(y.size());
+    std::vector<int> py(y.size());
+    plot.MapToPoints(t.x.data(), y.data(), px.data(), py.data(), static_cast<int>(y.size()));
+    std::vector<QPoint> points;
+    for (size_t k = 0; k < y.size(); ++k)
+        points.emplace_back(px[k], py[k]);
+    CKPlainLines::Polyline(image, points, CWColors::GetRGBColor(t.color));
+    return image;
+}
+
+std::string FirstDifference(const QImage& a, const QImage& b)
+{
+    int differing = 0;
+    std::string first;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y) && differing++ == 0)
+                first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    return std::to_string(differing) + " pixels differ, first at " + first;
+}
+
+std::vector<double> Times(int count, double span = 1.0)
+{
+    std::vector<double> x(count);
+    for (int k = 0; k < count; ++k)
+        x[k] = span * k / std::max(count - 1, 1);
+    return x;
+}
+
+std::vector<double> Tone(int count, double cycles, double amplitude, double noise, unsigned seed = 1)
+{
+    std::mt19937 random(seed);
+    std::normal_distribution<double> n(0.0, noise > 0 ? noise : 1.0);
+    std::vector<double> y(count);
+    for (int k = 0; k < count; ++k)
+        y[k] = amplitude * std::sin(2 * M_PI * cycles * k / count) + (noise > 0 ? n(random) : 0.0);
+    return y;
+}
+
+std::vector<Trace> Traces()
+{
+    std::vector<Trace> traces;
+    const int n = 1 << 16;
+    traces.push_back({ "slow thin tone with little noise", 1760, 1000, Times(n), Tone(n, 1, 0.8, 0.002) });
+    traces.push_back({ "wideband noise", 400, 300, Times(20000), Tone(20000, 0, 0, 0.3, 2) });
+    Trace fullHeight { "full-height tone", 400, 300, Times(30000), Tone(30000, 600, 1.0, 0.0) };
+    fullHeight.fixedLimits = true;
+    traces.push_back(fullHeight);
+
+    // Values and times beyond the fixed limits lie on the plot area's edges.
+    Trace outside { "points outside the plot area", 400, 300, Times(5000, 1.4), Tone(5000, 7, 3.0, 0.5, 3) };
+    outside.fixedLimits = true;
+    outside.xMin = 0.2;
+    outside.xMax = 1.1;
+    traces.push_back(outside);
+
+    Trace hostile { "NaN and infinities", 400, 300, Times(3000), Tone(3000, 3, 0.7, 0.05, 4) };
+    for (int k = 0; k < 3000; k += 37)
+        hostile.y[static_cast<size_t>(k)] = k % 3 == 0 ? kNaN : k % 3 == 1 ? kInf : -kInf;
+    hostile.fixedLimits = true;
+    traces.push_back(hostile);
+
+    Trace logarithmic { "logarithmic y axis", 400, 300, Times(8000), Tone(8000, 5, 2.0, 0.3, 5) };
+    for (double& v : logarithmic.y)
+        v = std::pow(10.0, v) - (v < -1.5 ? 1.0 : 0.0);  // some values at or below zero
+    logarithmic.logY = true;
+    logarithmic.fixedLimits = true;
+    logarithmic.yMin = 0.01;
+    logarithmic.yMax = 100;
+    traces.push_back(logarithmic);
+
+    traces.push_back({ "one point", 400, 300, { 0.5 }, { 0.25 } });
+    traces.push_back({ "two points", 400, 300, { 0.0, 1.0 }, { -0.9, 0.6 } });
+    // A run whose lowest point is neither its first nor its last.
+    Trace run { "a run in one column between shallow segments", 400, 300, { 0.0, 0.5, 0.5, 0.5, 1.0 },
+        { 0.0, 0.3, -0.9, 0.5, 0.0 } };
+    run.fixedLimits = true;
+    traces.push_back(run);
+    traces.push_back({ "all points in one pixel", 400, 300, Times(500), std::vector<double>(500, 0.5) });
+    // The plot area of a tiny canvas is turned inside out: columns descend.
+    traces.push_back({ "tiny canvas", 40, 30, Times(4000), Tone(4000, 3, 0.8, 0.1, 6) });
+    traces.push_back({ "small canvas", 90, 60, Times(4000), Tone(4000, 9, 0.8, 0.1, 7) });
+
+    // Q against I: long segments all over a ring, enough of them for the
+    // tiles, in the grid's colour over the grid (pixels of the colour that
+    // are there before the trace).
+    Trace ring { "constellation over the grid in its colour", 400, 300, {}, {}, true, -1, 1, -1, 1 };
+    std::mt19937 random(8);
+    std::normal_distribution<double> noise(0.0, 0.1);
+    for (int k = 0; k < (1 << 17); ++k) {
+        ring.x.push_back(0.4 * std::cos(0.245 * k) + noise(random));
+        ring.y.push_back(0.4 * std::sin(0.245 * k) + noise(random));
+    }
+    ring.ascending = false;
+    ring.color = 2;
+    ring.gridOn = true;
+    traces.push_back(ring);
+    return traces;
+}
+
+} // namespace
+
+TEST(CWTraceRasterTest, TracesAreThePlainRenderingOfEverySegment)
+{
+    CKWatchdog watchdog(120);
+    for (const Trace& t : Traces()) {
+        SCOPED_TRACE(t.name);
+        const QImage plain = Plain(t);
+        for (bool ascending : { true, false }) {
+            if (ascending && !t.ascending)
+                continue;
+            SCOPED_TRACE(ascending ? "column spans" : "any polyline");
+            CWPlot2D plot;
+            Configure(plot, t);
+            plot.xAscending[0] = ascending;
+            const QImage image = Render(plot, t);
+            EXPECT_TRUE(image == plain) << FirstDifference(image, plain);
+        }
+    }
+}
+
+// The plain rendering itself: the rule's pixels for a few segments worked
+// out by hand, halves rounding towards +y whichever end a segment starts at.
+TEST(CWTraceRasterTest, PlainRenderingFollowsTheRule)
+{
+    const QRgb on = 0xFFFFFFFF;
+    const auto pixels = [&](std::vector<QPoint> points) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(0xFF000000);
+        CKPlainLines::Polyline(image, points, on);
+        std::vector<QPoint> set;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                if (image.pixel(x, y) == on)
+                    set.emplace_back(x, y);
+        return set;
+    };
+    // (0,0)-(4,1): y = x / 4 + 1/2 floored: 0, 0, 1 (a half), 1, 1.
+    const std::vector<QPoint> shallow { { 0, 0 }, { 1, 0 }, { 2, 1 }, { 3, 1 }, { 4, 1 } };
+    EXPECT_EQ(pixels({ { 0, 0 }, { 4, 1 } }), shallow);
+    EXPECT_EQ(pixels({ { 4, 1 }, { 0, 0 } }), shallow);
+    // Steep: x = 1 - y / 4 + 1/2 floored along the rows (a half at y = 2).
+    EXPECT_EQ(pixels({ { 1, 0 }, { 0, 4 } }), (std::vector<QPoint> { { 1, 0 }, { 1, 1 }, { 1, 2 }, { 0, 3 }, { 0, 4 } }));
+    EXPECT_EQ(pixels({ { 3, 3 } }), std::vector<QPoint> {});
+    EXPECT_EQ(pixels({ { 3, 3 }, { 3, 3 } }), std::vector<QPoint> { QPoint(3, 3) });
+}
