@@ -17,6 +17,12 @@ function(vh_library name folder)
   endif()
   target_include_directories(${name} ${scope} ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
   target_link_libraries(${name} ${scope} ${ARG_DEPS})
+  # The sanitizer and fuzz builds compile a library only when a test, probe
+  # or fuzz target of theirs links it: instrumenting code that nothing runs
+  # there costs build time and finds nothing.
+  if(VH_SANITIZE OR VH_FUZZ)
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+  endif()
 endfunction()
 
 # vh_tests(<name> <folder> [QT] [SERIAL <gtest filter>] [DEPS <targets>...])
