@@ -245,7 +245,8 @@ void CWUIThread::CloseQueue()
     }
 }
 
-void CWUIThread::Send(int type, CWGetSetData& request)
+// Posts a request whose answer the caller will wait for.
+void CWUIThread::Post(int type, CWGetSetData& request)
 {
     if (std::this_thread::get_id() == GetGUIThread())
         throw CKError("Coding error: the GUI thread must not wait for a worker thread.");
@@ -253,6 +254,11 @@ void CWUIThread::Send(int type, CWGetSetData& request)
         throw CKError("Coding error: a thread cannot wait for its own queue.");
     if (!PutMessage(type, ParamOf(&request)))
         throw CKError(kThreadEnded);
+}
+
+void CWUIThread::Send(int type, CWGetSetData& request)
+{
+    Post(type, request);
     request.WaitForDone();
     if (const CKError* error = request.GetError())
         throw error->Clone();
@@ -354,6 +360,28 @@ void CWUIThread::SetParam(int paramId, int index, CKCArrayTD* value)
 void CWUIThread::SetParam(int paramId, int index, CKIQDataRecord* value)
 {
     SetValue<void*>(paramId, index, GSD_TYPE_IQ_DATA_PTR, &CWGetSetData::pointerValue, value);
+}
+
+void CWUIThread::SetParam(int paramId, int index, std::shared_ptr<const CKCArrayTD> block)
+{
+    CWGetSetData request(paramId, index);
+    request.valueType = GSD_TYPE_CARRAYTD_PTR;
+    request.recordValue = std::move(block);
+    Set(request);
+}
+
+CWPostedSet CWUIThread::PostSetParam(int paramId, int index, std::shared_ptr<const CKCArrayTD> block)
+{
+    auto request = std::make_unique<CWGetSetData>(paramId, index);
+    request->valueType = GSD_TYPE_CARRAYTD_PTR;
+    request->recordValue = std::move(block);
+    try {
+        Post(TQMSG_SET_PARAM, *request);
+    } catch (CKError& e) {
+        e.AddTrace("CWUIThread::SetParam");
+        throw;
+    }
+    return CWPostedSet(std::move(request));
 }
 
 bool CWUIThread::SetParamNoWait(int paramId, const CKRect& rect)

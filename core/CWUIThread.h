@@ -11,6 +11,7 @@
 
 #include "core/CKRect.h"
 #include "core/CWGetSetData.h"
+#include "core/CWPostedSet.h"
 #include "core/CWThreadQueue.h"
 
 class CKCArrayTD;
@@ -65,6 +66,15 @@ public:
     void SetParam(int paramId, int index, void* value);
     void SetParam(int paramId, int index, CKCArrayTD* value);
     void SetParam(int paramId, int index, CKIQDataRecord* value);
+    // A shared block (GSD_TYPE_CARRAYTD_PTR): the server takes its own
+    // reference, never a copy, and nobody can change the samples.
+    void SetParam(int paramId, int index, std::shared_ptr<const CKCArrayTD> block);
+
+    // The same set of a shared block, without waiting for the answer: the
+    // caller collects it later from the CWPostedSet (which waits for it at the
+    // latest when it goes). Raises at once, like a waiting set, when this
+    // thread has ended or the caller may not wait for it.
+    CWPostedSet PostSetParam(int paramId, int index, std::shared_ptr<const CKCArrayTD> block);
 
     // Sets that do not wait: the request carries a copy of the value and is
     // the receiver's once posted; the receiver alone learns of its errors.
@@ -140,6 +150,7 @@ private:
     void CloseQueue();
     bool PostNoWait(std::unique_ptr<CWGetSetData> request);
     void Send(int type, CWGetSetData& request);
+    void Post(int type, CWGetSetData& request);
     void Set(CWGetSetData& request);
     void Get(CWGetSetData& request, int expectedType, const std::type_info* recordType = nullptr);
     // A waiting set of value in field, and a waiting get of field, for the

@@ -4,6 +4,7 @@
 
 #include "instrument/tests/CKInstrIIOTestDriver.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -472,3 +473,33 @@ TEST_F(IIODataTest, TransmissionIsReplacedAndStopped)
 }
 
 } // namespace
+
+// Each reception fills a block nobody holds: a block still held keeps its
+// samples, and once let go its buffer serves a later reception of the same
+// length (no allocation per block).
+TEST_F(IIODataTest, ReceptionsReuseTheBlocksTheirReadersLetGo)
+{
+    Receivers(CKIIOFamily::AD9081, {0, 1}, 4096);
+    ASSERT_TRUE(driver.Receive());
+    std::shared_ptr<const CKCArrayTD> held = driver.ShareRcvrData(0);
+    const std::vector<CKComplex> kept(held->GetData(), held->GetData() + held->GetNumPoints());
+    const CKComplex* heldBuffer = held->GetData();
+    const CKComplex* buffer1 = driver.GetRcvrData(1)->GetData();
+
+    ASSERT_TRUE(driver.Receive());
+    EXPECT_NE(driver.GetRcvrData(0)->GetData()[0].re, kept[0].re) << "a new block came";
+    EXPECT_NE(driver.GetRcvrData(0)->GetData(), heldBuffer) << "the held block is not written";
+    EXPECT_TRUE(std::equal(kept.begin(), kept.end(), held->GetData(),
+        [](const CKComplex& a, const CKComplex& b) { return a.re == b.re && a.im == b.im; }));
+
+    // Let go: the next receptions reuse the buffers they find free.
+    held.reset();
+    std::vector<const CKComplex*> buffers;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(driver.Receive());
+        buffers.push_back(driver.GetRcvrData(0)->GetData());
+        buffers.push_back(driver.GetRcvrData(1)->GetData());
+    }
+    for (const CKComplex* b : {heldBuffer, buffer1})
+        EXPECT_NE(std::find(buffers.begin(), buffers.end(), b), buffers.end());
+}
