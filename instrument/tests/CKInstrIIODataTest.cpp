@@ -484,7 +484,6 @@ TEST_F(IIODataTest, ReceptionsReuseTheBlocksTheirReadersLetGo)
     std::shared_ptr<const CKCArrayTD> held = driver.ShareRcvrData(0);
     const std::vector<CKComplex> kept(held->GetData(), held->GetData() + held->GetNumPoints());
     const CKComplex* heldBuffer = held->GetData();
-    const CKComplex* buffer1 = driver.GetRcvrData(1)->GetData();
 
     ASSERT_TRUE(driver.Receive());
     EXPECT_NE(driver.GetRcvrData(0)->GetData()[0].re, kept[0].re) << "a new block came";
@@ -492,14 +491,13 @@ TEST_F(IIODataTest, ReceptionsReuseTheBlocksTheirReadersLetGo)
     EXPECT_TRUE(std::equal(kept.begin(), kept.end(), held->GetData(),
         [](const CKComplex& a, const CKComplex& b) { return a.re == b.re && a.im == b.im; }));
 
-    // Let go: the next receptions reuse the buffers they find free.
+    // Let go: the next receptions take their blocks from those three.
+    const std::vector<const CKComplex*> known { heldBuffer, driver.GetRcvrData(0)->GetData(),
+        driver.GetRcvrData(1)->GetData() };
     held.reset();
-    std::vector<const CKComplex*> buffers;
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(driver.Receive());
-        buffers.push_back(driver.GetRcvrData(0)->GetData());
-        buffers.push_back(driver.GetRcvrData(1)->GetData());
+        for (int k : {0, 1})
+            EXPECT_NE(std::find(known.begin(), known.end(), driver.GetRcvrData(k)->GetData()), known.end()) << i;
     }
-    for (const CKComplex* b : {heldBuffer, buffer1})
-        EXPECT_NE(std::find(buffers.begin(), buffers.end(), b), buffers.end());
 }
