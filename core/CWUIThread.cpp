@@ -1,6 +1,12 @@
 #include "core/CWUIThread.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <memory>
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "core/CKErrorBoundary.h"
 #include "core/CKErrorDlg.h"
@@ -90,6 +96,7 @@ bool CWUIThread::Join(std::chrono::milliseconds limit)
 void CWUIThread::Run()
 {
     SetOwnerThread(std::this_thread::get_id());
+    YieldToTheGUI();
     bool started = false;
     Report("InitInstance", [&] { started = InitInstance(); });
     if (started) {
@@ -99,6 +106,19 @@ void CWUIThread::Run()
     Report("ExitInstance", [this] { ExitInstance(); });
     CloseQueue();
     ended.set_value();
+}
+
+// Many busy workers share few cores with the GUI thread: at a lower priority
+// than the GUI's, they leave it a core as soon as its event loop wakes, so
+// that computing plots never keep it waiting for the processor. Where the
+// system refuses, the worker simply runs at the GUI's priority.
+void CWUIThread::YieldToTheGUI()
+{
+    const auto self = static_cast<id_t>(syscall(SYS_gettid));
+    errno = 0;
+    const int current = getpriority(PRIO_PROCESS, self);
+    if (errno == 0)
+        setpriority(PRIO_PROCESS, self, std::min(current + kWorkerNiceness, 19));
 }
 
 bool CWUIThread::InitInstance()

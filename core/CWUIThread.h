@@ -104,6 +104,9 @@ public:
     }
 
     static constexpr const char* kThreadEnded = "The thread serving this request has ended.";
+    // How much lower than the thread that starts it a worker runs (a nice
+    // value): the GUI thread comes first when both want a core.
+    static constexpr int kWorkerNiceness = 5;
     static constexpr const char* kUnhandledMessage = "Unhandled message in thread queue.";
 
 protected:
@@ -142,6 +145,7 @@ protected:
 
 private:
     void Run();
+    static void YieldToTheGUI();
     void PostReadyOnce();
     void RunUIInbox();
     void Report(const char* method, const std::function<void()>& step);

@@ -11,6 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include "core/CKCArrayTD.h"
 #include "core/CKErrorDlg.h"
 #include "core/IMainWindowSink.h"
@@ -365,6 +369,21 @@ TEST_F(UIThreadTest, APostedSetSharesItsBlockAndIsCollectedLater)
     }
     EXPECT_EQ(ErrorOf([&] { late.Wait(); server.PostSetParam(3, 0, block).Wait(); }).GetMessage(),
         L"The thread serving this request has ended.");
+}
+
+// Busy workers must not keep the GUI thread from a core: they run at a
+// lower priority than the thread that started them.
+TEST_F(UIThreadTest, AWorkerRunsBelowThePriorityOfTheThreadThatStartedIt)
+{
+    ServerThread server;
+    std::promise<int> niceness;
+    server.own = [&](const CWThreadQueueMessage&) {
+        niceness.set_value(getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid))));
+    };
+    const int own = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+    ASSERT_TRUE(server.Start());
+    server.PutMessage(TQMSG_TEST);
+    EXPECT_EQ(niceness.get_future().get(), std::min(own + CWUIThread::kWorkerNiceness, 19));
 }
 
 TEST_F(UIThreadTest, QuitEndsTheLoopAndLaterRequestsFailAtOnce)
