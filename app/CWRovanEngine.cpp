@@ -136,6 +136,7 @@ bool CWRovanEngine::Execute()
 // cleared, so that nothing claims a run that is not there.
 void CWRovanEngine::EndRun()
 {
+    plotHandOver.DropAll();
     PostClearStatusText();
     if (peers.instrMgrThread)
         peers.instrMgrThread->PutMessage(TQMSG_INSTR_DISCONNECT);
@@ -280,6 +281,8 @@ bool CWRovanEngine::StepEndOfCycle()
 
 void CWRovanEngine::StepStop()
 {
+    // A run ends once every plot has taken its last block.
+    plotHandOver.CollectAll();
     Peer(peers.instrMgrThread).PutMessage(TQMSG_INSTR_DISCONNECT);
     PostClearStatusText();
     for (auto& block : rcvrArray)
@@ -395,8 +398,8 @@ void CWRovanEngine::SendXmtrWaveforms()
     ShowConnectionOnce();
 }
 
-// The block copy the instrument manager answers with becomes the engine's
-// own. An empty block (a receiver the board does not serve) counts as none.
+// The instrument manager shares the block it received. An empty block (a
+// receiver the board does not serve) counts as none.
 void CWRovanEngine::AcquireBlocks()
 {
     CWUIThread& instrMgr = Peer(peers.instrMgrThread);
@@ -405,7 +408,7 @@ void CWRovanEngine::AcquireBlocks()
     for (int k = 0; k < numRcvrs; ++k) {
         if (!rcvrOn[k])
             continue;
-        auto block = instrMgr.GetParamRecord<std::shared_ptr<CKCArrayTD>>(INSTRMGR_PARAM_RCVR_DATA, k,
+        auto block = instrMgr.GetParamRecord<std::shared_ptr<const CKCArrayTD>>(INSTRMGR_PARAM_RCVR_DATA, k,
             GSD_TYPE_CARRAYTD_PTR);
         rcvrArray[k] = block && block->GetNumPoints() > 0 ? std::move(block) : nullptr;
         if (HasBlock(k) && !AnyProcessingOn(*rcvrProc[k]->GetSettings()))
@@ -422,7 +425,7 @@ void CWRovanEngine::ProcessRcvrBlocks()
             continue;
         chain.input = rcvrArray[k].get();
         chain.ComputeAll();
-        rcvrArray[k]->Set(chain.GetOutput());
+        rcvrArray[k] = chain.ShareOutput();
         PlotBlock(k);
     }
 }
@@ -438,7 +441,7 @@ void CWRovanEngine::CorrelateRcvrBlocks()
         CKCorrRcvrMgr& correlator = *corrMgr[k];
         correlator.input = rcvrArray[k].get();
         correlator.ComputeAll();
-        Peer(peers.plotCorrThreads[k]).SetParam(PLOT_PARAM_INPUT_DATA, 0, correlator.GetOutput());
+        plotHandOver.Give(Peer(peers.plotCorrThreads[k]), PLOT_PARAM_INPUT_DATA, correlator.ShareOutput());
     }
 }
 
@@ -452,14 +455,14 @@ void CWRovanEngine::ShowConnectionOnce()
     connectionShown = true;
 }
 
-// Each plot thread copies the block before it answers.
+// Each plot thread takes its own reference to the block before it answers.
 void CWRovanEngine::PlotBlock(int k)
 {
-    CKCArrayTD* block = rcvrArray[k].get();
-    Peer(peers.plotIQThreads[k]).SetParam(PLOT_PARAM_INPUT_DATA, 0, block);
-    Peer(peers.plotSpectrumThreads[k]).SetParam(SPECTRUM_PARAM_INPUT_DATA, 0, block);
-    Peer(peers.plotPersSpecThreads[k]).SetParam(PLOT_PARAM_INPUT_DATA, 0, block);
-    Peer(peers.plotSpgmThreads[k]).SetParam(PLOT_PARAM_INPUT_DATA, 0, block);
+    const std::shared_ptr<const CKCArrayTD>& block = rcvrArray[k];
+    plotHandOver.Give(Peer(peers.plotIQThreads[k]), PLOT_PARAM_INPUT_DATA, block);
+    plotHandOver.Give(Peer(peers.plotSpectrumThreads[k]), SPECTRUM_PARAM_INPUT_DATA, block);
+    plotHandOver.Give(Peer(peers.plotPersSpecThreads[k]), PLOT_PARAM_INPUT_DATA, block);
+    plotHandOver.Give(Peer(peers.plotSpgmThreads[k]), PLOT_PARAM_INPUT_DATA, block);
 }
 
 bool CWRovanEngine::HasBlock(int k) const

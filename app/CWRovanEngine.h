@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/CWRovanBlockHandOver.h"
 #include "app/CWRovanEnginePeers.h"
 #include "core/CKCArrayTD.h"
 #include "instrument/CKInstrIIOPolydyneSettings.h"
@@ -67,6 +68,9 @@ public:
     void SetPaused(bool value) { paused = value; }
 
     int GetState() const { return state; }
+    // Waits for the plots to answer the blocks still handed to them (before
+    // the engine goes; errors no longer matter then).
+    void LetGoOfPlots() { plotHandOver.DropAll(); }
 
 private:
     void StepStart();
@@ -114,9 +118,11 @@ private:
     std::vector<std::unique_ptr<CKIQDataRecord>> xmtrData;
     std::unique_ptr<CKIQDataRecord> findData;
     std::vector<std::unique_ptr<CKCArrayTD>> xmtrArray;
-    // The receiver's block of this cycle as the instrument manager handed it
-    // over (the engine keeps that copy), processed in place; null when none came.
-    std::vector<std::shared_ptr<CKCArrayTD>> rcvrArray;
+    // The receiver's block of this cycle: the one the instrument manager
+    // shared, or the receive chain's output; null when none came. Shared
+    // with the plots, so never changed.
+    std::vector<std::shared_ptr<const CKCArrayTD>> rcvrArray;
+    CWRovanBlockHandOver plotHandOver;
     std::vector<std::unique_ptr<CKCorrRcvrMgr>> corrMgr;
     std::vector<std::unique_ptr<CKSampleRateMgr>> xmtrProc;
     std::vector<std::unique_ptr<CKSampleRateMgr>> rcvrProc;

@@ -32,6 +32,12 @@ bool CWRovanEngineThread::InitInstance()
     return true;
 }
 
+void CWRovanEngineThread::ExitInstance()
+{
+    if (engine)
+        engine->LetGoOfPlots();
+}
+
 void CWRovanEngineThread::OnMessage(const CWThreadQueueMessage& message)
 {
     switch (message.type) {

@@ -24,6 +24,9 @@ public:
 protected:
     // Creates the engine with the thread's channel counts.
     bool InitInstance() override;
+    // Lets the plots answer the blocks still handed to them, here rather than
+    // in the destructor (which runs on the GUI thread).
+    void ExitInstance() override;
     void OnMessage(const CWThreadQueueMessage& message) override;
     void OnMsgGetParam(CWGetSetData& request) override;
     void OnMsgSetParam(CWGetSetData& request) override;

@@ -32,6 +32,8 @@ constexpr int kSamples = 1 << 16;
 constexpr int kReceivers = 4;
 constexpr int kCycles = 4;
 constexpr int kModelAD9081 = 9;
+// No block for this long: the paused engine has ended its last cycle.
+constexpr std::chrono::milliseconds kQuiet {20};
 
 CKInstrIIOPolydyneSettings Settings(const CKIIOEmulator& emulator)
 {
@@ -47,8 +49,10 @@ CKInstrIIOPolydyneSettings Settings(const CKIIOEmulator& emulator)
 
 // A plot thread that answers every block at once. The one that gets the last
 // block of a cycle (set 4's spectrogram) pauses the engine once it has seen
-// the cycle the round waits for: the pause is queued before the engine's next
-// step, so the engine stops at the end of that cycle.
+// the cycle the round waits for. The engine hands its blocks over without
+// waiting for the plots, so it may have begun its next cycle by then: it
+// stops at the end of that one, and the round waits until no block has come
+// for a while before the bare receptions run.
 class CKBenchPlot : public CWUIThread
 {
 public:
@@ -73,6 +77,17 @@ public:
         engine.PutMessage(TQMSG_ENGINE_PAUSE, 0);
         WaitForPause();
     }
+    // Returns once no block has come for the given time: the engine has
+    // finished the cycle it was in when the pause reached it.
+    void WaitQuiet(std::chrono::milliseconds quiet)
+    {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            const long seen = blocks;
+            if (!reached.wait_for(lock, quiet, [&] { return blocks != seen; }))
+                return;
+        }
+    }
 
 protected:
     void OnMessage(const CWThreadQueueMessage& m) override
@@ -83,10 +98,9 @@ protected:
     void OnMsgSetParam(CWGetSetData&) override
     {
         std::lock_guard lock(mutex);
-        if (++blocks == pauseAt && pausing) {
+        if (++blocks == pauseAt && pausing)
             pausing->PutMessage(TQMSG_ENGINE_PAUSE, 1);
-            reached.notify_all();
-        }
+        reached.notify_all();
     }
 
 private:
@@ -124,6 +138,7 @@ struct EngineRig {
         LastPlot().PauseAfter(*engine, 3);
         engine->PutMessage(TQMSG_ENGINE_START);
         LastPlot().WaitForPause();
+        LastPlot().WaitQuiet(kQuiet);
     }
 
     ~EngineRig()
@@ -181,11 +196,13 @@ void BM_EngineCycles(benchmark::State& state)
         const Clock::time_point t0 = Clock::now();
         engine.LastPlot().RunCycles(*engine.engine, kCycles);
         const Clock::time_point t1 = Clock::now();
+        engine.LastPlot().WaitQuiet(kQuiet);
+        const Clock::time_point quiet = Clock::now();
         for (int i = 0; i < kCycles; ++i)
             bare.driver.Receive();
         const Clock::time_point t2 = Clock::now();
         engineTimes.push_back(Seconds(t0, t1) / kCycles);
-        bareTimes.push_back(Seconds(t1, t2) / kCycles);
+        bareTimes.push_back(Seconds(quiet, t2) / kCycles);
         state.SetIterationTime(engineTimes.back());
     }
 }
@@ -204,7 +221,7 @@ int main(int argc, char** argv)
             ratios.push_back(bareTimes[i] / engineTimes[i]);
         std::sort(ratios.begin(), ratios.end());
         std::printf("\nEngine %.1f cycles/s, bare reception %.1f blocks/s (4 receivers x 2^16)\n"
-                    "Engine / bare rate: median %.3f, range %.3f-%.3f over %zu rounds (target >= 0.8)\n",
+                    "Engine / bare rate: median %.3f, range %.3f-%.3f over %zu rounds (target >= 0.95)\n",
                     1.0 / Median(engineTimes), 1.0 / Median(bareTimes), Median(ratios), ratios.front(),
                     ratios.back(), ratios.size());
     }

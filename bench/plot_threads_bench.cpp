@@ -1,13 +1,16 @@
 // The twenty plot threads fed as a run feeds them: four receiver channels of
-// 2^16 samples, each block handed with a waiting set to its channel's time
-// domain, persistence, spectrogram, spectrum and find-signal plot, all twenty
-// visible at 320 x 150. The figure is the set's blocks per second (cycles of
-// twenty blocks) against the blocks per second of the slowest plot kind fed
-// alone on its own thread, both measured in the same run in alternating
-// rounds. The threads overlap, so the set should run almost as fast as its
-// slowest member: target at least 0.8. Prints the medians, the median
-// ratio with its spread over the rounds, and the ceiling the machine's cores
-// put on the ratio (the cycle's work spread over every core).
+// 2^16 samples, each block shared with its channel's time domain,
+// persistence, spectrogram, spectrum and find-signal plot as the engine hands
+// it over (a posted set per plot, waited for only when that plot has not yet
+// taken its previous block), all twenty visible at 320 x 150. The figure is
+// the set's blocks per second (cycles of twenty blocks) against the blocks
+// per second of the slowest plot kind fed alone on its own thread, both
+// measured in the same run in alternating rounds. The threads overlap, so the
+// set should run almost as fast as its slowest member: target at least 0.8,
+// and at least 0.8 of the ceiling the cores this process may use (its
+// affinity mask) put on the ratio (the cycle's work spread over those cores).
+// Prints the medians, the median ratio with its spread over the rounds, and
+// that ceiling.
 
 #include <QGuiApplication>
 
@@ -22,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/CKAffinityCores.h"
 #include "bench/support/CKBenchStats.h"
 #include "core/CKCArrayTD.h"
 #include "plotting/CWPlotInbox.h"
@@ -84,9 +88,9 @@ std::unique_ptr<CWUIPlotThread> VisiblePlot(int kind)
 }
 
 // Noise with a tone, different per channel.
-std::unique_ptr<CKCArrayTD> Block(int channel)
+std::shared_ptr<const CKCArrayTD> Block(int channel)
 {
-    auto block = std::make_unique<CKCArrayTD>(kSamples);
+    auto block = std::make_shared<CKCArrayTD>(kSamples);
     unsigned state = 12345u + channel;
     for (int i = 0; i < kSamples; ++i) {
         state = state * 1103515245u + 12345u;
@@ -126,7 +130,7 @@ int main(int argc, char** argv)
     constexpr int rounds = 11;
     constexpr int calls = 20;
 
-    std::array<std::unique_ptr<CKCArrayTD>, kChannels> blocks;
+    std::array<std::shared_ptr<const CKCArrayTD>, kChannels> blocks;
     for (int channel = 0; channel < kChannels; ++channel)
         blocks[channel] = Block(channel);
     std::array<std::unique_ptr<CWUIPlotThread>, kKinds> alone;
@@ -143,23 +147,37 @@ int main(int argc, char** argv)
         double slowest = 0;
         for (int kind = 0; kind < kKinds; ++kind) {
             CWUIPlotThread& thread = *alone[kind];
+            CWPostedSet last;
             const double t = SecondsPer(
-                calls, [&] { thread.SetParam(InputId(kind), 0, blocks[0].get()); }, [&] { Settle(thread, kind); });
+                calls,
+                [&] {
+                    last.Wait();
+                    last = thread.PostSetParam(InputId(kind), 0, blocks[0]);
+                },
+                [&] {
+                    last.Wait();
+                    Settle(thread, kind);
+                });
             if (round > 0)
                 aloneTimes[kind].push_back(t);
             slowest = std::max(slowest, t);
         }
+        std::array<std::array<CWPostedSet, kKinds>, kChannels> last;
         const double cycle = SecondsPer(
             calls,
             [&] {
                 for (int channel = 0; channel < kChannels; ++channel)
-                    for (int kind = 0; kind < kKinds; ++kind)
-                        set[channel][kind]->SetParam(InputId(kind), 0, blocks[channel].get());
+                    for (int kind = 0; kind < kKinds; ++kind) {
+                        last[channel][kind].Wait();
+                        last[channel][kind] = set[channel][kind]->PostSetParam(InputId(kind), 0, blocks[channel]);
+                    }
             },
             [&] {
                 for (int channel = 0; channel < kChannels; ++channel)
-                    for (int kind = 0; kind < kKinds; ++kind)
+                    for (int kind = 0; kind < kKinds; ++kind) {
+                        last[channel][kind].Wait();
                         Settle(*set[channel][kind], kind);
+                    }
             });
         if (round == 0) // warm-up
             continue;
@@ -173,17 +191,18 @@ int main(int argc, char** argv)
         std::printf("  %-12s alone      %8.1f\n", kKindNames[kind], 1.0 / Median(aloneTimes[kind]));
     std::printf("  slowest alone           %8.1f\n", 1.0 / Median(slowestTimes));
     std::printf("  all 20 (per plot)       %8.1f\n", 1.0 / Median(cycleTimes));
-    // The set cannot beat its work spread over the machine's cores: that
-    // bounds the ratio however well the threads overlap.
+    // The set cannot beat its work spread over the cores the process may
+    // use: that bounds the ratio however well the threads overlap.
     double work = 0;
     for (int kind = 0; kind < kKinds; ++kind)
         work += kChannels * Median(aloneTimes[kind]);
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    std::printf("work of one cycle %.2f ms on %u cores: the ratio cannot exceed %.2f\n", work * 1e3, cores,
-        std::min(1.0, Median(slowestTimes) * cores / work));
+    const unsigned cores = AffinityCores();
+    const double ceiling = std::min(1.0, Median(slowestTimes) * cores / work);
+    std::printf("work of one cycle %.2f ms on %u cores (affinity): the ratio cannot exceed %.2f\n", work * 1e3, cores,
+        ceiling);
     std::sort(ratios.begin(), ratios.end());
-    std::printf("ratio all 20 / slowest alone %.2f   (%.2f .. %.2f), target >= 0.8\n", Median(ratios), ratios.front(),
-        ratios.back());
+    std::printf("ratio all 20 / slowest alone %.2f   (%.2f .. %.2f), %.2f of the ceiling; target >= 0.8\n",
+        Median(ratios), ratios.front(), ratios.back(), Median(ratios) / ceiling);
 
     for (auto& thread : alone)
         thread->PutMessage(TQMSG_QUIT);

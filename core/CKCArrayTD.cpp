@@ -55,6 +55,16 @@ void CKCArrayTD::Set(const CKCArrayTD* src)
     });
 }
 
+void CKCArrayTD::ClearDescription()
+{
+    sampleRate = 0.0;
+    timeOfFirstSample = 0.0;
+    centerFreq = 0.0;
+    span = 0.0;
+    isComplex = true;
+    dateTime = {};
+}
+
 void CKCArrayTD::PrependZeroData(int n)
 {
     CKTraced("CKCArrayTD::PrependZeroData", [&] { CKCArray::PrependZeroData(n); });

@@ -35,6 +35,9 @@ public:
     // Copies the samples, rate, time, centre frequency, span and isComplex
     // (an empty source empties this array); never dateTime.
     void Set(const CKCArrayTD* src);
+    // Rate, time, centre frequency, span and dateTime zero, complex, as a
+    // new array; the samples stay.
+    void ClearDescription();
 
     void PrependZeroData(int n) override;
     void SkipNumPoints(int n) override;

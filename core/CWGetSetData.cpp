@@ -1,5 +1,6 @@
 #include "core/CWGetSetData.h"
 
+#include "core/CKCArrayTD.h"
 #include "core/CKErrorBoundary.h"
 
 CWGetSetData::CWGetSetData(int paramId, int index)
@@ -39,4 +40,23 @@ void CWGetSetData::WaitForDone()
 {
     std::unique_lock guard(doneMutex);
     doneEvent.wait(guard, [this] { return done; });
+}
+
+std::shared_ptr<const CKCArrayTD> CWGetSetData::SharedBlock() const
+{
+    if (const auto* shared = std::any_cast<std::shared_ptr<const CKCArrayTD>>(&recordValue))
+        return *shared;
+    const auto* lent = static_cast<const CKCArrayTD*>(pointerValue);
+    if (lent == nullptr)
+        return nullptr;
+    // Copied as it is, checked by nobody here: the server judges the block.
+    auto copy = std::make_shared<CKCArrayTD>();
+    copy->CKCArray::Set(lent->GetData(), lent->GetNumPoints());
+    copy->SetIsComplex(lent->IsComplex());
+    copy->SetSampleRate(lent->GetSampleRate());
+    copy->SetTimeOfFirstSample(lent->GetTimeOfFirstSample());
+    copy->SetCenterFreq(lent->GetCenterFreq());
+    copy->SetSpan(lent->GetSpan());
+    copy->dateTime = lent->dateTime;
+    return copy;
 }

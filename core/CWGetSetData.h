@@ -3,12 +3,15 @@
 #include <any>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 
 #include "core/CKError.h"
 #include "core/CKRect.h"
+
+class CKCArrayTD;
 
 // Value types of get and set requests.
 enum : int {
@@ -64,6 +67,11 @@ public:
         valueType = type;
         recordValue = std::move(record);
     }
+
+    // The block of a block set (GSD_TYPE_CARRAYTD_PTR): the shared block the
+    // request carries (the server takes its own reference), else a new copy
+    // of the block it lends in pointerValue; null when it carries neither.
+    std::shared_ptr<const CKCArrayTD> SharedBlock() const;
 
     // Serving side: runs serve and answers the request, carrying back any
     // error it raised (the server adds its own trace before it lets the error

@@ -1,6 +1,12 @@
 #include "core/CWUIThread.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <memory>
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "core/CKErrorBoundary.h"
 #include "core/CKErrorDlg.h"
@@ -90,6 +96,7 @@ bool CWUIThread::Join(std::chrono::milliseconds limit)
 void CWUIThread::Run()
 {
     SetOwnerThread(std::this_thread::get_id());
+    YieldToTheGUI();
     bool started = false;
     Report("InitInstance", [&] { started = InitInstance(); });
     if (started) {
@@ -99,6 +106,19 @@ void CWUIThread::Run()
     Report("ExitInstance", [this] { ExitInstance(); });
     CloseQueue();
     ended.set_value();
+}
+
+// Many busy workers share few cores with the GUI thread: at a lower priority
+// than the GUI's, they leave it a core as soon as its event loop wakes, so
+// that computing plots never keep it waiting for the processor. Where the
+// system refuses, the worker simply runs at the GUI's priority.
+void CWUIThread::YieldToTheGUI()
+{
+    const auto self = static_cast<id_t>(syscall(SYS_gettid));
+    errno = 0;
+    const int current = getpriority(PRIO_PROCESS, self);
+    if (errno == 0)
+        setpriority(PRIO_PROCESS, self, std::min(current + kWorkerNiceness, 19));
 }
 
 bool CWUIThread::InitInstance()
@@ -248,7 +268,8 @@ void CWUIThread::CloseQueue()
     }
 }
 
-void CWUIThread::Send(int type, CWGetSetData& request)
+// Posts a request whose answer the caller will wait for.
+void CWUIThread::Post(int type, CWGetSetData& request)
 {
     if (std::this_thread::get_id() == GetGUIThread())
         throw CKError("Coding error: the GUI thread must not wait for a worker thread.");
@@ -256,6 +277,11 @@ void CWUIThread::Send(int type, CWGetSetData& request)
         throw CKError("Coding error: a thread cannot wait for its own queue.");
     if (!PutMessage(type, ParamOf(&request)))
         throw CKError(kThreadEnded);
+}
+
+void CWUIThread::Send(int type, CWGetSetData& request)
+{
+    Post(type, request);
     request.WaitForDone();
     if (const CKError* error = request.GetError())
         throw error->Clone();
@@ -357,6 +383,28 @@ void CWUIThread::SetParam(int paramId, int index, CKCArrayTD* value)
 void CWUIThread::SetParam(int paramId, int index, CKIQDataRecord* value)
 {
     SetValue<void*>(paramId, index, GSD_TYPE_IQ_DATA_PTR, &CWGetSetData::pointerValue, value);
+}
+
+void CWUIThread::SetParam(int paramId, int index, std::shared_ptr<const CKCArrayTD> block)
+{
+    CWGetSetData request(paramId, index);
+    request.valueType = GSD_TYPE_CARRAYTD_PTR;
+    request.recordValue = std::move(block);
+    Set(request);
+}
+
+CWPostedSet CWUIThread::PostSetParam(int paramId, int index, std::shared_ptr<const CKCArrayTD> block)
+{
+    auto request = std::make_unique<CWGetSetData>(paramId, index);
+    request->valueType = GSD_TYPE_CARRAYTD_PTR;
+    request->recordValue = std::move(block);
+    try {
+        Post(TQMSG_SET_PARAM, *request);
+    } catch (CKError& e) {
+        e.AddTrace("CWUIThread::SetParam");
+        throw;
+    }
+    return CWPostedSet(std::move(request));
 }
 
 bool CWUIThread::SetParamNoWait(int paramId, const CKRect& rect)

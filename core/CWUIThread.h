@@ -12,6 +12,7 @@
 
 #include "core/CKRect.h"
 #include "core/CWGetSetData.h"
+#include "core/CWPostedSet.h"
 #include "core/CWThreadQueue.h"
 
 class CKCArrayTD;
@@ -66,6 +67,15 @@ public:
     void SetParam(int paramId, int index, void* value);
     void SetParam(int paramId, int index, CKCArrayTD* value);
     void SetParam(int paramId, int index, CKIQDataRecord* value);
+    // A shared block (GSD_TYPE_CARRAYTD_PTR): the server takes its own
+    // reference, never a copy, and nobody can change the samples.
+    void SetParam(int paramId, int index, std::shared_ptr<const CKCArrayTD> block);
+
+    // The same set of a shared block, without waiting for the answer: the
+    // caller collects it later from the CWPostedSet (which waits for it at the
+    // latest when it goes). Raises at once, like a waiting set, when this
+    // thread has ended or the caller may not wait for it.
+    CWPostedSet PostSetParam(int paramId, int index, std::shared_ptr<const CKCArrayTD> block);
 
     // Sets that do not wait: the request carries a copy of the value and is
     // the receiver's once posted; the receiver alone learns of its errors.
@@ -101,6 +111,9 @@ public:
     void AnnounceShutdown() { shutdownAnnounced = true; }
 
     static constexpr const char* kThreadEnded = "The thread serving this request has ended.";
+    // How much lower than the thread that starts it a worker runs (a nice
+    // value): the GUI thread comes first when both want a core.
+    static constexpr int kWorkerNiceness = 5;
     static constexpr const char* kUnhandledMessage = "Unhandled message in thread queue.";
 
 protected:
@@ -139,6 +152,7 @@ protected:
 
 private:
     void Run();
+    static void YieldToTheGUI();
     void PostReadyOnce();
     void RunUIInbox();
     void Report(const char* method, const std::function<void()>& step);
@@ -147,6 +161,7 @@ private:
     void CloseQueue();
     bool PostNoWait(std::unique_ptr<CWGetSetData> request);
     void Send(int type, CWGetSetData& request);
+    void Post(int type, CWGetSetData& request);
     void Set(CWGetSetData& request);
     void Get(CWGetSetData& request, int expectedType, const std::type_info* recordType = nullptr);
     // A waiting set of value in field, and a waiting get of field, for the

@@ -47,6 +47,8 @@ public:
     int GetNumTimePoints() const { return wanted.nTime; }
     int GetNumFreqPoints() const { return wanted.nFreq; }
     int GetFFTLength() const { return fftLength; }
+    // The length of the single FFT a Compute runs on a DFT grid; 0 off it.
+    int GetDFTLength() const { return dftLength; }
 
     // The smallest n' >= n of the form 2^a or 5 x 2^a: the lengths whose
     // FFTW_ESTIMATE plans run fastest. (Measured: other lengths of small

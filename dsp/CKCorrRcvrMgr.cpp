@@ -15,8 +15,6 @@ CKCorrRcvrMgr::~CKCorrRcvrMgr() = default;
 
 void CKCorrRcvrMgr::Start()
 {
-    if (!output)
-        output = std::make_unique<CKCArrayTD>();
     if (!correlator)
         correlator = std::make_unique<CKCorrelate>();
     if (!input || !input->GetData())
@@ -49,7 +47,10 @@ void CKCorrRcvrMgr::Correlate()
     if (std::fabs(input->GetSampleRate() - reference->GetSampleRate()) > 1.0)
         throw CKError("The input waveform and the signal to find have different sample rates.");
     correlator->Compute(input->GetData(), input->GetNumPoints(), reference->GetData(), reference->GetNumPoints());
-    output->Set(correlator->GetCorrelation(), correlator->GetNumPoints(), input->GetSampleRate(), 0.0);
+    output.reset();
+    std::shared_ptr<CKCArrayTD> result = outputPool.Take();
+    result->Set(correlator->GetCorrelation(), correlator->GetNumPoints(), input->GetSampleRate(), 0.0);
+    output = std::move(result);
 }
 
 void CKCorrRcvrMgr::Reset()

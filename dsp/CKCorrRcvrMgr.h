@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/CKBlockPool.h"
 #include "core/CKCArrayTD.h"
 #include "dsp/CKStepwiseMgr.h"
 
@@ -25,7 +26,10 @@ public:
     // The waveform to find, owned; filled by the engine.
     CKCArrayTD* GetReference() { return reference.get(); }
     // The coefficients of the last block; null before the first.
-    CKCArrayTD* GetOutput() { return output.get(); }
+    const CKCArrayTD* GetOutput() const { return output.get(); }
+    // The same, shared: it never changes again (each block is correlated
+    // into a block of its own, reused once nobody holds it).
+    std::shared_ptr<const CKCArrayTD> ShareOutput() const { return output; }
 
     // Borrowed: the received block.
     const CKCArrayTD* input = nullptr;
@@ -37,6 +41,7 @@ private:
     void Correlate();
 
     std::unique_ptr<CKCArrayTD> reference;
-    std::unique_ptr<CKCArrayTD> output;
+    std::shared_ptr<CKCArrayTD> output;
+    CKBlockPool outputPool;
     std::unique_ptr<CKCorrelate> correlator;
 };

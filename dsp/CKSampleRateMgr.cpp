@@ -117,7 +117,9 @@ void CKSampleRateMgr::Start()
     Create(freqShift);
     Create(timeShift);
     Create(lowPass);
-    Create(output);
+    // The previous result stays with whoever holds it.
+    output.reset();
+    output = outputPool.Take();
     if (!input)
         throw CKError("Null pointer to input data.");
     source = input;

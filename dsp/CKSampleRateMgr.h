@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/CKBlockPool.h"
 #include "core/CKCArrayTD.h"
 #include "dsp/CKSampleRateMgrSettings.h"
 #include "dsp/CKStepwiseMgr.h"
@@ -37,7 +38,10 @@ public:
     const CKSampleRateMgrSettings* GetSettings();
 
     // The result of the last run (the working array).
-    CKCArrayTD* GetOutput() { return output.get(); }
+    const CKCArrayTD* GetOutput() const { return output.get(); }
+    // The same result, shared: it never changes again, as each run works in
+    // a block of its own (reusing the buffer of one nobody holds any more).
+    std::shared_ptr<const CKCArrayTD> ShareOutput() const { return output; }
 
     // Set by every copied setting, cleared at the end of each run; the engine
     // reads and writes it.
@@ -54,7 +58,8 @@ private:
 
     CKSampleRateMgrSettings settings;
     CKSampleRateMgrSettings settingsCopy;
-    std::unique_ptr<CKCArrayTD> output;
+    std::shared_ptr<CKCArrayTD> output;
+    CKBlockPool outputPool;
     // What the next step works on: the input until a step has produced a
     // result in the working array (so that a chain whose first step changes
     // the length never copies the whole input), then the working array.

@@ -102,14 +102,13 @@ static void IgnoreBrokenConnections()
 CKInstrIIOPolydyne::CKInstrIIOPolydyne(int xmtrs, int rcvrs)
     : numXmtrs(std::max(xmtrs, 0)), numRcvrs(std::max(rcvrs, 0)),
       requestedSettings(numXmtrs, numRcvrs), appliedSettings(numXmtrs, numRcvrs),
+      rcvrData(static_cast<size_t>(numRcvrs)), rcvrPool(2 * static_cast<size_t>(numRcvrs)),
       rcvrFormatScale(static_cast<size_t>(numRcvrs), 1.0f)
 {
     IgnoreBrokenConnections();
     SetBasebandDir(L" ");
     for (int i = 0; i < numXmtrs; ++i)
         xmtrData.push_back(std::make_unique<CKCArrayTD>());
-    for (int i = 0; i < numRcvrs; ++i)
-        rcvrData.push_back(std::make_unique<CKCArrayTD>());
 }
 
 CKInstrIIOPolydyne::~CKInstrIIOPolydyne()
@@ -502,11 +501,18 @@ bool CKInstrIIOPolydyne::GetRcvrOn(int index) const
     return requestedSettings.rcvrs[index].on;
 }
 
-CKCArrayTD* CKInstrIIOPolydyne::GetRcvrData(int index)
+const CKCArrayTD* CKInstrIIOPolydyne::GetRcvrData(int index) const
+{
+    static const CKCArrayTD none;
+    const std::shared_ptr<const CKCArrayTD> block = ShareRcvrData(index);
+    return block ? block.get() : &none;
+}
+
+std::shared_ptr<const CKCArrayTD> CKInstrIIOPolydyne::ShareRcvrData(int index) const
 {
     if (index < 0 || index >= numRcvrs)
         throw CKError("Invalid receiver number.");
-    return rcvrData[index].get();
+    return rcvrData[index];
 }
 
 void CKInstrIIOPolydyne::SetXmtrData(const CKCArrayTD* data, int index)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CKBlockPool.h"
 #include "instrument/CKInstrIIOPolydyneSettings.h"
 
 #include <memory>
@@ -42,8 +43,11 @@ public:
     const wchar_t* GetConnectionDescription();
 
     bool GetRcvrOn(int index) const;
-    // The latest received block of a receiver (lent).
-    CKCArrayTD* GetRcvrData(int index);
+    // The latest received block of a receiver (lent; empty when none).
+    const CKCArrayTD* GetRcvrData(int index) const;
+    // The same block, shared: the holder keeps exactly these samples (the
+    // next reception fills another block); null when the receiver has none.
+    std::shared_ptr<const CKCArrayTD> ShareRcvrData(int index) const;
     // Copies a transmitter's waveform.
     void SetXmtrData(const CKCArrayTD* data, int index);
 
@@ -99,7 +103,10 @@ protected:
     double xmtrSampleRate = 0.0;
     CKInstrIIOPolydyneSettings requestedSettings;
     CKInstrIIOPolydyneSettings appliedSettings;
-    std::vector<std::unique_ptr<CKCArrayTD>> rcvrData;
+    // Each receiver's latest block, null when it has none; the blocks come
+    // from rcvrPool and go back to it when their last holder lets go.
+    std::vector<std::shared_ptr<const CKCArrayTD>> rcvrData;
+    CKBlockPool rcvrPool;
     std::vector<std::unique_ptr<CKCArrayTD>> xmtrData;
     std::vector<float> rcvrFormatScale;
     std::optional<std::wstring> basebandDir;

@@ -75,7 +75,7 @@ bool CKInstrIIOPolydyne::Receive()
 {
     try {
         for (auto& block : rcvrData)
-            block->Clear();
+            block.reset();
         if (controlOutOfStep)
             ReconnectOnceBoardAnswers();
         Connect();
@@ -85,7 +85,7 @@ bool CKInstrIIOPolydyne::Receive()
         IIOReceive();
     } catch (CKError& e) {
         for (auto& block : rcvrData)
-            block->Clear();
+            block.reset();
         e.AddTrace("CKInstrIIOPolydyne::Receive");
         throw;
     }
@@ -169,7 +169,7 @@ void CKInstrIIOPolydyne::IIOReceive()
         if (rcvrsOn == 0)
             return;
         for (int k = 0; k < activeRcvrs; ++k)
-            rcvrData[k]->Clear();
+            rcvrData[k].reset();
         IIOCreateReceive();
 
         int& n = requestedSettings.rcvrNumSamples;
@@ -211,8 +211,10 @@ void CKInstrIIOPolydyne::IIOReceive()
             const float gain = applied.gainMode == 1 ? CKMathUtils::dBToAmplitude(static_cast<float>(applied.gaindB)) : 1.0f;
             const float scale = BaseScale(model, rcvrFormatScale[k]) * fullScale * cal / gain;
 
-            CKCArrayTD& block = *rcvrData[k];
-            block.SetSize(n);
+            // A block nobody holds any more, its buffer reused: readers of
+            // earlier blocks keep exactly what they were given.
+            const std::shared_ptr<CKCArrayTD> filled = rcvrPool.Take(n);
+            CKCArrayTD& block = *filled;
             CKComplex* out = block.GetData();
             const char* p = static_cast<const char*>(iio_buffer_first(rxBuffer, rcvrChannelI[k]));
             for (int i = 0; i < n; ++i, p += step)
@@ -222,6 +224,7 @@ void CKInstrIIOPolydyne::IIOReceive()
             block.SetSpan(rcvrSpan);
             block.SetCenterFreq(real ? 0.0 : IsAD908x(model) ? applied.centerFreq : appliedSettings.rcvrCenterFreq);
             block.SetIsComplex(!real);
+            rcvrData[k] = filled;
         }
     } catch (CKError& e) {
         // A buffer whose refill failed or timed out may still deliver that

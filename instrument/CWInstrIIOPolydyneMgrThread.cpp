@@ -111,15 +111,12 @@ void CWInstrIIOPolydyneMgrThread::ServeGet(CWGetSetData& request)
         request.AnswerRecord(GSD_TYPE_VOID_PTR, CKInstrIIOPolydyneSettings(*driver->GetSettings()));
         return;
     case INSTRMGR_PARAM_RCVR_DATA: {
-        // A receiver without a block (off, or none received) answers none.
-        const CKCArrayTD* block = driver->GetRcvrData(request.index);
-        if (block->GetNumPoints() == 0) {
-            request.AnswerRecord(GSD_TYPE_CARRAYTD_PTR, std::shared_ptr<CKCArrayTD>());
-            return;
-        }
-        std::shared_ptr<CKCArrayTD> copy = block->MakeCopy();
-        copy->dateTime = block->dateTime;
-        request.AnswerRecord(GSD_TYPE_CARRAYTD_PTR, std::move(copy));
+        // The block itself, shared and never changed again; a receiver
+        // without a block (off, or none received) answers none.
+        std::shared_ptr<const CKCArrayTD> block = driver->ShareRcvrData(request.index);
+        if (block && block->GetNumPoints() == 0)
+            block.reset();
+        request.AnswerRecord(GSD_TYPE_CARRAYTD_PTR, std::move(block));
         return;
     }
     case INSTRMGR_PARAM_MODEL:

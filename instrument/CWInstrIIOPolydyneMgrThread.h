@@ -15,7 +15,7 @@ enum : int {
 // Get and set parameters of the instrument manager thread.
 enum : int {
     INSTRMGR_PARAM_SETTINGS = 1,                // get/set: CKInstrIIOPolydyneSettings
-    INSTRMGR_PARAM_RCVR_DATA = 2,               // get: std::shared_ptr<CKCArrayTD>, receiver index
+    INSTRMGR_PARAM_RCVR_DATA = 2,               // get: std::shared_ptr<const CKCArrayTD>, receiver index
     INSTRMGR_PARAM_XMTR_DATA = 3,               // set: CKCArrayTD*, transmitter index
     INSTRMGR_PARAM_MODEL = 4,                   // get: int
     INSTRMGR_PARAM_CONNECTION_DESCRIPTION = 5,  // get: wide string
@@ -35,7 +35,7 @@ enum : int {
 // Gets answer with copies owned by the request: the settings record
 // (GSD_TYPE_VOID_PTR, a CKInstrIIOPolydyneSettings with every apply flag
 // set) and a received block (GSD_TYPE_CARRAYTD_PTR, a
-// std::shared_ptr<CKCArrayTD>). Request errors go back to the requester;
+// std::shared_ptr<const CKCArrayTD>). Request errors go back to the requester;
 // errors of queue messages are shown by this thread, which goes on.
 class CWInstrIIOPolydyneMgrThread : public CWUIThread
 {

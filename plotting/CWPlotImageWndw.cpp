@@ -25,15 +25,27 @@ void CWPlotImageWndw::SetInputData(const CKCArrayTD* block)
     Traced("SetInputData", [&] {
         if (!block)
             throw CKError(CKERR_NULL_INPUT_DATA);
-        if (!inputData)
-            inputData = std::make_unique<CKCArrayTD>();
-        inputData->Set(block);
-        OnInputDataKept(*block);
+        auto copy = std::make_shared<CKCArrayTD>();
+        copy->Set(block);
+        copy->dateTime = block->dateTime;
+        inputData = KeepBlock(std::move(copy));
     });
 }
 
-void CWPlotImageWndw::OnInputDataKept(const CKCArrayTD&)
+void CWPlotImageWndw::SetInputData(std::shared_ptr<const CKCArrayTD> block)
 {
+    Traced("SetInputData", [&] {
+        if (!block)
+            throw CKError(CKERR_NULL_INPUT_DATA);
+        if (block->GetSampleRate() <= 0.0)
+            throw CKError("Invalid sample rate.");
+        inputData = KeepBlock(std::move(block));
+    });
+}
+
+std::shared_ptr<const CKCArrayTD> CWPlotImageWndw::KeepBlock(std::shared_ptr<const CKCArrayTD> block)
+{
+    return block;
 }
 
 bool CWPlotImageWndw::HasInputData() const

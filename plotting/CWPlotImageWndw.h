@@ -45,6 +45,9 @@ public:
 
     // Keeps a copy of the block.
     void SetInputData(const CKCArrayTD* block);
+    // Keeps a shared block itself (its own reference, no copy) unless the
+    // kind must change it (KeepBlock); the same rules otherwise.
+    void SetInputData(std::shared_ptr<const CKCArrayTD> block);
 
     // What creating the window does: connects the view, builds the context
     // menu, sizes the back buffer and publishes the first frame.
@@ -78,8 +81,9 @@ protected:
     static constexpr int kRightOfPlot = 30;
     static constexpr int kMinPlotSize = 100;
 
-    // A copy of block has just been kept in inputData.
-    virtual void OnInputDataKept(const CKCArrayTD& block);
+    // What the window keeps of a new block with a valid sample rate: the
+    // block itself, unless a kind keeps it in another form.
+    virtual std::shared_ptr<const CKCArrayTD> KeepBlock(std::shared_ptr<const CKCArrayTD> block);
     // Paints everything of the plot over the background.
     virtual void PaintPlot(QPainter& painter, bool widePen) = 0;
     // Opens the window's settings dialog (its view opens it with a record).
@@ -119,7 +123,7 @@ protected:
     bool InPlot(QPoint point) const;
 
     CWImagePlotPainter plotPainter;
-    std::unique_ptr<CKCArrayTD> inputData;
+    std::shared_ptr<const CKCArrayTD> inputData;
 
 private:
     void PrintPicture();

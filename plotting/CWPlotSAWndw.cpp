@@ -136,13 +136,25 @@ void CWPlotSAWndw::SetData(const CKCArrayTD* block)
     if (block == nullptr || block->GetNumPoints() <= 0)
         return;
     try {
-        if (!inputData)
-            inputData = std::make_unique<CKCArrayTD>();
-        inputData->Set(block);
+        auto copy = std::make_shared<CKCArrayTD>();
+        copy->Set(block);
+        inputData = std::move(copy);
     } catch (CKError& e) {
+        inputData.reset();
         e.AddTrace("CWPlotSAWndw::SetData");
         throw;
     }
+}
+
+void CWPlotSAWndw::SetData(std::shared_ptr<const CKCArrayTD> block)
+{
+    if (block == nullptr || block->GetNumPoints() <= 0)
+        return;
+    if (block->GetSampleRate() <= 0.0) {
+        inputData.reset();
+        throw CKError("Invalid sample rate.", "CWPlotSAWndw::SetData");
+    }
+    inputData = std::move(block);
 }
 
 void CWPlotSAWndw::ComputeSpectrum()

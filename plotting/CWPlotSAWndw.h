@@ -49,6 +49,10 @@ public:
 
     // Keeps a copy of the block; a null block or one without points is ignored.
     void SetData(const CKCArrayTD* block);
+    // Keeps a shared block itself (its own reference: the averaged spectrum
+    // reads only its segments, so nothing is copied on arrival); the same
+    // rules otherwise.
+    void SetData(std::shared_ptr<const CKCArrayTD> block);
     // The spectrum of the kept block in dBm and the measurement that is on,
     // with its background blocks. Errors are shown once per cause (see
     // RunComputation); the window keeps what it had.
@@ -73,7 +77,7 @@ public:
 
     bool acprOn = false;
     bool pibOn = false;
-    std::unique_ptr<CKCArrayTD> inputData;
+    std::shared_ptr<const CKCArrayTD> inputData;
     std::unique_ptr<CKFArrayFD> plotSpectrum;
     std::unique_ptr<CKAvgSpectrum> avgSpectrum;
     std::unique_ptr<CKACPRMeasBands> acprBands;

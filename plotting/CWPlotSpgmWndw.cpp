@@ -24,12 +24,19 @@ CWPlotSpgmWndw::CWPlotSpgmWndw()
     MakeColorScale();
 }
 
-void CWPlotSpgmWndw::OnInputDataKept(const CKCArrayTD& block)
+// A block that starts at time 0 on a normalised date (every received block)
+// is kept as it is; another is kept as a re-based copy.
+std::shared_ptr<const CKCArrayTD> CWPlotSpgmWndw::KeepBlock(std::shared_ptr<const CKCArrayTD> block)
 {
-    inputData->dateTime = block.dateTime;
-    inputData->dateTime.time.second += inputData->GetTimeOfFirstSample();
-    inputData->dateTime.Normalize();
-    inputData->SetTimeOfFirstSample(0.0);
+    CKDateTime start = block->dateTime;
+    start.time.second += block->GetTimeOfFirstSample();
+    start.Normalize();
+    if (block->GetNumPoints() == 0 || (block->GetTimeOfFirstSample() == 0.0 && start == block->dateTime))
+        return block;
+    std::shared_ptr<CKCArrayTD> rebased = block->MakeCopy();
+    rebased->dateTime = start;
+    rebased->SetTimeOfFirstSample(0.0);
+    return rebased;
 }
 
 void CWPlotSpgmWndw::SetPlotSize(int height, int width)

@@ -29,16 +29,25 @@ CWPlotTimeWndw::CWPlotTimeWndw(const char* className)
 
 // ---- the block ----
 
+namespace {
+
+bool HasSamples(const CKCArrayTD* block)
+{
+    return block != nullptr && block->GetNumPoints() >= 1 && block->GetData() != nullptr;
+}
+
+} // namespace
+
 void CWPlotTimeWndw::SetData(const CKCArrayTD* block)
 {
     Traced("SetData", [&] {
-        if (block == nullptr || block->GetNumPoints() < 1 || block->GetData() == nullptr) {
+        if (!HasSamples(block)) {
             inputData.reset();
             return;
         }
-        if (inputData && inputData->GetNumPoints() == block->GetNumPoints()) {
+        if (inputData && inputData == ownCopy && ownCopy->GetNumPoints() == block->GetNumPoints()) {
             try {
-                inputData->Set(block);
+                ownCopy->Set(block);
             } catch (...) {
                 inputData.reset();
                 throw;
@@ -46,7 +55,20 @@ void CWPlotTimeWndw::SetData(const CKCArrayTD* block)
             return;
         }
         inputData.reset();
-        inputData = block->MakeCopy();
+        ownCopy = block->MakeCopy();
+        inputData = ownCopy;
+    });
+}
+
+void CWPlotTimeWndw::SetData(std::shared_ptr<const CKCArrayTD> block)
+{
+    Traced("SetData", [&] {
+        inputData.reset();
+        if (!HasSamples(block.get()))
+            return;
+        if (block->GetSampleRate() <= 0.0)
+            throw CKError("Invalid sample rate.");
+        inputData = std::move(block);
     });
 }
 

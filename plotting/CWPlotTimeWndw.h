@@ -23,6 +23,9 @@ public:
     // the length is the same). A null block or one without samples leaves
     // the window without a block.
     void SetData(const CKCArrayTD* block);
+    // Keeps a shared block itself (its own reference, no copy); the same
+    // rules otherwise.
+    void SetData(std::shared_ptr<const CKCArrayTD> block);
     // Drops the copy, then ClearAllDatasets.
     void ClearPlot();
     bool HasBlock() const { return inputData != nullptr; }
@@ -31,7 +34,8 @@ public:
     // it off when there is no such sample.
     void UpdateMarker() override;
 
-    std::unique_ptr<CKCArrayTD> inputData;
+    // The kept block: a shared one, or ownCopy.
+    std::shared_ptr<const CKCArrayTD> inputData;
     double firstSampleTime = 0;
     double sampleInterval = 0;
 
@@ -75,4 +79,6 @@ private:
     void PlaceMarkerAt(int index);
 
     TimeAxisKey timeAxisKeys[kMaxDatasets];
+    // The window's own copy of a lent block, reused for the next of its length.
+    std::shared_ptr<CKCArrayTD> ownCopy;
 };

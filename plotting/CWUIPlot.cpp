@@ -54,7 +54,7 @@ bool CWUIPlot::SetParam(CWGetSetData& request)
             // A hidden window drops the block: no copy, no work.
             if (!window.IsVisible())
                 return false;
-            TakeBlock(static_cast<const CKCArrayTD*>(request.pointerValue));
+            TakeBlock(request.SharedBlock());
             return true;
         }
         if (request.paramId == ids.visible) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 class CKAppSettings;
@@ -46,7 +47,7 @@ public:
     const std::wstring& GetSettingsPrefix() const { return settingsPrefix; }
 
     // Serves a waiting set up to its answer: a block is kept only while the
-    // window is visible. True when the kind's work must follow the answer
+    // window is visible (a shared block by reference, a lent one as a copy). True when the kind's work must follow the answer
     // (DoWork). Errors carry "Class::SetParam"; an id the kind does not serve
     // raises "Unknown parameter type.".
     bool SetParam(CWGetSetData& request);
@@ -78,8 +79,8 @@ protected:
     CWUIPlot(const char* className, CWPlotWindow& window, const ParamIds& ids);
 
     // ---- the kind's policy ----
-    // Keeps a copy of the block (lent until the answer).
-    virtual void TakeBlock(const CKCArrayTD* block) = 0;
+    // Keeps its own reference to the block (never changed by anybody).
+    virtual void TakeBlock(std::shared_ptr<const CKCArrayTD> block) = 0;
     // Computes and draws from the kept block.
     virtual void ComputeAndDraw() = 0;
     virtual void SetToolbar(bool show);

@@ -19,9 +19,9 @@ void CWUIPlotCorr::Redraw()
     DrawPlot();
 }
 
-void CWUIPlotCorr::TakeBlock(const CKCArrayTD* block)
+void CWUIPlotCorr::TakeBlock(std::shared_ptr<const CKCArrayTD> block)
 {
-    SetData(block);
+    SetData(std::move(block));
 }
 
 void CWUIPlotCorr::ComputeAndDraw()

@@ -16,7 +16,7 @@ public:
     void Redraw() override;
 
 protected:
-    void TakeBlock(const CKCArrayTD* block) override;
+    void TakeBlock(std::shared_ptr<const CKCArrayTD> block) override;
     void ComputeAndDraw() override;
     bool SetOwnParam(CWGetSetData& request) override;
     void SaveOwnSettings(CWPlotSettingsKeys& keys) override;

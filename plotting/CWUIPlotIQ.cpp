@@ -17,9 +17,9 @@ void CWUIPlotIQ::Redraw()
     DrawPlot();
 }
 
-void CWUIPlotIQ::TakeBlock(const CKCArrayTD* block)
+void CWUIPlotIQ::TakeBlock(std::shared_ptr<const CKCArrayTD> block)
 {
-    SetData(block);
+    SetData(std::move(block));
 }
 
 void CWUIPlotIQ::ComputeAndDraw()

@@ -12,9 +12,9 @@ void CWUIPlotPersSpec::ClearForRun()
     ClearPlot();
 }
 
-void CWUIPlotPersSpec::TakeBlock(const CKCArrayTD* block)
+void CWUIPlotPersSpec::TakeBlock(std::shared_ptr<const CKCArrayTD> block)
 {
-    SetInputData(block);
+    SetInputData(std::move(block));
 }
 
 void CWUIPlotPersSpec::ComputeAndDraw()

@@ -73,9 +73,9 @@ void CWUIPlotSpectrum::Redraw()
     DrawPlot();
 }
 
-void CWUIPlotSpectrum::TakeBlock(const CKCArrayTD* block)
+void CWUIPlotSpectrum::TakeBlock(std::shared_ptr<const CKCArrayTD> block)
 {
-    SetData(block);
+    SetData(std::move(block));
 }
 
 void CWUIPlotSpectrum::ComputeAndDraw()

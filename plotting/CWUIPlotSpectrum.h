@@ -22,7 +22,7 @@ public:
     bool keepVisible = false;
 
 protected:
-    void TakeBlock(const CKCArrayTD* block) override;
+    void TakeBlock(std::shared_ptr<const CKCArrayTD> block) override;
     void ComputeAndDraw() override;
     bool SetOwnParam(CWGetSetData& request) override;
     bool GetOwnParam(CWGetSetData& request) override;

@@ -12,9 +12,9 @@ void CWUIPlotSpgm::ClearForRun()
     ClearPlot();
 }
 
-void CWUIPlotSpgm::TakeBlock(const CKCArrayTD* block)
+void CWUIPlotSpgm::TakeBlock(std::shared_ptr<const CKCArrayTD> block)
 {
-    SetInputData(block);
+    SetInputData(std::move(block));
 }
 
 void CWUIPlotSpgm::ComputeAndDraw()

@@ -15,7 +15,7 @@ public:
     void ClearForRun() override;
 
 protected:
-    void TakeBlock(const CKCArrayTD* block) override;
+    void TakeBlock(std::shared_ptr<const CKCArrayTD> block) override;
     void ComputeAndDraw() override;
     void SaveOwnSettings(CWPlotSettingsKeys& keys) override;
     void RecallOwnSettings(CWPlotSettingsKeys& keys) override;

@@ -168,8 +168,10 @@ TEST(CWRovanEngineRun, FiftyCyclesOnTheBoardEmulator)
     engine.SetParam(ENGINE_PARAM_RCVR_PROC_SETTINGS, 1, static_cast<void*>(&gain));
     engine.SetParam(ENGINE_PARAM_FIND_SIGNAL_ON, true);
 
-    // Stop at the end of the fiftieth cycle.
-    trace.HoldAt("Find2 DATA " + std::to_string(kBlock - kFileSamples + 1), kCycles);
+    // Stop at the end of the fiftieth cycle: the last plot of a cycle held
+    // with the block of the forty-ninth, the engine waits for it to hand over
+    // the fiftieth's last block.
+    trace.HoldAt("Find2 DATA " + std::to_string(kBlock - kFileSamples + 1), kCycles - 1);
     engine.PutMessage(TQMSG_ENGINE_START);
     const bool held = trace.WaitHeld();
     engine.PutMessage(TQMSG_ENGINE_STOP);

@@ -202,7 +202,7 @@ protected:
     {
         if (r.paramId != PLOT_PARAM_INPUT_DATA || r.valueType != GSD_TYPE_CARRAYTD_PTR)
             throw CKError("Unknown parameter type.");
-        const auto* block = static_cast<const CKCArrayTD*>(r.pointerValue);
+        const std::shared_ptr<const CKCArrayTD> block = r.SharedBlock();
         {
             std::lock_guard lock(mutex);
             blocks.push_back(block->MakeCopy());
@@ -288,7 +288,7 @@ protected:
                 samples[k] = CKComplex(static_cast<float>(cycle + k), static_cast<float>(-k));
             if (n > 0)
                 block->Set(samples.data(), n, sampleRate, 0.0);
-            r.AnswerRecord(GSD_TYPE_CARRAYTD_PTR, std::move(block));
+            r.AnswerRecord(GSD_TYPE_CARRAYTD_PTR, std::shared_ptr<const CKCArrayTD>(std::move(block)));
             return;
         }
         case INSTRMGR_PARAM_CONNECTION_DESCRIPTION:

@@ -30,11 +30,20 @@ constexpr const char* kStepTrace =
 
 // Entries the engine makes while it waits (requests) or from its own thread
 // (main-window posts) come in a fixed order across all threads; what it only
-// posts to another thread's queue is recorded whenever that thread gets to it.
+// posts to another thread's queue, blocks for the plots included, is recorded
+// whenever that thread gets to it.
 bool IsPosted(const std::string& text)
 {
     return text == "instr CONNECT" || text == "instr DISCONNECT"
-        || (text.ends_with(" CLEAR") && !text.starts_with("main"));
+        || (!text.starts_with("main") && !text.starts_with("instr") && !text.starts_with("data")
+            && !text.starts_with("multi"));
+}
+
+// The index of the first entry equal to text (entries.size() when none).
+size_t FirstOf(const std::vector<CWRovanEngineTrace::Entry>& entries, const std::string& text)
+{
+    return std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.text == text; })
+        - entries.begin();
 }
 
 Texts Of(const std::vector<CWRovanEngineTrace::Entry>& entries, const std::function<bool(const std::string&)>& keep)
@@ -200,8 +209,7 @@ TEST(CWRovanEngineThread, WholeRunInOrder)
     const Texts start = {"instr SETTINGS", "main CLEAR", "multi FILE_INFO 0", "instr MODEL", "main STATUS 0 FMCOMMS3",
         "multi READ 0", "instr XMTR_DATA 0", "instr TRANSMIT_NOW", "instr CONNECTION",
         "main STATUS 1 LAN:192.168.2.1"};
-    const Texts cycle = Concat({{"instr ACQUIRE_NOW", "instr RCVR_DATA 0"}, PlotSets(0, 1000), {"instr RCVR_DATA 1"},
-        PlotSets(1, 1000)});
+    const Texts cycle = {"instr ACQUIRE_NOW", "instr RCVR_DATA 0", "instr RCVR_DATA 1"};
     const int cycles = h.Cycles();
     Texts expected = start;
     for (int c = 0; c < cycles; ++c)
@@ -272,9 +280,9 @@ TEST(CWRovanEngineThread, EdgeCases)
              h.instr.settings.rcvrs[1].on = false;
              startAndRun(2)(h);
          }, nullptr, [](EngineHarness&, const auto& entries) {
-             const Texts start = Concat({{"instr SETTINGS", "main CLEAR", "instr MODEL", "main STATUS 0 FMCOMMS3",
-                 "instr ACQUIRE_NOW", "instr RCVR_DATA 0"}, PlotSets(0, 1000),
-                 {"instr CONNECTION", "main STATUS 1 LAN:192.168.2.1", "instr ACQUIRE_NOW", "instr RCVR_DATA 0"}});
+             const Texts start = {"instr SETTINGS", "main CLEAR", "instr MODEL", "main STATUS 0 FMCOMMS3",
+                 "instr ACQUIRE_NOW", "instr RCVR_DATA 0", "instr CONNECTION", "main STATUS 1 LAN:192.168.2.1",
+                 "instr ACQUIRE_NOW", "instr RCVR_DATA 0"};
              Texts sync = Of(entries, [](const std::string& t) { return !IsPosted(t); });
              sync.resize(start.size());
              EXPECT_EQ(sync, start);
@@ -289,14 +297,16 @@ TEST(CWRovanEngineThread, EdgeCases)
              h.SetChain(ENGINE_PARAM_RCVR_PROC_SETTINGS, 1, decimate);
              startAndRun(2)(h);
          }, nullptr, [](EngineHarness& h, const auto& entries) {
-             // The raw block is plotted as it comes, the processed one after
-             // every receiver has been read.
-             const Texts cycle = Concat({{"instr ACQUIRE_NOW", "instr RCVR_DATA 0"}, PlotSets(0, 1000),
-                 {"instr RCVR_DATA 1"}, PlotSets(1, 500), {"instr ACQUIRE_NOW"}});
-             Texts sync = Of(entries, [](const std::string& t) { return !IsPosted(t) && !t.starts_with("main"); });
-             const auto first = std::find(sync.begin(), sync.end(), "instr ACQUIRE_NOW");
-             ASSERT_GE(sync.end() - first, static_cast<long>(cycle.size()));
-             EXPECT_EQ(Texts(first, first + cycle.size()), cycle);
+             // The raw block goes to its plots as it comes, the processed one
+             // only after every receiver has been read.
+             const size_t raw = FirstOf(entries, "instr RCVR_DATA 0");
+             const size_t allRead = FirstOf(entries, "instr RCVR_DATA 1");
+             for (const std::string& t : PlotSets(0, 1000))
+                 EXPECT_GT(FirstOf(entries, t), raw) << t;
+             for (const std::string& t : PlotSets(1, 500)) {
+                 EXPECT_GT(FirstOf(entries, t), allRead) << t;
+                 EXPECT_LT(FirstOf(entries, t), entries.size()) << t;
+             }
              EXPECT_EQ(h.plots.Plot(3, 1).Blocks().at(0)->GetSampleRate(), 0.5e6);
          }},
         {"find signal, blocks as long as the reference", [&](EngineHarness& h) {
@@ -410,12 +420,48 @@ TEST(CWRovanEngineThread, EdgeCases)
     }
 }
 
+// A plot busy with its block holds back no other: the cycle's other plots
+// take theirs, and the engine goes on into the next cycle, where it waits for
+// the busy plot only to hand it its next block. Every plot still gets every
+// block, in order.
+TEST(CWRovanEngineThread, ABusyPlotHoldsBackNoOtherAndGetsEveryBlock)
+{
+    EngineHarness h;
+    h.instr.settings.xmtrs[0].on = false;
+    h.trace.HoldAt("TD1 DATA 1000");
+    h.Post(TQMSG_ENGINE_START);
+    ASSERT_TRUE(h.trace.WaitHeld());
+    for (const std::string& t : Concat({PlotSets(0, 1000), PlotSets(1, 1000)}))
+        if (t != "TD1 DATA 1000")
+            EXPECT_TRUE(h.trace.WaitForCount(t, 1)) << t;
+    ASSERT_TRUE(h.WaitCycles(2));
+    EngineHarness::Linger();
+    EXPECT_EQ(h.Cycles(), 2) << "the engine waits for the busy plot's answer before its second block";
+    EXPECT_EQ(h.trace.Count("Spectrum1 DATA 1000"), 1);
+
+    h.trace.Release();
+    ASSERT_TRUE(h.WaitCycles(4));
+    h.Post(TQMSG_ENGINE_STOP);
+    ASSERT_TRUE(h.WaitStopped());
+    const int cycles = h.Cycles();
+    for (int k = 0; k < 2; ++k) {
+        const auto blocks = h.plots.Plot(0, k).Blocks();
+        ASSERT_EQ(blocks.size(), static_cast<size_t>(cycles)) << k;
+        for (int c = 0; c < cycles; ++c)
+            EXPECT_EQ(blocks[c]->GetData()[10].re, static_cast<float>(c + 1 + 10)) << k << " " << c;
+    }
+    EXPECT_TRUE(h.presenter.Errors().empty());
+}
+
 // A get that arrives while a step's continue already waits is answered
 // before that step runs.
 TEST(CWRovanEngineThread, RequestsAreServedBeforeTheNextStep)
 {
     EngineHarness h;
     h.SetChain(ENGINE_PARAM_RCVR_PROC_SETTINGS, 0, GainOf(1.0f));
+    // The plots take their blocks in their own time: an entry tells whether
+    // a get waited in the engine's queue when it was made.
+    h.trace.engineQueueCount = [&h] { return h.engine.IsMessageInQueue(TQMSG_GET_PARAM, false) ? 1 : 0; };
     h.trace.HoldAt("instr ACQUIRE_NOW", 2);
     h.Post(TQMSG_ENGINE_START);
     std::future<int> state;
@@ -434,8 +480,10 @@ TEST(CWRovanEngineThread, RequestsAreServedBeforeTheNextStep)
     ASSERT_TRUE(h.trace.WaitForCount("TD1 DATA 1000", 2));
     const auto entries = h.trace.Entries();
     ASSERT_GT(entries.size(), before);
-    EXPECT_EQ(entries[before].text, "TD1 DATA 1000");
-    EXPECT_EQ(entries[before].engineWaiting, 0);
+    const auto plotted = std::find_if(entries.begin() + before, entries.end(),
+        [](const auto& e) { return e.text == "TD1 DATA 1000"; });
+    ASSERT_NE(plotted, entries.end());
+    EXPECT_EQ(plotted->engineWaiting, 0);
     h.Post(TQMSG_ENGINE_STOP);
     EXPECT_TRUE(h.WaitStopped());
 }

@@ -12,6 +12,7 @@ CWQtGuiRelay::~CWQtGuiRelay()
 {
     std::deque<std::function<void()>> dropped;
     {
+        std::unique_lock alive(link->life);
         std::lock_guard lock(link->mutex);
         link->relay = nullptr;
         dropped.swap(link->calls);
@@ -20,12 +21,18 @@ CWQtGuiRelay::~CWQtGuiRelay()
 
 bool CWQtGuiRelay::Queue(const std::shared_ptr<Link>& link, std::function<void()> call)
 {
-    std::lock_guard lock(link->mutex);
-    if (link->relay == nullptr || !link->open)
-        return false;
-    link->calls.push_back(std::move(call));
-    // The relay cannot go while the lock is held: its destructor takes it first.
-    QMetaObject::invokeMethod(link->relay, "RunNext", Qt::QueuedConnection);
+    // The relay cannot go while this is held: its destructor takes it alone.
+    std::shared_lock alive(link->life);
+    CWQtGuiRelay* relay = nullptr;
+    {
+        std::lock_guard lock(link->mutex);
+        if (link->relay == nullptr || !link->open)
+            return false;
+        link->calls.push_back(std::move(call));
+        relay = link->relay;
+    }
+    // Each queued call has its invocation; RunNext takes the calls in order.
+    QMetaObject::invokeMethod(relay, "RunNext", Qt::QueuedConnection);
     return true;
 }
 

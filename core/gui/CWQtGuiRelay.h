@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 
 // The GUI-side end of a CWQtGuiDispatcher: the calls waiting for the GUI
 // thread, in a queue under a lock of its own, and a QObject on the GUI thread
@@ -21,6 +22,11 @@ public:
     // What the relay and its dispatcher share; the relay may go first (with
     // its parent) or the dispatcher.
     struct Link {
+        // Held by the posting threads while they post to the relay, and
+        // alone by the relay's destructor: the relay outlives every post.
+        std::shared_mutex life;
+        // Guards the rest; never held while posting, so that a thread
+        // descheduled in the middle of a post never holds up the GUI thread.
         std::mutex mutex;
         CWQtGuiRelay* relay = nullptr;  // null once the relay is gone
         bool open = true;               // false once the dispatcher is gone

@@ -11,6 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include "core/CKCArrayTD.h"
 #include "core/CKErrorDlg.h"
 #include "core/IMainWindowSink.h"
 #include "tests/support/CKRecordingMainWindowSink.h"
@@ -326,6 +331,61 @@ TEST_F(UIThreadTest, ReadyIsPostedOnceOnTheFirstStepEvenWithMessagesWaiting)
 
 // QUIT ends the loop: messages behind it are never served, a request
 // waiting behind it and every later one fail at once.
+// A posted set returns before the server has served it; the server takes a
+// reference to the very block sent; the answer (or its error) is collected
+// later, and a set still waiting when its server ends is answered all the same.
+TEST_F(UIThreadTest, APostedSetSharesItsBlockAndIsCollectedLater)
+{
+    Gate gate;
+    ServerThread server;
+    std::vector<const CKCArrayTD*> seen;  // the server's until its answers are collected
+    server.set = [&](CWGetSetData& r) {
+        if (seen.empty())
+            gate.Pass();
+        seen.push_back(r.SharedBlock().get());
+        if (r.paramId == 2)
+            throw CKError("Invalid sample rate.", "CKServedObject::SetRate");
+    };
+    ASSERT_TRUE(server.Start());
+    const auto block = std::make_shared<const CKCArrayTD>(4);
+    CWPostedSet first = server.PostSetParam(1, 0, block);
+    gate.WaitUntilEntered();
+    CWPostedSet second = server.PostSetParam(2, 0, block);
+    EXPECT_TRUE(first.IsPending());
+    gate.Open();
+    first.Wait();
+    EXPECT_FALSE(first.IsPending());
+    const CKError e = ErrorOf([&] { second.Wait(); });
+    EXPECT_EQ(e.GetCallStack(), "CKServedObject::SetRate\nCWUIThread::SetParam\n");
+    EXPECT_EQ(seen, (std::vector<const CKCArrayTD*> { block.get(), block.get() }));
+
+    server.own = [&](const CWThreadQueueMessage&) { server.PutMessage(TQMSG_QUIT); };
+    server.PutMessage(TQMSG_TEST);
+    CWPostedSet late;
+    try {
+        late = server.PostSetParam(3, 0, block);
+    } catch (const CKError&) {
+        // The thread has ended already: refused at once, as a waiting set.
+    }
+    EXPECT_EQ(ErrorOf([&] { late.Wait(); server.PostSetParam(3, 0, block).Wait(); }).GetMessage(),
+        L"The thread serving this request has ended.");
+}
+
+// Busy workers must not keep the GUI thread from a core: they run at a
+// lower priority than the thread that started them.
+TEST_F(UIThreadTest, AWorkerRunsBelowThePriorityOfTheThreadThatStartedIt)
+{
+    ServerThread server;
+    std::promise<int> niceness;
+    server.own = [&](const CWThreadQueueMessage&) {
+        niceness.set_value(getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid))));
+    };
+    const int own = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+    ASSERT_TRUE(server.Start());
+    server.PutMessage(TQMSG_TEST);
+    EXPECT_EQ(niceness.get_future().get(), std::min(own + CWUIThread::kWorkerNiceness, 19));
+}
+
 TEST_F(UIThreadTest, QuitEndsTheLoopAndLaterRequestsFailAtOnce)
 {
     Gate gate;

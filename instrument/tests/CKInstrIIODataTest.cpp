@@ -4,6 +4,7 @@
 
 #include "instrument/tests/CKInstrIIOTestDriver.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -538,3 +539,31 @@ TEST_F(IIODataTest, TransmissionIsReplacedAndStopped)
 }
 
 } // namespace
+
+// Each reception fills a block nobody holds: a block still held keeps its
+// samples, and once let go its buffer serves a later reception of the same
+// length (no allocation per block).
+TEST_F(IIODataTest, ReceptionsReuseTheBlocksTheirReadersLetGo)
+{
+    Receivers(CKIIOFamily::AD9081, {0, 1}, 4096);
+    ASSERT_TRUE(driver.Receive());
+    std::shared_ptr<const CKCArrayTD> held = driver.ShareRcvrData(0);
+    const std::vector<CKComplex> kept(held->GetData(), held->GetData() + held->GetNumPoints());
+    const CKComplex* heldBuffer = held->GetData();
+
+    ASSERT_TRUE(driver.Receive());
+    EXPECT_NE(driver.GetRcvrData(0)->GetData()[0].re, kept[0].re) << "a new block came";
+    EXPECT_NE(driver.GetRcvrData(0)->GetData(), heldBuffer) << "the held block is not written";
+    EXPECT_TRUE(std::equal(kept.begin(), kept.end(), held->GetData(),
+        [](const CKComplex& a, const CKComplex& b) { return a.re == b.re && a.im == b.im; }));
+
+    // Let go: the next receptions take their blocks from those three.
+    const std::vector<const CKComplex*> known { heldBuffer, driver.GetRcvrData(0)->GetData(),
+        driver.GetRcvrData(1)->GetData() };
+    held.reset();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(driver.Receive());
+        for (int k : {0, 1})
+            EXPECT_NE(std::find(known.begin(), known.end(), driver.GetRcvrData(k)->GetData()), known.end()) << i;
+    }
+}

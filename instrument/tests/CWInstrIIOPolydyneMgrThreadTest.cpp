@@ -79,9 +79,9 @@ protected:
         SetSettings(settings);
     }
 
-    std::shared_ptr<CKCArrayTD> RcvrData(int index)
+    std::shared_ptr<const CKCArrayTD> RcvrData(int index)
     {
-        return thread.GetParamRecord<std::shared_ptr<CKCArrayTD>>(INSTRMGR_PARAM_RCVR_DATA, index,
+        return thread.GetParamRecord<std::shared_ptr<const CKCArrayTD>>(INSTRMGR_PARAM_RCVR_DATA, index,
             GSD_TYPE_CARRAYTD_PTR);
     }
 
@@ -129,7 +129,7 @@ TEST_F(InstrMgrThreadTest, ConnectsReceivesTransmitsAndPostsProgress)
     EXPECT_TRUE(done);
 
     // Receiver 0 reads channels 0 and 1 of the emulator's ramps: I = n, Q = 1000 + n.
-    std::shared_ptr<CKCArrayTD> block = RcvrData(0);
+    std::shared_ptr<const CKCArrayTD> block = RcvrData(0);
     ASSERT_EQ(block->GetNumPoints(), 256);
     const float step = block->GetData()[0].im / 1000.0f;
     ASSERT_GT(step, 0.0f);
@@ -138,7 +138,7 @@ TEST_F(InstrMgrThreadTest, ConnectsReceivesTransmitsAndPostsProgress)
         EXPECT_FLOAT_EQ(block->GetData()[n].im, (1000 + n) * step) << n;
     }
 
-    // The answer is the requester's own copy: the next reception leaves it alone.
+    // The answer is a block the next reception leaves alone.
     const float kept = block->GetData()[10].re;
     thread.GetParam(INSTRMGR_PARAM_ACQUIRE_NOW, 0, done);
     EXPECT_NE(RcvrData(0)->GetData()[10].re, kept);

@@ -123,6 +123,40 @@ TEST(PlotThreadKinds, BlocksFramesClearAndRefusals)
     EXPECT_TRUE(presenter.Errors().empty());
 }
 
+// A shared block is kept, not copied: each visible window holds a reference
+// to the very block it was given until the next one replaces it, and draws
+// it; a hidden window keeps none.
+TEST(PlotThreadKinds, AVisibleWindowKeepsTheSharedBlockItself)
+{
+    CKWatchdog watchdog;
+    CKRecordingPresenter presenter;
+    const std::shared_ptr<const CKCArrayTD> first = ToneBlock();
+    const std::shared_ptr<const CKCArrayTD> second = ToneBlock();
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.name);
+        auto view = std::make_shared<CKRecordingPlotView>();
+        std::unique_ptr<CWUIPlotThread> thread = kind.make(view);
+        ASSERT_TRUE(thread->Start());
+        thread->SetParam(kind.inputId, 0, first);
+        EXPECT_EQ(first.use_count(), 1) << "hidden: dropped";
+
+        thread->SetParam(kind.visibleId, true);
+        const int shown = view->FrameCount();
+        thread->SetParam(kind.inputId, 0, first);
+        EXPECT_EQ(first.use_count(), 2);
+        thread->SetParam(kind.inputId, 0, second);
+        bool visible = false;
+        thread->GetParam(kind.visibleId, visible);
+        EXPECT_EQ(first.use_count(), 1);
+        EXPECT_EQ(second.use_count(), 2);
+        EXPECT_GT(view->FrameCount(), shown);
+        thread->PutMessage(TQMSG_QUIT);
+        ASSERT_TRUE(thread->Join(10s));
+        EXPECT_EQ(second.use_count(), 1);
+    }
+    EXPECT_TRUE(presenter.Errors().empty());
+}
+
 TEST(PlotThreadKinds, ShowingAPersistencePlotAgainAddsItsBlockOnceMore)
 {
     CKRecordingPresenter presenter;

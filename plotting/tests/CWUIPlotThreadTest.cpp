@@ -103,7 +103,7 @@ public:
     float kept = NAN;
 
 protected:
-    void TakeBlock(const CKCArrayTD* block) override { kept = block->GetData()[0].re; }
+    void TakeBlock(std::shared_ptr<const CKCArrayTD> block) override { kept = block->GetData()[0].re; }
     void ComputeAndDraw() override
     {
         journal->Compute(kept);

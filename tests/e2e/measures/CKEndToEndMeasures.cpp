@@ -2,10 +2,11 @@
 // four receivers of 2^16 samples each and the plot windows at the sizes the
 // arrange command gives twenty of them: the cycles per second with every
 // plot visible against the slowest plot's rate when it is the only one
-// visible (both in the same run, the windows keeping their size), the GUI
-// event loop's lateness, resident memory over the run and CPU time per
-// cycle. The emulator runs in the same process, so the CPU time includes its
-// share of serving the blocks.
+// visible (both in the same run, the windows keeping their size, in
+// alternating phases so that a change of the machine's load biases neither),
+// the GUI event loop's lateness, resident memory over the run and CPU time
+// per cycle. The emulator runs in the same process, so the CPU time includes
+// its share of serving the blocks.
 
 #include "tests/e2e/CKEndToEndFixture.h"
 
@@ -26,6 +27,8 @@
 
 #include "app/CWRovanPlotKinds.h"
 #include "app/CWRovanThreadRegistry.h"
+#include "bench/support/CKAffinityCores.h"
+#include "tests/e2e/measures/CKStallSampler.h"
 #include "plotting/gui/CWPlotCanvas.h"
 #include "plotting/gui/CWPlotHost.h"
 
@@ -40,22 +43,36 @@ constexpr int kReceivers = 4;
 // take hold, then the counted time.
 constexpr auto kAloneSettle = 1s;
 constexpr auto kAloneCounted = 4s;
+// The alone phases and the phase with every plot visible alternate this often.
+constexpr int kRounds = 3;
 
-// How late a 5 ms timer on the GUI thread fires, every time it fires.
+// How late a 5 ms timer on the GUI thread fires, every time it fires while
+// recording.
 class CKLatenessRecorder
 {
 public:
-    CKLatenessRecorder()
+    explicit CKLatenessRecorder(CKStallSampler& stalls)
+        : stalls(stalls)
     {
         timer.setTimerType(Qt::PreciseTimer);
         timer.setInterval(5);
         QObject::connect(&timer, &QTimer::timeout, [this] {
             const auto now = Clock::now();
+            this->stalls.Beat();
             lateness.push_back(std::chrono::duration<double, std::milli>(now - last).count() - 5.0);
             last = now;
         });
+    }
+    void Start()
+    {
         last = Clock::now();
         timer.start();
+        stalls.SetWatching(true);
+    }
+    void Stop()
+    {
+        stalls.SetWatching(false);
+        timer.stop();
     }
     double Percentile(double p) const
     {
@@ -65,10 +82,18 @@ public:
     }
 
 private:
+    CKStallSampler& stalls;
     QTimer timer;
     Clock::time_point last;
     std::vector<double> lateness;
 };
+
+// The middle value (of an even count, the upper of the two middle ones).
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
 
 double ResidentMiB()
 {
@@ -197,45 +222,70 @@ TEST_F(CKEndToEndMeasures, WholeSystemRun)
     const std::array<double, 3> loadAtStart = LoadAverages();
     std::printf("Load average at the start %.2f %.2f %.2f\n", loadAtStart[0], loadAtStart[1], loadAtStart[2]);
 
-    // The rate each plot allows when it is the only one visible.
+    // The rate each plot allows when it is the only one visible, and the rate
+    // with all twenty, in alternating phases.
     struct Alone {
         const char* name;
         CWRovanPlotKind kind;
-        double rate;
+        std::vector<double> rates;
     };
-    std::vector<Alone> alone { { "time domain", CWRovanPlotKind::TimeDomain, 0 },
-        { "spectrum", CWRovanPlotKind::Spectrum, 0 }, { "persistence", CWRovanPlotKind::PersSpec, 0 },
-        { "spectrogram", CWRovanPlotKind::Spgm, 0 }, { "find signal", CWRovanPlotKind::Find, 0 } };
-    for (Alone& plot : alone) {
-        ShowPlots([&](CWRovanPlotKind kind, int set) { return kind == plot.kind && set == 0; });
-        plot.rate = CyclesPerSecondOver(kAloneCounted);
-    }
-    ShowPlots([](CWRovanPlotKind, int) { return false; });
-    const double noPlot = CyclesPerSecondOver(kAloneCounted);
-    const Alone& slowest
-        = *std::min_element(alone.begin(), alone.end(), [](const Alone& a, const Alone& b) { return a.rate < b.rate; });
-
-    ShowPlots([](CWRovanPlotKind, int) { return true; });
-    RunEventLoopUntil([] { return false; }, kAloneSettle);
-    CKLatenessRecorder lateness;
-    const auto start = Clock::now();
-    const uint64_t cyclesAtStart = Cycles();
-    const double cpuAtStart = CpuSeconds();
-    const auto settled = start + std::min(std::chrono::seconds(60), std::chrono::seconds(seconds) / 4);
+    std::vector<Alone> alone { { "time domain", CWRovanPlotKind::TimeDomain, {} },
+        { "spectrum", CWRovanPlotKind::Spectrum, {} }, { "persistence", CWRovanPlotKind::PersSpec, {} },
+        { "spectrogram", CWRovanPlotKind::Spgm, {} }, { "find signal", CWRovanPlotKind::Find, {} } };
+    double noPlot = 0.0;
+    std::vector<double> allRates, slowestRates, ratios;
+    std::vector<const char*> slowestNames;
+    // What the GUI thread waited on whenever its loop stalled for 40 ms.
+    CKStallSampler stalls(40ms);
+    CKLatenessRecorder lateness(stalls);
+    double elapsed = 0.0;
+    uint64_t ran = 0;
+    double cpu = 0.0;
+    const auto settledAfter = std::min(std::chrono::seconds(60), std::chrono::seconds(seconds) / 4);
     double residentSettled = 0.0;
     double residentPeak = 0.0;
-    RunEventLoopUntil([&] {
-        const auto now = Clock::now();
-        // The emulator's command log would grow with every block.
-        emulator.ClearLogs();
-        residentPeak = std::max(residentPeak, ResidentMiB());
-        if (residentSettled == 0.0 && now >= settled)
-            residentSettled = ResidentMiB();
-        return now >= start + std::chrono::seconds(seconds);
-    }, std::chrono::seconds(seconds + 5));
-    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    const uint64_t ran = Cycles() - cyclesAtStart;
-    const double cpu = CpuSeconds() - cpuAtStart;
+    for (int round = 0; round < kRounds; ++round) {
+        const Alone* slowest = nullptr;
+        for (Alone& plot : alone) {
+            ShowPlots([&](CWRovanPlotKind kind, int set) { return kind == plot.kind && set == 0; });
+            plot.rates.push_back(CyclesPerSecondOver(kAloneCounted));
+            if (!slowest || plot.rates.back() < slowest->rates.back())
+                slowest = &plot;
+        }
+        if (round == 0) {
+            ShowPlots([](CWRovanPlotKind, int) { return false; });
+            noPlot = CyclesPerSecondOver(kAloneCounted);
+        }
+
+        ShowPlots([](CWRovanPlotKind, int) { return true; });
+        RunEventLoopUntil([] { return false; }, kAloneSettle);
+        lateness.Start();
+        const auto start = Clock::now();
+        const uint64_t cyclesAtStart = Cycles();
+        const double cpuAtStart = CpuSeconds();
+        const double elapsedBefore = elapsed;
+        const auto phase = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::seconds(seconds))
+            / kRounds;
+        RunEventLoopUntil([&] {
+            const auto now = Clock::now();
+            // The emulator's command log would grow with every block.
+            emulator.ClearLogs();
+            residentPeak = std::max(residentPeak, ResidentMiB());
+            if (residentSettled == 0.0 && now - start + std::chrono::duration<double>(elapsedBefore) >= settledAfter)
+                residentSettled = ResidentMiB();
+            return now >= start + phase;
+        }, phase + 5s);
+        lateness.Stop();
+        const double phaseSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const uint64_t phaseCycles = Cycles() - cyclesAtStart;
+        elapsed += phaseSeconds;
+        ran += phaseCycles;
+        cpu += CpuSeconds() - cpuAtStart;
+        allRates.push_back(phaseCycles / phaseSeconds);
+        slowestRates.push_back(slowest->rates.back());
+        slowestNames.push_back(slowest->name);
+        ratios.push_back(allRates.back() / slowestRates.back());
+    }
     const double residentEnd = ResidentMiB();
     const std::array<double, 3> loadAtEnd = LoadAverages();
 
@@ -246,27 +296,42 @@ TEST_F(CKEndToEndMeasures, WholeSystemRun)
 
     const double all = ran / elapsed;
     const double cpuPerCycle = cpu / std::max<uint64_t>(ran, 1);
-    const double ratio = all / slowest.rate;
-    // The run cannot beat its work spread over every core: at the slowest
-    // plot's rate it would need rate x CPU per cycle cores. On a shared
-    // machine (see the load averages) it has fewer.
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const double ratio = Median(ratios);
+    const double slowestRate = Median(slowestRates);
+    // The run cannot beat its work spread over the cores the process may use
+    // (its affinity mask): at the slowest plot's rate it would need rate x
+    // CPU per cycle cores. On a shared machine (see the load averages) it has
+    // fewer.
+    const unsigned cores = AffinityCores();
     const double busy = cpu / elapsed;
-    const double ceiling = std::min(1.0, cores / (slowest.rate * cpuPerCycle));
+    const double ceiling = std::min(1.0, cores / (slowestRate * cpuPerCycle));
     const double growth = (residentEnd - residentSettled) / residentSettled;
-    std::printf("4 receivers x 2^16, plots %d x %d, cycles per second:\n", canvas.width(), canvas.height());
-    for (const Alone& plot : alone)
-        std::printf("  %-12s alone %8.2f\n", plot.name, plot.rate);
+    std::printf("4 receivers x 2^16, plots %d x %d, cycles per second by round:\n", canvas.width(), canvas.height());
+    for (const Alone& plot : alone) {
+        std::printf("  %-12s alone ", plot.name);
+        for (double rate : plot.rates)
+            std::printf(" %8.2f", rate);
+        std::printf("\n");
+    }
+    std::printf("  all 20 visible    ");
+    for (double rate : allRates)
+        std::printf(" %8.2f", rate);
+    std::printf("  (%.0f s in all)\n", elapsed);
     std::printf("  no plot visible    %8.2f\n", noPlot);
-    std::printf("  all 20 visible     %8.2f  (%.0f s)\n", all, elapsed);
-    std::printf("ratio all 20 / slowest alone (%s) %.2f, target >= 0.8\n", slowest.name, ratio);
-    std::printf("CPU %.1f ms per cycle (%.2f cores busy)\n", 1000.0 * cpuPerCycle, busy);
-    std::printf("the ratio cannot exceed %.2f on %u idle cores\n", ceiling, cores);
+    std::printf("ratio all 20 / slowest alone by round:");
+    for (size_t r = 0; r < ratios.size(); ++r)
+        std::printf(" %.2f (%s)", ratios[r], slowestNames[r]);
+    std::printf("\nratio median %.2f, target >= 0.8; %.2f of the ceiling\n", ratio, ratio / ceiling);
+    std::printf("CPU %.1f ms per cycle (%.2f cores busy), all 20 at %.2f cycles per second\n", 1000.0 * cpuPerCycle,
+        busy, all);
+    std::printf("the ratio cannot exceed %.2f on %u idle cores (affinity)\n", ceiling, cores);
     std::printf("GUI event loop lateness: p99 %.1f ms, max %.1f ms\n", lateness.Percentile(0.99),
         lateness.Percentile(1.0));
     std::printf("Resident memory: %.1f MiB settled, %.1f MiB at the end (%+.1f %%), peak %.1f MiB\n", residentSettled,
         residentEnd, 100.0 * growth, residentPeak);
     std::printf("Load average at the end %.2f %.2f %.2f\n", loadAtEnd[0], loadAtEnd[1], loadAtEnd[2]);
+    stalls.Finish();
+    std::printf("%s", stalls.Report().c_str());
     EXPECT_GT(ran, 0u);
     // The targets hold for the soak; a short run only reports its figures.
     if (seconds >= 600) {

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <pthread.h>
+#include <sys/types.h>
+
+// Finds out what the GUI thread waits on when its event loop stalls. The GUI
+// thread beats (Beat) every time its timer fires; a watcher thread looks
+// every millisecond, and once the last beat is older than the threshold it
+// samples the GUI thread: its scheduler state, the kernel function it sleeps
+// in and its system call (from /proc), and its user stack (taken by the
+// thread itself in a signal handler). Each stall gives one sample, taken
+// while it lasts; Report lists them, with each stack frame as object file
+// and offset (for addr2line).
+class CKStallSampler
+{
+public:
+    // Construct on the GUI thread.
+    explicit CKStallSampler(std::chrono::milliseconds threshold);
+    ~CKStallSampler();
+    CKStallSampler(const CKStallSampler&) = delete;
+    CKStallSampler& operator=(const CKStallSampler&) = delete;
+
+    void Beat();
+    // Watching on or off (off while the GUI thread itself is meant to wait).
+    void SetWatching(bool on);
+    // Ends the watching for good; then the samples can be read.
+    void Finish();
+    std::string Report() const;
+
+private:
+    struct Sample {
+        double ageMs = 0;
+        std::string state;
+        std::string wchan;
+        std::string syscall;
+        std::vector<std::string> frames;
+    };
+    void Watch();
+    Sample TakeSample(double ageMs);
+
+    static std::int64_t NowNs();
+
+    pid_t guiTid;
+    pthread_t guiThread;
+    std::chrono::nanoseconds threshold;
+    std::atomic<std::int64_t> lastBeat;
+    std::atomic<bool> watching { false };
+    std::atomic<bool> stop { false };
+    std::vector<Sample> samples;  // the watcher's until it has ended
+    std::thread watcher;
+};
