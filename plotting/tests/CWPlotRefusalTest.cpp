@@ -21,6 +21,7 @@
 #include "plotting/CWUIPlotPersSpecThread.h"
 #include "plotting/CWUIPlotSpectrumThread.h"
 #include "plotting/CWUIPlotSpgmThread.h"
+#include "plotting/testsupport/CKQuarterBandTone.h"
 #include "plotting/testsupport/CKRecordingPlotView.h"
 #include "tests/support/CKRecordingPresenter.h"
 #include "tests/support/CKTempDir.h"
@@ -50,20 +51,6 @@ TEST(CWRefusalGateTest, ShowsACauseOnceUntilRearmedOrAnotherComes)
     EXPECT_FALSE(gate.Pass(limits));
     gate.Rearm();
     EXPECT_TRUE(gate.Pass(limits));
-}
-
-// A tone a quarter of the way up the band, 2^14 samples at 10 MHz.
-std::unique_ptr<CKCArrayTD> ToneBlock()
-{
-    constexpr int n = 1 << 14;
-    auto block = std::make_unique<CKCArrayTD>(n);
-    for (int i = 0; i < n; ++i) {
-        const double phase = 2 * M_PI * 0.25 * i;
-        block->GetData()[i] = { static_cast<float>(std::cos(phase)), static_cast<float>(std::sin(phase)) };
-    }
-    block->SetSampleRate(10e6);
-    block->SetCenterFreq(2.4e9);
-    return block;
 }
 
 // Pixels of the refusal line's band in the frame's plot area.
@@ -119,7 +106,7 @@ const RefusalCase kCases[] {
 TEST(CWPlotRefusalTest, ARefusedSettingIsShownOncePerCause)
 {
     CKWatchdog watchdog;
-    const auto block = ToneBlock();
+    const auto block = QuarterBandToneBlock();
     for (const RefusalCase& c : kCases) {
         SCOPED_TRACE(c.name);
         CKRecordingPresenter presenter;
@@ -181,7 +168,7 @@ TEST(CWPlotRefusalTest, InfiniteSpectrogramLimitsAreCorrected)
 {
     CKWatchdog watchdog;
     CKRecordingPresenter presenter;
-    const auto block = ToneBlock();
+    const auto block = QuarterBandToneBlock();
     auto view = std::make_shared<CKRecordingPlotView>();
     auto thread = std::make_shared<CWUIPlotSpgmThread>(L"Spectrogram 1", view);
     ASSERT_TRUE(thread->Start());

@@ -21,6 +21,7 @@
 #include "plotting/CWUIPlotSpectrumThread.h"
 #include "plotting/CWUIPlotSpgm.h"
 #include "plotting/CWUIPlotSpgmThread.h"
+#include "plotting/testsupport/CKQuarterBandTone.h"
 #include "plotting/testsupport/CKRecordingPlotView.h"
 #include "tests/support/CKRecordingPresenter.h"
 #include "tests/support/CKTempDir.h"
@@ -29,20 +30,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// A tone a quarter of the way up the band, 2^14 samples at 10 MHz.
-std::unique_ptr<CKCArrayTD> ToneBlock()
-{
-    constexpr int n = 1 << 14;
-    auto block = std::make_unique<CKCArrayTD>(n);
-    for (int i = 0; i < n; ++i) {
-        const double phase = 2 * M_PI * 0.25 * i;
-        block->GetData()[i] = { static_cast<float>(std::cos(phase)), static_cast<float>(std::sin(phase)) };
-    }
-    block->SetSampleRate(10e6);
-    block->SetCenterFreq(2.4e9);
-    return block;
-}
 
 // ---- the five threads ----
 
@@ -80,7 +67,7 @@ TEST(PlotThreadKinds, BlocksFramesClearAndRefusals)
 {
     CKWatchdog watchdog;
     CKRecordingPresenter presenter;
-    const auto block = ToneBlock();
+    const auto block = QuarterBandToneBlock();
     for (const Kind& kind : kKinds) {
         SCOPED_TRACE(kind.name);
         auto view = std::make_shared<CKRecordingPlotView>();
@@ -130,8 +117,8 @@ TEST(PlotThreadKinds, AVisibleWindowKeepsTheSharedBlockItself)
 {
     CKWatchdog watchdog;
     CKRecordingPresenter presenter;
-    const std::shared_ptr<const CKCArrayTD> first = ToneBlock();
-    const std::shared_ptr<const CKCArrayTD> second = ToneBlock();
+    const std::shared_ptr<const CKCArrayTD> first = QuarterBandToneBlock();
+    const std::shared_ptr<const CKCArrayTD> second = QuarterBandToneBlock();
     for (const Kind& kind : kKinds) {
         SCOPED_TRACE(kind.name);
         auto view = std::make_shared<CKRecordingPlotView>();
@@ -163,7 +150,7 @@ TEST(PlotThreadKinds, ShowingAPersistencePlotAgainAddsItsBlockOnceMore)
     CWUIPlotPersSpec window;
     window.Create(nullptr, { 150, 150, 550, 550 });
     window.settings.persistenceType = 0;  // infinite: every spectrum adds
-    const auto block = ToneBlock();
+    const auto block = QuarterBandToneBlock();
     CWGetSetData show(PLOT_PARAM_VISIBLE, 0);
     show.boolValue = true;
     CWGetSetData input(PLOT_PARAM_INPUT_DATA, 0);
@@ -206,7 +193,7 @@ TEST(PlotThreadKinds, OwnParametersOfTheSpectrumAndFindSignalWindows)
     auto view = std::make_shared<CKRecordingPlotView>();
     CWUIPlotCorr corr;
     corr.Create(view, { 150, 150, 550, 550 });
-    const auto block = ToneBlock();
+    const auto block = QuarterBandToneBlock();
     corr.SetData(block.get());
     CWGetSetData centre(CORR_PARAM_SHOW_CENTER_FREQ, 0);
     centre.boolValue = true;
