@@ -47,35 +47,46 @@ void CWTraceColumns::Finish()
     if (clip.isEmpty())
         return;
     uchar* bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
     const int width = clip.width();
+    for (int start = 0; start < width; start += kStrip)
+        FillStrip(bits, start, std::min(kStrip, width - start));
+}
+
+void CWTraceColumns::FillStrip(uchar* bits, int start, int count) const
+{
+    const int* tops = spanTop.data() + start;
+    const int* bottoms = spanBottom.data() + start;
     std::int64_t covered = 0;
     int top = INT_MAX;
     int bottom = INT_MIN;
-    for (int i = 0; i < width; ++i) {
-        if (spanTop[static_cast<size_t>(i)] > spanBottom[static_cast<size_t>(i)])
+    for (int i = 0; i < count; ++i) {
+        if (tops[i] > bottoms[i])
             continue;
-        covered += spanBottom[static_cast<size_t>(i)] - spanTop[static_cast<size_t>(i)] + 1;
-        top = std::min(top, spanTop[static_cast<size_t>(i)]);
-        bottom = std::max(bottom, spanBottom[static_cast<size_t>(i)]);
+        covered += bottoms[i] - tops[i] + 1;
+        top = std::min(top, tops[i]);
+        bottom = std::max(bottom, bottoms[i]);
     }
     if (covered == 0)
         return;
-    const int* tops = spanTop.data();
-    const int* bottoms = spanBottom.data();
-    // Long spans row by row (a vectorised pass over each row of the band,
-    // cache-friendly); a few short ones column by column.
-    if (covered * 4 > static_cast<std::int64_t>(width) * (bottom - top + 1)) {
+    const qsizetype stride = image.bytesPerLine();
+    const int left = clip.left() + start;
+    const std::uint32_t rgb = color;
+    // Long spans row by row: each row of the strip a few cache lines,
+    // written whole by a select the compiler vectorises. A few short ones
+    // column by column.
+    if (covered * 4 > static_cast<std::int64_t>(count) * (bottom - top + 1)) {
         for (int y = top; y <= bottom; ++y) {
-            std::uint32_t* row = reinterpret_cast<std::uint32_t*>(bits + y * stride) + clip.left();
-            for (int i = 0; i < width; ++i)
-                row[i] = tops[i] <= y && y <= bottoms[i] ? color : row[i];
+            std::uint32_t* row = reinterpret_cast<std::uint32_t*>(bits + y * stride) + left;
+            for (int i = 0; i < count; ++i) {
+                const std::uint32_t old = row[i];
+                row[i] = (tops[i] <= y) & (y <= bottoms[i]) ? rgb : old;
+            }
         }
         return;
     }
-    for (int i = 0; i < width; ++i) {
-        uchar* column = bits + sizeof(std::uint32_t) * static_cast<size_t>(clip.left() + i);
+    for (int i = 0; i < count; ++i) {
+        uchar* column = bits + sizeof(std::uint32_t) * static_cast<size_t>(left + i);
         for (int y = tops[i]; y <= bottoms[i]; ++y)
-            *reinterpret_cast<std::uint32_t*>(column + y * stride) = color;
+            *reinterpret_cast<std::uint32_t*>(column + y * stride) = rgb;
     }
 }

@@ -140,6 +140,11 @@ std::vector<Trace> Traces()
     hostile.fixedLimits = true;
     traces.push_back(hostile);
 
+    Trace hostileAuto = hostile;
+    hostileAuto.name = "NaN and infinities, automatic limits";
+    hostileAuto.fixedLimits = false;
+    traces.push_back(hostileAuto);
+
     Trace logarithmic { "logarithmic y axis", 400, 300, Times(8000), Tone(8000, 5, 2.0, 0.3, 5) };
     for (double& v : logarithmic.y)
         v = std::pow(10.0, v) - (v < -1.5 ? 1.0 : 0.0);  // some values at or below zero
@@ -193,10 +198,38 @@ TEST(CWTraceRasterTest, TracesAreThePlainRenderingOfEverySegment)
             CWPlot2D plot;
             Configure(plot, t);
             plot.xAscending[0] = ascending;
-            const QImage image = Render(plot, t);
-            EXPECT_TRUE(image == plain) << FirstDifference(image, plain);
+            // The second frame finds its column runs with its axes, for
+            // the plot area of the first.
+            for (const char* frame : { "first frame", "second frame" }) {
+                SCOPED_TRACE(frame);
+                const QImage image = Render(plot, t);
+                EXPECT_TRUE(image == plain) << FirstDifference(image, plain);
+            }
         }
     }
+}
+
+// Column runs found for the plot area of the frame before are not used
+// when the new data's labels move the plot area.
+TEST(CWTraceRasterTest, ColumnRunsFollowAMovingPlotArea)
+{
+    const int n = 20000;
+    Trace narrow { "narrow labels", 400, 300, Times(n), Tone(n, 3, 0.8, 0.1, 9) };
+    Trace wide = narrow;
+    wide.name = "wide labels";
+    for (double& v : wide.y)
+        v += 12345.0;
+    CWPlot2D plot;
+    Configure(plot, narrow);
+    plot.xAscending[0] = true;
+    Render(plot, narrow);
+    const int narrowLeft = plot.plotRect.left;
+    Configure(plot, wide);
+    plot.xAscending[0] = true;
+    const QImage image = Render(plot, wide);
+    ASSERT_NE(plot.plotRect.left, narrowLeft);
+    const QImage plain = Plain(wide);
+    EXPECT_TRUE(image == plain) << FirstDifference(image, plain);
 }
 
 // The plain rendering itself: the rule's pixels for a few segments worked
