@@ -59,7 +59,12 @@ void CWTraceColumns::FillStrip(uchar* bits, int start, int count) const
     std::int64_t covered = 0;
     int top = INT_MAX;
     int bottom = INT_MIN;
+    // The rows every column's span holds.
+    int commonTop = INT_MIN;
+    int commonBottom = INT_MAX;
     for (int i = 0; i < count; ++i) {
+        commonTop = std::max(commonTop, tops[i]);
+        commonBottom = std::min(commonBottom, bottoms[i]);
         if (tops[i] > bottoms[i])
             continue;
         covered += bottoms[i] - tops[i] + 1;
@@ -71,22 +76,26 @@ void CWTraceColumns::FillStrip(uchar* bits, int start, int count) const
     const qsizetype stride = image.bytesPerLine();
     const int left = clip.left() + start;
     const std::uint32_t rgb = color;
-    // Long spans row by row: each row of the strip a few cache lines,
-    // written whole by a select the compiler vectorises. A few short ones
-    // column by column.
+    const auto row = [&](int y) { return reinterpret_cast<std::uint32_t*>(bits + y * stride) + left; };
+    // Long spans row by row: each row of the strip a few cache lines, the
+    // rows all spans hold filled, the others written whole by a select the
+    // compiler vectorises. A few short spans column by column.
     if (covered * 4 > static_cast<std::int64_t>(count) * (bottom - top + 1)) {
         for (int y = top; y <= bottom; ++y) {
-            std::uint32_t* row = reinterpret_cast<std::uint32_t*>(bits + y * stride) + left;
+            std::uint32_t* pixels = row(y);
+            if (y >= commonTop && y <= commonBottom) {
+                std::fill_n(pixels, count, rgb);
+                continue;
+            }
             for (int i = 0; i < count; ++i) {
-                const std::uint32_t old = row[i];
-                row[i] = (tops[i] <= y) & (y <= bottoms[i]) ? rgb : old;
+                const std::uint32_t old = pixels[i];
+                pixels[i] = (tops[i] <= y) & (y <= bottoms[i]) ? rgb : old;
             }
         }
         return;
     }
     for (int i = 0; i < count; ++i) {
-        uchar* column = bits + sizeof(std::uint32_t) * static_cast<size_t>(left + i);
         for (int y = tops[i]; y <= bottoms[i]; ++y)
-            *reinterpret_cast<std::uint32_t*>(column + y * stride) = rgb;
+            row(y)[i] = rgb;
     }
 }

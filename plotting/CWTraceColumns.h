@@ -37,7 +37,7 @@ private:
     void FillStrip(uchar* bits, int start, int count) const;
 
     // Columns written together by FillStrip.
-    static constexpr int kStrip = 64;
+    static constexpr int kStrip = 256;
 
     QImage& image;
     QRect clip;
