@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <type_traits>
 #include <utility>
 
 // Which pixels a one-pixel data line covers on screen.
@@ -38,6 +39,23 @@ public:
     template <class Pixel>
     static void ForEachPixel(int x0, int y0, int x1, int y1, const QRect& clip, Pixel&& pixel)
     {
+        Orient(x0, y0, x1, y1, [&](auto xMajor, int m0, int n0, int m1, int n1) {
+            if constexpr (decltype(xMajor)::value)
+                Walk(m0, n0, m1, n1, clip.left(), clip.right(), clip.top(), clip.bottom(),
+                    [&](int m, int n) { pixel(m, n); });
+            else
+                Walk(m0, n0, m1, n1, clip.top(), clip.bottom(), clip.left(), clip.right(),
+                    [&](int m, int n) { pixel(n, m); });
+        });
+    }
+
+    // The segment from (x0, y0) to (x1, y1), its coordinates limited, along
+    // its longer axis from its lower end: calls
+    // walk(std::bool_constant<xMajor>, m0, n0, m1, n1) with m the longer
+    // axis (x when xMajor, ties included), m0 <= m1 and |n1 - n0| <= m1 - m0.
+    template <class Walker>
+    static void Orient(int x0, int y0, int x1, int y1, Walker&& walk)
+    {
         x0 = Limited(x0);
         y0 = Limited(y0);
         x1 = Limited(x1);
@@ -47,15 +65,13 @@ public:
                 std::swap(x0, x1);
                 std::swap(y0, y1);
             }
-            Walk(x0, y0, x1, y1, clip.left(), clip.right(), clip.top(), clip.bottom(),
-                [&](int m, int n) { pixel(m, n); });
+            walk(std::true_type {}, x0, y0, x1, y1);
         } else {
             if (y1 < y0) {
                 std::swap(x0, x1);
                 std::swap(y0, y1);
             }
-            Walk(y0, x0, y1, x1, clip.top(), clip.bottom(), clip.left(), clip.right(),
-                [&](int m, int n) { pixel(n, m); });
+            walk(std::false_type {}, y0, x0, y1, x1);
         }
     }
 
@@ -90,6 +106,11 @@ public:
         // Places the stepper k pixels from (m0, n0) along the longer axis.
         void Seek(std::int64_t k)
         {
+            if (k == 0) {
+                q = 0;
+                r = denominator / 2;
+                return;
+            }
             const std::int64_t numerator = step * k + denominator / 2;
             q = FloorDiv(numerator, denominator);
             r = numerator - q * denominator;

@@ -85,16 +85,11 @@ private:
     int runHigh = 0;
     int runLast = 0;
     std::vector<std::uint8_t> covered;  // per segment of the current block
-    // A segment's box as indexes into fullSums, and its number of tiles
-    // (-1 when it misses the clip area).
-    struct Box {
-        int topLeft;
-        int topRight;
-        int bottomLeft;
-        int bottomRight;
-        int tiles;
-    };
-    std::vector<Box> boxes;
+    // Per point of the current block: its tile column and row, clamped into
+    // the clip area, and its outcode.
+    std::vector<int> pointTileX;
+    std::vector<int> pointTileY;
+    std::vector<int> pointOutcode;
 
     // The tiles (none when tilesX is 0), row by row, each tile x tile
     // pixels: 8, or 16 in large areas, where segments are long.
