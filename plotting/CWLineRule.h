@@ -118,16 +118,15 @@ public:
 
         int Minor() const { return static_cast<int>(n0 + q); }
 
+        // Without branches: whether the minor coordinate moves is as good
+        // as random along a steep segment.
         void Next()
         {
             r += step;
-            if (r >= denominator) {
-                r -= denominator;
-                ++q;
-            } else if (r < 0) {
-                r += denominator;
-                --q;
-            }
+            const std::int64_t up = r >= denominator;
+            const std::int64_t down = r < 0;
+            q += up - down;
+            r -= (up - down) * denominator;
         }
     };
 

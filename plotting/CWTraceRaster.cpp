@@ -10,8 +10,10 @@
 
 namespace {
 
-// Areas above this many pixels get 16 x 16 tiles.
+// Areas above this many pixels get 16 x 16 tiles, those below the small
+// area 4 x 4 tiles (a small picture fills more of its tiles whole).
 constexpr std::int64_t kLargeArea = 500000;
+constexpr std::int64_t kSmallArea = 100000;
 
 __attribute__((target("avx2"))) inline __m256i Load8(const int* p)
 {
@@ -67,6 +69,9 @@ CWTraceRaster::CWTraceRaster(QImage& image, const QRect& area, QRgb rgb, std::in
     if (pixels > kLargeArea) {
         tileShift = 4;
         tile = 16;
+    } else if (pixels < kSmallArea) {
+        tileShift = 2;
+        tile = 4;
     }
     // The counting pass costs about as much as drawing one point per tile.
     if (totalPoints > pixels >> (2 * tileShift))

@@ -12,7 +12,7 @@
 //
 // A dense trace soon covers most of its area, and a segment all of whose
 // pixels already have the colour changes nothing. For long traces the
-// clip area is therefore cut into square tiles (8 or 16 pixels), each counting
+// clip area is therefore cut into square tiles (4, 8 or 16 pixels), each counting
 // its pixels of the colour (counted once at the start, then kept up to
 // date as pixels change). A segment whose bounding box lies in full tiles
 // is skipped at once; otherwise it is followed tile by tile, and only its
@@ -45,13 +45,14 @@ private:
     void Put(int x, int y)
     {
         std::uint32_t& p = Pixel(x, y);
-        if (p == color)
-            return;
+        const bool changes = p != color;
         p = color;
         if (!tilesX)
             return;
+        // Counted without a branch on the pixel (as good as random).
         const int tile = ((y - clip.top()) >> tileShift) * tilesX + ((x - clip.left()) >> tileShift);
-        if (++colored[tile] == capacity[tile])
+        colored[tile] += changes;
+        if (changes && colored[tile] == capacity[tile])
             MarkFull(tile);
     }
 
@@ -92,7 +93,7 @@ private:
     std::vector<int> pointOutcode;
 
     // The tiles (none when tilesX is 0), row by row, each tile x tile
-    // pixels: 8, or 16 in large areas, where segments are long.
+    // pixels: 4 in small areas, 8, or 16 in large areas, where segments are long.
     int tileShift = 3;
     int tile = 8;
     int tilesX = 0;

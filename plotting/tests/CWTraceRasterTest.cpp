@@ -168,18 +168,22 @@ std::vector<Trace> Traces()
 
     // Q against I: long segments all over a ring, enough of them for the
     // tiles, in the grid's colour over the grid (pixels of the colour that
-    // are there before the trace).
-    Trace ring { "constellation over the grid in its colour", 400, 300, {}, {}, true, -1, 1, -1, 1 };
-    std::mt19937 random(8);
-    std::normal_distribution<double> noise(0.0, 0.1);
-    for (int k = 0; k < (1 << 17); ++k) {
-        ring.x.push_back(0.4 * std::cos(0.245 * k) + noise(random));
-        ring.y.push_back(0.4 * std::sin(0.245 * k) + noise(random));
+    // are there before the trace); a small and a middle-sized plot area,
+    // which get tiles of different sizes.
+    for (const QSize size : { QSize(400, 300), QSize(700, 500) }) {
+        Trace ring { "constellation over the grid in its colour, " + std::to_string(size.width()) + " wide",
+            size.width(), size.height(), {}, {}, true, -1, 1, -1, 1 };
+        std::mt19937 random(8);
+        std::normal_distribution<double> noise(0.0, 0.1);
+        for (int k = 0; k < (1 << 17); ++k) {
+            ring.x.push_back(0.4 * std::cos(0.245 * k) + noise(random));
+            ring.y.push_back(0.4 * std::sin(0.245 * k) + noise(random));
+        }
+        ring.ascending = false;
+        ring.color = 2;
+        ring.gridOn = true;
+        traces.push_back(ring);
     }
-    ring.ascending = false;
-    ring.color = 2;
-    ring.gridOn = true;
-    traces.push_back(ring);
     return traces;
 }
 
