@@ -3,7 +3,9 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "plotting/CWLineRule.h"
@@ -20,10 +22,10 @@ __attribute__((target("avx2"))) inline __m256i Load8(const int* p)
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
 
-// The box test of MarkCovered for 8 segments at a time, from the first on,
-// while 8 remain; returns how many segments it did.
-__attribute__((target("avx2"))) int MarkCoveredAvx2(const int* tileX, const int* tileY, const int* outcode,
-    const int* sums, int columns, int count, std::uint8_t* out)
+// The marks of MarkSegments for 8 segments at a time, from the first on,
+// while 8 remain; returns how many segments it marked.
+__attribute__((target("avx2"))) int MarkSegmentsAvx2(const int* tileX, const int* tileY,
+    const int* outcode, const int* sums, int columns, int count, std::uint8_t* out)
 {
     const __m256i one = _mm256_set1_epi32(1);
     const __m256i zero = _mm256_setzero_si256();
@@ -48,10 +50,26 @@ __attribute__((target("avx2"))) int MarkCoveredAvx2(const int* tileX, const int*
         const __m256i tiles = _mm256_mullo_epi32(_mm256_sub_epi32(tx1, tx0), _mm256_sub_epi32(ty1, ty0));
         const __m256i allFull = _mm256_cmpeq_epi32(full, tiles);
         const __m256i meets = _mm256_cmpeq_epi32(_mm256_and_si256(Load8(outcode + k), Load8(outcode + k + 1)), zero);
-        const int open = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_andnot_si256(allFull, meets)));
+        const int mayChange = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_andnot_si256(allFull, meets)));
         for (int j = 0; j < 8; ++j)
-            out[k + j] = ((open >> j) & 1) == 0;
+            out[k + j] = static_cast<std::uint8_t>((mayChange >> j) & 1);
     }
+    return k;
+}
+
+// The first index from `from` on whose mark is not 0, or count; eight marks
+// at a time while they are all 0.
+int NextMarked(const std::uint8_t* marks, int from, int count)
+{
+    int k = from;
+    for (; k + 8 <= count; k += 8) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, marks + k, sizeof eight);
+        if (eight != 0)
+            return k + std::countr_zero(eight) / 8;
+    }
+    while (k < count && marks[k] == 0)
+        ++k;
     return k;
 }
 
@@ -136,7 +154,7 @@ void CWTraceRaster::RefreshSums(int segments)
     segmentsSinceSums = 0;
 }
 
-void CWTraceRaster::MarkCovered(const int* x, const int* y, int count, std::uint8_t* out)
+void CWTraceRaster::MarkSegments(const int* x, const int* y, int count, std::uint8_t* out)
 {
     // Without branches (coordinates are random in a constellation), in two
     // passes. First per point, a loop the compiler vectorises: its tile
@@ -168,7 +186,7 @@ void CWTraceRaster::MarkCovered(const int* x, const int* y, int count, std::uint
     const int columns = tilesX + 1;
     const int* sums = fullSums.data();
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    const int done = avx2 ? MarkCoveredAvx2(tileX, tileY, outcode, sums, columns, count, out) : 0;
+    const int done = avx2 ? MarkSegmentsAvx2(tileX, tileY, outcode, sums, columns, count, out) : 0;
     for (int k = done; k < count; ++k) {
         const int tx0 = std::min(tileX[k], tileX[k + 1]);
         const int tx1 = std::max(tileX[k], tileX[k + 1]) + 1;
@@ -177,7 +195,7 @@ void CWTraceRaster::MarkCovered(const int* x, const int* y, int count, std::uint
         const int row0 = ty0 * columns;
         const int row1 = ty1 * columns;
         const int full = sums[row1 + tx1] - sums[row0 + tx1] - sums[row1 + tx0] + sums[row0 + tx0];
-        out[k] = (full == (tx1 - tx0) * (ty1 - ty0)) | ((outcode[k] & outcode[k + 1]) != 0);
+        out[k] = full != (tx1 - tx0) * (ty1 - ty0) && (outcode[k] & outcode[k + 1]) == 0;
     }
 }
 
@@ -185,35 +203,61 @@ void CWTraceRaster::AddPoints(const int* x, const int* y, int count)
 {
     if (clip.isEmpty() || count < 1)
         return;
-    // Without tiles every segment is walked; with them, a first pass marks
-    // the segments (from the point before each) that need no drawing.
-    covered.assign(static_cast<size_t>(count), 0);
-    if (tilesX) {
+    // mark[k]: whether the segment to point k from the point before it (the
+    // last point of the call before, for k = 0) may change a pixel. Without
+    // tiles every segment may.
+    marks.resize(static_cast<size_t>(count));
+    std::uint8_t* mark = marks.data();
+    if (!tilesX) {
+        std::fill_n(mark, count, 1);
+    } else {
         RefreshSums(count);
+        mark[0] = 1;
         if (runCount > 0) {
             const int firstX[2] = { runX, x[0] };
             const int firstY[2] = { runLast, y[0] };
-            MarkCovered(firstX, firstY, 1, covered.data());
+            MarkSegments(firstX, firstY, 1, mark);
         }
-        MarkCovered(x, y, count - 1, covered.data() + 1);
+        MarkSegments(x, y, count - 1, mark + 1);
     }
-    for (int k = 0; k < count; ++k) {
-        if (runCount > 0 && x[k] == runX) {
-            ++runCount;
-            runLow = std::min(runLow, y[k]);
-            runHigh = std::max(runHigh, y[k]);
-            runLast = y[k];
-            continue;
-        }
-        if (runCount > 0) {
-            EndRun();
-            if (!covered[static_cast<size_t>(k)])
-                Walk(runX, runLast, x[k], y[k]);
-        }
-        runCount = 1;
-        runX = x[k];
-        runLow = runHigh = runLast = y[k];
+    // A segment that changes nothing need not be drawn, nor joined to a
+    // run (a run covers exactly the pixels of its segments): of a stretch
+    // of points without a mark only the last one counts, as the start of a
+    // run.
+    int next = 0;
+    for (int k = NextMarked(mark, 0, count); k < count; k = NextMarked(mark, k + 1, count)) {
+        if (k > next)
+            StartRun(x[k - 1], y[k - 1]);
+        AddPoint(x[k], y[k]);
+        next = k + 1;
     }
+    if (next < count)
+        StartRun(x[count - 1], y[count - 1]);
+}
+
+void CWTraceRaster::AddPoint(int x, int y)
+{
+    if (runCount > 0 && x == runX) {
+        ++runCount;
+        runLow = std::min(runLow, y);
+        runHigh = std::max(runHigh, y);
+        runLast = y;
+        return;
+    }
+    const bool joined = runCount > 0;
+    const int fromX = runX;
+    const int fromY = runLast;
+    StartRun(x, y);
+    if (joined)
+        Walk(fromX, fromY, x, y);
+}
+
+void CWTraceRaster::StartRun(int x, int y)
+{
+    EndRun();
+    runCount = 1;
+    runX = x;
+    runLow = runHigh = runLast = y;
 }
 
 void CWTraceRaster::EndRun()
@@ -236,9 +280,9 @@ void CWTraceRaster::DrawSegment(int x0, int y0, int x1, int y1)
     if (tilesX) {
         const int xs[2] = { x0, x1 };
         const int ys[2] = { y0, y1 };
-        std::uint8_t done = 0;
-        MarkCovered(xs, ys, 1, &done);
-        if (done)
+        std::uint8_t mayChange = 0;
+        MarkSegments(xs, ys, 1, &mayChange);
+        if (!mayChange)
             return;
     }
     Walk(x0, y0, x1, y1);

@@ -56,6 +56,10 @@ private:
             MarkFull(tile);
     }
 
+    // The next point of the polyline, joined to the point before.
+    void AddPoint(int x, int y);
+    // Ends the run (drawing its span), then starts one at (x, y).
+    void StartRun(int x, int y);
     // Draws the span of the run in column runX when it has more than one point.
     void EndRun();
     void CountTiles();
@@ -63,10 +67,10 @@ private:
     // Brings fullSums up to date when that is due.
     void RefreshSums(int segments);
     // For the count segments between consecutive points of x and y (count
-    // + 1 points), whether the segment's bounding box holds no pixel to
-    // change: it misses the clip area, or every tile it meets was full at
-    // the last RefreshSums.
-    void MarkCovered(const int* x, const int* y, int count, std::uint8_t* out);
+    // + 1 points), whether the segment's bounding box may hold a pixel to
+    // change (1): it meets the clip area, and a tile it meets was not full
+    // at the last RefreshSums; 0 otherwise.
+    void MarkSegments(const int* x, const int* y, int count, std::uint8_t* out);
     // The segment tile by tile (or pixel by pixel without tiles).
     void Walk(int x0, int y0, int x1, int y1);
     // A segment from (m0, n0) to (m1, n1) along its longer axis (m0 <= m1,
@@ -85,7 +89,7 @@ private:
     int runLow = 0;
     int runHigh = 0;
     int runLast = 0;
-    std::vector<std::uint8_t> covered;  // per segment of the current block
+    std::vector<std::uint8_t> marks;  // per segment of the current block
     // Per point of the current block: its tile column and row, clamped into
     // the clip area, and its outcode.
     std::vector<int> pointTileX;
@@ -103,7 +107,8 @@ private:
     std::vector<std::uint8_t> full;
     // Sums of the full tiles above and left of each tile corner
     // ((tilesX + 1) x (tilesY + 1)), brought up to date now and then: a
-    // tile missing from them only makes MarkCovered say no.
+    // tile missing from them only makes MarkSegments take a segment that changes nothing for one
+    // that may change a pixel.
     std::vector<int> fullSums;
     bool sumsStale = false;
     std::int64_t segmentsSinceSums = 0;
