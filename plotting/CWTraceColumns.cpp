@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "core/CKVectorClones.h"
 #include "plotting/CWLineRule.h"
 
 CWTraceColumns::CWTraceColumns(QImage& target, const QRect& area, QRgb rgb)
@@ -16,6 +17,21 @@ CWTraceColumns::CWTraceColumns(QImage& target, const QRect& area, QRgb rgb)
     spanTop.assign(static_cast<size_t>(clip.width()), INT_MAX);
     spanBottom.assign(static_cast<size_t>(clip.width()), INT_MIN);
 }
+
+namespace {
+
+// Gives the count pixels of row y the colour where the column's span holds
+// the row, without a branch.
+CK_VECTOR_CLONES void FillRow(
+    std::uint32_t* pixels, const int* tops, const int* bottoms, int count, int y, std::uint32_t rgb)
+{
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t old = pixels[i];
+        pixels[i] = (tops[i] <= y) & (y <= bottoms[i]) ? rgb : old;
+    }
+}
+
+} // namespace
 
 void CWTraceColumns::Extend(int x, int low, int high)
 {
@@ -87,10 +103,7 @@ void CWTraceColumns::FillStrip(uchar* bits, int start, int count) const
                 std::fill_n(pixels, count, rgb);
                 continue;
             }
-            for (int i = 0; i < count; ++i) {
-                const std::uint32_t old = pixels[i];
-                pixels[i] = (tops[i] <= y) & (y <= bottoms[i]) ? rgb : old;
-            }
+            FillRow(pixels, tops, bottoms, count, y, rgb);
         }
         return;
     }
