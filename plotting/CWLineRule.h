@@ -89,17 +89,18 @@ public:
     // |n1 - n0| <= m1 - m0, the shorter coordinate at m is
     // n0 + floor((2 (n1 - n0) (m - m0) + (m1 - m0)) / (2 (m1 - m0))), kept as
     // the quotient q (offset from n0) and the remainder r in [0, 2 (m1 - m0)).
+    // A segment of one pixel (m0 = m1) stays at n0.
     struct Stepper {
         std::int64_t n0;
         std::int64_t step;  // 2 (n1 - n0)
-        std::int64_t denominator;  // 2 (m1 - m0)
+        std::int64_t denominator;  // 2 (m1 - m0), at least 1
         std::int64_t q = 0;
         std::int64_t r = 0;
 
         Stepper(int m0, int n0, int m1, int n1)
             : n0(n0)
             , step(2 * (static_cast<std::int64_t>(n1) - n0))
-            , denominator(2 * (static_cast<std::int64_t>(m1) - m0))
+            , denominator(std::max<std::int64_t>(2 * (static_cast<std::int64_t>(m1) - m0), 1))
         {
         }
 
@@ -130,28 +131,34 @@ public:
         }
     };
 
+    // The part of a segment from (m0, n0) to (m1, n1), as Orient gives it,
+    // that lies between mLo and mHi along its longer axis: from first to
+    // last (none when first > last), with a stepper placed at first.
+    struct Stretch {
+        int first;
+        int last;
+        Stepper at;
+    };
+    static Stretch Within(int m0, int n0, int m1, int n1, int mLo, int mHi)
+    {
+        Stretch stretch { std::max(m0, mLo), std::min(m1, mHi), Stepper(m0, n0, m1, n1) };
+        if (stretch.first <= stretch.last)
+            stretch.at.Seek(stretch.first - m0);
+        return stretch;
+    }
+
 private:
-    // The segment from (m0, n0) to (m1, n1), m0 <= m1, |n1 - n0| <= m1 - m0,
-    // inside [mLo, mHi] x [nLo, nHi]; pixel(m, n).
+    // The segment from (m0, n0) to (m1, n1), as Orient gives it, inside
+    // [mLo, mHi] x [nLo, nHi]; pixel(m, n).
     template <class Pixel>
     static void Walk(int m0, int n0, int m1, int n1, int mLo, int mHi, int nLo, int nHi, Pixel&& pixel)
     {
-        const int first = std::max(m0, mLo);
-        const int last = std::min(m1, mHi);
-        if (first > last)
-            return;
-        if (m0 == m1) {
-            if (n0 >= nLo && n0 <= nHi)
-                pixel(m0, n0);
-            return;
-        }
-        Stepper s(m0, n0, m1, n1);
-        s.Seek(first - m0);
-        for (int m = first; m <= last; ++m) {
-            const int n = s.Minor();
+        Stretch s = Within(m0, n0, m1, n1, mLo, mHi);
+        for (int m = s.first; m <= s.last; ++m) {
+            const int n = s.at.Minor();
             if (n >= nLo && n <= nHi)
                 pixel(m, n);
-            s.Next();
+            s.at.Next();
         }
     }
 };

@@ -315,17 +315,10 @@ void CWTraceRaster::WalkTiles(int m0, int n0, int m1, int n1)
     const auto tileFull = [this](int majorTile, int minorTile) {
         return full[static_cast<size_t>(xMajor ? minorTile * tilesX + majorTile : majorTile * tilesX + minorTile)] != 0;
     };
-    const int first = std::max(m0, mLo);
-    const int last = std::min(m1, mHi);
-    if (first > last)
-        return;
-    if (m0 == m1) {
-        if (n0 >= nLo && n0 <= nHi)
-            put(m0, n0);
-        return;
-    }
-    CWLineRule::Stepper s(m0, n0, m1, n1);
-    s.Seek(first - m0);
+    const CWLineRule::Stretch stretch = CWLineRule::Within(m0, n0, m1, n1, mLo, mHi);
+    const int first = stretch.first;
+    const int last = stretch.last;
+    CWLineRule::Stepper s = stretch.at;
     // One whole tile along the longer axis, as quotient and remainder, for
     // a segment long enough to cross whole tiles.
     std::int64_t tileQ = 0;
