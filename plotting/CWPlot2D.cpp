@@ -1632,8 +1632,8 @@ int RunEnd(int start, int count, int guess, InRun&& inRun)
 // The run of count (at least 1) values of one pixel column, and the finite
 // extremes among them merged into min and max. The run's own extremes pass
 // over NaN, which it keeps as -inf (the clamped mapping takes both to the
-// lower limit); only a run holding an infinity or NaN is scanned again for
-// its finite extremes.
+// lower limit); only a run whose extremes are not finite is scanned again
+// for its finite ones.
 template <class T>
 CWPlot2D::ColumnRun SummariseRun(int pixel, const T* values, int count, double& min, double& max)
 {
@@ -1761,9 +1761,11 @@ void CWPlot2D::FindColumnRuns(int left)
         if (!xAscending[i] || !linesOn[i])
             continue;
         ColumnRunSet& set = columnRuns[i];
+        const auto find = [&](const auto* xs, const auto* ys) {
+            FindRuns(mapX, xs, ys, numPoints[i], set.runs, set.yLow, set.yHigh);
+        };
         set.found = WithArrays(xFloatData[i], xDoubleData[i], xDataType[i], yFloatData[i], yDoubleData[i],
-            yDataType[i], numPoints[i],
-            [&](const auto* xs, const auto* ys) { FindRuns(mapX, xs, ys, numPoints[i], set.runs, set.yLow, set.yHigh); });
+            yDataType[i], numPoints[i], find);
         set.xMin = x.min;
         set.xMax = x.max;
         set.left = left;
@@ -1777,8 +1779,10 @@ const std::vector<CWPlot2D::ColumnRun>& CWPlot2D::RunsOfSet(int index, const X* 
     ColumnRunSet& set = columnRuns[index];
     const bool fits = set.found && set.xMin == xMin && set.xMax == xMax && set.left == plotRect.left
         && set.xPixelsPerUnit == xPixelsPerUnit;
-    if (!fits)
+    if (!fits) {
         FindRuns(AxisMap(XAxisOf(*this)), x, y, count, set.runs, set.yLow, set.yHigh);
+        set.found = false;
+    }
     return set.runs;
 }
 
