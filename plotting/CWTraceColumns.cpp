@@ -93,7 +93,7 @@ void CWTraceColumns::FillStrip(uchar* bits, int start, int count) const
     const int left = clip.left() + start;
     const std::uint32_t rgb = color;
     const auto row = [&](int y) { return reinterpret_cast<std::uint32_t*>(bits + y * stride) + left; };
-    // Long spans row by row: each row of the strip a few cache lines, the
+    // Long spans row by row: each row of the strip one stretch of memory, the
     // rows all spans hold filled, the others written whole by a select the
     // compiler vectorises. A few short spans column by column.
     if (covered * 4 > static_cast<std::int64_t>(count) * (bottom - top + 1)) {
