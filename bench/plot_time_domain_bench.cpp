@@ -1,5 +1,6 @@
 // One received block of 2^20 samples through the time-domain window, from
-// its arrival (SetData) to the published frame (DrawPlot: the plot type's
+// its arrival (SetData of the shared block, as the plot thread receives it)
+// to the published frame (DrawPlot: the plot type's
 // values, the axes, the decimated traces, the frame handed to a view that
 // keeps it as the GUI does), for each plot type at an arranged size
 // (320 x 150) and maximised (1760 x 1000).
@@ -50,7 +51,7 @@ struct Size {
 constexpr Size kSizes[] = { { 320, 150 }, { 1760, 1000 } };
 
 // A received block: a 1.2 MHz tone in noise, 12 dB above it.
-std::unique_ptr<CKCArrayTD> ReceivedBlock()
+std::shared_ptr<const CKCArrayTD> ReceivedBlock()
 {
     std::mt19937 random(7);
     std::normal_distribution<float> noise(0.0f, 0.1f);
@@ -60,7 +61,7 @@ std::unique_ptr<CKCArrayTD> ReceivedBlock()
         samples[k] = { static_cast<float>(0.4 * std::cos(phase)) + noise(random),
             static_cast<float>(0.4 * std::sin(phase)) + noise(random) };
     }
-    auto block = std::make_unique<CKCArrayTD>();
+    auto block = std::make_shared<CKCArrayTD>();
     block->Set(samples.data(), kPoints, kRate, 0.0);
     return block;
 }
@@ -121,7 +122,7 @@ double Seconds(const std::function<void()>& work)
 }
 
 struct Case {
-    const CKCArrayTD* block;
+    std::shared_ptr<const CKCArrayTD> block;
     int type;
     Size size;
     Rounds rounds;
@@ -182,7 +183,7 @@ int main(int argc, char** argv)
     std::vector<std::unique_ptr<Case>> cases;
     for (const Size& size : kSizes) {
         for (int type = 0; type < CWPlotCTDWndw::kNumPlotTypes; ++type) {
-            cases.push_back(std::make_unique<Case>(Case { block.get(), type, size, {} }));
+            cases.push_back(std::make_unique<Case>(Case { block, type, size, {} }));
             const std::string name = "TimeDomain 2^20 " + std::to_string(size.width) + "x"
                 + std::to_string(size.height) + ", " + kTypeNames[type];
             benchmark::RegisterBenchmark(name.c_str(), BlockToFrame, cases.back().get())

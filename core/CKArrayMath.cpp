@@ -12,6 +12,7 @@
 #include <sys/mman.h>
 
 #include "core/CKError.h"
+#include "core/CKVectorClones.h"
 
 // The loops below are written so that GCC vectorises them (-O3,
 // -fno-math-errno, -fno-trapping-math): no early exits, no calls except sqrt,
@@ -23,14 +24,6 @@
 // logarithm, the phase, the complex product, the conversion to int16) are
 // hand-written kernels, further down; the arctangent and the logarithm come
 // from SLEEF's vector kernels (1 ulp).
-
-// ThreadSanitizer cannot run the clones' resolvers, which the loader calls
-// before the sanitizer's runtime is ready; that build uses the plain loops.
-#if defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
-#define CK_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
-#else
-#define CK_VECTOR_CLONES
-#endif
 
 // sleef.h declares only the kernels of the instruction set this file is
 // compiled for; the wider ones are called from functions built for theirs.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <type_traits>
 #include <utility>
 
 // Which pixels a one-pixel data line covers on screen.
@@ -38,6 +39,23 @@ public:
     template <class Pixel>
     static void ForEachPixel(int x0, int y0, int x1, int y1, const QRect& clip, Pixel&& pixel)
     {
+        Orient(x0, y0, x1, y1, [&](auto xMajor, int m0, int n0, int m1, int n1) {
+            if constexpr (decltype(xMajor)::value)
+                Walk(m0, n0, m1, n1, clip.left(), clip.right(), clip.top(), clip.bottom(),
+                    [&](int m, int n) { pixel(m, n); });
+            else
+                Walk(m0, n0, m1, n1, clip.top(), clip.bottom(), clip.left(), clip.right(),
+                    [&](int m, int n) { pixel(n, m); });
+        });
+    }
+
+    // The segment from (x0, y0) to (x1, y1), its coordinates limited, along
+    // its longer axis from its lower end: calls
+    // walk(std::bool_constant<xMajor>, m0, n0, m1, n1) with m the longer
+    // axis (x when xMajor, ties included), m0 <= m1 and |n1 - n0| <= m1 - m0.
+    template <class Walker>
+    static void Orient(int x0, int y0, int x1, int y1, Walker&& walk)
+    {
         x0 = Limited(x0);
         y0 = Limited(y0);
         x1 = Limited(x1);
@@ -47,15 +65,13 @@ public:
                 std::swap(x0, x1);
                 std::swap(y0, y1);
             }
-            Walk(x0, y0, x1, y1, clip.left(), clip.right(), clip.top(), clip.bottom(),
-                [&](int m, int n) { pixel(m, n); });
+            walk(std::true_type {}, x0, y0, x1, y1);
         } else {
             if (y1 < y0) {
                 std::swap(x0, x1);
                 std::swap(y0, y1);
             }
-            Walk(y0, x0, y1, x1, clip.top(), clip.bottom(), clip.left(), clip.right(),
-                [&](int m, int n) { pixel(n, m); });
+            walk(std::false_type {}, y0, x0, y1, x1);
         }
     }
 
@@ -73,23 +89,29 @@ public:
     // |n1 - n0| <= m1 - m0, the shorter coordinate at m is
     // n0 + floor((2 (n1 - n0) (m - m0) + (m1 - m0)) / (2 (m1 - m0))), kept as
     // the quotient q (offset from n0) and the remainder r in [0, 2 (m1 - m0)).
+    // A segment of one pixel (m0 = m1) stays at n0.
     struct Stepper {
         std::int64_t n0;
         std::int64_t step;  // 2 (n1 - n0)
-        std::int64_t denominator;  // 2 (m1 - m0)
+        std::int64_t denominator;  // 2 (m1 - m0), at least 1
         std::int64_t q = 0;
         std::int64_t r = 0;
 
         Stepper(int m0, int n0, int m1, int n1)
             : n0(n0)
             , step(2 * (static_cast<std::int64_t>(n1) - n0))
-            , denominator(2 * (static_cast<std::int64_t>(m1) - m0))
+            , denominator(std::max<std::int64_t>(2 * (static_cast<std::int64_t>(m1) - m0), 1))
         {
         }
 
         // Places the stepper k pixels from (m0, n0) along the longer axis.
         void Seek(std::int64_t k)
         {
+            if (k == 0) {
+                q = 0;
+                r = denominator / 2;
+                return;
+            }
             const std::int64_t numerator = step * k + denominator / 2;
             q = FloorDiv(numerator, denominator);
             r = numerator - q * denominator;
@@ -97,41 +119,46 @@ public:
 
         int Minor() const { return static_cast<int>(n0 + q); }
 
+        // Without branches: whether the minor coordinate moves is as good
+        // as random along a steep segment.
         void Next()
         {
             r += step;
-            if (r >= denominator) {
-                r -= denominator;
-                ++q;
-            } else if (r < 0) {
-                r += denominator;
-                --q;
-            }
+            const std::int64_t up = r >= denominator;
+            const std::int64_t down = r < 0;
+            q += up - down;
+            r -= (up - down) * denominator;
         }
     };
 
+    // The part of a segment from (m0, n0) to (m1, n1), as Orient gives it,
+    // that lies between mLo and mHi along its longer axis: from first to
+    // last (none when first > last), with a stepper placed at first.
+    struct Stretch {
+        int first;
+        int last;
+        Stepper at;
+    };
+    static Stretch Within(int m0, int n0, int m1, int n1, int mLo, int mHi)
+    {
+        Stretch stretch { std::max(m0, mLo), std::min(m1, mHi), Stepper(m0, n0, m1, n1) };
+        if (stretch.first <= stretch.last)
+            stretch.at.Seek(stretch.first - m0);
+        return stretch;
+    }
+
 private:
-    // The segment from (m0, n0) to (m1, n1), m0 <= m1, |n1 - n0| <= m1 - m0,
-    // inside [mLo, mHi] x [nLo, nHi]; pixel(m, n).
+    // The segment from (m0, n0) to (m1, n1), as Orient gives it, inside
+    // [mLo, mHi] x [nLo, nHi]; pixel(m, n).
     template <class Pixel>
     static void Walk(int m0, int n0, int m1, int n1, int mLo, int mHi, int nLo, int nHi, Pixel&& pixel)
     {
-        const int first = std::max(m0, mLo);
-        const int last = std::min(m1, mHi);
-        if (first > last)
-            return;
-        if (m0 == m1) {
-            if (n0 >= nLo && n0 <= nHi)
-                pixel(m0, n0);
-            return;
-        }
-        Stepper s(m0, n0, m1, n1);
-        s.Seek(first - m0);
-        for (int m = first; m <= last; ++m) {
-            const int n = s.Minor();
+        Stretch s = Within(m0, n0, m1, n1, mLo, mHi);
+        for (int m = s.first; m <= s.last; ++m) {
+            const int n = s.at.Minor();
             if (n >= nLo && n <= nHi)
                 pixel(m, n);
-            s.Next();
+            s.at.Next();
         }
     }
 };

@@ -612,6 +612,9 @@ void CWPlot2D::FindDataLimits(bool isX, double& min, double& max) const
         if (isX && xAscending[i] && std::isfinite(first) && std::isfinite(last)) {
             min = std::min(min, first);
             max = std::max(max, last);
+        } else if (!isX && columnRuns[i].found) {
+            min = std::min(min, columnRuns[i].yLow);
+            max = std::max(max, columnRuns[i].yHigh);
         } else if (type == kDoubleData) {
             scan(d, n);
         } else {
@@ -710,17 +713,24 @@ void CWPlot2D::ComputeAxes()
             rightMargin = kDefaultRightMargin;
         if (bottomMargin == -1)
             bottomMargin = kDefaultBottomMargin;
+        const int previousLeft = plotRect.left;
         plotRect = {drawRect.left + leftMargin, drawRect.top + topMargin, drawRect.right - rightMargin,
             drawRect.bottom - bottomMargin};
+        for (ColumnRunSet& runs : columnRuns)
+            runs.found = false;
         if (autoScaleX && hasData)
             AutoLimits(true);
-        if (autoScaleY && hasData)
-            AutoLimits(false);
-
         if (logX)
             SanitizeLogLimits(xMin, xMax);
         else
             WidenSpan(xMin, xMax);
+        if (autoScaleY && hasData) {
+            // The y extremes and the column runs in one pass, the runs for
+            // the plot area of the frame before; the area usually stays.
+            if (findingColumnRuns && !logY)
+                FindColumnRuns(previousLeft);
+            AutoLimits(false);
+        }
         if (logY)
             SanitizeLogLimits(yMin, yMax);
         else
@@ -738,11 +748,16 @@ void CWPlot2D::ComputeAxes()
         const int room = LeftRoomNeeded();
         if (room <= (drawRect.right - drawRect.left) / 2)
             plotRect.left = std::max(plotRect.left, drawRect.left + room);
-        const double width = plotRect.right - plotRect.left;
         const double height = plotRect.bottom - plotRect.top;
-        xPixelsPerUnit = width / (logX ? std::log10(xMax) - std::log10(xMin) : xMax - xMin);
+        xPixelsPerUnit = XPixelsPerUnit(plotRect.left);
         yPixelsPerUnit = height / (logY ? std::log10(yMax) - std::log10(yMin) : yMax - yMin);
     });
+}
+
+double CWPlot2D::XPixelsPerUnit(int left) const
+{
+    const double width = plotRect.right - left;
+    return width / (logX ? std::log10(xMax) - std::log10(xMin) : xMax - xMin);
 }
 
 int CWPlot2D::WidestYLabel() const
@@ -1107,7 +1122,25 @@ void CWPlot2D::WriteData(CKOutputFile& file) const
 
 void CWPlot2D::DrawAll(QPainter& painter, bool widePen)
 {
+    // Column runs found while computing the axes serve this frame only.
+    struct FrameRuns {
+        CWPlot2D& plot;
+        explicit FrameRuns(CWPlot2D& p)
+            : plot(p)
+        {
+            plot.findingColumnRuns = true;
+        }
+        ~FrameRuns()
+        {
+            plot.findingColumnRuns = false;
+            for (ColumnRunSet& runs : plot.columnRuns)
+                runs.found = false;
+        }
+        FrameRuns(const FrameRuns&) = delete;
+        FrameRuns& operator=(const FrameRuns&) = delete;
+    };
     Traced("CWPlot2D::DrawAll", [&] {
+        const FrameRuns frameRuns(*this);
         PainterState state(painter);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setRenderHint(QPainter::TextAntialiasing, false);
@@ -1596,38 +1629,76 @@ int RunEnd(int start, int count, int guess, InRun&& inRun)
     return static_cast<int>(outside);
 }
 
-// The column summary of count (at least 1) values on a linear axis, as
-// mapping every value would give it: mapping is monotonic, so the pixel
-// extremes are the pixels of the value extremes (NaN maps as the lower
-// limit, like -inf). The order of the extremes within the run is not kept:
-// by the line rule the run covers the span between them either way.
+// The run of count (at least 1) values of one pixel column, and the finite
+// extremes among them merged into min and max. The run's own extremes pass
+// over NaN, which it keeps as -inf (the clamped mapping takes both to the
+// lower limit); only a run whose extremes are not finite is scanned again
+// for its finite ones.
 template <class T>
-CWPolylineDecimation::Column SummariseValues(const AxisMap& map, const T* values, int count)
+CWPlot2D::ColumnRun SummariseRun(int pixel, const T* values, int count, double& min, double& max)
 {
     constexpr T kInf = std::numeric_limits<T>::infinity();
     double lowest = 0.0;
     double highest = 0.0;
+    double finiteLow = 0.0;
+    double finiteHigh = 0.0;
     if constexpr (std::is_same_v<T, float>) {
         const FloatRange range = ScanFloats(values, count);
         lowest = range.nan ? -kInf : range.min;
         highest = range.max;
+        finiteLow = range.min;
+        finiteHigh = range.max;
     } else {
         const auto asMapped = [](T v) { return v == v ? v : -kInf; };
         LaneExtremes(values, count, asMapped, asMapped, lowest, highest);
+        finiteLow = lowest;
+        finiteHigh = highest;
     }
-    const int a = map.Pixel(lowest);
-    const int b = map.Pixel(highest);
-    return { count, map.Pixel(values[0]), std::min(a, b), 0, std::max(a, b), count - 1,
-        map.Pixel(values[count - 1]) };
+    if (!(finiteLow > -kInf && finiteHigh < kInf))
+        FiniteExtremes(values, count, finiteLow, finiteHigh);
+    min = std::min(min, finiteLow);
+    max = std::max(max, finiteHigh);
+    return { pixel, count, static_cast<double>(values[0]), lowest, highest, static_cast<double>(values[count - 1]) };
+}
+
+// The runs of points in each pixel column of a set whose x values ascend
+// (so that each column's points lie together), and the finite extremes of
+// its y values (+inf and -inf when there are none): each run ends where
+// bisection finds the next column, so only the x values near a column's
+// edges are mapped, and every y value is read once.
+template <class X, class Y>
+void FindRuns(const AxisMap& mapX, const X* x, const Y* y, int count, std::vector<CWPlot2D::ColumnRun>& runs,
+    double& min, double& max)
+{
+    runs.clear();
+    min = INFINITY;
+    max = -INFINITY;
+    int runLength = 1;
+    for (int k = 0; k < count;) {
+        const int pixel = mapX.Pixel(x[k]);
+        const int end = RunEnd(k, count, runLength, [&](int index) { return mapX.Pixel(x[index]) == pixel; });
+        runLength = end - k;
+        runs.push_back(SummariseRun(pixel, y + k, end - k, min, max));
+        k = end;
+    }
+}
+
+// The column summary of a run on a linear y axis, as mapping every value
+// would give it: mapping is monotonic, so the pixel extremes are the pixels
+// of the value extremes. The order of the extremes within the run is not
+// kept: by the line rule the run covers the span between them either way.
+CWPolylineDecimation::Column MapRun(const AxisMap& mapY, const CWPlot2D::ColumnRun& run)
+{
+    const int a = mapY.Pixel(run.low);
+    const int b = mapY.Pixel(run.high);
+    return { run.count, mapY.Pixel(run.first), std::min(a, b), 0, std::max(a, b), run.count - 1,
+        mapY.Pixel(run.last) };
 }
 
 // Calls column(x, summary) for each run of points in one pixel column of a
-// set whose x values ascend (so that each column's points lie together):
-// each run ends where bisection finds the next column, so only the x
-// values near a column's edges are mapped.
+// set whose x values ascend, on a logarithmic y axis: every y value mapped.
 template <class X, class Y, class Column>
-void ForEachColumn(const AxisMap& mapX, const AxisMap& mapY, bool logY, const X* x, const Y* y, int count,
-    Column&& column)
+void ForEachLogColumn(const AxisMap& mapX, const AxisMap& mapY, const X* x, const Y* y, int count, Column&& column)
 {
     constexpr int kBlock = 2048;
     int blockY[kBlock];
@@ -1636,14 +1707,10 @@ void ForEachColumn(const AxisMap& mapX, const AxisMap& mapY, bool logY, const X*
         const int pixel = mapX.Pixel(x[k]);
         const int end = RunEnd(k, count, runLength, [&](int index) { return mapX.Pixel(x[index]) == pixel; });
         runLength = end - k;
-        if (!logY) {
-            column(pixel, SummariseValues(mapY, y + k, end - k));
-        } else {
-            for (int start = k; start < end; start += kBlock) {
-                const int n = std::min(kBlock, end - start);
-                mapY.Pixels(y + start, blockY, n);
-                column(pixel, CWPolylineDecimation::Summarise(blockY, n));
-            }
+        for (int start = k; start < end; start += kBlock) {
+            const int n = std::min(kBlock, end - start);
+            mapY.Pixels(y + start, blockY, n);
+            column(pixel, CWPolylineDecimation::Summarise(blockY, n));
         }
         k = end;
     }
@@ -1684,6 +1751,41 @@ QImage* DirectTarget(const QPainter& painter)
 
 } // namespace
 
+void CWPlot2D::FindColumnRuns(int left)
+{
+    Axis x = XAxisOf(*this);
+    x.origin = left;
+    x.pixelsPerUnit = XPixelsPerUnit(left);
+    const AxisMap mapX(x);
+    for (int i = 0; i < numDatasets && i < kMaxDatasets; ++i) {
+        if (!xAscending[i] || !linesOn[i])
+            continue;
+        ColumnRunSet& set = columnRuns[i];
+        const auto find = [&](const auto* xs, const auto* ys) {
+            FindRuns(mapX, xs, ys, numPoints[i], set.runs, set.yLow, set.yHigh);
+        };
+        set.found = WithArrays(xFloatData[i], xDoubleData[i], xDataType[i], yFloatData[i], yDoubleData[i],
+            yDataType[i], numPoints[i], find);
+        set.xMin = x.min;
+        set.xMax = x.max;
+        set.left = left;
+        set.xPixelsPerUnit = x.pixelsPerUnit;
+    }
+}
+
+template <class X, class Y>
+const std::vector<CWPlot2D::ColumnRun>& CWPlot2D::RunsOfSet(int index, const X* x, const Y* y, int count)
+{
+    ColumnRunSet& set = columnRuns[index];
+    const bool fits = set.found && set.xMin == xMin && set.xMax == xMax && set.left == plotRect.left
+        && set.xPixelsPerUnit == xPixelsPerUnit;
+    if (!fits) {
+        FindRuns(AxisMap(XAxisOf(*this)), x, y, count, set.runs, set.yLow, set.yHigh);
+        set.found = false;
+    }
+    return set.runs;
+}
+
 QRect CWPlot2D::TraceClip() const
 {
     return QRect(QPoint(std::min(plotRect.left, plotRect.right), std::min(plotRect.top, plotRect.bottom)),
@@ -1699,10 +1801,19 @@ void CWPlot2D::PlotSetLines(QPainter& painter, int set, bool memory, int color, 
     const bool ascending = !memory && xAscending[set];
     const QRgb rgb = CWColors::GetRGBColor(color);
     const auto draw = [&](const auto* x, const auto* y) {
+        // The column summaries of a set whose x values ascend.
+        const auto forEachColumn = [&](auto&& column) {
+            if (logY) {
+                ForEachLogColumn(mapX, mapY, x, y, count, column);
+                return;
+            }
+            for (const ColumnRun& run : RunsOfSet(set, x, y, count))
+                column(run.pixel, MapRun(mapY, run));
+        };
         // On screen: straight into the image, by the line rule.
         if (target != nullptr && ascending) {
             CWTraceColumns columns(*target, TraceClip(), rgb);
-            ForEachColumn(mapX, mapY, logY, x, y, count, [&](int pixel, const CWPolylineDecimation::Column& c) {
+            forEachColumn([&](int pixel, const CWPolylineDecimation::Column& c) {
                 columns.AddColumn(pixel, c.count, c.first, c.low, c.high, c.last);
             });
             columns.Finish();
@@ -1718,8 +1829,7 @@ void CWPlot2D::PlotSetLines(QPainter& painter, int set, bool memory, int color, 
         // Elsewhere (print, copy) the painter draws a thinned polyline.
         CWPolylineDecimation thin(linePoints);
         if (ascending) {
-            ForEachColumn(mapX, mapY, logY, x, y, count,
-                [&](int pixel, const CWPolylineDecimation::Column& c) { thin.AddColumn(pixel, c); });
+            forEachColumn([&](int pixel, const CWPolylineDecimation::Column& c) { thin.AddColumn(pixel, c); });
         } else {
             ForEachPointBlock(
                 mapX, mapY, x, y, count, [&](const int* px, const int* py, int n) { thin.AddPoints(px, py, n); });

@@ -173,6 +173,19 @@ public:
     // Draws a text of a layout list in its palette colour, transparent.
     void DrawPlotText(QPainter& painter, const CWPlotText& text) const;
 
+    // A run of consecutive points of a data set whose x values ascend, all
+    // in one pixel column, in values: its first and last y, and its lowest
+    // and highest y (NaN counting as -inf, where the clamped mapping puts
+    // it). By the line rule that is all its column's span needs.
+    struct ColumnRun {
+        int pixel;
+        int count;
+        double first;
+        double low;
+        double high;
+        double last;
+    };
+
     // ---- fields, set directly by the windows ----
 
     bool gridOn = true;
@@ -286,6 +299,17 @@ private:
     // The finest digit an axis's labels can show for its data at its limits.
     double AxisResolution(bool isX) const;
     void FindDataLimits(bool isX, double& min, double& max) const;
+    // The pixels per unit of the x axis at its current limits for a plot
+    // area starting at column left.
+    double XPixelsPerUnit(int left) const;
+    // While DrawAll computes the axes: the column runs of every drawn set
+    // whose x values ascend, with its y extremes, in one pass over its
+    // values, for the plot area starting at column left.
+    void FindColumnRuns(int left);
+    // The column runs of data set index with the frame's x mapping: those
+    // FindColumnRuns found when they fit it, else found now.
+    template <class X, class Y>
+    const std::vector<ColumnRun>& RunsOfSet(int index, const X* x, const Y* y, int count);
     void DrawSymbols(QPainter& painter, const int* xPixels, const int* yPixels, int count);
     void DrawBars(QPainter& painter, const QColor& color, const double* x, const double* y, int count);
     void MapWork(int count);
@@ -299,6 +323,24 @@ private:
     CWTextMetrics horzMetrics;
     // The texts of the frame DrawAll is drawing.
     PlacedTextSet placedTexts;
+
+    // The column runs of a data set and the x mapping they were found
+    // with (its limits, left edge and pixels per unit), and the finite
+    // extremes of its y values (+inf and -inf when there are none). Found
+    // marks runs that FindColumnRuns found for the frame DrawAll draws.
+    struct ColumnRunSet {
+        bool found = false;
+        double xMin = 0.0;
+        double xMax = 0.0;
+        int left = 0;
+        double xPixelsPerUnit = 0.0;
+        double yLow = 0.0;
+        double yHigh = 0.0;
+        std::vector<ColumnRun> runs;
+    };
+    ColumnRunSet columnRuns[kMaxDatasets];
+    // Inside DrawAll: the axes' pass over the data may find column runs.
+    bool findingColumnRuns = false;
 
     int tempArraySize = 0;
     std::vector<double> tempX;

@@ -32,6 +32,12 @@ public:
 private:
     // Widens column x's span to hold rows low .. high.
     void Extend(int x, int low, int high);
+    // Writes the spans of count columns from clip column start on, over
+    // the rows those spans reach.
+    void FillStrip(uchar* bits, int start, int count) const;
+
+    // Columns written together by FillStrip.
+    static constexpr int kStrip = 256;
 
     QImage& image;
     QRect clip;

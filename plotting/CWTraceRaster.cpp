@@ -1,15 +1,77 @@
 #include "plotting/CWTraceRaster.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "plotting/CWLineRule.h"
 
 namespace {
 
-// Areas above this many pixels get 16 x 16 tiles.
+// Areas above this many pixels get 16 x 16 tiles, those below the small
+// area 4 x 4 tiles (a small picture fills more of its tiles whole).
 constexpr std::int64_t kLargeArea = 500000;
+constexpr std::int64_t kSmallArea = 100000;
+
+__attribute__((target("avx2"))) inline __m256i Load8(const int* p)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// The marks of MarkSegments for 8 segments at a time, from the first on,
+// while 8 remain; returns how many segments it marked.
+__attribute__((target("avx2"))) int MarkSegmentsAvx2(const int* tileX, const int* tileY,
+    const int* outcode, const int* sums, int columns, int count, std::uint8_t* out)
+{
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i width = _mm256_set1_epi32(columns);
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        const __m256i xa = Load8(tileX + k);
+        const __m256i xb = Load8(tileX + k + 1);
+        const __m256i ya = Load8(tileY + k);
+        const __m256i yb = Load8(tileY + k + 1);
+        const __m256i tx0 = _mm256_min_epi32(xa, xb);
+        const __m256i tx1 = _mm256_add_epi32(_mm256_max_epi32(xa, xb), one);
+        const __m256i ty0 = _mm256_min_epi32(ya, yb);
+        const __m256i ty1 = _mm256_add_epi32(_mm256_max_epi32(ya, yb), one);
+        const __m256i row0 = _mm256_mullo_epi32(ty0, width);
+        const __m256i row1 = _mm256_mullo_epi32(ty1, width);
+        const __m256i s00 = _mm256_i32gather_epi32(sums, _mm256_add_epi32(row0, tx0), 4);
+        const __m256i s01 = _mm256_i32gather_epi32(sums, _mm256_add_epi32(row0, tx1), 4);
+        const __m256i s10 = _mm256_i32gather_epi32(sums, _mm256_add_epi32(row1, tx0), 4);
+        const __m256i s11 = _mm256_i32gather_epi32(sums, _mm256_add_epi32(row1, tx1), 4);
+        const __m256i full = _mm256_add_epi32(_mm256_sub_epi32(_mm256_sub_epi32(s11, s01), s10), s00);
+        const __m256i tiles = _mm256_mullo_epi32(_mm256_sub_epi32(tx1, tx0), _mm256_sub_epi32(ty1, ty0));
+        const __m256i allFull = _mm256_cmpeq_epi32(full, tiles);
+        const __m256i meets = _mm256_cmpeq_epi32(_mm256_and_si256(Load8(outcode + k), Load8(outcode + k + 1)), zero);
+        const int mayChange = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_andnot_si256(allFull, meets)));
+        for (int j = 0; j < 8; ++j)
+            out[k + j] = static_cast<std::uint8_t>((mayChange >> j) & 1);
+    }
+    return k;
+}
+
+// The first index from `from` on whose mark is not 0, or count; eight marks
+// at a time while they are all 0.
+int NextMarked(const std::uint8_t* marks, int from, int count)
+{
+    int k = from;
+    for (; k + 8 <= count; k += 8) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, marks + k, sizeof eight);
+        if (eight != 0)
+            return k + std::countr_zero(eight) / 8;
+    }
+    while (k < count && marks[k] == 0)
+        ++k;
+    return k;
+}
 
 } // namespace
 
@@ -25,6 +87,9 @@ CWTraceRaster::CWTraceRaster(QImage& image, const QRect& area, QRgb rgb, std::in
     if (pixels > kLargeArea) {
         tileShift = 4;
         tile = 16;
+    } else if (pixels < kSmallArea) {
+        tileShift = 2;
+        tile = 4;
     }
     // The counting pass costs about as much as drawing one point per tile.
     if (totalPoints > pixels >> (2 * tileShift))
@@ -89,41 +154,48 @@ void CWTraceRaster::RefreshSums(int segments)
     segmentsSinceSums = 0;
 }
 
-void CWTraceRaster::MarkCovered(const int* x, const int* y, int count, std::uint8_t* out)
+void CWTraceRaster::MarkSegments(const int* x, const int* y, int count, std::uint8_t* out)
 {
     // Without branches (coordinates are random in a constellation), in two
-    // passes: the corners of each box in tile sums (clamped into the clip
-    // area; a box outside it counts as covered), a loop the compiler
-    // vectorises; then the look-ups.
+    // passes. First per point, a loop the compiler vectorises: its tile
+    // column and row, clamped into the clip area, and its outcode (the
+    // sides of the clip area it lies beyond). A segment's box then holds
+    // the tiles between its ends' tiles, and it misses the clip area when
+    // both ends lie beyond one side.
     const int left = clip.left();
     const int top = clip.top();
     const int lastX = clip.width() - 1;
     const int lastY = clip.height() - 1;
     const int shift = tileShift;
-    const int columns = tilesX + 1;
-    boxes.resize(static_cast<size_t>(count));
-    Box* box = boxes.data();
-    for (int k = 0; k < count; ++k) {
-        const int u0 = x[k] - left;
-        const int u1 = x[k + 1] - left;
-        const int v0 = y[k] - top;
-        const int v1 = y[k + 1] - top;
-        const int uLow = u0 < u1 ? u0 : u1;
-        const int uHigh = u0 < u1 ? u1 : u0;
-        const int vLow = v0 < v1 ? v0 : v1;
-        const int vHigh = v0 < v1 ? v1 : v0;
-        const int outside = (uHigh < 0) | (uLow > lastX) | (vHigh < 0) | (vLow > lastY);
-        const int tx0 = (uLow < 0 ? 0 : uLow > lastX ? lastX : uLow) >> shift;
-        const int tx1 = ((uHigh < 0 ? 0 : uHigh > lastX ? lastX : uHigh) >> shift) + 1;
-        const int ty0 = ((vLow < 0 ? 0 : vLow > lastY ? lastY : vLow) >> shift) * columns;
-        const int ty1 = (((vHigh < 0 ? 0 : vHigh > lastY ? lastY : vHigh) >> shift) + 1) * columns;
-        box[k] = { ty0 + tx0, ty0 + tx1, ty1 + tx0, ty1 + tx1, outside ? -1 : (tx1 - tx0) * ((ty1 - ty0) / columns) };
+    const size_t points = static_cast<size_t>(count) + 1;
+    pointTileX.resize(points);
+    pointTileY.resize(points);
+    pointOutcode.resize(points);
+    int* tileX = pointTileX.data();
+    int* tileY = pointTileY.data();
+    int* outcode = pointOutcode.data();
+    for (int k = 0; k <= count; ++k) {
+        const int u = x[k] - left;
+        const int v = y[k] - top;
+        tileX[k] = (u < 0 ? 0 : u > lastX ? lastX : u) >> shift;
+        tileY[k] = (v < 0 ? 0 : v > lastY ? lastY : v) >> shift;
+        outcode[k] = (u < 0) | (u > lastX) << 1 | (v < 0) << 2 | (v > lastY) << 3;
     }
+    // Then per segment: the full tiles in its box, from the sums at the
+    // box's corners.
+    const int columns = tilesX + 1;
     const int* sums = fullSums.data();
-    for (int k = 0; k < count; ++k) {
-        const Box& b = box[k];
-        out[k] = sums[b.bottomRight] - sums[b.topRight] - sums[b.bottomLeft] + sums[b.topLeft] == b.tiles
-            || b.tiles < 0;
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    const int done = avx2 ? MarkSegmentsAvx2(tileX, tileY, outcode, sums, columns, count, out) : 0;
+    for (int k = done; k < count; ++k) {
+        const int tx0 = std::min(tileX[k], tileX[k + 1]);
+        const int tx1 = std::max(tileX[k], tileX[k + 1]) + 1;
+        const int ty0 = std::min(tileY[k], tileY[k + 1]);
+        const int ty1 = std::max(tileY[k], tileY[k + 1]) + 1;
+        const int row0 = ty0 * columns;
+        const int row1 = ty1 * columns;
+        const int full = sums[row1 + tx1] - sums[row0 + tx1] - sums[row1 + tx0] + sums[row0 + tx0];
+        out[k] = full != (tx1 - tx0) * (ty1 - ty0) && (outcode[k] & outcode[k + 1]) == 0;
     }
 }
 
@@ -131,35 +203,61 @@ void CWTraceRaster::AddPoints(const int* x, const int* y, int count)
 {
     if (clip.isEmpty() || count < 1)
         return;
-    // Without tiles every segment is walked; with them, a first pass marks
-    // the segments (from the point before each) that need no drawing.
-    covered.assign(static_cast<size_t>(count), 0);
-    if (tilesX) {
+    // mark[k]: whether the segment to point k from the point before it (the
+    // last point of the call before, for k = 0) may change a pixel. Without
+    // tiles every segment may.
+    marks.resize(static_cast<size_t>(count));
+    std::uint8_t* mark = marks.data();
+    if (!tilesX) {
+        std::fill_n(mark, count, 1);
+    } else {
         RefreshSums(count);
+        mark[0] = 1;
         if (runCount > 0) {
             const int firstX[2] = { runX, x[0] };
             const int firstY[2] = { runLast, y[0] };
-            MarkCovered(firstX, firstY, 1, covered.data());
+            MarkSegments(firstX, firstY, 1, mark);
         }
-        MarkCovered(x, y, count - 1, covered.data() + 1);
+        MarkSegments(x, y, count - 1, mark + 1);
     }
-    for (int k = 0; k < count; ++k) {
-        if (runCount > 0 && x[k] == runX) {
-            ++runCount;
-            runLow = std::min(runLow, y[k]);
-            runHigh = std::max(runHigh, y[k]);
-            runLast = y[k];
-            continue;
-        }
-        if (runCount > 0) {
-            EndRun();
-            if (!covered[static_cast<size_t>(k)])
-                Walk(runX, runLast, x[k], y[k]);
-        }
-        runCount = 1;
-        runX = x[k];
-        runLow = runHigh = runLast = y[k];
+    // A segment that changes nothing need not be drawn, nor joined to a
+    // run (a run covers exactly the pixels of its segments): of a stretch
+    // of points without a mark only the last one counts, as the start of a
+    // run.
+    int next = 0;
+    for (int k = NextMarked(mark, 0, count); k < count; k = NextMarked(mark, k + 1, count)) {
+        if (k > next)
+            StartRun(x[k - 1], y[k - 1]);
+        AddPoint(x[k], y[k]);
+        next = k + 1;
     }
+    if (next < count)
+        StartRun(x[count - 1], y[count - 1]);
+}
+
+void CWTraceRaster::AddPoint(int x, int y)
+{
+    if (runCount > 0 && x == runX) {
+        ++runCount;
+        runLow = std::min(runLow, y);
+        runHigh = std::max(runHigh, y);
+        runLast = y;
+        return;
+    }
+    const bool joined = runCount > 0;
+    const int fromX = runX;
+    const int fromY = runLast;
+    StartRun(x, y);
+    if (joined)
+        Walk(fromX, fromY, x, y);
+}
+
+void CWTraceRaster::StartRun(int x, int y)
+{
+    EndRun();
+    runCount = 1;
+    runX = x;
+    runLow = runHigh = runLast = y;
 }
 
 void CWTraceRaster::EndRun()
@@ -182,9 +280,9 @@ void CWTraceRaster::DrawSegment(int x0, int y0, int x1, int y1)
     if (tilesX) {
         const int xs[2] = { x0, x1 };
         const int ys[2] = { y0, y1 };
-        std::uint8_t done = 0;
-        MarkCovered(xs, ys, 1, &done);
-        if (done)
+        std::uint8_t mayChange = 0;
+        MarkSegments(xs, ys, 1, &mayChange);
+        if (!mayChange)
             return;
     }
     Walk(x0, y0, x1, y1);
@@ -196,23 +294,9 @@ void CWTraceRaster::Walk(int x0, int y0, int x1, int y1)
         CWLineRule::ForEachPixel(x0, y0, x1, y1, clip, [this](int x, int y) { Put(x, y); });
         return;
     }
-    x0 = CWLineRule::Limited(x0);
-    y0 = CWLineRule::Limited(y0);
-    x1 = CWLineRule::Limited(x1);
-    y1 = CWLineRule::Limited(y1);
-    if (std::abs(x1 - x0) >= std::abs(y1 - y0)) {
-        if (x1 < x0) {
-            std::swap(x0, x1);
-            std::swap(y0, y1);
-        }
-        WalkTiles<true>(x0, y0, x1, y1);
-    } else {
-        if (y1 < y0) {
-            std::swap(x0, x1);
-            std::swap(y0, y1);
-        }
-        WalkTiles<false>(y0, x0, y1, x1);
-    }
+    CWLineRule::Orient(x0, y0, x1, y1, [this](auto xMajor, int m0, int n0, int m1, int n1) {
+        WalkTiles<decltype(xMajor)::value>(m0, n0, m1, n1);
+    });
 }
 
 template <bool xMajor>
@@ -231,23 +315,22 @@ void CWTraceRaster::WalkTiles(int m0, int n0, int m1, int n1)
     const auto tileFull = [this](int majorTile, int minorTile) {
         return full[static_cast<size_t>(xMajor ? minorTile * tilesX + majorTile : majorTile * tilesX + minorTile)] != 0;
     };
-    const int first = std::max(m0, mLo);
-    const int last = std::min(m1, mHi);
-    if (first > last)
-        return;
-    if (m0 == m1) {
-        if (n0 >= nLo && n0 <= nHi)
-            put(m0, n0);
-        return;
+    const CWLineRule::Stretch stretch = CWLineRule::Within(m0, n0, m1, n1, mLo, mHi);
+    const int first = stretch.first;
+    const int last = stretch.last;
+    CWLineRule::Stepper s = stretch.at;
+    // One whole tile along the longer axis, as quotient and remainder, for
+    // a segment long enough to cross whole tiles.
+    std::int64_t tileQ = 0;
+    std::int64_t tileR = 0;
+    if (last - first >= tile) {
+        const std::int64_t tileStep = s.step * tile;
+        tileQ = CWLineRule::FloorDiv(tileStep, s.denominator);
+        tileR = tileStep - tileQ * s.denominator;
     }
-    CWLineRule::Stepper s(m0, n0, m1, n1);
-    s.Seek(first - m0);
-    // One whole tile along the longer axis, as quotient and remainder.
-    const std::int64_t tileStep = s.step * tile;
-    const std::int64_t tileQ = CWLineRule::FloorDiv(tileStep, s.denominator);
-    const std::int64_t tileR = tileStep - tileQ * s.denominator;
     for (int m = first; m <= last;) {
-        // The chunk up to the end of this tile along the longer axis.
+        // The chunk up to the end of this tile along the longer axis: a
+        // whole tile in one step, a part of one pixel by pixel.
         const int chunkEnd = std::min(last, mLo + ((m - mLo) | (tile - 1)));
         const CWLineRule::Stepper start = s;
         if (chunkEnd - m + 1 == tile) {
@@ -258,7 +341,8 @@ void CWTraceRaster::WalkTiles(int m0, int n0, int m1, int n1)
                 ++s.q;
             }
         } else {
-            s.Seek(chunkEnd + 1 - m0);
+            for (int k = m; k <= chunkEnd; ++k)
+                s.Next();
         }
         // The chunk's pixels lie between its first row and the next chunk's.
         const int low = std::max(std::min(start.Minor(), s.Minor()), nLo);

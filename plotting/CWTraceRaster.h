@@ -12,7 +12,7 @@
 //
 // A dense trace soon covers most of its area, and a segment all of whose
 // pixels already have the colour changes nothing. For long traces the
-// clip area is therefore cut into square tiles (8 or 16 pixels), each counting
+// clip area is therefore cut into square tiles (4, 8 or 16 pixels), each counting
 // its pixels of the colour (counted once at the start, then kept up to
 // date as pixels change). A segment whose bounding box lies in full tiles
 // is skipped at once; otherwise it is followed tile by tile, and only its
@@ -45,16 +45,21 @@ private:
     void Put(int x, int y)
     {
         std::uint32_t& p = Pixel(x, y);
-        if (p == color)
-            return;
+        const bool changes = p != color;
         p = color;
         if (!tilesX)
             return;
+        // Counted without a branch on the pixel (as good as random).
         const int tile = ((y - clip.top()) >> tileShift) * tilesX + ((x - clip.left()) >> tileShift);
-        if (++colored[tile] == capacity[tile])
+        colored[tile] += changes;
+        if (changes && colored[tile] == capacity[tile])
             MarkFull(tile);
     }
 
+    // The next point of the polyline, joined to the point before.
+    void AddPoint(int x, int y);
+    // Ends the run (drawing its span), then starts one at (x, y).
+    void StartRun(int x, int y);
     // Draws the span of the run in column runX when it has more than one point.
     void EndRun();
     void CountTiles();
@@ -62,10 +67,10 @@ private:
     // Brings fullSums up to date when that is due.
     void RefreshSums(int segments);
     // For the count segments between consecutive points of x and y (count
-    // + 1 points), whether the segment's bounding box holds no pixel to
-    // change: it misses the clip area, or every tile it meets was full at
-    // the last RefreshSums.
-    void MarkCovered(const int* x, const int* y, int count, std::uint8_t* out);
+    // + 1 points), whether the segment's bounding box may hold a pixel to
+    // change (1): it meets the clip area, and a tile it meets was not full
+    // at the last RefreshSums; 0 otherwise.
+    void MarkSegments(const int* x, const int* y, int count, std::uint8_t* out);
     // The segment tile by tile (or pixel by pixel without tiles).
     void Walk(int x0, int y0, int x1, int y1);
     // A segment from (m0, n0) to (m1, n1) along its longer axis (m0 <= m1,
@@ -84,20 +89,15 @@ private:
     int runLow = 0;
     int runHigh = 0;
     int runLast = 0;
-    std::vector<std::uint8_t> covered;  // per segment of the current block
-    // A segment's box as indexes into fullSums, and its number of tiles
-    // (-1 when it misses the clip area).
-    struct Box {
-        int topLeft;
-        int topRight;
-        int bottomLeft;
-        int bottomRight;
-        int tiles;
-    };
-    std::vector<Box> boxes;
+    std::vector<std::uint8_t> marks;  // per segment of the current block
+    // Per point of the current block: its tile column and row, clamped into
+    // the clip area, and its outcode.
+    std::vector<int> pointTileX;
+    std::vector<int> pointTileY;
+    std::vector<int> pointOutcode;
 
     // The tiles (none when tilesX is 0), row by row, each tile x tile
-    // pixels: 8, or 16 in large areas, where segments are long.
+    // pixels: 4 in small areas, 8, or 16 in large areas, where segments are long.
     int tileShift = 3;
     int tile = 8;
     int tilesX = 0;
@@ -107,7 +107,8 @@ private:
     std::vector<std::uint8_t> full;
     // Sums of the full tiles above and left of each tile corner
     // ((tilesX + 1) x (tilesY + 1)), brought up to date now and then: a
-    // tile missing from them only makes MarkCovered say no.
+    // tile missing from them only makes MarkSegments take a segment that changes nothing for one
+    // that may change a pixel.
     std::vector<int> fullSums;
     bool sumsStale = false;
     std::int64_t segmentsSinceSums = 0;

@@ -140,6 +140,11 @@ std::vector<Trace> Traces()
     hostile.fixedLimits = true;
     traces.push_back(hostile);
 
+    Trace hostileAuto = hostile;
+    hostileAuto.name = "NaN and infinities, automatic limits";
+    hostileAuto.fixedLimits = false;
+    traces.push_back(hostileAuto);
+
     Trace logarithmic { "logarithmic y axis", 400, 300, Times(8000), Tone(8000, 5, 2.0, 0.3, 5) };
     for (double& v : logarithmic.y)
         v = std::pow(10.0, v) - (v < -1.5 ? 1.0 : 0.0);  // some values at or below zero
@@ -163,18 +168,22 @@ std::vector<Trace> Traces()
 
     // Q against I: long segments all over a ring, enough of them for the
     // tiles, in the grid's colour over the grid (pixels of the colour that
-    // are there before the trace).
-    Trace ring { "constellation over the grid in its colour", 400, 300, {}, {}, true, -1, 1, -1, 1 };
-    std::mt19937 random(8);
-    std::normal_distribution<double> noise(0.0, 0.1);
-    for (int k = 0; k < (1 << 17); ++k) {
-        ring.x.push_back(0.4 * std::cos(0.245 * k) + noise(random));
-        ring.y.push_back(0.4 * std::sin(0.245 * k) + noise(random));
+    // are there before the trace); a small and a middle-sized plot area,
+    // which get tiles of different sizes.
+    for (const QSize size : { QSize(400, 300), QSize(700, 500) }) {
+        Trace ring { "constellation over the grid in its colour, " + std::to_string(size.width()) + " wide",
+            size.width(), size.height(), {}, {}, true, -1, 1, -1, 1 };
+        std::mt19937 random(8);
+        std::normal_distribution<double> noise(0.0, 0.1);
+        for (int k = 0; k < (1 << 17); ++k) {
+            ring.x.push_back(0.4 * std::cos(0.245 * k) + noise(random));
+            ring.y.push_back(0.4 * std::sin(0.245 * k) + noise(random));
+        }
+        ring.ascending = false;
+        ring.color = 2;
+        ring.gridOn = true;
+        traces.push_back(ring);
     }
-    ring.ascending = false;
-    ring.color = 2;
-    ring.gridOn = true;
-    traces.push_back(ring);
     return traces;
 }
 
@@ -193,10 +202,38 @@ TEST(CWTraceRasterTest, TracesAreThePlainRenderingOfEverySegment)
             CWPlot2D plot;
             Configure(plot, t);
             plot.xAscending[0] = ascending;
-            const QImage image = Render(plot, t);
-            EXPECT_TRUE(image == plain) << FirstDifference(image, plain);
+            // The second frame finds its column runs with its axes, for
+            // the plot area of the first.
+            for (const char* frame : { "first frame", "second frame" }) {
+                SCOPED_TRACE(frame);
+                const QImage image = Render(plot, t);
+                EXPECT_TRUE(image == plain) << FirstDifference(image, plain);
+            }
         }
     }
+}
+
+// Column runs found for the plot area of the frame before are not used
+// when the new data's labels move the plot area.
+TEST(CWTraceRasterTest, ColumnRunsFollowAMovingPlotArea)
+{
+    const int n = 20000;
+    Trace narrow { "narrow labels", 400, 300, Times(n), Tone(n, 3, 0.8, 0.1, 9) };
+    Trace wide = narrow;
+    wide.name = "wide labels";
+    for (double& v : wide.y)
+        v += 12345.0;
+    CWPlot2D plot;
+    Configure(plot, narrow);
+    plot.xAscending[0] = true;
+    Render(plot, narrow);
+    const int narrowLeft = plot.plotRect.left;
+    Configure(plot, wide);
+    plot.xAscending[0] = true;
+    const QImage image = Render(plot, wide);
+    ASSERT_NE(plot.plotRect.left, narrowLeft);
+    const QImage plain = Plain(wide);
+    EXPECT_TRUE(image == plain) << FirstDifference(image, plain);
 }
 
 // The plain rendering itself: the rule's pixels for a few segments worked
