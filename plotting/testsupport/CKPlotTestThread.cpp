@@ -12,8 +12,11 @@ CKPlotTestThread::CKPlotTestThread(Factory factory, std::shared_ptr<IPlotView> v
 
 CKPlotTestThread::~CKPlotTestThread()
 {
+    // The owner may still be working through a backlog of inputs; its members
+    // may go only once the thread has ended.
     PutMessage(TQMSG_QUIT);
-    Join(std::chrono::seconds(30));
+    while (!Join(std::chrono::seconds(30))) {
+    }
 }
 
 bool CKPlotTestThread::Post(std::function<void(CWPlotWindow& owner)> job)

@@ -395,7 +395,10 @@ TEST_F(PlotHost, TheGuiThreadNeverWaitsForABusyOwner)
         host->resize(300 + static_cast<int>(clock.elapsed() % 300), 300);
         QTest::mouseClick(host->Canvas(), Qt::LeftButton, Qt::NoModifier, PlotCenter());
         ToolbarAction(ID_PLOT_LOCK_VERT_SCALE)->trigger();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // A round of input every 20 ms, as a busy user gives it: the owner
+        // serves the backlog once released, and a flood would only lengthen
+        // that.
+        QTest::qWait(20);
     }
     release.set_value();
     EXPECT_LT(worstGap, 1000);  // the owner was held for 1.5 s
