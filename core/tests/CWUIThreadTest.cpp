@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "core/CKCArrayTD.h"
+#include "core/CWAnswerSignal.h"
 #include "core/CKErrorDlg.h"
 #include "core/IMainWindowSink.h"
 #include "tests/support/CKRecordingMainWindowSink.h"
@@ -369,6 +370,83 @@ TEST_F(UIThreadTest, APostedSetSharesItsBlockAndIsCollectedLater)
     }
     EXPECT_EQ(ErrorOf([&] { late.Wait(); server.PostSetParam(3, 0, block).Wait(); }).GetMessage(),
         L"The thread serving this request has ended.");
+}
+
+// Posted gets go out together and are answered in order; taking an answer
+// raises what a waiting get raises.
+TEST_F(UIThreadTest, PostedGetsAreTakenLaterWithTheChecksOfAWaitingGet)
+{
+    ServerThread server;
+    const auto block = std::make_shared<const CKCArrayTD>(4);
+    std::vector<int> served;
+    server.get = [&](CWGetSetData& r) {
+        served.push_back(r.paramId);
+        switch (r.paramId) {
+        case 1:
+            r.valueType = GSD_TYPE_BOOL;
+            r.boolValue = true;
+            return;
+        case 2:
+            r.AnswerRecord(GSD_TYPE_CARRAYTD_PTR, block);
+            return;
+        case 3:
+            r.valueType = GSD_TYPE_INT;
+            return;
+        default:
+            throw CKError("Error receiving samples from receiver.", "CKServedObject::Receive");
+        }
+    };
+    ASSERT_TRUE(server.Start());
+    CWPostedGet flag = server.PostGetParam(1, 0);
+    CWPostedGet record = server.PostGetParam(2, 0);
+    CWPostedGet number = server.PostGetParam(3, 0);
+    CWPostedGet failing = server.PostGetParam(4, 0);
+    CWPostedGet wrongRecord = server.PostGetParam(2, 0);
+    EXPECT_TRUE(flag.TakeBool());
+    EXPECT_EQ(record.TakeRecord<std::shared_ptr<const CKCArrayTD>>(GSD_TYPE_CARRAYTD_PTR), block);
+    EXPECT_FALSE(record.IsPending());
+    const CKError mismatch = ErrorOf([&] { number.TakeBool(); });
+    EXPECT_EQ(mismatch.GetMessageUTF8(), "Returned data type was not boolean, which was expected.");
+    EXPECT_EQ(mismatch.GetCallStack(), "CWUIThread::GetParam\n");
+    EXPECT_EQ(ErrorOf([&] { failing.TakeBool(); }).GetCallStack(), "CKServedObject::Receive\nCWUIThread::GetParam\n");
+    EXPECT_EQ(ErrorOf([&] { wrongRecord.TakeRecord<std::wstring>(GSD_TYPE_CARRAYTD_PTR); }).GetMessageUTF8(),
+        "Returned data type was not the expected type of pointer.");
+    EXPECT_EQ(served, (std::vector<int> { 1, 2, 3, 4, 2 }));
+}
+
+// Sets posted without waking their thread reach it once it is woken, in
+// order, each answer ringing the sender's signal; a sender that fills the
+// ring wakes the thread itself rather than wait for room that never comes.
+TEST_F(UIThreadTest, SetsPostedWithoutWakingAreServedOnceWokenAndRingTheirSignal)
+{
+    ServerThread server;
+    std::mutex mutex;
+    std::vector<int> served;
+    server.set = [&](CWGetSetData& r) {
+        std::lock_guard lock(mutex);
+        served.push_back(r.paramId);
+    };
+    server.get = [](CWGetSetData& r) { r.valueType = GSD_TYPE_BOOL; };
+    ASSERT_TRUE(server.Start());
+    bool visible = false;
+    server.GetParam(0, visible);  // the server has started and sleeps on its queue
+    const auto signal = std::make_shared<CWAnswerSignal>();
+    const auto block = std::make_shared<const CKCArrayTD>(4);
+    const std::uint64_t before = signal->Rings();
+    std::vector<CWPostedSet> sets;
+    constexpr int kSets = 2 * CWThreadQueue::kRingSize;
+    for (int i = 0; i < kSets; ++i)
+        sets.push_back(server.PostSetParam(i, 0, block, false, signal));
+    server.WakeOwner();
+    signal->WaitPast(before);
+    for (CWPostedSet& set : sets)
+        set.Wait();
+    EXPECT_EQ(signal->Rings(), before + kSets);
+    std::vector<int> expected;
+    for (int i = 0; i < kSets; ++i)
+        expected.push_back(i);
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(served, expected);
 }
 
 // Busy workers must not keep the GUI thread from a core: they run at a
