@@ -76,7 +76,8 @@ bool CWUIThread::Join(std::chrono::milliseconds limit)
 void CWUIThread::Run()
 {
     SetOwnerThread(std::this_thread::get_id());
-    YieldToTheGUI();
+    if (yieldsToTheGUI)
+        YieldToTheGUI();
     bool started = false;
     Report("InitInstance", [&] { started = InitInstance(); });
     if (started) {

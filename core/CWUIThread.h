@@ -130,6 +130,12 @@ protected:
     // className names the thread class in the traces of its loop step and handlers.
     explicit CWUIThread(const char* className);
 
+    // For a thread the others wait on (the engine, the instrument manager):
+    // it keeps the priority of the thread that starts it instead of running
+    // below it, so that the plots it feeds never keep it from a core. It
+    // mostly waits; called before Start.
+    void KeepStarterPriority() { yieldsToTheGUI = false; }
+
     // In the new thread, before the loop: creates what the thread serves.
     // False, or an error (shown with the trace "Class::InitInstance"), ends
     // the thread. ExitInstance runs after the loop, and also when
@@ -181,6 +187,7 @@ private:
 
     const char* className;
     bool readyPosted = false;
+    bool yieldsToTheGUI = true;
     std::atomic<bool> shutdownAnnounced { false };
     std::function<void()> afterAnswer;
     std::thread thread;

@@ -50,6 +50,7 @@ public:
     std::function<void(CWGetSetData&)> setNoWait;
     std::atomic<int> exits { 0 };
 
+    using CWUIThread::KeepStarterPriority;
     using CWUIThread::RunAfterAnswer;
     using CWUIThread::SetOwnerThread;
 
@@ -451,17 +452,22 @@ TEST_F(UIThreadTest, SetsPostedWithoutWakingAreServedOnceWokenAndRingTheirSignal
 
 // Busy workers must not keep the GUI thread from a core: they run at a
 // lower priority than the thread that started them.
+// A thread the others wait on keeps its starter's priority.
 TEST_F(UIThreadTest, AWorkerRunsBelowThePriorityOfTheThreadThatStartedIt)
 {
-    ServerThread server;
-    std::promise<int> niceness;
-    server.own = [&](const CWThreadQueueMessage&) {
-        niceness.set_value(getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid))));
-    };
     const int own = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
-    ASSERT_TRUE(server.Start());
-    server.PutMessage(TQMSG_TEST);
-    EXPECT_EQ(niceness.get_future().get(), std::min(own + CWUIThread::kWorkerNiceness, 19));
+    for (const bool keeps : { false, true }) {
+        ServerThread server;
+        if (keeps)
+            server.KeepStarterPriority();
+        std::promise<int> niceness;
+        server.own = [&](const CWThreadQueueMessage&) {
+            niceness.set_value(getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid))));
+        };
+        ASSERT_TRUE(server.Start());
+        server.PutMessage(TQMSG_TEST);
+        EXPECT_EQ(niceness.get_future().get(), keeps ? own : std::min(own + CWUIThread::kWorkerNiceness, 19));
+    }
 }
 
 TEST_F(UIThreadTest, QuitEndsTheLoopAndLaterRequestsFailAtOnce)
