@@ -109,26 +109,37 @@ bool CWRovanEngine::Execute()
             BeginRun();
             return true;
         }
-        switch (state) {
-        case ENGINE_STATE_START:
-            StepStart();
-            return true;
-        case ENGINE_STATE_SETUP:
-            StepSetup();
-            return true;
-        case ENGINE_STATE_RUN:
-            return StepRun();
-        case ENGINE_STATE_STOP:
-            StepStop();
-            return true;
-        default:
-            return false;
-        }
+        const bool more = Step();
+        // Between the steps of a running cycle the plots may sleep on the
+        // blocks they were given (AcquireBlocks wakes them); never while
+        // the engine rests.
+        if (!more || state != ENGINE_STATE_RUN)
+            plotHandOver.Wake();
+        return more;
     } catch (...) {
         CKError e = CKErrorBoundary::CurrentError();
         EndRun();
         e.AddTrace("CWRovanEngine::Execute");
         throw e;
+    }
+}
+
+bool CWRovanEngine::Step()
+{
+    switch (state) {
+    case ENGINE_STATE_START:
+        StepStart();
+        return true;
+    case ENGINE_STATE_SETUP:
+        StepSetup();
+        return true;
+    case ENGINE_STATE_RUN:
+        return StepRun();
+    case ENGINE_STATE_STOP:
+        StepStop();
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -230,6 +241,10 @@ void CWRovanEngine::StepSetup()
 
 bool CWRovanEngine::StepRun()
 {
+    // The transmitters' steps wait for other threads or compute: the plots
+    // compute meanwhile.
+    if (step < runAcquire && AnyXmtrOn())
+        plotHandOver.Wake();
     switch (step) {
     case runReadXmtrFiles:
         if (!AnyXmtrOn()) {
@@ -399,17 +414,33 @@ void CWRovanEngine::SendXmtrWaveforms()
 }
 
 // The instrument manager shares the block it received. An empty block (a
-// receiver the board does not serve) counts as none.
+// receiver the board does not serve) counts as none. The gets of the blocks
+// go out with the reception, so that the manager answers them one after the
+// other; while it receives, the plots are woken on the blocks of the last
+// cycle, and those that had not yet taken their previous block get theirs.
 void CWRovanEngine::AcquireBlocks()
 {
     CWUIThread& instrMgr = Peer(peers.instrMgrThread);
-    bool acquired = false;
-    instrMgr.GetParam(INSTRMGR_PARAM_ACQUIRE_NOW, 0, acquired);
+    CWPostedGet acquired;
+    std::vector<CWPostedGet> blocks(static_cast<size_t>(numRcvrs));
+    {
+        // The manager is woken once, when all it is asked waits for it.
+        struct WakeOnLeaving {
+            CWUIThread& thread;
+            ~WakeOnLeaving() { thread.WakeOwner(); }
+        } wake { instrMgr };
+        acquired = instrMgr.PostGetParam(INSTRMGR_PARAM_ACQUIRE_NOW, 0, false);
+        for (int k = 0; k < numRcvrs; ++k) {
+            if (rcvrOn[k])
+                blocks[k] = instrMgr.PostGetParam(INSTRMGR_PARAM_RCVR_DATA, k, false);
+        }
+    }
+    plotHandOver.HandOverKept();
+    acquired.TakeBool();
     for (int k = 0; k < numRcvrs; ++k) {
         if (!rcvrOn[k])
             continue;
-        auto block = instrMgr.GetParamRecord<std::shared_ptr<const CKCArrayTD>>(INSTRMGR_PARAM_RCVR_DATA, k,
-            GSD_TYPE_CARRAYTD_PTR);
+        auto block = blocks[k].TakeRecord<std::shared_ptr<const CKCArrayTD>>(GSD_TYPE_CARRAYTD_PTR);
         rcvrArray[k] = block && block->GetNumPoints() > 0 ? std::move(block) : nullptr;
         if (HasBlock(k) && !AnyProcessingOn(*rcvrProc[k]->GetSettings()))
             PlotBlock(k);
@@ -423,6 +454,7 @@ void CWRovanEngine::ProcessRcvrBlocks()
         CKSampleRateMgr& chain = *rcvrProc[k];
         if (!HasBlock(k) || !AnyProcessingOn(*chain.GetSettings()))
             continue;
+        plotHandOver.Wake();
         chain.input = rcvrArray[k].get();
         chain.ComputeAll();
         rcvrArray[k] = chain.ShareOutput();
@@ -439,6 +471,7 @@ void CWRovanEngine::CorrelateRcvrBlocks()
             throw CKError("The input number of samples is <= the number of samples in the find signal input file.\n"
                           "Please increase the number of input samples.");
         CKCorrRcvrMgr& correlator = *corrMgr[k];
+        plotHandOver.Wake();
         correlator.input = rcvrArray[k].get();
         correlator.ComputeAll();
         plotHandOver.Give(Peer(peers.plotCorrThreads[k]), PLOT_PARAM_INPUT_DATA, correlator.ShareOutput());

@@ -75,6 +75,8 @@ public:
 private:
     void StepStart();
     void StepSetup();
+    // The step of the current state; false when the engine rests.
+    bool Step();
     bool StepRun();
     bool StepEndOfCycle();
     void StepStop();

@@ -22,6 +22,8 @@ CWRovanEngineThread::CWRovanEngineThread(int numXmtrs, int numRcvrs, const CWRov
     , numRcvrs(numRcvrs)
     , peers(peers)
 {
+    // The cycle waits on this thread: the plots must not delay it.
+    KeepStarterPriority();
 }
 
 CWRovanEngineThread::~CWRovanEngineThread() = default;

@@ -1,8 +1,10 @@
 // The twenty plot threads fed as a run feeds them: four receiver channels of
 // 2^16 samples, each block shared with its channel's time domain,
-// persistence, spectrogram, spectrum and find-signal plot as the engine hands
-// it over (a posted set per plot, waited for only when that plot has not yet
-// taken its previous block), all twenty visible at 320 x 150. The figure is
+// persistence, spectrogram, spectrum and find-signal plot through the
+// engine's own hand-over (CWRovanBlockHandOver: a posted set per plot, waited
+// for only when that plot has not yet taken its previous block, after every
+// other plot has its block; the plots woken together at the start of the next
+// cycle, where the engine wakes them), all twenty visible at 320 x 150. The figure is
 // the set's blocks per second (cycles of twenty blocks) against the blocks
 // per second of the slowest plot kind fed alone on its own thread, both
 // measured in the same run in alternating rounds. The threads overlap, so the
@@ -25,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/CWRovanBlockHandOver.h"
 #include "bench/support/CKAffinityCores.h"
 #include "bench/support/CKBenchStats.h"
 #include "core/CKCArrayTD.h"
@@ -162,22 +165,20 @@ int main(int argc, char** argv)
                 aloneTimes[kind].push_back(t);
             slowest = std::max(slowest, t);
         }
-        std::array<std::array<CWPostedSet, kKinds>, kChannels> last;
+        CWRovanBlockHandOver handOver;
         const double cycle = SecondsPer(
             calls,
             [&] {
+                handOver.HandOverKept();
                 for (int channel = 0; channel < kChannels; ++channel)
-                    for (int kind = 0; kind < kKinds; ++kind) {
-                        last[channel][kind].Wait();
-                        last[channel][kind] = set[channel][kind]->PostSetParam(InputId(kind), 0, blocks[channel]);
-                    }
+                    for (int kind = 0; kind < kKinds; ++kind)
+                        handOver.Give(*set[channel][kind], InputId(kind), blocks[channel]);
             },
             [&] {
+                handOver.CollectAll();
                 for (int channel = 0; channel < kChannels; ++channel)
-                    for (int kind = 0; kind < kKinds; ++kind) {
-                        last[channel][kind].Wait();
+                    for (int kind = 0; kind < kKinds; ++kind)
                         Settle(*set[channel][kind], kind);
-                    }
             });
         if (round == 0) // warm-up
             continue;

@@ -1,6 +1,7 @@
 #include "core/CWGetSetData.h"
 
 #include "core/CKCArrayTD.h"
+#include "core/CWAnswerSignal.h"
 #include "core/CKErrorBoundary.h"
 
 CWGetSetData::CWGetSetData(int paramId, int index)
@@ -29,17 +30,61 @@ void CWGetSetData::SetError(CKError e)
 
 void CWGetSetData::SignalDone()
 {
-    // Notified under the lock: the waiter cannot see the answer, return and
-    // destroy the request before this call has finished with it.
-    std::lock_guard guard(doneMutex);
-    done = true;
-    doneEvent.notify_one();
+    // The request may be gone once the waiter sees the answer: the signal is
+    // rung from a reference of this call's own.
+    const std::shared_ptr<CWAnswerSignal> signal = answerSignal;
+    {
+        // Notified under the lock: the waiter cannot see the answer, return
+        // and destroy the request before this call has finished with it.
+        std::lock_guard guard(doneMutex);
+        done = true;
+        doneEvent.notify_one();
+    }
+    if (signal)
+        signal->Ring();
 }
 
 void CWGetSetData::WaitForDone()
 {
     std::unique_lock guard(doneMutex);
     doneEvent.wait(guard, [this] { return done; });
+}
+
+bool CWGetSetData::IsDone() const
+{
+    std::lock_guard guard(doneMutex);
+    return done;
+}
+
+namespace {
+
+const char* MismatchText(int expectedType)
+{
+    switch (expectedType) {
+    case GSD_TYPE_BOOL:
+        return "Returned data type was not boolean, which was expected.";
+    case GSD_TYPE_INT:
+        return "Returned data type was not integer, which was expected.";
+    case GSD_TYPE_FLOAT:
+        return "Returned data type was not float, which was expected.";
+    case GSD_TYPE_DOUBLE:
+        return "Returned data type was not double, which was expected.";
+    case GSD_TYPE_WSTRING:
+        return "Returned data type was not wide character, which was expected.";
+    case GSD_TYPE_VOID_PTR:
+        return "Returned data type was not void*, which was expected.";
+    default:
+        return "Returned data type was not the expected type of pointer.";
+    }
+}
+
+} // namespace
+
+void CWGetSetData::CheckAnswerType(int expectedType, const std::type_info* recordType) const
+{
+    const bool typeMatches = valueType == expectedType && (recordType == nullptr || recordValue.type() == *recordType);
+    if (!typeMatches)
+        throw CKError(MismatchText(expectedType));
 }
 
 std::shared_ptr<const CKCArrayTD> CWGetSetData::SharedBlock() const

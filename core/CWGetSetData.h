@@ -7,11 +7,13 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <typeinfo>
 
 #include "core/CKError.h"
 #include "core/CKRect.h"
 
 class CKCArrayTD;
+class CWAnswerSignal;
 
 // Value types of get and set requests.
 enum : int {
@@ -59,6 +61,8 @@ public:
     std::wstring stringValue;
     CKRect rectValue;
     std::any recordValue;          // owned by the request
+    // Rung, set by the sender, once the request is answered.
+    std::shared_ptr<CWAnswerSignal> answerSignal;
 
     // A get answered with a record: the request owns the copy it is handed.
     template <class T>
@@ -84,12 +88,18 @@ public:
 
     // Sending side: waits, without a time limit, until the request is answered.
     void WaitForDone();
+    // Sending side: whether the request has been answered (never waits).
+    bool IsDone() const;
+    // Sending side, once answered: raises the expected type's message
+    // ("Returned data type was not boolean, which was expected." ...) when
+    // the answer is of another value type or, for a record, another class.
+    void CheckAnswerType(int expectedType, const std::type_info* recordType = nullptr) const;
     // The error the server raised, or null.
     const CKError* GetError() const { return error ? &*error : nullptr; }
 
 private:
     std::optional<CKError> error;
-    std::mutex doneMutex;
+    mutable std::mutex doneMutex;
     std::condition_variable doneEvent;
     bool done = false;
 };

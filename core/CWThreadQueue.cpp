@@ -33,7 +33,7 @@ bool CWThreadQueue::SenderMayWait() const
     return self != ownerThread && self != guiThread.load();
 }
 
-bool CWThreadQueue::PutMessage(int type, std::uint64_t param)
+bool CWThreadQueue::PutMessage(int type, std::uint64_t param, bool wakeOwner)
 {
     {
         std::unique_lock guard(lock);
@@ -42,6 +42,8 @@ bool CWThreadQueue::PutMessage(int type, std::uint64_t param)
         if (capacity == 0)
             throw CKError("Coding error: Initialize() must be called first.", "CWThreadQueue::PutMessage");
         if (count >= kRingSize && SenderMayWait()) {
+            // The owner may sleep on entries posted without waking it.
+            messageEvent.notify_one();
             ++waitingSenders;
             spaceEvent.wait(guard, [this] { return closed || count < kRingSize; });
             --waitingSenders;
@@ -50,8 +52,14 @@ bool CWThreadQueue::PutMessage(int type, std::uint64_t param)
         }
         Append(type, param);
     }
-    messageEvent.notify_one();
+    if (wakeOwner)
+        WakeOwner();
     return true;
+}
+
+void CWThreadQueue::WakeOwner()
+{
+    messageEvent.notify_one();
 }
 
 // Under the lock; grows a full ring (only senders that never wait fill it).

@@ -63,8 +63,12 @@ public:
 
     // Appends one entry; true when it was appended, false when the queue is
     // closed. Throws "Coding error: Initialize() must be called first." on a
-    // queue that was never initialised.
-    bool PutMessage(int type, std::uint64_t param = 0);
+    // queue that was never initialised. Without wakeOwner the owner, if it
+    // sleeps, sleeps on until WakeOwner (or another post) wakes it: a sender
+    // that hands many threads their work wakes them when it suits it.
+    bool PutMessage(int type, std::uint64_t param = 0, bool wakeOwner = true);
+    // Wakes the owner if it sleeps, so that it sees what waits for it.
+    void WakeOwner();
     // Takes the oldest entry into *message; false when nothing waits.
     bool RetrieveMessage(CWThreadQueueMessage* message);
     // Whether an entry of the type waits; with remove the oldest such entry is

@@ -29,26 +29,6 @@ bool IsWaitingRequest(int type)
     return type == TQMSG_GET_PARAM || type == TQMSG_SET_PARAM;
 }
 
-const char* MismatchText(int expectedType)
-{
-    switch (expectedType) {
-    case GSD_TYPE_BOOL:
-        return "Returned data type was not boolean, which was expected.";
-    case GSD_TYPE_INT:
-        return "Returned data type was not integer, which was expected.";
-    case GSD_TYPE_FLOAT:
-        return "Returned data type was not float, which was expected.";
-    case GSD_TYPE_DOUBLE:
-        return "Returned data type was not double, which was expected.";
-    case GSD_TYPE_WSTRING:
-        return "Returned data type was not wide character, which was expected.";
-    case GSD_TYPE_VOID_PTR:
-        return "Returned data type was not void*, which was expected.";
-    default:
-        return "Returned data type was not the expected type of pointer.";
-    }
-}
-
 } // namespace
 
 CWUIThread::CWUIThread()
@@ -96,7 +76,8 @@ bool CWUIThread::Join(std::chrono::milliseconds limit)
 void CWUIThread::Run()
 {
     SetOwnerThread(std::this_thread::get_id());
-    YieldToTheGUI();
+    if (yieldsToTheGUI)
+        YieldToTheGUI();
     bool started = false;
     Report("InitInstance", [&] { started = InitInstance(); });
     if (started) {
@@ -269,13 +250,13 @@ void CWUIThread::CloseQueue()
 }
 
 // Posts a request whose answer the caller will wait for.
-void CWUIThread::Post(int type, CWGetSetData& request)
+void CWUIThread::Post(int type, CWGetSetData& request, bool wakeOwner)
 {
     if (std::this_thread::get_id() == GetGUIThread())
         throw CKError("Coding error: the GUI thread must not wait for a worker thread.");
     if (CallerIsOwner())
         throw CKError("Coding error: a thread cannot wait for its own queue.");
-    if (!PutMessage(type, ParamOf(&request)))
+    if (!PutMessage(type, ParamOf(&request), wakeOwner))
         throw CKError(kThreadEnded);
 }
 
@@ -301,10 +282,7 @@ void CWUIThread::Get(CWGetSetData& request, int expectedType, const std::type_in
 {
     try {
         Send(TQMSG_GET_PARAM, request);
-        const bool typeMatches = request.valueType == expectedType
-            && (recordType == nullptr || request.recordValue.type() == *recordType);
-        if (!typeMatches)
-            throw CKError(MismatchText(expectedType));
+        request.CheckAnswerType(expectedType, recordType);
     } catch (CKError& e) {
         e.AddTrace("CWUIThread::GetParam");
         throw;
@@ -393,18 +371,32 @@ void CWUIThread::SetParam(int paramId, int index, std::shared_ptr<const CKCArray
     Set(request);
 }
 
-CWPostedSet CWUIThread::PostSetParam(int paramId, int index, std::shared_ptr<const CKCArrayTD> block)
+CWPostedSet CWUIThread::PostSetParam(int paramId, int index, std::shared_ptr<const CKCArrayTD> block,
+    bool wakeOwner, std::shared_ptr<CWAnswerSignal> answerSignal)
 {
     auto request = std::make_unique<CWGetSetData>(paramId, index);
     request->valueType = GSD_TYPE_CARRAYTD_PTR;
     request->recordValue = std::move(block);
+    request->answerSignal = std::move(answerSignal);
     try {
-        Post(TQMSG_SET_PARAM, *request);
+        Post(TQMSG_SET_PARAM, *request, wakeOwner);
     } catch (CKError& e) {
         e.AddTrace("CWUIThread::SetParam");
         throw;
     }
     return CWPostedSet(std::move(request));
+}
+
+CWPostedGet CWUIThread::PostGetParam(int paramId, int index, bool wakeOwner)
+{
+    auto request = std::make_unique<CWGetSetData>(paramId, index);
+    try {
+        Post(TQMSG_GET_PARAM, *request, wakeOwner);
+    } catch (CKError& e) {
+        e.AddTrace("CWUIThread::GetParam");
+        throw;
+    }
+    return CWPostedGet(std::move(request));
 }
 
 bool CWUIThread::SetParamNoWait(int paramId, const CKRect& rect)

@@ -12,6 +12,7 @@
 
 #include "core/CKRect.h"
 #include "core/CWGetSetData.h"
+#include "core/CWPostedGet.h"
 #include "core/CWPostedSet.h"
 #include "core/CWThreadQueue.h"
 
@@ -74,8 +75,11 @@ public:
     // The same set of a shared block, without waiting for the answer: the
     // caller collects it later from the CWPostedSet (which waits for it at the
     // latest when it goes). Raises at once, like a waiting set, when this
-    // thread has ended or the caller may not wait for it.
-    CWPostedSet PostSetParam(int paramId, int index, std::shared_ptr<const CKCArrayTD> block);
+    // thread has ended or the caller may not wait for it. Without wakeOwner
+    // this thread, if it sleeps, sees the set only once WakeOwner wakes it;
+    // answered, the set rings answerSignal when one is given.
+    CWPostedSet PostSetParam(int paramId, int index, std::shared_ptr<const CKCArrayTD> block,
+        bool wakeOwner = true, std::shared_ptr<CWAnswerSignal> answerSignal = nullptr);
 
     // Sets that do not wait: the request carries a copy of the value and is
     // the receiver's once posted; the receiver alone learns of its errors.
@@ -96,6 +100,12 @@ public:
     // A get answered with a record (GSD_TYPE_VOID_PTR, GSD_TYPE_CARRAYTD_PTR,
     // GSD_TYPE_FILE_INFO_PTR ...): the caller takes the copy the server put
     // into the request.
+    // A get without waiting for the answer: the caller takes it later from
+    // the CWPostedGet (which waits for it at the latest when it goes). Raises
+    // at once, like a waiting get, when this thread has ended or the caller
+    // may not wait for it. Without wakeOwner this thread, if it sleeps, sees
+    // the get only once WakeOwner wakes it.
+    CWPostedGet PostGetParam(int paramId, int index, bool wakeOwner = true);
     template <class T>
     T GetParamRecord(int paramId, int index, int expectedType)
     {
@@ -119,6 +129,12 @@ public:
 protected:
     // className names the thread class in the traces of its loop step and handlers.
     explicit CWUIThread(const char* className);
+
+    // For a thread the others wait on (the engine, the instrument manager):
+    // it keeps the priority of the thread that starts it instead of running
+    // below it, so that the plots it feeds never keep it from a core. It
+    // mostly waits; called before Start.
+    void KeepStarterPriority() { yieldsToTheGUI = false; }
 
     // In the new thread, before the loop: creates what the thread serves.
     // False, or an error (shown with the trace "Class::InitInstance"), ends
@@ -161,7 +177,7 @@ private:
     void CloseQueue();
     bool PostNoWait(std::unique_ptr<CWGetSetData> request);
     void Send(int type, CWGetSetData& request);
-    void Post(int type, CWGetSetData& request);
+    void Post(int type, CWGetSetData& request, bool wakeOwner = true);
     void Set(CWGetSetData& request);
     void Get(CWGetSetData& request, int expectedType, const std::type_info* recordType = nullptr);
     // A waiting set of value in field, and a waiting get of field, for the
@@ -171,6 +187,7 @@ private:
 
     const char* className;
     bool readyPosted = false;
+    bool yieldsToTheGUI = true;
     std::atomic<bool> shutdownAnnounced { false };
     std::function<void()> afterAnswer;
     std::thread thread;

@@ -47,6 +47,8 @@ CWInstrIIOPolydyneMgrThread::CWInstrIIOPolydyneMgrThread(int numXmtrs, int numRc
     , numXmtrs(numXmtrs)
     , numRcvrs(numRcvrs)
 {
+    // The cycle waits on this thread: the plots must not delay it.
+    KeepStarterPriority();
 }
 
 bool CWInstrIIOPolydyneMgrThread::InitInstance()

@@ -84,7 +84,10 @@ void CWPlotSpgmWndw::ClearPlot()
 void CWPlotSpgmWndw::MakeColorScale()
 {
     model.colorMap.SetType(settings.colorMapType);
-    colorScaleImage = model.colorMap.MakeColorScale(15, 120);
+    // Kept in the back buffer's format: an indexed image is converted on
+    // every draw, and Qt hands that conversion to its one shared thread pool,
+    // where the plot threads would queue behind one another each frame.
+    colorScaleImage = model.colorMap.MakeColorScale(15, 120).convertToFormat(QImage::Format_RGB32);
 }
 
 // ---- painting ----
@@ -100,7 +103,7 @@ void CWPlotSpgmWndw::PaintColorScale(QPainter& painter, CWImagePlotLayout& layou
     painter.drawRect(scale.left() - 1, scale.top() - 1, scale.width() + 1, scale.height() + 1);
 
     const int decimals = CKAxisScale::GetNumDecimals(min, max, 6);
-    const QFontMetrics& metrics = plotPainter.Metrics();
+    const CWTextMetrics& metrics = plotPainter.Metrics();
     for (int k = 0; k <= 5; k++) {
         const int y = colorScaleRect.bottom - k * (colorScaleRect.bottom - colorScaleRect.top) / 5
             + metrics.ascent() / 2;

@@ -6,6 +6,9 @@ CWTextMetrics::CWTextMetrics(const QFont& textFont)
     : QFontMetrics(textFont)
     , font(textFont)
     , fontKey(textFont.key() + QChar(0))
+    , fontAscent(QFontMetrics::ascent())
+    , fontDescent(QFontMetrics::descent())
+    , fontHeight(QFontMetrics::height())
 {
 }
 

@@ -19,6 +19,12 @@ class CWTextMetrics : public QFontMetrics
 public:
     explicit CWTextMetrics(const QFont& font);
 
+    // The font's vertical metrics, read once: each read through QFontMetrics
+    // takes Qt's font database lock, which every plot thread shares.
+    int ascent() const { return fontAscent; }
+    int descent() const { return fontDescent; }
+    int height() const { return fontHeight; }
+
     // horizontalAdvance(text), measured once.
     int Advance(const QString& text) const;
     // The text laid out once in this font on this thread, for
@@ -29,5 +35,8 @@ private:
     static constexpr qsizetype kMaxKept = 256;
     QFont font;
     QString fontKey;  // names the font in the thread's record of layouts
+    int fontAscent;
+    int fontDescent;
+    int fontHeight;
     mutable QHash<QString, int> widths;
 };

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/CWRovanEngineParams.h"
@@ -169,11 +171,15 @@ TEST(CWRovanEngineRun, FiftyCyclesOnTheBoardEmulator)
     engine.SetParam(ENGINE_PARAM_FIND_SIGNAL_ON, true);
 
     // Stop at the end of the fiftieth cycle: the last plot of a cycle held
-    // with the block of the forty-ninth, the engine waits for it to hand over
-    // the fiftieth's last block.
-    trace.HoldAt("Find2 DATA " + std::to_string(kBlock - kFileSamples + 1), kCycles - 1);
+    // with the block of the forty-eighth, the engine keeps the forty-ninth's
+    // for it and waits for it in the fiftieth, once it has asked for that
+    // cycle's reception.
+    trace.HoldAt("Find2 DATA " + std::to_string(kBlock - kFileSamples + 1), kCycles - 2);
     engine.PutMessage(TQMSG_ENGINE_START);
     const bool held = trace.WaitHeld();
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (emulator.CommandCount("READBUF") < static_cast<uint64_t>(kCycles) && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     engine.PutMessage(TQMSG_ENGINE_STOP);
     trace.Release();
         ASSERT_TRUE(held);

@@ -421,9 +421,9 @@ TEST(CWRovanEngineThread, EdgeCases)
 }
 
 // A plot busy with its block holds back no other: the cycle's other plots
-// take theirs, and the engine goes on into the next cycle, where it waits for
-// the busy plot only to hand it its next block. Every plot still gets every
-// block, in order.
+// take theirs, also those of the next cycle, and the engine goes on into the
+// cycle after, where it waits for the busy plot, while the board receives, to
+// hand it its next block. Every plot still gets every block, in order.
 TEST(CWRovanEngineThread, ABusyPlotHoldsBackNoOtherAndGetsEveryBlock)
 {
     EngineHarness h;
@@ -434,10 +434,11 @@ TEST(CWRovanEngineThread, ABusyPlotHoldsBackNoOtherAndGetsEveryBlock)
     for (const std::string& t : Concat({PlotSets(0, 1000), PlotSets(1, 1000)}))
         if (t != "TD1 DATA 1000")
             EXPECT_TRUE(h.trace.WaitForCount(t, 1)) << t;
-    ASSERT_TRUE(h.WaitCycles(2));
+    ASSERT_TRUE(h.WaitCycles(3));
+    EXPECT_TRUE(h.trace.WaitForCount("Spectrum1 DATA 1000", 2)) << "the busy plot holds back no other";
     EngineHarness::Linger();
-    EXPECT_EQ(h.Cycles(), 2) << "the engine waits for the busy plot's answer before its second block";
-    EXPECT_EQ(h.trace.Count("Spectrum1 DATA 1000"), 1);
+    EXPECT_EQ(h.Cycles(), 3) << "the engine waits for the busy plot's answer before its second block";
+    EXPECT_EQ(h.trace.Count("Spectrum1 DATA 1000"), 2);
 
     h.trace.Release();
     ASSERT_TRUE(h.WaitCycles(4));

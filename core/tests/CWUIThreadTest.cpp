@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "core/CKCArrayTD.h"
+#include "core/CWAnswerSignal.h"
 #include "core/CKErrorDlg.h"
 #include "core/IMainWindowSink.h"
 #include "tests/support/CKRecordingMainWindowSink.h"
@@ -49,6 +50,7 @@ public:
     std::function<void(CWGetSetData&)> setNoWait;
     std::atomic<int> exits { 0 };
 
+    using CWUIThread::KeepStarterPriority;
     using CWUIThread::RunAfterAnswer;
     using CWUIThread::SetOwnerThread;
 
@@ -371,19 +373,101 @@ TEST_F(UIThreadTest, APostedSetSharesItsBlockAndIsCollectedLater)
         L"The thread serving this request has ended.");
 }
 
-// Busy workers must not keep the GUI thread from a core: they run at a
-// lower priority than the thread that started them.
-TEST_F(UIThreadTest, AWorkerRunsBelowThePriorityOfTheThreadThatStartedIt)
+// Posted gets go out together and are answered in order; taking an answer
+// raises what a waiting get raises.
+TEST_F(UIThreadTest, PostedGetsAreTakenLaterWithTheChecksOfAWaitingGet)
 {
     ServerThread server;
-    std::promise<int> niceness;
-    server.own = [&](const CWThreadQueueMessage&) {
-        niceness.set_value(getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid))));
+    const auto block = std::make_shared<const CKCArrayTD>(4);
+    std::vector<int> served;
+    server.get = [&](CWGetSetData& r) {
+        served.push_back(r.paramId);
+        switch (r.paramId) {
+        case 1:
+            r.valueType = GSD_TYPE_BOOL;
+            r.boolValue = true;
+            return;
+        case 2:
+            r.AnswerRecord(GSD_TYPE_CARRAYTD_PTR, block);
+            return;
+        case 3:
+            r.valueType = GSD_TYPE_INT;
+            return;
+        default:
+            throw CKError("Error receiving samples from receiver.", "CKServedObject::Receive");
+        }
     };
-    const int own = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
     ASSERT_TRUE(server.Start());
-    server.PutMessage(TQMSG_TEST);
-    EXPECT_EQ(niceness.get_future().get(), std::min(own + CWUIThread::kWorkerNiceness, 19));
+    CWPostedGet flag = server.PostGetParam(1, 0);
+    CWPostedGet record = server.PostGetParam(2, 0);
+    CWPostedGet number = server.PostGetParam(3, 0);
+    CWPostedGet failing = server.PostGetParam(4, 0);
+    CWPostedGet wrongRecord = server.PostGetParam(2, 0);
+    EXPECT_TRUE(flag.TakeBool());
+    EXPECT_EQ(record.TakeRecord<std::shared_ptr<const CKCArrayTD>>(GSD_TYPE_CARRAYTD_PTR), block);
+    EXPECT_FALSE(record.IsPending());
+    const CKError mismatch = ErrorOf([&] { number.TakeBool(); });
+    EXPECT_EQ(mismatch.GetMessageUTF8(), "Returned data type was not boolean, which was expected.");
+    EXPECT_EQ(mismatch.GetCallStack(), "CWUIThread::GetParam\n");
+    EXPECT_EQ(ErrorOf([&] { failing.TakeBool(); }).GetCallStack(), "CKServedObject::Receive\nCWUIThread::GetParam\n");
+    EXPECT_EQ(ErrorOf([&] { wrongRecord.TakeRecord<std::wstring>(GSD_TYPE_CARRAYTD_PTR); }).GetMessageUTF8(),
+        "Returned data type was not the expected type of pointer.");
+    EXPECT_EQ(served, (std::vector<int> { 1, 2, 3, 4, 2 }));
+}
+
+// Sets posted without waking their thread reach it once it is woken, in
+// order, each answer ringing the sender's signal; a sender that fills the
+// ring wakes the thread itself rather than wait for room that never comes.
+TEST_F(UIThreadTest, SetsPostedWithoutWakingAreServedOnceWokenAndRingTheirSignal)
+{
+    ServerThread server;
+    std::mutex mutex;
+    std::vector<int> served;
+    server.set = [&](CWGetSetData& r) {
+        std::lock_guard lock(mutex);
+        served.push_back(r.paramId);
+    };
+    server.get = [](CWGetSetData& r) { r.valueType = GSD_TYPE_BOOL; };
+    ASSERT_TRUE(server.Start());
+    bool visible = false;
+    server.GetParam(0, visible);  // the server has started and sleeps on its queue
+    const auto signal = std::make_shared<CWAnswerSignal>();
+    const auto block = std::make_shared<const CKCArrayTD>(4);
+    const std::uint64_t before = signal->Rings();
+    std::vector<CWPostedSet> sets;
+    constexpr int kSets = 2 * CWThreadQueue::kRingSize;
+    for (int i = 0; i < kSets; ++i)
+        sets.push_back(server.PostSetParam(i, 0, block, false, signal));
+    server.WakeOwner();
+    signal->WaitPast(before);
+    for (CWPostedSet& set : sets)
+        set.Wait();
+    EXPECT_EQ(signal->Rings(), before + kSets);
+    std::vector<int> expected;
+    for (int i = 0; i < kSets; ++i)
+        expected.push_back(i);
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(served, expected);
+}
+
+// Busy workers must not keep the GUI thread from a core: they run at a
+// lower priority than the thread that started them.
+// A thread the others wait on keeps its starter's priority.
+TEST_F(UIThreadTest, AWorkerRunsBelowThePriorityOfTheThreadThatStartedIt)
+{
+    const int own = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+    for (const bool keeps : { false, true }) {
+        ServerThread server;
+        if (keeps)
+            server.KeepStarterPriority();
+        std::promise<int> niceness;
+        server.own = [&](const CWThreadQueueMessage&) {
+            niceness.set_value(getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid))));
+        };
+        ASSERT_TRUE(server.Start());
+        server.PutMessage(TQMSG_TEST);
+        EXPECT_EQ(niceness.get_future().get(), keeps ? own : std::min(own + CWUIThread::kWorkerNiceness, 19));
+    }
 }
 
 TEST_F(UIThreadTest, QuitEndsTheLoopAndLaterRequestsFailAtOnce)
