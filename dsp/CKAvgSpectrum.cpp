@@ -14,8 +14,11 @@ void CKAvgSpectrum::Compute()
         if (static_cast<int>(power.size()) < numFreqs)
             power.resize(numFreqs);
         std::fill(power.begin(), power.begin() + numFreqs, 0.0f);
-        for (int k = 0; k < numAvgs; k++)
+        for (int k = 0; k < numAvgs; k++) {
+            if (k + 1 < numAvgs)
+                PrefetchSegment(k + 1);
             AddSegmentPower(k, power.data());
+        }
         CKArrayMath::ArrayScalarMult(power.data(), 1.0f / (static_cast<float>(numAvgs) * 100.0f), numFreqs);
         output->Set(power.data(), numFreqs, input->GetCenterFreq() + GetStartFreq(), GetFreqStep(), 0.0);
         output->SetRBW(GetActualRBW());

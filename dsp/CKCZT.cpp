@@ -53,13 +53,31 @@ void FillChirp(CKComplex* out, std::ptrdiff_t stride, int first, int count, doub
     }
 }
 
+// The per-segment passes of the spectra run at the widest vector width the
+// processor has (ThreadSanitizer cannot run the clones' resolvers: plain
+// loops there). No clone contracts multiply-adds, so all give the same bits.
+#if defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
+#define CK_SEGMENT_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
+#else
+#define CK_SEGMENT_CLONES
+#endif
+
 // sum[i] += a[i] b[i], i = 0 .. n-1.
+CK_SEGMENT_CLONES
 void MultAdd(const CKComplex* a, const CKComplex* b, CKComplex* sum, int n)
 {
     for (int i = 0; i < n; i++) {
         sum[i].re += a[i].re * b[i].re - a[i].im * b[i].im;
         sum[i].im += a[i].re * b[i].im + a[i].im * b[i].re;
     }
+}
+
+// sum[i] += scale |z[i]|^2, i = 0 .. n-1.
+CK_SEGMENT_CLONES
+void AddScaledPower(const CKComplex* z, float scale, float* sum, int n)
+{
+    for (int i = 0; i < n; i++)
+        sum[i] += scale * (z[i].re * z[i].re + z[i].im * z[i].im);
 }
 
 fftwf_complex* AsFFTW(CKComplex* p)
@@ -294,11 +312,8 @@ void CKCZT::AddPower(const CKComplex* input, float* sum)
         const CKComplex* result = Transform(input);
         const int period = dftLength > 0 ? dftLength : fftLength;
         const float scale2 = outputScale * outputScale;
-        for (int k = 0; k < nOut; k += period) {
-            const int count = std::min(period, nOut - k);
-            for (int i = 0; i < count; i++)
-                sum[k + i] += scale2 * result[i].MagSqr();
-        }
+        for (int k = 0; k < nOut; k += period)
+            AddScaledPower(result, scale2, sum + k, std::min(period, nOut - k));
     } catch (CKError& e) {
         e.AddTrace("CKCZT::AddPower");
         throw;

@@ -62,6 +62,10 @@ void CKDSPWindow::SetNumPoints(int n)
 
 void CKDSPWindow::Make()
 {
+    // The spectra make their window for every block: one already built for
+    // this shape and length stands.
+    if (!window.empty() && madeShape == shape && static_cast<int>(window.size()) == numPoints)
+        return;
     try {
         window.clear();
         if (numPoints < 1)
@@ -73,6 +77,7 @@ void CKDSPWindow::Make()
             MakeGaussian(kShapes[shape - 1].alpha, numPoints, window.data());
         else
             MakeCosineSum();
+        madeShape = shape;
     } catch (CKError& e) {
         window.clear();
         e.AddTrace("CKDSPWindow::Make");

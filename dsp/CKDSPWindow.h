@@ -33,7 +33,8 @@ public:
     void SetNumPoints(int n);
     int GetNumPoints() const { return numPoints; }
 
-    // Builds the window of the current shape and length.
+    // Builds the window of the current shape and length (nothing to do when
+    // it is built already).
     void Make();
     // out = in x window for n samples (out may be in); n must be its length.
     void Apply(const CKComplex* in, CKComplex* out, int n) const;
@@ -61,5 +62,7 @@ private:
 
     int numPoints = 0;
     int shape = DSPWINDOW_RECTANGULAR;
+    // The shape the window was built with (its length is its size).
+    int madeShape = 0;
     std::vector<float> window;
 };

@@ -18,6 +18,8 @@ void CKMultiSpectrum::Compute()
         SetUpTransform();
         const double fs = input->GetSampleRate();
         for (int k = 0; k < numSpectra; k++) {
+            if (k + 1 < numSpectra)
+                PrefetchSegment(k + 1);
             CKArrayMath::LogMagdBm(TransformSegment(k), scratch->GetData(), numFreqs, -200.0f);
             scratch->SetTime(input->GetTimeOfFirstSample() + static_cast<double>(k) * GetHop() / fs);
             output->SetItem(k, scratch.get());

@@ -133,3 +133,12 @@ void CKSegmentSpectrum::AddSegmentPower(int k, float* sum)
 {
     czt.AddPower(input->GetData() + static_cast<std::int64_t>(k) * hop, sum);
 }
+
+void CKSegmentSpectrum::PrefetchSegment(int k) const
+{
+    constexpr std::int64_t kCacheLine = 64;
+    const char* first = reinterpret_cast<const char*>(input->GetData() + static_cast<std::int64_t>(k) * hop);
+    const std::int64_t bytes = static_cast<std::int64_t>(windowLength) * static_cast<std::int64_t>(sizeof(CKComplex));
+    for (std::int64_t offset = 0; offset < bytes; offset += kCacheLine)
+        __builtin_prefetch(first + offset);
+}

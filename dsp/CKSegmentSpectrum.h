@@ -76,6 +76,10 @@ protected:
     const CKComplex* TransformSegment(int k);
     // sum[i] += the power |X[i]|^2 of that spectrum, for numFreqs points.
     void AddSegmentPower(int k, float* sum);
+    // Starts loading segment k's samples into the caches without waiting for
+    // them: a block fresh from the receiver is in memory, not in a cache, and
+    // this way reading the next segment overlaps the transform of this one.
+    void PrefetchSegment(int k) const;
 
     const CKCArrayTD* input = nullptr;
     CKDSPWindow window;

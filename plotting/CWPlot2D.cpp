@@ -1,5 +1,6 @@
 #include "plotting/CWPlot2D.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
 #include <emmintrin.h>
@@ -1250,6 +1251,19 @@ void CWPlot2D::PaintGrid(QPainter& painter)
 {
     Traced("CWPlot2D::PaintGrid", [&] {
         PainterState state(painter);
+        // Straight onto pixels the grid lines are rectangles one pixel wide,
+        // the same pixels as the thinnest pen's lines (which leave out the
+        // bottom and right ends) at a fraction of their cost. A picture for
+        // the printer or the clipboard keeps lines, which stay thin at any
+        // scale.
+        if (painter.device()->devType() == QInternal::Image && painter.deviceTransform().isIdentity()) {
+            const QColor color = PaletteColor(gridColor);
+            for (int x : VertGridLinePositions())
+                painter.fillRect(QRect(x, plotRect.top, 1, plotRect.bottom - plotRect.top), color);
+            for (int y : HorzGridLinePositions())
+                painter.fillRect(QRect(plotRect.left, y, plotRect.right - plotRect.left, 1), color);
+            return;
+        }
         painter.setPen(LinePen(gridColor));
         for (int x : VertGridLinePositions())
             painter.drawLine(x, plotRect.bottom, x, plotRect.top);

@@ -133,3 +133,22 @@ TEST(CKDSPWindowTest, MakeGaussianRefusesBadArguments)
     EXPECT_EQ(e.GetMessageUTF8(), "NULL pointer.");
     EXPECT_EQ(e.GetCallStack(), "CKDSPWindow::MakeGaussian\n");
 }
+
+// A window made again after a change of shape or length is that of the new
+// settings, not the one built before; made again unchanged, it stays.
+TEST(CKDSPWindowTest, MakeFollowsChangesOfShapeAndLength)
+{
+    CKDSPWindow window = Made(DSPWINDOW_HANN, 4);
+    window.Make();
+    EXPECT_EQ(window.GetValue(1), 1.0f);
+    window.SetShape(DSPWINDOW_RECTANGULAR);
+    window.Make();
+    EXPECT_EQ(window.GetValue(0), 1.0f);
+    window.SetShape(DSPWINDOW_HANN);
+    window.SetNumPoints(8);
+    window.Make();
+    EXPECT_EQ(window.GetNumPoints(), 8);
+    EXPECT_EQ(window.GetValue(0), 0.0f);
+    EXPECT_EQ(window.GetValue(4), 2.0f);
+    EXPECT_EQ(window.GetValue(7), Made(DSPWINDOW_HANN, 8).GetValue(7));
+}

@@ -1,4 +1,5 @@
 #include <QPainter>
+#include <QPicture>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -55,6 +56,33 @@ QImage Render(CWPlot2D& plot, int width = 400, int height = 300)
             image.fill(0xFF123456);
             QPainter painter(&image);
             plot.DrawAll(painter, false);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    return image;
+}
+
+// Renders the plot into a picture, as for the printer or the clipboard,
+// and plays it onto an image like Render's, on a worker thread.
+QImage RenderThroughPicture(CWPlot2D& plot)
+{
+    QImage image;
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            QPicture picture;
+            {
+                QPainter painter(&picture);
+                plot.DrawAll(painter, false);
+            }
+            image = QImage(400, 300, QImage::Format_RGB32);
+            image.fill(0xFF123456);
+            QPainter painter(&image);
+            painter.drawPicture(0, 0, picture);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -334,6 +362,20 @@ TEST(CWPlot2DDrawTest, GridFrameAndAConstantTraceInPaletteColours)
         ASSERT_EQ(image.pixel(x, 135), trace) << x;
     EXPECT_NE(image.pixel(200, 134), trace);
     EXPECT_NE(image.pixel(200, 136), trace);
+}
+
+// Drawn straight into an image the grid lines are filled rectangles; they
+// take exactly the pixels of the pen's lines that a picture keeps (the
+// empty frame: the trace has its own way onto pixels).
+TEST(CWPlot2DDrawTest, GridOnPixelsMatchesTheGridOfAPicture)
+{
+    CKWatchdog watchdog(30);
+    Plot plot;
+    const QImage direct = Render(plot);
+    const QImage replayed = RenderThroughPicture(plot);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x)
+            ASSERT_EQ(direct.pixel(x, y), replayed.pixel(x, y)) << x << ", " << y;
 }
 
 TEST(CWPlot2DDrawTest, OutOfRangePointsLieOnTheEdgeAndRunsJoin)

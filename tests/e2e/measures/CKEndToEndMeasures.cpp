@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -47,7 +48,9 @@ constexpr auto kAloneCounted = 4s;
 constexpr int kRounds = 3;
 
 // How late a 5 ms timer on the GUI thread fires, every time it fires while
-// recording.
+// recording: counted in bins of 0.1 ms (the last open-ended) besides the
+// largest, so that the record does not grow with the run; the soak measures
+// the program's resident memory, not its own.
 class CKLatenessRecorder
 {
 public:
@@ -59,7 +62,7 @@ public:
         QObject::connect(&timer, &QTimer::timeout, [this] {
             const auto now = Clock::now();
             this->stalls.Beat();
-            lateness.push_back(std::chrono::duration<double, std::milli>(now - last).count() - 5.0);
+            Record(std::chrono::duration<double, std::milli>(now - last).count() - 5.0);
             last = now;
         });
     }
@@ -74,18 +77,37 @@ public:
         stalls.SetWatching(false);
         timer.stop();
     }
+    // The upper edge of the bin that holds the p-quantile, at most the largest.
     double Percentile(double p) const
     {
-        std::vector<double> sorted = lateness;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted.empty() ? 0.0 : sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * sorted.size()))];
+        if (count == 0)
+            return 0.0;
+        const uint64_t rank = std::min(count - 1, static_cast<uint64_t>(p * static_cast<double>(count)));
+        uint64_t below = 0;
+        size_t bin = 0;
+        while (below + bins[bin] <= rank)
+            below += bins[bin++];
+        return bin == kBins ? largest : std::min(largest, static_cast<double>(bin + 1) * kBinMs);
     }
 
 private:
+    static constexpr double kBinMs = 0.1;
+    static constexpr size_t kBins = 20000;
+
+    void Record(double ms)
+    {
+        const double bin = std::floor(std::max(ms, 0.0) / kBinMs);
+        ++bins[bin < static_cast<double>(kBins) ? static_cast<size_t>(bin) : kBins];
+        largest = count == 0 ? ms : std::max(largest, ms);
+        ++count;
+    }
+
     CKStallSampler& stalls;
     QTimer timer;
     Clock::time_point last;
-    std::vector<double> lateness;
+    std::vector<uint64_t> bins = std::vector<uint64_t>(kBins + 1, 0);
+    uint64_t count = 0;
+    double largest = 0.0;
 };
 
 // The middle value (of an even count, the upper of the two middle ones).

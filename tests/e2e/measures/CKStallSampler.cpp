@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -32,6 +34,59 @@ std::string ReadLine(const std::string& path)
     std::string line;
     std::getline(file, line);
     return line;
+}
+
+// A thread's /proc stat line: its name, and the fields after the name
+// (state first; the core it last ran on is the 37th).
+struct TaskStat {
+    std::string name;
+    std::vector<std::string> fields;
+};
+
+constexpr size_t kCoreField = 36;
+
+TaskStat ReadTaskStat(const std::string& path)
+{
+    const std::string line = ReadLine(path);
+    const size_t open = line.find('(');
+    const size_t close = line.rfind(')');
+    TaskStat stat;
+    if (open == std::string::npos || close == std::string::npos || close < open)
+        return stat;
+    stat.name = line.substr(open + 1, close - open - 1);
+    std::istringstream rest(line.substr(close + 1));
+    for (std::string field; rest >> field;)
+        stat.fields.push_back(field);
+    return stat;
+}
+
+int CoreOf(const TaskStat& stat)
+{
+    return stat.fields.size() > kCoreField ? std::atoi(stat.fields[kCoreField].c_str()) : -1;
+}
+
+// Every thread of the machine but 'except' that is runnable on the core,
+// "name[thread id]", marked when it belongs to another process.
+std::vector<std::string> RunnableOn(int cpu, pid_t except)
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> found;
+    std::error_code error;
+    const std::string self = std::to_string(getpid());
+    for (const fs::directory_entry& process : fs::directory_iterator("/proc", error)) {
+        const std::string pid = process.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::error_code taskError;
+        for (const fs::directory_entry& task : fs::directory_iterator(process.path() / "task", taskError)) {
+            const std::string tid = task.path().filename().string();
+            const TaskStat stat = ReadTaskStat((task.path() / "stat").string());
+            if (tid == std::to_string(except) || stat.fields.empty() || stat.fields[0] != "R" || CoreOf(stat) != cpu)
+                continue;
+            found.push_back(stat.name + "[" + tid + "]" + (pid == self ? "" : " (another process)"));
+        }
+    }
+    return found;
 }
 
 // "object+0xoffset" for one return address.
@@ -118,9 +173,10 @@ CKStallSampler::Sample CKStallSampler::TakeSample(double ageMs)
     const std::string task = "/proc/self/task/" + std::to_string(guiTid);
     Sample sample;
     sample.ageMs = ageMs;
-    const std::string stat = ReadLine(task + "/stat");
-    const size_t paren = stat.rfind(')');
-    sample.state = paren != std::string::npos && paren + 2 < stat.size() ? stat.substr(paren + 2, 1) : "?";
+    const TaskStat stat = ReadTaskStat(task + "/stat");
+    sample.state = stat.fields.empty() ? "?" : stat.fields[0];
+    sample.cpu = CoreOf(stat);
+    sample.sharing = RunnableOn(sample.cpu, guiTid);
     sample.wchan = ReadLine(task + "/wchan");
     sample.syscall = ReadLine(task + "/syscall");
     stackDone = false;
@@ -139,8 +195,12 @@ std::string CKStallSampler::Report() const
 {
     std::ostringstream out;
     for (const Sample& s : samples) {
-        out << "GUI thread stalled " << s.ageMs << " ms: state " << s.state << ", in kernel " << s.wchan
-            << ", system call " << s.syscall << "\n";
+        out << "GUI thread stalled " << s.ageMs << " ms: state " << s.state << " on core " << s.cpu << ", in kernel "
+            << s.wchan << ", system call " << s.syscall << "\n";
+        out << "  runnable on that core besides:";
+        for (const std::string& thread : s.sharing)
+            out << " " << thread;
+        out << "\n";
         for (const std::string& frame : s.frames)
             out << "    " << frame << "\n";
     }

@@ -13,8 +13,10 @@
 // Finds out what the GUI thread waits on when its event loop stalls. The GUI
 // thread beats (Beat) every time its timer fires; a watcher thread looks
 // every millisecond, and once the last beat is older than the threshold it
-// samples the GUI thread: its scheduler state, the kernel function it sleeps
-// in and its system call (from /proc), and its user stack (taken by the
+// samples the GUI thread: its scheduler state, the core it is on, the kernel
+// function it sleeps in and its system call (from /proc), every other
+// thread of the machine that is runnable on that core (this program's or
+// another's, kernel threads included), and its user stack (taken by the
 // thread itself in a signal handler). Each stall gives one sample, taken
 // while it lasts; Report lists them, with each stack frame as object file
 // and offset (for addr2line).
@@ -38,6 +40,9 @@ private:
     struct Sample {
         double ageMs = 0;
         std::string state;
+        int cpu = -1;
+        // The other threads runnable on that core, "name[thread id]".
+        std::vector<std::string> sharing;
         std::string wchan;
         std::string syscall;
         std::vector<std::string> frames;
