@@ -45,17 +45,14 @@ struct Plot : CWPlot2D
     }
 };
 
-// Renders the plot on a worker thread, as a plot window's thread does.
-QImage Render(CWPlot2D& plot, int width = 400, int height = 300)
+// Runs job on a worker thread, as a plot window's thread draws, and passes
+// on what it throws.
+void OnWorkerThread(const std::function<void()>& job)
 {
-    QImage image;
     std::exception_ptr failure;
     std::thread worker([&] {
         try {
-            image = QImage(width, height, QImage::Format_RGB32);
-            image.fill(0xFF123456);
-            QPainter painter(&image);
-            plot.DrawAll(painter, false);
+            job();
         } catch (...) {
             failure = std::current_exception();
         }
@@ -63,6 +60,18 @@ QImage Render(CWPlot2D& plot, int width = 400, int height = 300)
     worker.join();
     if (failure)
         std::rethrow_exception(failure);
+}
+
+// Renders the plot on a worker thread.
+QImage Render(CWPlot2D& plot, int width = 400, int height = 300)
+{
+    QImage image;
+    OnWorkerThread([&] {
+        image = QImage(width, height, QImage::Format_RGB32);
+        image.fill(0xFF123456);
+        QPainter painter(&image);
+        plot.DrawAll(painter, false);
+    });
     return image;
 }
 
@@ -71,25 +80,17 @@ QImage Render(CWPlot2D& plot, int width = 400, int height = 300)
 QImage RenderThroughPicture(CWPlot2D& plot)
 {
     QImage image;
-    std::exception_ptr failure;
-    std::thread worker([&] {
-        try {
-            QPicture picture;
-            {
-                QPainter painter(&picture);
-                plot.DrawAll(painter, false);
-            }
-            image = QImage(400, 300, QImage::Format_RGB32);
-            image.fill(0xFF123456);
-            QPainter painter(&image);
-            painter.drawPicture(0, 0, picture);
-        } catch (...) {
-            failure = std::current_exception();
+    OnWorkerThread([&] {
+        QPicture picture;
+        {
+            QPainter painter(&picture);
+            plot.DrawAll(painter, false);
         }
+        image = QImage(400, 300, QImage::Format_RGB32);
+        image.fill(0xFF123456);
+        QPainter painter(&image);
+        painter.drawPicture(0, 0, picture);
     });
-    worker.join();
-    if (failure)
-        std::rethrow_exception(failure);
     return image;
 }
 
