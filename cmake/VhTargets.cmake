@@ -2,6 +2,20 @@
 # targets are picked up from their folders.
 include(GoogleTest)
 
+# vh_automoc(<target> <folder>)
+# Runs moc on <target> if a header or source in <folder> declares a Qt
+# meta-object (Q_OBJECT, Q_GADGET, Q_NAMESPACE).
+function(vh_automoc target folder)
+  file(GLOB files ${folder}/*.h ${folder}/*.cpp)
+  foreach(file ${files})
+    file(STRINGS ${file} declarations REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+    if(declarations)
+      set_target_properties(${target} PROPERTIES AUTOMOC ON)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
 # vh_library(<name> <folder> [DEPS <targets>...])
 # A static library of every .cpp directly inside <folder>.
 function(vh_library name folder)
@@ -17,11 +31,38 @@ function(vh_library name folder)
   endif()
   target_include_directories(${name} ${scope} ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
   target_link_libraries(${name} ${scope} ${ARG_DEPS})
+  if(sources)
+    vh_automoc(${name} ${folder})
+  endif()
   # The sanitizer and fuzz builds compile a library only when a test, probe
   # or fuzz target of theirs links it: instrumenting code that nothing runs
   # there costs build time and finds nothing.
   if(VH_SANITIZE OR VH_FUZZ)
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+  endif()
+endfunction()
+
+# vh_sanitized_test_optimization(<target>)
+# The sanitizer builds compile the test code itself at -O1 (the libraries it
+# tests keep their -O2): every access is instrumented just the same, and
+# optimising large test bodies under instrumentation is most of those
+# builds' time.
+function(vh_sanitized_test_optimization target)
+  if(VH_SANITIZE)
+    target_compile_options(${target} PRIVATE -O1)
+  endif()
+endfunction()
+
+# vh_gtest_pch(<target>)
+# Compiles <target> with the precompiled gtest header; the first target
+# builds it and the others reuse it (their compile flags are the same).
+function(vh_gtest_pch target)
+  get_property(owner GLOBAL PROPERTY VH_GTEST_PCH_OWNER)
+  if(owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  else()
+    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/pch/GTestPch.h)
+    set_property(GLOBAL PROPERTY VH_GTEST_PCH_OWNER ${target})
   endif()
 endfunction()
 
@@ -38,11 +79,14 @@ function(vh_tests name folder)
     return()
   endif()
   add_executable(${name} ${sources})
+  vh_automoc(${name} ${folder})
+  vh_sanitized_test_optimization(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vh_test_support GTest::gmock)
   if(ARG_QT)
     target_link_libraries(${name} PRIVATE vh_test_main_qt)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
+    vh_gtest_pch(${name})
   endif()
   if(ARG_SERIAL)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "-${ARG_SERIAL}"
