@@ -442,6 +442,9 @@ TEST_F(UIThreadTest, SetsPostedWithoutWakingAreServedOnceWokenAndRingTheirSignal
     signal->WaitPast(before);
     for (CWPostedSet& set : sets)
         set.Wait();
+    // A set rings its signal just after its answer is seen: wait for the
+    // last ring, then check there was one per set.
+    signal->WaitPast(before + kSets - 1);
     EXPECT_EQ(signal->Rings(), before + kSets);
     std::vector<int> expected;
     for (int i = 0; i < kSets; ++i)
