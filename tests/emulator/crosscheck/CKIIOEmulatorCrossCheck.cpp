@@ -175,21 +175,44 @@ std::vector<int16_t> Refill(iio_buffer* buffer, size_t samples)
     return std::vector<int16_t>(first, first + samples * 2);
 }
 
+// A context on the looped-back receiver and transmitter, with I and Q
+// enabled on both; a member the emulator did not give stays null.
+struct LoopedPair
+{
+    iio_context* context = nullptr;
+    iio_device* rx = nullptr;
+    iio_device* tx = nullptr;
+};
+
+LoopedPair OpenLoopedPair(const CKIIOEmulator& emulator)
+{
+    std::string host = emulator.HostPort();
+    LoopedPair pair;
+    pair.context = iio_create_network_context(host.data());
+    if (!pair.context)
+        return pair;
+    pair.rx = iio_context_find_device(pair.context, "cf-ad9361-lpc");
+    pair.tx = iio_context_find_device(pair.context, "cf-ad9361-dds-core-lpc");
+    if (!pair.rx || !pair.tx)
+        return pair;
+    for (const char* channel : {"voltage0", "voltage1"}) {
+        iio_channel_enable(iio_device_find_channel(pair.rx, channel, false));
+        iio_channel_enable(iio_device_find_channel(pair.tx, channel, true));
+    }
+    return pair;
+}
+
 TEST(EmulatorCrossCheck, ALoopedBackReceiverReadsWhatTheTransmitterSends)
 {
     CKIIOEmulator emulator;
     emulator.LoopBack("cf-ad9361-lpc", "cf-ad9361-dds-core-lpc");
     emulator.Start();
-    std::string host = emulator.HostPort();
-    iio_context* context = iio_create_network_context(host.data());
+    const LoopedPair pair = OpenLoopedPair(emulator);
+    iio_context* context = pair.context;
     ASSERT_NE(context, nullptr);
-    iio_device* rx = iio_context_find_device(context, "cf-ad9361-lpc");
-    iio_device* tx = iio_context_find_device(context, "cf-ad9361-dds-core-lpc");
+    iio_device* rx = pair.rx;
+    iio_device* tx = pair.tx;
     ASSERT_TRUE(rx && tx);
-    for (const char* channel : {"voltage0", "voltage1"}) {
-        iio_channel_enable(iio_device_find_channel(rx, channel, false));
-        iio_channel_enable(iio_device_find_channel(tx, channel, true));
-    }
 
     // Nothing on air: silence.
     iio_buffer* received = iio_device_create_buffer(rx, 4, false);
@@ -225,16 +248,12 @@ TEST(EmulatorCrossCheck, ALoopedBackReceiverWithNoiseReadsTheSignalPlusFreshNois
     CKIIOEmulator emulator;
     emulator.LoopBack("cf-ad9361-lpc", "cf-ad9361-dds-core-lpc", kRms);
     emulator.Start();
-    std::string host = emulator.HostPort();
-    iio_context* context = iio_create_network_context(host.data());
+    const LoopedPair pair = OpenLoopedPair(emulator);
+    iio_context* context = pair.context;
     ASSERT_NE(context, nullptr);
-    iio_device* rx = iio_context_find_device(context, "cf-ad9361-lpc");
-    iio_device* tx = iio_context_find_device(context, "cf-ad9361-dds-core-lpc");
+    iio_device* rx = pair.rx;
+    iio_device* tx = pair.tx;
     ASSERT_TRUE(rx && tx);
-    for (const char* channel : {"voltage0", "voltage1"}) {
-        iio_channel_enable(iio_device_find_channel(rx, channel, false));
-        iio_channel_enable(iio_device_find_channel(tx, channel, true));
-    }
     // I at full scale, Q at 1000 below zero.
     iio_buffer* sent = iio_device_create_buffer(tx, 2, true);
     ASSERT_NE(sent, nullptr);
