@@ -4,6 +4,12 @@
 // the same blocks from a second emulator. The two alternate in rounds of
 // kCycles; each round's ratio is (engine cycles per second) / (bare
 // receptions per second), and the median of the rounds is printed.
+//
+// In the program the engine runs without a break. Here every round begins
+// by resuming a paused engine, and its first cycle, with every thread and
+// the emulator waking from idle, takes about 1 ms more than the others. The
+// rounds are long enough that this restart weighs little in the rate, and
+// short enough that a change of machine load hits both sides alike.
 
 #include <benchmark/benchmark.h>
 
@@ -30,7 +36,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kSamples = 1 << 16;
 constexpr int kReceivers = 4;
-constexpr int kCycles = 4;
+constexpr int kCycles = 16;
 constexpr int kModelAD9081 = 9;
 // No block for this long: the paused engine has ended its last cycle.
 constexpr std::chrono::milliseconds kQuiet {20};
