@@ -48,7 +48,9 @@ void CWRovanBlockHandOver::HandOverKept()
         for (Plot& plot : plots) {
             if (!plot.kept)
                 continue;
-            if (plot.last.IsPending() && !plot.last.IsAnswered())
+            // Only the plots waited for ring: the answers of the others,
+            // which come meanwhile, leave this thread asleep.
+            if (plot.last.RingWhenAnswered(answered))
                 waiting = true;
             else
                 PostKept(plot, true);
@@ -107,7 +109,7 @@ CWRovanBlockHandOver::Plot& CWRovanBlockHandOver::PlotOf(CWUIThread& thread)
 void CWRovanBlockHandOver::Post(Plot& plot, int paramId, std::shared_ptr<const CKCArrayTD> block, bool wakeNow)
 {
     plot.last.Wait();
-    plot.last = plot.thread->PostSetParam(paramId, 0, std::move(block), wakeNow, answered);
+    plot.last = plot.thread->PostSetParam(paramId, 0, std::move(block), wakeNow);
     plot.asleep = !wakeNow;
 }
 

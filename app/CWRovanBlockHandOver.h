@@ -66,6 +66,7 @@ private:
     void PostKept(Plot& plot, bool wakeNow);
 
     std::vector<Plot> plots;
-    // Rung by every set posted here when it is answered.
+    // Rung when a plot whose kept block HandOverKept waits to hand over
+    // answers its previous set.
     std::shared_ptr<CWAnswerSignal> answered = std::make_shared<CWAnswerSignal>();
 };

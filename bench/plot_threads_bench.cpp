@@ -11,8 +11,12 @@
 // set should run almost as fast as its slowest member: target at least 0.8,
 // and at least 0.8 of the ceiling the cores this process may use (its
 // affinity mask) put on the ratio (the cycle's work spread over those cores).
-// Prints the medians, the median ratio with its spread over the rounds, and
-// that ceiling.
+// Prints the medians, the median ratio with its spread over the rounds, that
+// ceiling, and the CPU time the set used per cycle with the cores it kept
+// busy (fewer than the mask allows when other programs load those cores).
+// A round runs long enough that starting the set and letting it finish (the
+// plots' last blocks, then one waiting get to each plot) weigh little against
+// its steady rate.
 
 #include <QGuiApplication>
 
@@ -26,6 +30,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "app/CWRovanBlockHandOver.h"
 #include "bench/support/CKAffinityCores.h"
@@ -115,6 +121,14 @@ void Settle(CWUIPlotThread& thread, int kind)
     thread.GetParam(VisibleId(kind), visible);
 }
 
+double CpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 double SecondsPer(int calls, const std::function<void()>& work, const std::function<void()>& settle)
 {
     const auto start = Clock::now();
@@ -131,7 +145,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     constexpr int rounds = 11;
-    constexpr int calls = 20;
+    constexpr int calls = 200;
 
     std::array<std::shared_ptr<const CKCArrayTD>, kChannels> blocks;
     for (int channel = 0; channel < kChannels; ++channel)
@@ -145,7 +159,7 @@ int main(int argc, char** argv)
     }
 
     std::array<std::vector<double>, kKinds> aloneTimes;
-    std::vector<double> cycleTimes, slowestTimes, ratios;
+    std::vector<double> cycleTimes, slowestTimes, ratios, cycleCpu, busyCores;
     for (int round = 0; round <= rounds; ++round) {
         double slowest = 0;
         for (int kind = 0; kind < kKinds; ++kind) {
@@ -166,6 +180,7 @@ int main(int argc, char** argv)
             slowest = std::max(slowest, t);
         }
         CWRovanBlockHandOver handOver;
+        const double cpuBefore = CpuSeconds();
         const double cycle = SecondsPer(
             calls,
             [&] {
@@ -180,8 +195,11 @@ int main(int argc, char** argv)
                     for (int kind = 0; kind < kKinds; ++kind)
                         Settle(*set[channel][kind], kind);
             });
+        const double cpu = (CpuSeconds() - cpuBefore) / calls;
         if (round == 0) // warm-up
             continue;
+        cycleCpu.push_back(cpu);
+        busyCores.push_back(cpu / cycle);
         cycleTimes.push_back(cycle);
         slowestTimes.push_back(slowest);
         ratios.push_back(slowest / cycle);
@@ -201,6 +219,8 @@ int main(int argc, char** argv)
     const double ceiling = std::min(1.0, Median(slowestTimes) * cores / work);
     std::printf("work of one cycle %.2f ms on %u cores (affinity): the ratio cannot exceed %.2f\n", work * 1e3, cores,
         ceiling);
+    std::printf("all 20 used %.2f ms of CPU per cycle, %.2f of the %u cores busy\n", Median(cycleCpu) * 1e3,
+        Median(busyCores), cores);
     std::sort(ratios.begin(), ratios.end());
     std::printf("ratio all 20 / slowest alone %.2f   (%.2f .. %.2f), %.2f of the ceiling; target >= 0.8\n",
         Median(ratios), ratios.front(), ratios.back(), Median(ratios) / ceiling);

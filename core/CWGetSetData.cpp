@@ -31,12 +31,14 @@ void CWGetSetData::SetError(CKError e)
 void CWGetSetData::SignalDone()
 {
     // The request may be gone once the waiter sees the answer: the signal is
-    // rung from a reference of this call's own.
-    const std::shared_ptr<CWAnswerSignal> signal = answerSignal;
+    // rung from a reference of this call's own, taken under the lock because
+    // the sender may attach it until the answer.
+    std::shared_ptr<CWAnswerSignal> signal;
     {
         // Notified under the lock: the waiter cannot see the answer, return
         // and destroy the request before this call has finished with it.
         std::lock_guard guard(doneMutex);
+        signal = answerSignal;
         done = true;
         doneEvent.notify_one();
     }
@@ -54,6 +56,15 @@ bool CWGetSetData::IsDone() const
 {
     std::lock_guard guard(doneMutex);
     return done;
+}
+
+bool CWGetSetData::RingWhenAnswered(std::shared_ptr<CWAnswerSignal> signal)
+{
+    std::lock_guard guard(doneMutex);
+    if (done)
+        return false;
+    answerSignal = std::move(signal);
+    return true;
 }
 
 namespace {

@@ -61,7 +61,8 @@ public:
     std::wstring stringValue;
     CKRect rectValue;
     std::any recordValue;          // owned by the request
-    // Rung, set by the sender, once the request is answered.
+    // Rung, set by the sender before posting, once the request is answered
+    // (after posting: RingWhenAnswered).
     std::shared_ptr<CWAnswerSignal> answerSignal;
 
     // A get answered with a record: the request owns the copy it is handed.
@@ -90,6 +91,10 @@ public:
     void WaitForDone();
     // Sending side: whether the request has been answered (never waits).
     bool IsDone() const;
+    // Sending side, after posting: signal becomes the answer signal, rung
+    // when the request is answered. False, and nothing rings, when it is
+    // answered already.
+    bool RingWhenAnswered(std::shared_ptr<CWAnswerSignal> signal);
     // Sending side, once answered: raises the expected type's message
     // ("Returned data type was not boolean, which was expected." ...) when
     // the answer is of another value type or, for a record, another class.

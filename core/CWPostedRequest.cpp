@@ -33,6 +33,11 @@ bool CWPostedRequest::IsAnswered() const
     return request && request->IsDone();
 }
 
+bool CWPostedRequest::RingWhenAnswered(std::shared_ptr<CWAnswerSignal> signal)
+{
+    return request && request->RingWhenAnswered(std::move(signal));
+}
+
 std::unique_ptr<CWGetSetData> CWPostedRequest::TakeAnswer(const char* trace)
 {
     std::unique_ptr<CWGetSetData> answered = std::move(request);

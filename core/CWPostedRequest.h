@@ -2,6 +2,7 @@
 
 #include <memory>
 
+class CWAnswerSignal;
 class CWGetSetData;
 
 // A waiting request whose answer the sender collects later (posted sets and
@@ -20,6 +21,10 @@ public:
     bool IsPending() const { return request != nullptr; }
     // A request is pending and its server has answered it (never waits).
     bool IsAnswered() const;
+    // A request is pending and not yet answered: signal rings when it is
+    // (true). False, and nothing rings, otherwise. So a sender waiting for
+    // whichever of some requests is answered first is woken by those alone.
+    bool RingWhenAnswered(std::shared_ptr<CWAnswerSignal> signal);
 
 protected:
     CWPostedRequest() = default;

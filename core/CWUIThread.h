@@ -77,7 +77,8 @@ public:
     // latest when it goes). Raises at once, like a waiting set, when this
     // thread has ended or the caller may not wait for it. Without wakeOwner
     // this thread, if it sleeps, sees the set only once WakeOwner wakes it;
-    // answered, the set rings answerSignal when one is given.
+    // answered, the set rings answerSignal when one is given (or attached
+    // later, CWPostedRequest::RingWhenAnswered).
     CWPostedSet PostSetParam(int paramId, int index, std::shared_ptr<const CKCArrayTD> block,
         bool wakeOwner = true, std::shared_ptr<CWAnswerSignal> answerSignal = nullptr);
 

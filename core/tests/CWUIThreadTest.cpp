@@ -453,6 +453,34 @@ TEST_F(UIThreadTest, SetsPostedWithoutWakingAreServedOnceWokenAndRingTheirSignal
     EXPECT_EQ(served, expected);
 }
 
+// A sender waiting for whichever of some posted sets is answered first is
+// rung by those alone: a signal attached to a set still pending rings once
+// that set is answered; a set answered already refuses it and nothing rings.
+TEST_F(UIThreadTest, APostedSetRingsASignalAttachedOnlyWhileItIsPending)
+{
+    Gate gate;
+    ServerThread server;
+    server.set = [&](CWGetSetData& r) {
+        if (r.paramId == 1)
+            gate.Pass();
+    };
+    ASSERT_TRUE(server.Start());
+    const auto signal = std::make_shared<CWAnswerSignal>();
+    const auto block = std::make_shared<const CKCArrayTD>(4);
+    EXPECT_FALSE(CWPostedSet().RingWhenAnswered(signal));
+    CWPostedSet held = server.PostSetParam(1, 0, block);
+    CWPostedSet behind = server.PostSetParam(2, 0, block);
+    gate.WaitUntilEntered();
+    EXPECT_TRUE(held.RingWhenAnswered(signal));
+    gate.Open();
+    signal->WaitPast(0);
+    ASSERT_TRUE(Eventually([&] { return behind.IsAnswered(); }));
+    EXPECT_FALSE(behind.RingWhenAnswered(signal));
+    held.Wait();
+    behind.Wait();
+    EXPECT_EQ(signal->Rings(), 1u);
+}
+
 // Busy workers must not keep the GUI thread from a core: they run at a
 // lower priority than the thread that started them.
 // A thread the others wait on keeps its starter's priority.
