@@ -42,15 +42,14 @@ function(vh_library name folder)
   endif()
 endfunction()
 
-# vh_sanitized_test_optimization(<target>)
-# The sanitizer builds compile the test code itself at -O1 (the libraries it
-# tests keep their -O2): every access is instrumented just the same, and
-# optimising large test bodies under instrumentation is most of those
-# builds' time.
-function(vh_sanitized_test_optimization target)
-  if(VH_SANITIZE)
-    target_compile_options(${target} PRIVATE -O1)
-  endif()
+# vh_test_optimization(<target>)
+# Every build compiles the test code itself at -O1; the libraries it tests
+# keep their build type's optimisation (and the sanitizer builds instrument
+# every access just the same). Optimising large gtest bodies at -O3 was about
+# a third of a test source's build time, for code that does no heavy work of
+# its own.
+function(vh_test_optimization target)
+  target_compile_options(${target} PRIVATE -O1)
 endfunction()
 
 # vh_gtest_pch(<target>)
@@ -80,7 +79,7 @@ function(vh_tests name folder)
   endif()
   add_executable(${name} ${sources})
   vh_automoc(${name} ${folder})
-  vh_sanitized_test_optimization(${name})
+  vh_test_optimization(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vh_test_support GTest::gmock)
   if(ARG_QT)
     target_link_libraries(${name} PRIVATE vh_test_main_qt)
