@@ -8,6 +8,7 @@
 
 #include "core/CKArrayMath.h"
 #include "core/CKError.h"
+#include "core/CKVectorClones.h"
 #include "dsp/CKFFTPlanCache.h"
 
 namespace {
@@ -54,16 +55,10 @@ void FillChirp(CKComplex* out, std::ptrdiff_t stride, int first, int count, doub
 }
 
 // The per-segment passes of the spectra run at the widest vector width the
-// processor has (ThreadSanitizer cannot run the clones' resolvers: plain
-// loops there). No clone contracts multiply-adds, so all give the same bits.
-#if defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
-#define CK_SEGMENT_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
-#else
-#define CK_SEGMENT_CLONES
-#endif
+// processor has.
 
 // sum[i] += a[i] b[i], i = 0 .. n-1.
-CK_SEGMENT_CLONES
+CK_VECTOR_CLONES
 void MultAdd(const CKComplex* a, const CKComplex* b, CKComplex* sum, int n)
 {
     for (int i = 0; i < n; i++) {
@@ -73,7 +68,7 @@ void MultAdd(const CKComplex* a, const CKComplex* b, CKComplex* sum, int n)
 }
 
 // sum[i] += scale |z[i]|^2, i = 0 .. n-1.
-CK_SEGMENT_CLONES
+CK_VECTOR_CLONES
 void AddScaledPower(const CKComplex* z, float scale, float* sum, int n)
 {
     for (int i = 0; i < n; i++)

@@ -6,6 +6,7 @@
 
 #include "core/CKArrayMath.h"
 #include "core/CKError.h"
+#include "core/CKVectorClones.h"
 #include "dsp/CKFFTPlanCache.h"
 
 static_assert(sizeof(CKComplex) == sizeof(fftwf_complex), "CKComplex must be two packed floats");
@@ -19,10 +20,7 @@ fftwf_complex* AsFFTW(CKComplex* p)
 
 // The inverse's 1/L pass runs at the widest vector width the processor
 // has: at small lengths it is a noticeable part of the transform's time.
-// (ThreadSanitizer cannot run the clones' resolvers: plain loop there.)
-#if defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
-__attribute__((target_clones("avx512f", "avx2", "default")))
-#endif
+CK_VECTOR_CLONES
 void Scale(float* values, float factor, int n)
 {
     for (int i = 0; i < n; i++)

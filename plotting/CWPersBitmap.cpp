@@ -6,6 +6,7 @@
 
 #include "core/CKArrayMath.h"
 #include "core/CKError.h"
+#include "core/CKVectorClones.h"
 
 namespace {
 
@@ -18,11 +19,7 @@ float Limit(float value)
 // The decay of every cell of a row, with the limits. The hot loop of the
 // image: built for AVX2 and AVX-512 too, and the loader picks the widest the
 // processor has (no clone contracts anything, so all give the same bits).
-// ThreadSanitizer cannot run the clones' resolver, which the loader calls
-// before the sanitizer's runtime is ready; that build uses the plain loop.
-#if defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
-__attribute__((target_clones("avx512f", "avx2", "default")))
-#endif
+CK_VECTOR_CLONES
 void FadeRow(float* p, int n, float fade)
 {
     for (int c = 0; c < n; c++)
