@@ -14,6 +14,11 @@
 // Prints the medians, the median ratio with its spread over the rounds, that
 // ceiling, and the CPU time the set used per cycle with the cores it kept
 // busy (fewer than the mask allows when other programs load those cores).
+// Beside it, the share of the cores' time the same twenty plots turn into
+// work when each is fed on its own, without the cycle (the next block as
+// soon as it has taken the one before), against that share in the cycle:
+// what the cores deliver, and what waiting for each cycle's slowest plot
+// costs.
 // A round runs long enough that starting the set and letting it finish (the
 // plots' last blocks, then one waiting get to each plot) weigh little against
 // its steady rate.
@@ -37,6 +42,7 @@
 #include "bench/support/CKAffinityCores.h"
 #include "bench/support/CKBenchStats.h"
 #include "core/CKCArrayTD.h"
+#include "core/CWAnswerSignal.h"
 #include "plotting/CWPlotInbox.h"
 #include "plotting/CWUIPlotCorrThread.h"
 #include "plotting/CWUIPlotIQThread.h"
@@ -138,6 +144,40 @@ double SecondsPer(int calls, const std::function<void()>& work, const std::funct
     return std::chrono::duration<double>(Clock::now() - start).count() / calls;
 }
 
+// Feeds every plot of the set on its own, without the cycle: each gets its
+// next block as soon as it has taken the one before (the same slack as in
+// the hand-over), for about duration. Returns the blocks each plot was
+// given and, through elapsed, the time until all had done them.
+std::vector<int> FeedFreely(const std::vector<CWUIPlotThread*>& plots, const std::vector<int>& kinds,
+    const std::vector<std::shared_ptr<const CKCArrayTD>>& plotBlocks, std::chrono::duration<double> duration,
+    double& elapsed)
+{
+    const auto signal = std::make_shared<CWAnswerSignal>();
+    std::vector<CWPostedSet> last(plots.size());
+    std::vector<int> given(plots.size(), 0);
+    const auto start = Clock::now();
+    while (Clock::now() - start < duration) {
+        const std::uint64_t rings = signal->Rings();
+        bool posted = false;
+        for (size_t p = 0; p < plots.size(); ++p) {
+            if (last[p].RingWhenAnswered(signal))
+                continue;
+            last[p].Wait();
+            last[p] = plots[p]->PostSetParam(InputId(kinds[p]), 0, plotBlocks[p]);
+            ++given[p];
+            posted = true;
+        }
+        if (!posted)
+            signal->WaitPast(rings);
+    }
+    for (size_t p = 0; p < plots.size(); ++p) {
+        last[p].Wait();
+        Settle(*plots[p], kinds[p]);
+    }
+    elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    return given;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -158,8 +198,20 @@ int main(int argc, char** argv)
             set[channel][kind] = VisiblePlot(kind);
     }
 
+    std::vector<CWUIPlotThread*> setPlots;
+    std::vector<int> setKinds;
+    std::vector<std::shared_ptr<const CKCArrayTD>> setBlocks;
+    for (int channel = 0; channel < kChannels; ++channel)
+        for (int kind = 0; kind < kKinds; ++kind) {
+            setPlots.push_back(set[channel][kind].get());
+            setKinds.push_back(kind);
+            setBlocks.push_back(blocks[channel]);
+        }
+    const unsigned cores = AffinityCores();
+
     std::array<std::vector<double>, kKinds> aloneTimes;
-    std::vector<double> cycleTimes, slowestTimes, ratios, cycleCpu, busyCores;
+    std::vector<double> cycleTimes, slowestTimes, ratios, cycleCpu, busyCores, freeShares;
+    std::array<double, kKinds> roundAlone {};
     for (int round = 0; round <= rounds; ++round) {
         double slowest = 0;
         for (int kind = 0; kind < kKinds; ++kind) {
@@ -175,6 +227,7 @@ int main(int argc, char** argv)
                     last.Wait();
                     Settle(thread, kind);
                 });
+            roundAlone[kind] = t;
             if (round > 0)
                 aloneTimes[kind].push_back(t);
             slowest = std::max(slowest, t);
@@ -196,8 +249,15 @@ int main(int argc, char** argv)
                         Settle(*set[channel][kind], kind);
             });
         const double cpu = (CpuSeconds() - cpuBefore) / calls;
+        double elapsed = 0;
+        const std::vector<int> given
+            = FeedFreely(setPlots, setKinds, setBlocks, std::chrono::duration<double>(cycle * calls), elapsed);
+        double freeWork = 0;
+        for (size_t p = 0; p < setPlots.size(); ++p)
+            freeWork += given[p] * roundAlone[setKinds[p]];
         if (round == 0) // warm-up
             continue;
+        freeShares.push_back(freeWork / (elapsed * cores));
         cycleCpu.push_back(cpu);
         busyCores.push_back(cpu / cycle);
         cycleTimes.push_back(cycle);
@@ -215,12 +275,14 @@ int main(int argc, char** argv)
     double work = 0;
     for (int kind = 0; kind < kKinds; ++kind)
         work += kChannels * Median(aloneTimes[kind]);
-    const unsigned cores = AffinityCores();
     const double ceiling = std::min(1.0, Median(slowestTimes) * cores / work);
     std::printf("work of one cycle %.2f ms on %u cores (affinity): the ratio cannot exceed %.2f\n", work * 1e3, cores,
         ceiling);
     std::printf("all 20 used %.2f ms of CPU per cycle, %.2f of the %u cores busy\n", Median(cycleCpu) * 1e3,
         Median(busyCores), cores);
+    std::printf("fed freely, without the cycle, the 20 plots turn %.2f of the cores' time into work; in the cycle "
+                "%.2f\n",
+        Median(freeShares), work / (Median(cycleTimes) * cores));
     std::sort(ratios.begin(), ratios.end());
     std::printf("ratio all 20 / slowest alone %.2f   (%.2f .. %.2f), %.2f of the ceiling; target >= 0.8\n",
         Median(ratios), ratios.front(), ratios.back(), Median(ratios) / ceiling);
