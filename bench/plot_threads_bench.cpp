@@ -63,12 +63,12 @@ const char* const kKindNames[kKinds] { "time domain", "persistence", "spectrogra
 
 int InputId(int kind)
 {
-    return kind == kSpectrum ? SPECTRUM_PARAM_INPUT_DATA : PLOT_PARAM_INPUT_DATA;
+    return kind == kSpectrum ? static_cast<int>(SPECTRUM_PARAM_INPUT_DATA) : static_cast<int>(PLOT_PARAM_INPUT_DATA);
 }
 
 int VisibleId(int kind)
 {
-    return kind == kSpectrum ? SPECTRUM_PARAM_VISIBLE : PLOT_PARAM_VISIBLE;
+    return kind == kSpectrum ? static_cast<int>(SPECTRUM_PARAM_VISIBLE) : static_cast<int>(PLOT_PARAM_VISIBLE);
 }
 
 // A plot thread of the kind, visible, its canvas 320 x 150 as its view would

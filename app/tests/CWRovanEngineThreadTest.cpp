@@ -431,9 +431,11 @@ TEST(CWRovanEngineThread, ABusyPlotHoldsBackNoOtherAndGetsEveryBlock)
     h.trace.HoldAt("TD1 DATA 1000");
     h.Post(TQMSG_ENGINE_START);
     ASSERT_TRUE(h.trace.WaitHeld());
-    for (const std::string& t : Concat({PlotSets(0, 1000), PlotSets(1, 1000)}))
-        if (t != "TD1 DATA 1000")
+    for (const std::string& t : Concat({PlotSets(0, 1000), PlotSets(1, 1000)})) {
+        if (t != "TD1 DATA 1000") {
             EXPECT_TRUE(h.trace.WaitForCount(t, 1)) << t;
+        }
+    }
     ASSERT_TRUE(h.WaitCycles(3));
     EXPECT_TRUE(h.trace.WaitForCount("Spectrum1 DATA 1000", 2)) << "the busy plot holds back no other";
     EngineHarness::Linger();

@@ -398,8 +398,9 @@ TEST_F(SpectrumWindow, TraceAndHatchPixels)
             inside = inside || (col > column(edge[0]) && col < column(edge[1]));
             nearEdge = nearEdge || std::abs(col - column(edge[0])) <= 1 || std::abs(col - column(edge[1])) <= 1;
         }
-        if (!inside && !nearEdge)
+        if (!inside && !nearEdge) {
             EXPECT_FALSE(hatched[col]) << "column " << col;
+        }
     }
     EXPECT_TRUE(hatched[column(0.2e6)]); // off the centre grid line
     EXPECT_TRUE(hatched[column(2.5e6)]);

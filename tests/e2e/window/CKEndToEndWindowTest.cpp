@@ -211,7 +211,7 @@ TEST_F(CKEndToEndWindow, CrossedLimitsThroughTheRealDialogs)
         if (box == nullptr)
             return;
         refusal = box->text();
-        QTest::qWaitForWindowExposed(box);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
         QTest::qWait(200);
         Shoot("refused-in-dialog.png");
         box->accept();
