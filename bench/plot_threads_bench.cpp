@@ -210,7 +210,7 @@ int main(int argc, char** argv)
     const unsigned cores = AffinityCores();
 
     std::array<std::vector<double>, kKinds> aloneTimes;
-    std::vector<double> cycleTimes, slowestTimes, ratios, cycleCpu, busyCores, freeShares;
+    std::vector<double> cycleTimes, slowestTimes, ratios, cycleCpu, busyCores, freeShares, cycleShares;
     std::array<double, kKinds> roundAlone {};
     for (int round = 0; round <= rounds; ++round) {
         double slowest = 0;
@@ -252,12 +252,17 @@ int main(int argc, char** argv)
         double elapsed = 0;
         const std::vector<int> given
             = FeedFreely(setPlots, setKinds, setBlocks, std::chrono::duration<double>(cycle * calls), elapsed);
+        // Both shares weigh the blocks done at this round's times alone.
         double freeWork = 0;
         for (size_t p = 0; p < setPlots.size(); ++p)
             freeWork += given[p] * roundAlone[setKinds[p]];
+        double cycleWork = 0;
+        for (int kind = 0; kind < kKinds; ++kind)
+            cycleWork += kChannels * roundAlone[kind];
         if (round == 0) // warm-up
             continue;
         freeShares.push_back(freeWork / (elapsed * cores));
+        cycleShares.push_back(cycleWork / (cycle * cores));
         cycleCpu.push_back(cpu);
         busyCores.push_back(cpu / cycle);
         cycleTimes.push_back(cycle);
@@ -282,7 +287,7 @@ int main(int argc, char** argv)
         Median(busyCores), cores);
     std::printf("fed freely, without the cycle, the 20 plots turn %.2f of the cores' time into work; in the cycle "
                 "%.2f\n",
-        Median(freeShares), work / (Median(cycleTimes) * cores));
+        Median(freeShares), Median(cycleShares));
     std::sort(ratios.begin(), ratios.end());
     std::printf("ratio all 20 / slowest alone %.2f   (%.2f .. %.2f), %.2f of the ceiling; target >= 0.8\n",
         Median(ratios), ratios.front(), ratios.back(), Median(ratios) / ceiling);
