@@ -5,8 +5,8 @@
 #include <mutex>
 
 // Rings each time one of the requests it is attached to is answered
-// (CWGetSetData::answerSignal), so that a sender with several requests out
-// can wait for whichever is answered first.
+// (CWPostedRequest::RingWhenAnswered), so that a sender with several
+// requests out can wait for whichever is answered first.
 class CWAnswerSignal
 {
 public:

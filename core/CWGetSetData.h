@@ -61,9 +61,6 @@ public:
     std::wstring stringValue;
     CKRect rectValue;
     std::any recordValue;          // owned by the request
-    // Rung, set by the sender before posting, once the request is answered
-    // (after posting: RingWhenAnswered).
-    std::shared_ptr<CWAnswerSignal> answerSignal;
 
     // A get answered with a record: the request owns the copy it is handed.
     template <class T>
@@ -107,4 +104,6 @@ private:
     mutable std::mutex doneMutex;
     std::condition_variable doneEvent;
     bool done = false;
+    // Rung once the request is answered (attached by RingWhenAnswered).
+    std::shared_ptr<CWAnswerSignal> answerSignal;
 };

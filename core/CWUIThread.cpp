@@ -371,13 +371,11 @@ void CWUIThread::SetParam(int paramId, int index, std::shared_ptr<const CKCArray
     Set(request);
 }
 
-CWPostedSet CWUIThread::PostSetParam(int paramId, int index, std::shared_ptr<const CKCArrayTD> block,
-    bool wakeOwner, std::shared_ptr<CWAnswerSignal> answerSignal)
+CWPostedSet CWUIThread::PostSetParam(int paramId, int index, std::shared_ptr<const CKCArrayTD> block, bool wakeOwner)
 {
     auto request = std::make_unique<CWGetSetData>(paramId, index);
     request->valueType = GSD_TYPE_CARRAYTD_PTR;
     request->recordValue = std::move(block);
-    request->answerSignal = std::move(answerSignal);
     try {
         Post(TQMSG_SET_PARAM, *request, wakeOwner);
     } catch (CKError& e) {

@@ -76,11 +76,10 @@ public:
     // caller collects it later from the CWPostedSet (which waits for it at the
     // latest when it goes). Raises at once, like a waiting set, when this
     // thread has ended or the caller may not wait for it. Without wakeOwner
-    // this thread, if it sleeps, sees the set only once WakeOwner wakes it;
-    // answered, the set rings answerSignal when one is given (or attached
-    // later, CWPostedRequest::RingWhenAnswered).
-    CWPostedSet PostSetParam(int paramId, int index, std::shared_ptr<const CKCArrayTD> block,
-        bool wakeOwner = true, std::shared_ptr<CWAnswerSignal> answerSignal = nullptr);
+    // this thread, if it sleeps, sees the set only once WakeOwner wakes it.
+    // A signal attached while the set is pending rings at its answer
+    // (CWPostedRequest::RingWhenAnswered).
+    CWPostedSet PostSetParam(int paramId, int index, std::shared_ptr<const CKCArrayTD> block, bool wakeOwner = true);
 
     // Sets that do not wait: the request carries a copy of the value and is
     // the receiver's once posted; the receiver alone learns of its errors.

@@ -436,16 +436,23 @@ TEST_F(UIThreadTest, SetsPostedWithoutWakingAreServedOnceWokenAndRingTheirSignal
     const std::uint64_t before = signal->Rings();
     std::vector<CWPostedSet> sets;
     constexpr int kSets = 2 * CWThreadQueue::kRingSize;
-    for (int i = 0; i < kSets; ++i)
-        sets.push_back(server.PostSetParam(i, 0, block, false, signal));
+    // The sets that fill the ring stay pending until the thread is woken and
+    // take the signal; a later one may be answered before it could.
+    std::uint64_t attached = 0;
+    for (int i = 0; i < kSets; ++i) {
+        sets.push_back(server.PostSetParam(i, 0, block, false));
+        if (sets.back().RingWhenAnswered(signal))
+            ++attached;
+    }
+    EXPECT_GE(attached, static_cast<std::uint64_t>(CWThreadQueue::kRingSize));
     server.WakeOwner();
     signal->WaitPast(before);
     for (CWPostedSet& set : sets)
         set.Wait();
     // A set rings its signal just after its answer is seen: wait for the
-    // last ring, then check there was one per set.
-    signal->WaitPast(before + kSets - 1);
-    EXPECT_EQ(signal->Rings(), before + kSets);
+    // last ring, then check there was one per attached set.
+    signal->WaitPast(before + attached - 1);
+    EXPECT_EQ(signal->Rings(), before + attached);
     std::vector<int> expected;
     for (int i = 0; i < kSets; ++i)
         expected.push_back(i);
