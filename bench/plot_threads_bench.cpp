@@ -61,14 +61,20 @@ constexpr int kSamples = 1 << 16;
 enum { kTimeDomain, kPersSpec, kSpgm, kSpectrum, kFind };
 const char* const kKindNames[kKinds] { "time domain", "persistence", "spectrogram", "spectrum", "find signal" };
 
+// The spectrum window numbers its parameters apart from the other plots.
+int IdOf(int kind, int spectrumId, int plotId)
+{
+    return kind == kSpectrum ? spectrumId : plotId;
+}
+
 int InputId(int kind)
 {
-    return kind == kSpectrum ? static_cast<int>(SPECTRUM_PARAM_INPUT_DATA) : static_cast<int>(PLOT_PARAM_INPUT_DATA);
+    return IdOf(kind, SPECTRUM_PARAM_INPUT_DATA, PLOT_PARAM_INPUT_DATA);
 }
 
 int VisibleId(int kind)
 {
-    return kind == kSpectrum ? static_cast<int>(SPECTRUM_PARAM_VISIBLE) : static_cast<int>(PLOT_PARAM_VISIBLE);
+    return IdOf(kind, SPECTRUM_PARAM_VISIBLE, PLOT_PARAM_VISIBLE);
 }
 
 // A plot thread of the kind, visible, its canvas 320 x 150 as its view would

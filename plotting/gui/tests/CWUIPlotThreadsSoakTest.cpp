@@ -96,11 +96,13 @@ protected:
             return std::make_unique<CWUIPlotCorrThread>(title, std::move(view));
         }
     }
-    static int VisibleId(int kind) { return kind == kSpectrum ? static_cast<int>(SPECTRUM_PARAM_VISIBLE) : static_cast<int>(PLOT_PARAM_VISIBLE); }
-    static int InputId(int kind) { return kind == kSpectrum ? static_cast<int>(SPECTRUM_PARAM_INPUT_DATA) : static_cast<int>(PLOT_PARAM_INPUT_DATA); }
-    static int ToolbarId(int kind) { return kind == kSpectrum ? static_cast<int>(SPECTRUM_PARAM_TOOLBAR) : static_cast<int>(PLOT_PARAM_TOOLBAR); }
-    static int BoundsId(int kind) { return kind == kSpectrum ? static_cast<int>(SPECTRUM_PARAM_BOUNDS_RECT) : static_cast<int>(PLOT_PARAM_BOUNDS_RECT); }
-    static int RectId(int kind) { return kind == kSpectrum ? static_cast<int>(SPECTRUM_PARAM_WINDOW_RECT) : static_cast<int>(PLOT_PARAM_WINDOW_RECT); }
+    // The spectrum window numbers its parameters apart from the other plots.
+    static int IdOf(int kind, int spectrumId, int plotId) { return kind == kSpectrum ? spectrumId : plotId; }
+    static int VisibleId(int kind) { return IdOf(kind, SPECTRUM_PARAM_VISIBLE, PLOT_PARAM_VISIBLE); }
+    static int InputId(int kind) { return IdOf(kind, SPECTRUM_PARAM_INPUT_DATA, PLOT_PARAM_INPUT_DATA); }
+    static int ToolbarId(int kind) { return IdOf(kind, SPECTRUM_PARAM_TOOLBAR, PLOT_PARAM_TOOLBAR); }
+    static int BoundsId(int kind) { return IdOf(kind, SPECTRUM_PARAM_BOUNDS_RECT, PLOT_PARAM_BOUNDS_RECT); }
+    static int RectId(int kind) { return IdOf(kind, SPECTRUM_PARAM_WINDOW_RECT, PLOT_PARAM_WINDOW_RECT); }
 
     void ForEach(const std::function<void(int set, int kind, CWUIPlotThread&)>& visit)
     {
