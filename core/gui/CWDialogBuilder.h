@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <vector>
+
 #include "resources/CKDialogTemplate.h"
 
 class QDialog;
@@ -18,7 +20,8 @@ class QDialog;
 class CWDialogBuilder
 {
 public:
-    static void Build(const CKDialogTemplate& dialogTemplate, QDialog* dialog);
+    // Returns the widgets made, one per template control, in template order.
+    static std::vector<QWidget*> Build(const CKDialogTemplate& dialogTemplate, QDialog* dialog);
 
     // The font a template names: fixed-pitch "Consolas" maps to DejaVu Sans
     // Mono, every other face to DejaVu Sans; sized in pixels as at 96 dpi.
