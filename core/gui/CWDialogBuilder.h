@@ -15,8 +15,9 @@ class QDialog;
 // Builds a dialog's widgets from its template. Places and sizes are dialog
 // units, converted to pixels with the base units of the dialog's font as
 // Windows computes them (average character width and character height), so
-// layouts keep the proportions they were designed with. Every control's
-// objectName is its numeric id.
+// layouts keep the proportions they were designed with. A label, check box,
+// radio button or push button narrower than its text in the dialog's font is
+// widened to hold it. Every control's objectName is its numeric id.
 class CWDialogBuilder
 {
 public:
