@@ -21,6 +21,10 @@ public:
     // A page of a device control sheet or a processing sheet, by its
     // resource number; null for any other number.
     static const CKDialogTemplate* SheetPage(int dialogId);
+    // Every page of the device control sheets and the processing sheets.
+    static std::vector<const CKDialogTemplate*> SheetPages();
+    // Every template above, the sheets' pages included.
+    static std::vector<const CKDialogTemplate*> All();
 };
 
 // Control ids of the "SpectrumDialog" template (the *_UNITS statics are the

@@ -173,7 +173,7 @@ CKDialogTemplate RcvrPage(const RcvrRows& r)
         AddField(c, y, L"Gain (dB)", r.gain, 0, L"");
     if (r.freq != 0)
         AddField(c, y, L"Center frequency", r.freq, r.freqUnits, L"");
-    const int cx = r.freq != 0 ? 213 : 165;
+    const int cx = r.freq != 0 ? 213 : 175;
     return Page(r.name, L"Receiver", cx, std::max(y + 7, 50), std::move(c));
 }
 
@@ -263,11 +263,25 @@ std::map<int, CKDialogTemplate> MakeSheetPages()
     return pages;
 }
 
+const std::map<int, CKDialogTemplate>& SheetPageMap()
+{
+    static const std::map<int, CKDialogTemplate> pages = MakeSheetPages();
+    return pages;
+}
+
 } // namespace
 
 const CKDialogTemplate* CKDialogTemplates::SheetPage(int dialogId)
 {
-    static const std::map<int, CKDialogTemplate> pages = MakeSheetPages();
+    const auto& pages = SheetPageMap();
     const auto it = pages.find(dialogId);
     return it == pages.end() ? nullptr : &it->second;
+}
+
+std::vector<const CKDialogTemplate*> CKDialogTemplates::SheetPages()
+{
+    std::vector<const CKDialogTemplate*> pages;
+    for (const auto& [id, page] : SheetPageMap())
+        pages.push_back(&page);
+    return pages;
 }

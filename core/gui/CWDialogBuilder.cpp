@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -74,6 +75,41 @@ QWidget* MakeEdit(const CKDialogControl& control, QWidget* parent)
     return edit;
 }
 
+// The width a control needs to show its whole text on one line in its font,
+// with what the style draws beside the text: a check box's or radio
+// button's indicator and spacing, a push button's frame and margins. Zero
+// for a control that shows no text of its own, or wraps it.
+int TextFitWidth(const QWidget* widget)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return label->wordWrap() || label->text().isEmpty() ? 0 : label->sizeHint().width();
+    if (qobject_cast<const QCheckBox*>(widget) != nullptr || qobject_cast<const QRadioButton*>(widget) != nullptr)
+        return widget->sizeHint().width();
+    if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
+        const QStyle* style = button->style();
+        const int textWidth = button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width();
+        return textWidth + style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button)
+            + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    }
+    return 0;
+}
+
+// A place widened, where its text needs it, away from the side the text is
+// aligned to: a right-aligned label grows to the left, any other control to
+// the right.
+QRect FitToText(const QRect& place, const QWidget* widget, const CKDialogControl& control)
+{
+    const int width = TextFitWidth(widget);
+    if (width <= place.width())
+        return place;
+    QRect fitted = place;
+    if (control.kind == CKControlKind::Static && (control.style & CKSTYLE_RIGHT))
+        fitted.setLeft(place.right() + 1 - width);
+    else
+        fitted.setWidth(width);
+    return fitted;
+}
+
 } // namespace
 
 QFont CWDialogBuilder::MapFont(const std::wstring& faceName, int pointSize)
@@ -123,7 +159,7 @@ QWidget* CWDialogBuilder::MakeControl(const CKDialogControl& control, QDialog* d
     return nullptr;
 }
 
-void CWDialogBuilder::Build(const CKDialogTemplate& dialogTemplate, QDialog* dialog)
+std::vector<QWidget*> CWDialogBuilder::Build(const CKDialogTemplate& dialogTemplate, QDialog* dialog)
 {
     const QFont font = MapFont(dialogTemplate.fontName, dialogTemplate.pointSize);
     dialog->setFont(font);
@@ -138,18 +174,21 @@ void CWDialogBuilder::Build(const CKDialogTemplate& dialogTemplate, QDialog* dia
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     dialog->setWindowFlags(flags);
 
+    std::vector<QWidget*> widgets;
     for (const CKDialogControl& control : dialogTemplate.controls) {
         QWidget* widget = MakeControl(control, dialog);
+        widgets.push_back(widget);
         if (control.id != -1)
             widget->setObjectName(QString::number(control.id));
         QRect place = ToPixels(base, control.x, control.y, control.cx, control.cy);
         // A drop-down list's height in the template includes its dropped list.
         if (control.kind == CKControlKind::ComboBox)
             place.setHeight(std::min(place.height(), widget->sizeHint().height()));
-        widget->setGeometry(place);
+        widget->setGeometry(FitToText(place, widget, control));
         widget->setEnabled(!(control.style & CKSTYLE_DISABLED));
         widget->setVisible(!(control.style & CKSTYLE_HIDDEN));
         if (control.kind == CKControlKind::GroupBox)
             widget->lower();
     }
+    return widgets;
 }

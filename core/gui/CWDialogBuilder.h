@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <vector>
+
 #include "resources/CKDialogTemplate.h"
 
 class QDialog;
@@ -13,12 +15,14 @@ class QDialog;
 // Builds a dialog's widgets from its template. Places and sizes are dialog
 // units, converted to pixels with the base units of the dialog's font as
 // Windows computes them (average character width and character height), so
-// layouts keep the proportions they were designed with. Every control's
-// objectName is its numeric id.
+// layouts keep the proportions they were designed with. A label, check box,
+// radio button or push button narrower than its text in the dialog's font is
+// widened to hold it. Every control's objectName is its numeric id.
 class CWDialogBuilder
 {
 public:
-    static void Build(const CKDialogTemplate& dialogTemplate, QDialog* dialog);
+    // Returns the widgets made, one per template control, in template order.
+    static std::vector<QWidget*> Build(const CKDialogTemplate& dialogTemplate, QDialog* dialog);
 
     // The font a template names: fixed-pitch "Consolas" maps to DejaVu Sans
     // Mono, every other face to DejaVu Sans; sized in pixels as at 96 dpi.
