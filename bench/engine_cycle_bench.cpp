@@ -2,14 +2,17 @@
 // from the board emulator (through the real instrument manager thread, to
 // plot threads that answer at once), next to the driver's bare reception of
 // the same blocks from a second emulator. The two alternate in rounds of
-// kCycles; each round's ratio is (engine cycles per second) / (bare
-// receptions per second), and the median of the rounds is printed.
+// kCycles, the one that goes first changing from round to round; each
+// round's ratio is (engine cycles per second) / (bare receptions per
+// second), and the median of the rounds is printed.
 //
-// In the program the engine runs without a break. Here every round begins
-// by resuming a paused engine, and its first cycle, with every thread and
-// the emulator waking from idle, takes about 1 ms more than the others. The
-// rounds are long enough that this restart weighs little in the rate, and
-// short enough that a change of machine load hits both sides alike.
+// In the program the engine runs without a break. Here each side's run
+// begins after the same idle time (kQuiet without a block, which the
+// paused engine needs to be seen as stopped), so both start alike: with
+// every thread and the emulator waking from idle, the first cycle or
+// reception takes longer than the others, on both sides. The rounds are
+// long enough that this restart weighs little in the rate, and short
+// enough that a change of machine load hits both sides alike.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +22,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "app/CWRovanEngineThread.h"
@@ -192,24 +196,52 @@ double Seconds(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double>(to - from).count();
 }
 
+// Seconds per cycle of kCycles engine cycles; returns once the engine has
+// been quiet for kQuiet.
+double EngineRound(EngineRig& engine)
+{
+    const Clock::time_point start = Clock::now();
+    engine.LastPlot().RunCycles(*engine.engine, kCycles);
+    const Clock::time_point end = Clock::now();
+    engine.LastPlot().WaitQuiet(kQuiet);
+    return Seconds(start, end) / kCycles;
+}
+
+// Seconds per reception of kCycles bare receptions; returns after the same
+// idle time as EngineRound.
+double BareRound(BareRig& bare)
+{
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < kCycles; ++i)
+        bare.driver.Receive();
+    const Clock::time_point end = Clock::now();
+    std::this_thread::sleep_for(kQuiet);
+    return Seconds(start, end) / kCycles;
+}
+
 void BM_EngineCycles(benchmark::State& state)
 {
     EngineRig engine;
     BareRig bare;
+    // The engine rig's set-up ended quiet; the bare one idles alike.
+    std::this_thread::sleep_for(kQuiet);
     engineTimes.clear();
     bareTimes.clear();
+    bool engineFirst = true;
     for (auto _ : state) {
-        const Clock::time_point t0 = Clock::now();
-        engine.LastPlot().RunCycles(*engine.engine, kCycles);
-        const Clock::time_point t1 = Clock::now();
-        engine.LastPlot().WaitQuiet(kQuiet);
-        const Clock::time_point quiet = Clock::now();
-        for (int i = 0; i < kCycles; ++i)
-            bare.driver.Receive();
-        const Clock::time_point t2 = Clock::now();
-        engineTimes.push_back(Seconds(t0, t1) / kCycles);
-        bareTimes.push_back(Seconds(quiet, t2) / kCycles);
-        state.SetIterationTime(engineTimes.back());
+        double engineTime = 0;
+        double bareTime = 0;
+        if (engineFirst) {
+            engineTime = EngineRound(engine);
+            bareTime = BareRound(bare);
+        } else {
+            bareTime = BareRound(bare);
+            engineTime = EngineRound(engine);
+        }
+        engineFirst = !engineFirst;
+        engineTimes.push_back(engineTime);
+        bareTimes.push_back(bareTime);
+        state.SetIterationTime(engineTime);
     }
 }
 

@@ -1,13 +1,16 @@
 // Drawing a 2^20-point time-domain trace into a maximised plot (1760 x 1000):
 // the engine's line painter (mapping, one summary per pixel column found by
 // bisection, the columns' spans written straight into the image) against
-// Qt's drawPolyline of every point in one run. The reference gets its points
-// already mapped, so only its drawing is timed; ours is timed from the data.
-// Before timing, our image is checked against the plain rendering of every
-// segment by the screen's line rule (it must be identical), and the pixels
-// in which Qt's own stroker differs from that rule are counted and shown.
-// The two are interleaved call by call (alternating which goes first), and
-// the figure is the median of the per-round ratios with its spread.
+// two references: Qt's drawPolyline of every point in one run, and the
+// usual approach, min/max decimation per pixel column (each column's lowest
+// and highest point, in the order they come) then Qt's drawPolyline of what
+// is left. The references get their points already mapped, so only their
+// decimation and drawing are timed; ours is timed from the data. Before
+// timing, our image is checked against the plain rendering of every segment
+// by the screen's line rule (it must be identical), and the pixels in which
+// each reference differs from that rule are counted and shown. The three
+// are interleaved call by call (the order rotating from round to round),
+// and the figures are the medians of the per-round ratios with the spread.
 //
 // Four traces, as the I channel of a received block at 30.72 Msps:
 // wideband modulation (noise-like, every column spans the noise band), a
@@ -51,10 +54,13 @@ struct Scene
 {
     CWPlot2D plot;
     std::vector<QPoint> allPoints;
+    std::vector<QPoint> decimated;
     QImage ours{kWidth, kHeight, QImage::Format_RGB32};
     QImage reference{kWidth, kHeight, QImage::Format_RGB32};
     QImage plain{kWidth, kHeight, QImage::Format_RGB32};
-    long differFromQt = 0;
+    // Pixels in which each reference differs from the line rule.
+    long everyPointDiffers = 0;
+    long decimatedDiffers = 0;
 
     explicit Scene(Trace trace)
     {
@@ -84,16 +90,25 @@ struct Scene
         CKPlainLines::Polyline(plain, allPoints, CWColors::GetRGBColor(plot.datasetColor[0]));
     }
 
-    // Draws both once; false when ours differs from the plain rendering.
+    // Draws all three once and counts how far the references are from the
+    // rule; false when ours differs from the plain rendering.
     bool Check()
     {
         DrawOurs();
-        DrawReference();
-        differFromQt = 0;
+        DrawEveryPoint();
+        everyPointDiffers = PixelsOffTheRule();
+        DrawDecimated();
+        decimatedDiffers = PixelsOffTheRule();
+        return ours == plain;
+    }
+
+    long PixelsOffTheRule() const
+    {
+        long differing = 0;
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
-                differFromQt += ours.pixel(x, y) != reference.pixel(x, y);
-        return ours == plain;
+                differing += reference.pixel(x, y) != plain.pixel(x, y);
+        return differing;
     }
 
     double DrawOurs()
@@ -105,7 +120,46 @@ struct Scene
         return Seconds(start);
     }
 
-    double DrawReference()
+    double DrawEveryPoint()
+    {
+        return DrawReference([&](QPainter& painter) { painter.drawPolyline(allPoints.data(), kPoints); });
+    }
+
+    double DrawDecimated()
+    {
+        return DrawReference([&](QPainter& painter) {
+            Decimate();
+            painter.drawPolyline(decimated.data(), static_cast<int>(decimated.size()));
+        });
+    }
+
+    // Min/max decimation: of each run of points in one pixel column, the
+    // lowest and the highest (one point when they are the same), in the
+    // order they come.
+    void Decimate()
+    {
+        decimated.clear();
+        for (size_t k = 0; k < allPoints.size();) {
+            const int x = allPoints[k].x();
+            size_t low = k;
+            size_t high = k;
+            size_t end = k + 1;
+            for (; end < allPoints.size() && allPoints[end].x() == x; ++end) {
+                if (allPoints[end].y() < allPoints[low].y())
+                    low = end;
+                if (allPoints[end].y() > allPoints[high].y())
+                    high = end;
+            }
+            decimated.push_back(allPoints[std::min(low, high)]);
+            if (low != high)
+                decimated.push_back(allPoints[std::max(low, high)]);
+            k = end;
+        }
+    }
+
+    // The reference's decimation and drawing, timed, into its own image.
+    template <class Draw>
+    double DrawReference(Draw&& draw)
     {
         reference.fill(Qt::black);
         QPainter painter(&reference);
@@ -114,7 +168,7 @@ struct Scene
         pen.setCapStyle(Qt::FlatCap);
         painter.setPen(pen);
         const auto start = std::chrono::steady_clock::now();
-        painter.drawPolyline(allPoints.data(), kPoints);
+        draw(painter);
         return Seconds(start);
     }
 
@@ -126,30 +180,40 @@ struct Scene
 
 struct Rounds
 {
-    std::vector<double> ratios;
+    std::vector<double> ratios;  // drawPolyline of every point / ours
+    std::vector<double> decimatedRatios;  // min/max decimation and drawPolyline / ours
     std::vector<double> ours;
     std::vector<double> reference;
+    std::vector<double> decimated;
 };
 Rounds rounds[kNumTraces];
 
 void TraceLines(benchmark::State& state, Scene* scene, Rounds* result)
 {
-    bool oursFirst = true;
+    int round = 0;
     for (auto _ : state) {
-        double mine;
-        double theirs;
-        if (oursFirst) {
-            mine = scene->DrawOurs();
-            theirs = scene->DrawReference();
-        } else {
-            theirs = scene->DrawReference();
-            mine = scene->DrawOurs();
+        double seconds[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            switch ((round + i) % 3) {
+            case 0:
+                seconds[0] = scene->DrawOurs();
+                break;
+            case 1:
+                seconds[1] = scene->DrawEveryPoint();
+                break;
+            default:
+                seconds[2] = scene->DrawDecimated();
+                break;
+            }
         }
-        oursFirst = !oursFirst;
+        ++round;
+        const double mine = seconds[0];
         state.SetIterationTime(mine);
         result->ours.push_back(mine);
-        result->reference.push_back(theirs);
-        result->ratios.push_back(theirs / mine);
+        result->reference.push_back(seconds[1]);
+        result->decimated.push_back(seconds[2]);
+        result->ratios.push_back(seconds[1] / mine);
+        result->decimatedRatios.push_back(seconds[2] / mine);
     }
 }
 
@@ -175,19 +239,24 @@ int main(int argc, char** argv)
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("\n2^20 points into %dx%d, ours identical to the plain rendering of every segment; target %.0fx\n",
+    std::printf("\n2^20 points into %dx%d, ours identical to the plain rendering of every segment; target %.0fx\n"
+                "against drawPolyline of every point. Min/max: decimation per column, then drawPolyline.\n"
+                "Off the rule: pixels in which each reference differs from the line rule.\n",
         kWidth, kHeight, kTargetRatio);
-    std::printf("%-16s %10s %14s %10s %18s %14s\n", "trace", "ours ms", "drawPolyline ms", "speed-up", "spread",
-        "pixels != Qt");
+    std::printf("%-16s %8s %16s %10s %18s %11s %10s %18s %14s %14s\n", "trace", "ours ms", "every point ms",
+        "speed-up", "spread", "min/max ms", "speed-up", "spread", "every pt off", "min/max off");
     bool met = true;
     for (int t = 0; t < kNumTraces; ++t) {
         const Rounds& r = rounds[t];
         if (r.ratios.empty())
             continue;
         const auto [lo, hi] = std::minmax_element(r.ratios.begin(), r.ratios.end());
+        const auto [dlo, dhi] = std::minmax_element(r.decimatedRatios.begin(), r.decimatedRatios.end());
         met = met && Median(r.ratios) >= kTargetRatio;
-        std::printf("%-16s %10.2f %14.2f %9.1fx %8.1fx .. %5.1fx %14ld\n", kTraceNames[t], 1e3 * Median(r.ours),
-            1e3 * Median(r.reference), Median(r.ratios), *lo, *hi, scenes[t]->differFromQt);
+        std::printf("%-16s %8.2f %16.2f %9.1fx %8.1fx .. %5.1fx %11.2f %9.1fx %8.1fx .. %5.1fx %14ld %14ld\n",
+            kTraceNames[t], 1e3 * Median(r.ours), 1e3 * Median(r.reference), Median(r.ratios), *lo, *hi,
+            1e3 * Median(r.decimated), Median(r.decimatedRatios), *dlo, *dhi, scenes[t]->everyPointDiffers,
+            scenes[t]->decimatedDiffers);
     }
     std::printf("%s\n", met ? "target met" : "TARGET MISSED");
     benchmark::Shutdown();

@@ -5,11 +5,13 @@
 // keeps it as the GUI does), for each plot type at an arranged size
 // (320 x 150) and maximised (1760 x 1000).
 //
-// The reference is the least any window must do with such a block: one
-// memcpy of it plus the CKArrayMath conversion of its plot type (the dBm,
-// phase, unwrapped phase or derivative loop, or the split into I and Q).
-// The two are interleaved call by call, timed in thread CPU time, and the
-// figure is the median of the per-round ratios. Targets: at 320 x 150 no
+// The reference is the least any window must do with such a block: the
+// CKArrayMath conversion of its plot type (the dBm, phase, unwrapped phase
+// or derivative loop, or the split into I and Q) straight from the shared
+// block, as the window converts it (it keeps the block, copying nothing).
+// Before timing, the window's values are checked to be the reference's, bit
+// for bit. The two are interleaved call by call, timed in thread CPU time,
+// and the figure is the median of the per-round ratios. Targets: at 320 x 150 no
 // type but Q vs I above 3x; at 1760 x 1000 the four values against time at
 // most 3.5x and I & Q at most 5x. Q vs I draws every segment of the block
 // (saturating the picture) and is held to a time instead: at most 15 ms
@@ -69,14 +71,12 @@ std::shared_ptr<const CKCArrayTD> ReceivedBlock()
 // The reference work of one plot type into its own buffers.
 struct Reference {
     const CKCArrayTD& block;
-    std::vector<CKComplex> copy = std::vector<CKComplex>(kPoints);
     std::vector<float> y1 = std::vector<float>(kPoints);
     std::vector<float> y2 = std::vector<float>(kPoints);
 
     void Run(int type)
     {
-        std::memcpy(copy.data(), block.GetData(), sizeof(CKComplex) * kPoints);
-        const CKComplex* samples = copy.data();
+        const CKComplex* samples = block.GetData();
         switch (type) {
         case 0:
             CKArrayMath::LogMagdBm(samples, y1.data(), kPoints, -200.0f);
@@ -126,6 +126,7 @@ struct Case {
     int type;
     Size size;
     Rounds rounds;
+    bool sameOutput = true;
 
     bool Large() const { return size.width > 1000; }
     // The ratio not to exceed (0: held to a time instead).
@@ -138,6 +139,22 @@ struct Case {
     double TargetMilliseconds() const { return Large() ? 100.0 : 15.0; }
 };
 
+bool SameBits(const std::vector<float>& a, const std::vector<float>& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), sizeof(float) * a.size()) == 0;
+}
+
+// Whether the window holds the values the reference computed: y (or x and
+// y for Q vs I, I and Q for I & Q).
+bool SameValues(const CWPlotCTDWndw& window, const Reference& reference, int type)
+{
+    if (type == kQVsI)
+        return SameBits(window.xFloatData[0], reference.y1) && SameBits(window.yFloatData[0], reference.y2);
+    if (type == kIAndQ)
+        return SameBits(window.yFloatData[0], reference.y1) && SameBits(window.yFloatData[1], reference.y2);
+    return SameBits(window.yFloatData[0], reference.y1);
+}
+
 void BlockToFrame(benchmark::State& state, Case* c)
 {
     auto view = std::make_shared<CKLatestFrameView>();
@@ -149,6 +166,12 @@ void BlockToFrame(benchmark::State& state, Case* c)
     // The first block sizes the buffers that every later block reuses.
     window.SetData(c->block);
     window.DrawPlot();
+    reference.Run(c->type);
+    c->sameOutput = SameValues(window, reference, c->type);
+    if (!c->sameOutput) {
+        state.SkipWithError("the window's values differ from the reference's");
+        return;
+    }
     bool oursFirst = true;
     for (auto _ : state) {
         const auto ours = [&] {
@@ -183,7 +206,7 @@ int main(int argc, char** argv)
     std::vector<std::unique_ptr<Case>> cases;
     for (const Size& size : kSizes) {
         for (int type = 0; type < CWPlotCTDWndw::kNumPlotTypes; ++type) {
-            cases.push_back(std::make_unique<Case>(Case { block, type, size, {} }));
+            cases.push_back(std::make_unique<Case>(Case { block, type, size, {}, true }));
             const std::string name = "TimeDomain 2^20 " + std::to_string(size.width) + "x"
                 + std::to_string(size.height) + ", " + kTypeNames[type];
             benchmark::RegisterBenchmark(name.c_str(), BlockToFrame, cases.back().get())
@@ -194,11 +217,12 @@ int main(int argc, char** argv)
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("\n2^20 samples from arrival to published frame; reference: memcpy + conversion\n");
+    std::printf("\n2^20 samples from arrival to published frame; reference: the conversion alone\n");
     std::printf("%-10s %-22s %9s %14s %8s %17s %10s\n", "size", "plot type", "ours ms", "reference ms", "ratio",
         "spread", "target");
     bool met = true;
     for (const auto& c : cases) {
+        met = met && c->sameOutput;
         const Rounds& r = c->rounds;
         if (r.ratios.empty())
             continue;

@@ -49,6 +49,23 @@ public:
         });
     }
 
+    // The pixels of ForEachPixel a column at a time: calls
+    // span(x, top, bottom) once for each column x of the segment from
+    // (x0, y0) to (x1, y1) that has pixels inside clip, with the rows
+    // top <= bottom it covers there. A steep segment's rows in a column are
+    // found from the rule's rounding without stepping through them.
+    template <class Span>
+    static void ForEachColumnSpan(int x0, int y0, int x1, int y1, const QRect& clip, Span&& span)
+    {
+        Orient(x0, y0, x1, y1, [&](auto xMajor, int m0, int n0, int m1, int n1) {
+            if constexpr (decltype(xMajor)::value)
+                Walk(m0, n0, m1, n1, clip.left(), clip.right(), clip.top(), clip.bottom(),
+                    [&](int m, int n) { span(m, n, n); });
+            else
+                SteepColumns(m0, n0, m1, n1, clip, span);
+        });
+    }
+
     // The segment from (x0, y0) to (x1, y1), its coordinates limited, along
     // its longer axis from its lower end: calls
     // walk(std::bool_constant<xMajor>, m0, n0, m1, n1) with m the longer
@@ -148,6 +165,38 @@ public:
     }
 
 private:
+    // The columns of a steep segment from row y0 to row y1 > y0 (x0 to x1,
+    // |x1 - x0| < y1 - y0), as ForEachColumnSpan gives them. With
+    // D = 2 (y1 - y0) and s = 2 |x1 - x0|, the segment is j columns away
+    // from x0 at step k (row y0 + k) when floor((+-s k + D / 2) / D) is
+    // +-j; it first gets there at step ceil((j D - D / 2) / s) when x
+    // ascends and at floor((j D - D / 2) / s) + 1 when it descends (a half
+    // rounds towards +x).
+    template <class Span>
+    static void SteepColumns(int y0, int x0, int y1, int x1, const QRect& clip, Span&& span)
+    {
+        const std::int64_t d = 2 * (static_cast<std::int64_t>(y1) - y0);
+        const std::int64_t s = 2 * std::abs(static_cast<std::int64_t>(x1) - x0);
+        const int direction = x1 >= x0 ? 1 : -1;
+        const int columns = std::abs(x1 - x0);
+        const auto firstStep = [&](std::int64_t j) -> std::int64_t {
+            if (j == 0)
+                return 0;
+            const std::int64_t numerator = j * d - d / 2;
+            return direction > 0 ? (numerator + s - 1) / s : numerator / s + 1;
+        };
+        // Only the columns inside the clip.
+        const int jLo = std::max(0, direction > 0 ? clip.left() - x0 : x0 - clip.right());
+        const int jHi = std::min(columns, direction > 0 ? clip.right() - x0 : x0 - clip.left());
+        for (int j = jLo; j <= jHi; ++j) {
+            const std::int64_t top = std::max<std::int64_t>(y0 + firstStep(j), clip.top());
+            const std::int64_t last = j == columns ? y1 : y0 + firstStep(j + 1) - 1;
+            const std::int64_t bottom = std::min<std::int64_t>(last, clip.bottom());
+            if (top <= bottom)
+                span(x0 + direction * j, static_cast<int>(top), static_cast<int>(bottom));
+        }
+    }
+
     // The segment from (m0, n0) to (m1, n1), as Orient gives it, inside
     // [mLo, mHi] x [nLo, nHi]; pixel(m, n).
     template <class Pixel>

@@ -3,7 +3,6 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
-#include <emmintrin.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +13,7 @@
 #include "core/CKCFormat.h"
 #include "core/CKError.h"
 #include "core/CKUtf8.h"
+#include "core/CKVectorClones.h"
 #include "iqfiles/CKOutputFile.h"
 #include "plotting/CWColors.h"
 #include "plotting/CWPolylineDecimation.h"
@@ -306,42 +306,47 @@ void LaneExtremes(const T* values, int count, Low low, High high, double& min, d
 }
 
 // The smallest and largest of count floats, NaN passed over (+inf and -inf
-// when there are none), and whether there was a NaN among them. SSE's min
-// and max give their second operand when the first is NaN.
+// when there are none), and whether there was a NaN among them. Lane by
+// lane, with lanes enough to keep several vector registers busy (a run of
+// one pixel column is a few hundred values, read right after they were
+// written), and built for the widest vectors the processor has.
 struct FloatRange {
     float min;
     float max;
     bool nan;
 };
 
-FloatRange ScanFloats(const float* v, int count)
+CK_VECTOR_CLONES FloatRange ScanFloats(const float* v, int count)
 {
+    constexpr int kLanes = 32;
     constexpr float kInf = std::numeric_limits<float>::infinity();
-    __m128 lo0 = _mm_set1_ps(kInf);
-    __m128 lo1 = lo0;
-    __m128 hi0 = _mm_set1_ps(-kInf);
-    __m128 hi1 = hi0;
-    __m128 nan = _mm_setzero_ps();
-    int k = 0;
-    for (; k + 8 <= count; k += 8) {
-        const __m128 a = _mm_loadu_ps(v + k);
-        const __m128 b = _mm_loadu_ps(v + k + 4);
-        lo0 = _mm_min_ps(a, lo0);
-        hi0 = _mm_max_ps(a, hi0);
-        lo1 = _mm_min_ps(b, lo1);
-        hi1 = _mm_max_ps(b, hi1);
-        nan = _mm_or_ps(nan, _mm_cmpunord_ps(a, b));
+    float lo[kLanes];
+    float hi[kLanes];
+    int nan[kLanes];
+    for (int j = 0; j < kLanes; ++j) {
+        lo[j] = kInf;
+        hi[j] = -kInf;
+        nan[j] = 0;
     }
-    float lows[4];
-    float highs[4];
-    _mm_storeu_ps(lows, _mm_min_ps(lo0, lo1));
-    _mm_storeu_ps(highs, _mm_max_ps(hi0, hi1));
-    FloatRange range { *std::min_element(lows, lows + 4), *std::max_element(highs, highs + 4),
-        _mm_movemask_ps(nan) != 0 };
+    int k = 0;
+    for (; k + kLanes <= count; k += kLanes) {
+        for (int j = 0; j < kLanes; ++j) {
+            const float a = v[k + j];
+            lo[j] = a < lo[j] ? a : lo[j];
+            hi[j] = a > hi[j] ? a : hi[j];
+            nan[j] |= a != a;
+        }
+    }
     for (; k < count; ++k) {
-        range.min = v[k] < range.min ? v[k] : range.min;
-        range.max = v[k] > range.max ? v[k] : range.max;
-        range.nan = range.nan || v[k] != v[k];
+        lo[0] = v[k] < lo[0] ? v[k] : lo[0];
+        hi[0] = v[k] > hi[0] ? v[k] : hi[0];
+        nan[0] |= v[k] != v[k];
+    }
+    FloatRange range { kInf, -kInf, false };
+    for (int j = 0; j < kLanes; ++j) {
+        range.min = lo[j] < range.min ? lo[j] : range.min;
+        range.max = hi[j] > range.max ? hi[j] : range.max;
+        range.nan = range.nan || nan[j] != 0;
     }
     return range;
 }

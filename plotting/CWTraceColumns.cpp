@@ -46,7 +46,8 @@ void CWTraceColumns::AddColumn(int x, int count, int first, int low, int high, i
         return;
     x = CWLineRule::Limited(x);
     if (started) {
-        CWLineRule::ForEachPixel(lastX, lastY, x, first, clip, [this](int px, int py) { Extend(px, py, py); });
+        CWLineRule::ForEachColumnSpan(
+            lastX, lastY, x, first, clip, [this](int px, int top, int bottom) { Extend(px, top, bottom); });
     }
     // The run's inner segments; a lone point belongs to the segments joining it.
     const int top = std::max(low, clip.top());

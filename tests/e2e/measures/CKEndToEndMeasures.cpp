@@ -343,7 +343,9 @@ TEST_F(CKEndToEndMeasures, WholeSystemRun)
     std::printf("ratio all 20 / slowest alone by round:");
     for (size_t r = 0; r < ratios.size(); ++r)
         std::printf(" %.2f (%s)", ratios[r], slowestNames[r]);
-    std::printf("\nratio median %.2f, target >= 0.8; %.2f of the ceiling\n", ratio, ratio / ceiling);
+    std::printf("\nrate all 20 / rate of the slowest plot alone: median %.2f, target >= 0.8; share of the %u cores"
+                " kept busy %.2f\n",
+        ratio, cores, busy / cores);
     std::printf("CPU %.1f ms per cycle (%.2f cores busy), all 20 at %.2f cycles per second\n", 1000.0 * cpuPerCycle,
         busy, all);
     std::printf("the ratio cannot exceed %.2f on %u idle cores (affinity)\n", ceiling, cores);
