@@ -402,7 +402,7 @@ TEST(CWPlot2DDrawTest, AutomaticLimitsKeepTheDataLimits)
         EXPECT_DOUBLE_EQ(max, c.max);
         const std::vector<CWPlotText> labels = c.isX ? XLabels(plot) : YLabels(plot);
         EXPECT_GE(labels.size(), 3u);
-        EXPECT_TRUE(ReadTrue(labels, min, max, c.isX ? plot.xScale : plot.yScale, c.doubleData ? 10 : 8));
+        EXPECT_TRUE(ReadTrue(labels, min, max, c.isX ? plot.xScale : plot.yScale, c.doubleData ? 12 : 8));
     }
     // The demo's block: eleven labels at the tenths of 8.1915 ms.
     Plot plot;
