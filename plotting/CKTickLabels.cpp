@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <optional>
 
 #include "core/CKCFormat.h"
@@ -15,6 +16,8 @@ constexpr int kMaxDigits = 12;
 // would make labels as long as the data's full precision for a step that
 // does not divide evenly.
 constexpr int kStepDigits = 5;
+// A label reads as its value to within this part of the label step.
+constexpr double kLabelError = 0.005;
 // The exponent form is taken when it is at least this many characters
 // narrower than plain digits.
 constexpr size_t kExponentGain = 2;
@@ -90,18 +93,28 @@ std::vector<std::wstring> PrintAll(const std::vector<double>& values, const Form
     return texts;
 }
 
+// Whether every text reads as its value to within a small part of the step,
+// so that a label stands where its value lies.
+bool ReadTrue(const std::vector<std::wstring>& texts, const std::vector<double>& values, double step)
+{
+    for (size_t i = 0; i < texts.size(); ++i)
+        if (!(std::fabs(std::wcstod(texts[i].c_str(), nullptr) - values[i]) <= kLabelError * std::fabs(step)))
+            return false;
+    return true;
+}
+
 // The texts of the fewest decimals (from the step's leading digit to the
-// data's precision) at which the values print evenly; empty when none do.
+// data's precision) at which the values print evenly and true; empty when
+// none do.
 std::vector<std::wstring> EvenTexts(const std::vector<double>& values, double step, Form form, double resolution,
     int minDecimals)
 {
-    const double shownStep = std::fabs(step) / std::pow(10.0, form.exponent ? form.power : 0);
-    const int first = std::max(minDecimals, LeadingDecimal(shownStep));
-    const int last = std::min({MaxDecimals(resolution, form.exponent ? form.power : 0),
-        first + kStepDigits - 1, kMaxDigits});
+    const int power = form.exponent ? form.power : 0;
+    const int first = std::max(minDecimals, LeadingDecimal(std::fabs(step) / std::pow(10.0, power)));
+    const int last = std::min({MaxDecimals(resolution, power), first + kStepDigits - 1, kMaxDigits});
     for (form.decimals = std::max(first, 0); form.decimals <= last; ++form.decimals) {
         std::vector<std::wstring> texts = PrintAll(values, form);
-        if (StepEvenly(texts))
+        if (StepEvenly(texts) && ReadTrue(texts, values, step))
             return texts;
     }
     return {};
@@ -132,8 +145,8 @@ std::vector<std::wstring> TextsAtStep(double min, double max, int step, double r
     const double labelStep = (max - min) * step / 10.0;
     const double magnitude = std::max(std::fabs(min), std::fabs(max));
     const int power = static_cast<int>(std::floor(std::log10(magnitude)));
-    // Plain digits above the data's precision would be noise.
-    const bool plainHolds = !(resolution >= 1.0);
+    // Plain digits below the data's precision would be noise.
+    const bool plainHolds = !(resolution > 1.0);
     std::vector<std::wstring> plain;
     if (plainHolds)
         plain = EvenTexts(values, labelStep, {false, 0, 0}, resolution, minDecimals);
@@ -149,18 +162,28 @@ std::wstring LoneText(double value, double resolution, int minDecimals)
 {
     const double magnitude = std::fabs(value);
     const int power = magnitude > 0.0 && std::isfinite(magnitude) ? static_cast<int>(std::floor(std::log10(magnitude))) : 0;
-    if (!(resolution >= 1.0) && power < 7)
+    if (!(resolution > 1.0) && power < 7)
         return Print(value, {false, 0, std::clamp(MaxDecimals(resolution, 0), std::max(minDecimals, 0), 6)});
     return Print(value, {true, power, std::clamp(MaxDecimals(resolution, power), 0, 6)});
 }
 
 } // namespace
 
-std::vector<std::wstring> CKTickLabels::Texts(double min, double max, int& step, double resolution, int minDecimals)
+double CKTickLabels::Digit(double resolution)
 {
+    if (!(resolution > 0.0) || !std::isfinite(resolution))
+        return 0.0;
+    // A resolution a hair above a power of ten (limits widened by a few
+    // digits past it) still shows that power's digit.
+    return std::pow(10.0, std::ceil(std::log10(resolution) - 1e-5));
+}
+
+std::vector<std::wstring> CKTickLabels::Texts(double min, double max, int& step, double dataResolution, int minDecimals)
+{
+    const double resolution = Digit(dataResolution);
     if (std::isfinite(min) && std::isfinite(max) && min != max) {
         for (;; step = CKAxisScale::CoarserStep(step)) {
-            if (std::fabs(max - min) * step / 10.0 >= resolution) {
+            if (std::fabs(max - min) * step / 10.0 >= resolution * (1.0 - 1e-9)) {
                 std::vector<std::wstring> texts = TextsAtStep(min, max, step, resolution, minDecimals);
                 if (!texts.empty())
                     return texts;

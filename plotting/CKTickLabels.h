@@ -13,9 +13,13 @@ class CKTickLabels
 public:
     // The labels at the tenths 0, step, 2 step, ... 10 of the axis from min
     // to max (values in the caption's unit), with at least minDecimals
-    // decimals in plain form. resolution is the finest digit the data hold
-    // (0: no limit). step (1, 2, 5 or 10) is made coarser while the labels at
+    // decimals in plain form, each within half a percent of the label step
+    // of its value. dataResolution is the finest step the data hold (0: no
+    // limit). step (1, 2, 5 or 10) is made coarser while the labels at
     // it cannot print evenly within the data's precision; when even the two
     // ends cannot be told apart, one label is left: the one at tenth 0.
-    static std::vector<std::wstring> Texts(double min, double max, int& step, double resolution, int minDecimals);
+    static std::vector<std::wstring> Texts(double min, double max, int& step, double dataResolution, int minDecimals);
+    // The finest digit a label shows for data of this resolution: the power
+    // of ten at or above it; 0 for a resolution of 0 (no limit).
+    static double Digit(double dataResolution);
 };

@@ -624,8 +624,7 @@ void CWPlot2D::AutoLimits(bool isX)
         return;
     }
     // The finest step the labels can show for the data.
-    const double resolution = AxisResolution(isX);
-    const double unit = resolution > 0.0 ? std::pow(10.0, std::ceil(std::log10(resolution))) : 0.0;
+    const double unit = CKTickLabels::Digit(AxisResolution(isX));
     const int type = isX ? xAxisType : yAxisType;
     switch (type) {
     case AXIS_I:

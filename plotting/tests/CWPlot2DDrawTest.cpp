@@ -150,10 +150,10 @@ ReadLabel Read(const std::wstring& text)
 
 // What the labels of an axis from min to max (data units, shown divided by
 // scale) must be: each the value of its tenth correctly rounded in its last
-// digit, with no more significant digits than the data hold and at most 12
-// characters; two or more labels differ from their neighbours by one equal
-// step as printed (in units of one shared last digit; a lone "0" counts as
-// zero of them).
+// digit and within half a percent of a label step of it, with no more
+// significant digits than the data hold and at most 12 characters; two or
+// more labels differ from their neighbours by one equal step as printed (in
+// units of one shared last digit; a lone "0" counts as zero of them).
 ::testing::AssertionResult ReadTrue(const std::vector<CWPlotText>& labels, double min, double max, double scale,
     int maxSignificant)
 {
@@ -180,7 +180,9 @@ ReadLabel Read(const std::wstring& text)
             return ::testing::AssertionFailure() << "\"" << text << "\" has another last digit";
         const int step = n > 1 ? 10 / static_cast<int>(n - 1) : 10;
         const double truth = (min + (max - min) * static_cast<double>(i) * step / 10.0) / scale;
-        if (std::fabs(read[i].value - truth) > 0.5001 * unit + 1e-12 * std::fabs(truth))
+        const double error = std::fabs(read[i].value - truth);
+        const double labelStep = (max - min) * step / 10.0 / scale;
+        if (error > 0.5001 * unit + 1e-12 * std::fabs(truth) || (n > 1 && error > 0.005 * std::fabs(labelStep)))
             return ::testing::AssertionFailure() << "\"" << text << "\" is not " << truth;
         units.push_back(std::llround(read[i].value / unit));
     }
