@@ -32,9 +32,12 @@ struct Form
     int decimals;
 };
 
-// The decimal of the first digit of v (v > 0): 0 for 1-9, -1 for 10-99, 1 for 0.1-0.9.
+// The decimal of the first digit of v: 0 for 1-9, -1 for 10-99, 1 for
+// 0.1-0.9; past every decimal shown for 0 or a value that is not finite.
 int LeadingDecimal(double v)
 {
+    if (!(v > 0.0) || !std::isfinite(v))
+        return kMaxDigits + 1;
     return -static_cast<int>(std::floor(std::log10(v)));
 }
 
@@ -63,7 +66,7 @@ std::optional<long long> LastDigitUnits(const std::wstring& text)
 {
     std::wstring digits = text.substr(0, text.find(L'e'));
     std::erase(digits, L'.');
-    if (digits.size() > 17)
+    if (digits.empty() || digits.size() > 17 || digits.find_first_not_of(L"-0123456789") != std::wstring::npos)
         return std::nullopt;
     return std::stoll(digits);
 }
