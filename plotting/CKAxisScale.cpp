@@ -182,7 +182,7 @@ double CKAxisScale::LabelResolution(double magnitude, bool doublePrecision)
     const double m = std::fabs(magnitude);
     if (!std::isfinite(m))
         return 0.0;
-    return m * (doublePrecision ? 1e-9 : 1e-7);
+    return m * (doublePrecision ? 1e-12 : 1e-7);
 }
 
 int CKAxisScale::GetTickDecimals(double first, double step, double resolution)

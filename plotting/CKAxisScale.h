@@ -53,7 +53,8 @@ public:
     static int GetNumDecimals(double first, double last, int count);
 
     // The finest digit that values up to this magnitude hold: seven
-    // significant digits of a float, nine of a double (1 Hz at GHz). 0 for
+    // significant digits of a float, twelve of a double (a few of its
+    // sixteen are left to the arithmetic that made the values). 0 for
     // a magnitude of 0 or one that is not finite (no limit).
     static double LabelResolution(double magnitude, bool doublePrecision);
     // Decimals that the tick labels first, first + step, ... need so that

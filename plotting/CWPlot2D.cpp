@@ -15,6 +15,7 @@
 #include "core/CKUtf8.h"
 #include "core/CKVectorClones.h"
 #include "iqfiles/CKOutputFile.h"
+#include "plotting/CKTickLabels.h"
 #include "plotting/CWColors.h"
 #include "plotting/CWPolylineDecimation.h"
 #include "plotting/CWTextFit.h"
@@ -151,32 +152,12 @@ void WidenToSteps(double& lo, double& hi, double unit)
     hi = centre + 5.0 * unit;
 }
 
-// Round ticks from the data on: ten steps of the smallest nice size (not
-// below unit) from the multiple of the step at or below lo that reach hi.
-void RoundOutward(double& lo, double& hi, double unit)
+// The data's own limits: a zero span widened around its value, then no
+// narrower than ten units of what the data can show.
+void KeepDataLimits(double& lo, double& hi, double unit)
 {
     WidenSpan(lo, hi);
-    double step = CKAxisScale::NiceStep(std::max((hi - lo) / 10.0, unit));
-    for (int i = 0; i < 64; ++i, step = CKAxisScale::NiceStep(step * 1.001)) {
-        const double first = std::floor(lo / step + 1e-9) * step;
-        if (!std::isfinite(first) || first + 10.0 * step >= hi) {
-            lo = first;
-            hi = first + 10.0 * step;
-            return;
-        }
-    }
-}
-
-// The data's own limits while the labels at their tenths print exactly in
-// the caption's unit; otherwise round ticks.
-void KeepLabelledLimits(int type, double& lo, double& hi, double resolution, double unit)
-{
-    WidenSpan(lo, hi);
-    std::wstring caption;
-    double scale = 1.0;
-    CKAxisScale::MakeAxisLabel(type, lo, hi, caption, scale);
-    if (!CKAxisScale::PrintsExactly(lo / scale, (hi - lo) / 10.0 / scale, resolution / scale))
-        RoundOutward(lo, hi, unit);
+    WidenToSteps(lo, hi, unit);
 }
 
 // The decades a logarithmic axis from min to max shows (min, max > 0).
@@ -648,8 +629,7 @@ void CWPlot2D::AutoLimits(bool isX)
         return;
     }
     // The finest step the labels can show for the data.
-    const double resolution = AxisResolution(isX);
-    const double unit = resolution > 0.0 ? std::pow(10.0, std::ceil(std::log10(resolution))) : 0.0;
+    const double unit = CKTickLabels::Digit(AxisResolution(isX));
     const int type = isX ? xAxisType : yAxisType;
     switch (type) {
     case AXIS_I:
@@ -669,18 +649,14 @@ void CWPlot2D::AutoLimits(bool isX)
     case AXIS_PHASE_2:
         SnapPhaseLimits(min, max);
         break;
-    case AXIS_TIME:
-    case AXIS_GROUP_DELAY:
-        RoundOutward(min, max, unit);
-        break;
     case AXIS_SUBCARRIER:
         if (isX)
             min = 0.0;
-        KeepLabelledLimits(type, min, max, resolution, unit);
+        KeepDataLimits(min, max, unit);
         break;
     case AXIS_EVM:
         if (isX) {
-            KeepLabelledLimits(type, min, max, resolution, unit);
+            KeepDataLimits(min, max, unit);
             break;
         }
         if (max - min <= 5.0)
@@ -695,7 +671,9 @@ void CWPlot2D::AutoLimits(bool isX)
         }
         break;
     default:
-        KeepLabelledLimits(type, min, max, resolution, unit);
+        // The data's own limits (time, frequency, magnitude), no narrower
+        // than the data can show.
+        KeepDataLimits(min, max, unit);
         break;
     }
 }
@@ -827,7 +805,9 @@ void CWPlot2D::MakeNiceLimits(double& min, double& max, double step)
     if (!std::isfinite(span))
         return;
     static constexpr double kMultiples[] = {1, 2, 3, 4, 5, 6, 8};
-    for (int decade = -6; decade <= 300; ++decade) {
+    // From 1e-6 on, or from just below the span's own tenth for smaller data.
+    const int firstDecade = span > 0.0 ? std::min(-6, static_cast<int>(std::floor(std::log10(span))) - 2) : -6;
+    for (int decade = firstDecade; decade <= 300; ++decade) {
         const double power = std::pow(10.0, decade);
         for (double m : kMultiples) {
             const double f = m * power;
@@ -1294,15 +1274,15 @@ std::vector<CWPlotText> CWPlot2D::LinearTickLabels(bool isX, int step) const
     const double min = isX ? xMin : yMin;
     const double max = isX ? xMax : yMax;
     const double scale = isX ? xScale : yScale;
-    int decimals = CKAxisScale::GetTickDecimals(min / scale, (max - min) * step / 10.0 / scale,
-        AxisResolution(isX) / scale);
-    if (isX && xAxisType == AXIS_POWER_ABOVE_AVG)
-        decimals = std::max(decimals, 2);
+    const int minDecimals = isX && xAxisType == AXIS_POWER_ABOVE_AVG ? 2 : 0;
+    const std::vector<std::wstring> texts
+        = CKTickLabels::Texts(min / scale, max / scale, step, AxisResolution(isX) / scale, minDecimals);
     const int width = plotRect.right - plotRect.left;
     const int height = plotRect.bottom - plotRect.top;
     const int halfAscent = horzMetrics.ascent() / 2;
-    for (int k = 0; k <= 10; k += step) {
-        const std::wstring text = CKCFormat::FormatShownW("%.*f", decimals, ((max - min) * k / 10.0 + min) / scale);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const int k = static_cast<int>(i) * step;
+        const std::wstring& text = texts[i];
         if (isX) {
             const float x = static_cast<float>(plotRect.left) + static_cast<float>(k) * static_cast<float>(width - 1) / 10.0f;
             // An end label is moved in so that it stays inside the drawing.

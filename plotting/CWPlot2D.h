@@ -279,7 +279,8 @@ private:
     std::vector<CWTextGroup> TickLabelGroups() const;
     // The y labels: decades, or every so many tenths by the plot's height.
     std::vector<CWPlotText> YTickLabels() const;
-    // The labels of a linear axis every step tenths.
+    // The labels of a linear axis every step tenths, or every coarser step
+    // where they cannot print evenly within the data's precision.
     std::vector<CWPlotText> LinearTickLabels(bool isX, int step) const;
     // The room left of the plot area for the y labels and, beside them, the
     // y caption or the notations: the plot area starts at least this far

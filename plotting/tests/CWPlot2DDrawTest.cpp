@@ -125,6 +125,73 @@ std::vector<std::wstring> Texts(const std::vector<CWPlotText>& items)
     return texts;
 }
 
+// A label read as a number: its value and the unit of its last digit.
+struct ReadLabel
+{
+    double value;
+    double unit;
+    int significant; // digits shown, leading zeros left out
+};
+
+ReadLabel Read(const std::wstring& text)
+{
+    const size_t e = text.find(L'e');
+    const std::wstring mantissa = text.substr(0, e);
+    const int exponent = e == std::wstring::npos ? 0 : std::stoi(text.substr(e + 1));
+    const size_t point = mantissa.find(L'.');
+    const int decimals = point == std::wstring::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
+    std::wstring digits = mantissa;
+    std::erase(digits, L'.');
+    std::erase(digits, L'-');
+    const size_t lead = digits.find_first_not_of(L'0');
+    return {std::wcstod(text.c_str(), nullptr), std::pow(10.0, exponent - decimals),
+        lead == std::wstring::npos ? 1 : static_cast<int>(digits.size() - lead)};
+}
+
+// What the labels of an axis from min to max (data units, shown divided by
+// scale) must be: each the value of its tenth correctly rounded in its last
+// digit and within half a percent of a label step of it, with no more
+// significant digits than the data hold and at most 12 characters; two or
+// more labels differ from their neighbours by one equal step as printed (in
+// units of one shared last digit; a lone "0" counts as zero of them).
+::testing::AssertionResult ReadTrue(const std::vector<CWPlotText>& labels, double min, double max, double scale,
+    int maxSignificant)
+{
+    const size_t n = labels.size();
+    if (n == 0 || (n > 1 && 10 % (n - 1) != 0))
+        return ::testing::AssertionFailure() << n << " labels";
+    std::vector<ReadLabel> read;
+    for (const CWPlotText& label : labels) {
+        const std::string text(label.text.begin(), label.text.end());
+        read.push_back(Read(label.text));
+        if (label.text.size() > 12)
+            return ::testing::AssertionFailure() << "\"" << text << "\" is too wide";
+        if (read.back().significant > maxSignificant)
+            return ::testing::AssertionFailure() << "\"" << text << "\" shows digits the data do not hold";
+    }
+    double unit = 0.0;
+    for (size_t i = 0; i < n; ++i)
+        if (labels[i].text != L"0")
+            unit = read[i].unit;
+    std::vector<long long> units;
+    for (size_t i = 0; i < n; ++i) {
+        const std::string text(labels[i].text.begin(), labels[i].text.end());
+        if (labels[i].text != L"0" && read[i].unit != unit)
+            return ::testing::AssertionFailure() << "\"" << text << "\" has another last digit";
+        const int step = n > 1 ? 10 / static_cast<int>(n - 1) : 10;
+        const double truth = (min + (max - min) * static_cast<double>(i) * step / 10.0) / scale;
+        const double error = std::fabs(read[i].value - truth);
+        const double labelStep = (max - min) * step / 10.0 / scale;
+        if (error > 0.5001 * unit + 1e-12 * std::fabs(truth) || (n > 1 && error > 0.005 * std::fabs(labelStep)))
+            return ::testing::AssertionFailure() << "\"" << text << "\" is not " << truth;
+        units.push_back(std::llround(read[i].value / unit));
+    }
+    for (size_t i = 1; i < n; ++i)
+        if (units[i] == units[i - 1] || units[i] - units[i - 1] != units[1] - units[0])
+            return ::testing::AssertionFailure() << "uneven at label " << i;
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 // Without data the plot shows its empty frame: grid, frame, tick labels and
@@ -251,8 +318,8 @@ TEST(CWPlot2DDrawTest, LabelsDifferAndStepEvenly)
         {"a small manual span", AXIS_TIME, AXIS_I, 0, 1e-3, flat, 0, 0.000123, 0, 1e-3},
         {"GHz over 1.6 MHz", AXIS_FREQ, AXIS_MAG_DBM, 2.3992e9, 2.4008e9, ripple, 0, 0, 2.3992e9, 2.4008e9},
         {"GHz over a third of a MHz", AXIS_FREQ, AXIS_MAG_DBM, 2.4e9, 2.4e9 + 1e6 / 3, ripple, 0, 0, any, any},
-        {"time off the grid", AXIS_TIME, AXIS_MAG_DBM, -1.2001e-3, 1.1999e-3, ripple, 0, 0, -1.5e-3, 1.5e-3},
-        {"a block of 16384 samples", AXIS_TIME, AXIS_MAG_DBM, 0, 16383 / 30.72e6, ripple, 0, 0, 0, 6e-4},
+        {"time off the grid", AXIS_TIME, AXIS_MAG_DBM, -1.2001e-3, 1.1999e-3, ripple, 0, 0, -1.2001e-3, 1.1999e-3},
+        {"a block of 16384 samples", AXIS_TIME, AXIS_MAG_DBM, 0, 16383 / 30.72e6, ripple, 0, 0, 0, 16383 / 30.72e6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -284,6 +351,133 @@ TEST(CWPlot2DDrawTest, LabelsDifferAndStepEvenly)
     plot.SetConstant(0);
     plot.ComputeAxes();
     EXPECT_EQ(XLabels(plot).front().text, L"0.00");
+}
+
+// Automatic time, frequency and linear magnitude axes keep the data's own
+// limits: the labels at their tenths print evenly with the decimals the
+// step needs. Phase axes still round outwards to multiples of 180.
+TEST(CWPlot2DDrawTest, AutomaticLimitsKeepTheDataLimits)
+{
+    struct Case
+    {
+        const char* what;
+        bool isX;
+        int type;
+        double first, last; // the data run evenly from first to last
+        int count;
+        bool doubleData;
+        double min, max;    // the limits expected
+    };
+    const Case cases[] = {
+        {"16384 samples at 2 Msps", true, AXIS_TIME, 0, 16383 / 2e6, 16384, true, 0, 16383 / 2e6},
+        {"4000 samples from 1.2346 ms", true, AXIS_TIME, 1.2346e-3, 1.2346e-3 + 3999 / 2e6, 4000, true, 1.2346e-3,
+            1.2346e-3 + 3999 / 2e6},
+        {"1 us at 1000 s", true, AXIS_TIME, 1000, 1000 + 1e-6, 31, true, 1000, 1000 + 1e-6},
+        {"8192 samples at 30.72 Msps", true, AXIS_TIME, 0, 8191 / 30.72e6, 8192, true, 0, 8191 / 30.72e6},
+        {"a frequency sweep", true, AXIS_FREQ, 2.3992e9, 2.4008e9, 1000, true, 2.3992e9, 2.4008e9},
+        {"magnitude 0.3 to 0.7", false, AXIS_MAG, 0.3, 0.7, 1000, false, 0.3f, 0.7f},
+        {"magnitude 0.1234 to 0.8765", false, AXIS_MAG, 0.1234, 0.8765, 1000, false, 0.1234f, 0.8765f},
+        {"phase", false, AXIS_PHASE, -10, 100, 1000, false, -200, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Plot plot;
+        plot.drawRect = {0, 0, 67 + 600 + 30, 10 + 300 + 40};
+        plot.xAxisType = c.isX ? c.type : AXIS_TIME;
+        plot.yAxisType = c.isX ? AXIS_I : c.type;
+        plot.autoScaleX = plot.autoScaleY = true;
+        std::vector<double> x(c.count);
+        std::vector<double> y(c.count);
+        for (int i = 0; i < c.count; ++i) {
+            x[i] = c.isX ? c.first + (c.last - c.first) * i / (c.count - 1) : i;
+            y[i] = c.isX ? 0.5 : c.first + (c.last - c.first) * i / (c.count - 1);
+        }
+        if (c.doubleData)
+            plot.SetDatasetData(x.data(), std::vector<float>(y.begin(), y.end()).data(), c.count, 1);
+        else
+            plot.SetDatasetData(std::vector<float>(x.begin(), x.end()).data(),
+                std::vector<float>(y.begin(), y.end()).data(), c.count, 1);
+        plot.ComputeAxes();
+        const double min = c.isX ? plot.xMin : plot.yMin;
+        const double max = c.isX ? plot.xMax : plot.yMax;
+        EXPECT_DOUBLE_EQ(min, c.min);
+        EXPECT_DOUBLE_EQ(max, c.max);
+        const std::vector<CWPlotText> labels = c.isX ? XLabels(plot) : YLabels(plot);
+        EXPECT_GE(labels.size(), 3u);
+        EXPECT_TRUE(ReadTrue(labels, min, max, c.isX ? plot.xScale : plot.yScale, c.doubleData ? 12 : 8));
+    }
+    // The demo's block: eleven labels at the tenths of 8.1915 ms.
+    Plot plot;
+    plot.drawRect = {0, 0, 67 + 600 + 30, 350};
+    plot.autoScaleX = true;
+    std::vector<double> x(16384);
+    for (size_t i = 0; i < x.size(); ++i)
+        x[i] = static_cast<double>(i) / 2e6;
+    plot.SetSet(1, x, std::vector<float>(x.size(), 0.5f));
+    plot.ComputeAxes();
+    EXPECT_EQ(plot.xCaption, L"Time (msec)");
+    EXPECT_EQ(Texts(XLabels(plot)), (std::vector<std::wstring>{L"0.00000", L"0.81915", L"1.63830", L"2.45745",
+                                        L"3.27660", L"4.09575", L"4.91490", L"5.73405", L"6.55320", L"7.37235", L"8.19150"}));
+}
+
+// Every range, automatic or set by hand, from tiny to huge values, gives
+// labels that are true to their tenth, differ, step evenly as printed, stay
+// short and show no digit beyond the data's precision; automatic spans
+// follow the data's own magnitude.
+TEST(CWPlot2DDrawTest, LabelsReadTrueAtEveryRange)
+{
+    struct Case
+    {
+        const char* what;
+        int type;
+        float first, last;   // y data from first to last
+        double manualMin, manualMax; // manual y limits when they differ
+        double widest;       // the automatic span is at most this (0: any)
+    };
+    const Case cases[] = {
+        {"a constant at 1e6", AXIS_MAG, 1e6f, 1e6f, 0, 0, 0},
+        {"a constant at 1e6 on an I axis", AXIS_I, 1e6f, 1e6f, 0, 0, 0},
+        {"1e6 to 1e6 + 1e-3 by hand", AXIS_MAG, 1e6f, 1e6f, 1e6, 1e6 + 1e-3, 0},
+        {"-7e-12 to 3e-12 by hand", AXIS_I, 0, 0, -7e-12, 3e-12, 0},
+        {"data of +-1e-9", AXIS_I, -1e-9f, 1e-9f, 0, 0, 2e-8},
+        {"magnitudes of +-1e-9", AXIS_MAG, -1e-9f, 1e-9f, 0, 0, 2e-8},
+        {"1e30 to 3e30", AXIS_MAG, 1e30f, 3e30f, 0, 0, 0},
+        {"1e30 to 3e30 on an I axis", AXIS_I, 1e30f, 3e30f, 0, 0, 0},
+        {"+-3e38", AXIS_I, -3e38f, 3e38f, 0, 0, 0},
+        {"+-3e38 magnitudes", AXIS_MAG, -3e38f, 3e38f, 0, 0, 0},
+        {"1e-4 to 9e-4", AXIS_MAG, 1e-4f, 9e-4f, 0, 0, 0},
+        {"dBm", AXIS_MAG_DBM, -93.2f, -12.7f, 0, 0, 0},
+        {"a level's ripple", AXIS_MAG_DBM, 35.092f, 35.0924f, 0, 0, 0},
+        {"123456.7 to 123456.9", AXIS_MAG, 123456.7f, 123456.9f, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        for (int height : {300, 100}) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(height);
+            Plot plot;
+            plot.drawRect = {0, 0, 67 + 500 + 30, 10 + height + 40};
+            plot.yAxisType = c.type;
+            plot.autoScaleY = c.manualMin == c.manualMax;
+            plot.yMin = c.manualMin;
+            plot.yMax = c.manualMax;
+            std::vector<double> x(101);
+            std::vector<float> y(101);
+            for (int i = 0; i <= 100; ++i) {
+                x[i] = 0.1 * i;
+                y[i] = c.first + (c.last - c.first) * static_cast<float>(i) / 100.0f;
+            }
+            plot.SetSet(1, x, y);
+            plot.ComputeAxes();
+            const std::vector<CWPlotText> labels = YLabels(plot);
+            EXPECT_TRUE(ReadTrue(labels, plot.yMin, plot.yMax, plot.yScale, 8));
+            if (plot.autoScaleY) {
+                EXPECT_GE(labels.size(), 2u);
+            }
+            if (c.widest > 0) {
+                EXPECT_LE(plot.yMax - plot.yMin, c.widest);
+            }
+        }
+    }
 }
 
 TEST(CWPlot2DDrawTest, LogarithmicAxesShowDecades)
@@ -555,7 +749,7 @@ TEST(CWPlot2DDrawTest, HostileDataGivesASensiblePictureInBoundedTime)
         const QImage image = Render(plot);
         EXPECT_TRUE(std::isfinite(plot.yMin) && std::isfinite(plot.yMax));
         EXPECT_LT(plot.yMin, plot.yMax);
-        EXPECT_EQ(image.pixel(67, 100), Color(2)); // the frame is there
+        EXPECT_EQ(image.pixel(plot.plotRect.left, 100), Color(2)); // the frame is there
         EXPECT_EQ(image.pixel(1, 1), Color(0));
         for (const CWPlotText& t : plot.LayoutTickLabels()) {
             EXPECT_EQ(t.text.find(L"nan"), std::wstring::npos);
