@@ -2,6 +2,7 @@
 
 #include "core/CKCFormat.h"
 #include "core/CKError.h"
+#include "instrument/CKInstrIIOLink.h"
 
 #include <cerrno>
 #include <iio.h>
@@ -14,10 +15,11 @@ namespace {
 }
 
 template <typename WriteFn>
-void WriteChannel(iio_device* dev, const char* channel, bool output, const char* attr, WriteFn write)
+void WriteChannel(CKInstrIIOLink& link, iio_device* dev, const char* channel, bool output, const char* attr,
+                  WriteFn write)
 {
     iio_channel* ch = dev ? iio_device_find_channel(dev, channel, output) : nullptr;
-    int result = ch ? write(ch) : -ENODEV;
+    const long long result = ch ? link.Note(write(ch)) : -ENODEV;
     if (result < 0) {
         const char* id = ch ? iio_channel_get_id(ch) : channel;
         Refused(CKCFormat::Format("%s %s", id, attr).c_str());
@@ -26,32 +28,36 @@ void WriteChannel(iio_device* dev, const char* channel, bool output, const char*
 
 } // namespace
 
-void CKInstrIIOAttr::Write(iio_device* dev, const char* channel, bool output, const char* attr, long long value)
+void CKInstrIIOAttr::Write(CKInstrIIOLink& link, iio_device* dev, const char* channel, bool output,
+                           const char* attr, long long value)
 {
-    WriteChannel(dev, channel, output, attr,
+    WriteChannel(link, dev, channel, output, attr,
                  [&](iio_channel* ch) { return iio_channel_attr_write_longlong(ch, attr, value); });
 }
 
-void CKInstrIIOAttr::Write(iio_device* dev, const char* channel, bool output, const char* attr, double value)
+void CKInstrIIOAttr::Write(CKInstrIIOLink& link, iio_device* dev, const char* channel, bool output,
+                           const char* attr, double value)
 {
-    WriteChannel(dev, channel, output, attr,
+    WriteChannel(link, dev, channel, output, attr,
                  [&](iio_channel* ch) { return iio_channel_attr_write_double(ch, attr, value); });
 }
 
-void CKInstrIIOAttr::Write(iio_device* dev, const char* channel, bool output, const char* attr, bool value)
+void CKInstrIIOAttr::Write(CKInstrIIOLink& link, iio_device* dev, const char* channel, bool output,
+                           const char* attr, bool value)
 {
-    WriteChannel(dev, channel, output, attr,
+    WriteChannel(link, dev, channel, output, attr,
                  [&](iio_channel* ch) { return iio_channel_attr_write_bool(ch, attr, value); });
 }
 
-void CKInstrIIOAttr::Write(iio_device* dev, const char* channel, bool output, const char* attr, const char* value)
+void CKInstrIIOAttr::Write(CKInstrIIOLink& link, iio_device* dev, const char* channel, bool output,
+                           const char* attr, const char* value)
 {
-    WriteChannel(dev, channel, output, attr,
+    WriteChannel(link, dev, channel, output, attr,
                  [&](iio_channel* ch) { return static_cast<int>(iio_channel_attr_write(ch, attr, value)); });
 }
 
-void CKInstrIIOAttr::WriteDebug(iio_device* dev, const char* attr, bool value)
+void CKInstrIIOAttr::WriteDebug(CKInstrIIOLink& link, iio_device* dev, const char* attr, bool value)
 {
-    if (!dev || iio_device_debug_attr_write_bool(dev, attr, value) < 0)
+    if (!dev || link.Note(iio_device_debug_attr_write_bool(dev, attr, value)) < 0)
         Refused(attr);
 }

@@ -192,7 +192,7 @@ void CKInstrIIOPolydyne::IIOConnect()
         FindDevices(model);
         SetContextTimeout(1000);
         if (IsAD908x(model))
-            CKInstrIIOAttr::WriteDebug(xmtrDevice, "pl_ddr_fifo_enable", true);
+            CKInstrIIOAttr::WriteDebug(link, xmtrDevice, "pl_ddr_fifo_enable", true);
         const ModelDevices* devices = DevicesOf(model);
         activeXmtrs = std::min(devices->xmtrs, numXmtrs);
         activeRcvrs = std::min(devices->rcvrs, numRcvrs);
@@ -238,13 +238,21 @@ void CKInstrIIOPolydyne::MarkAppliedFrequenciesUnknown()
     }
 }
 
+// The board confirms a time-out within that time-out: any reply, a refusal
+// (which leaves libiio's own time-out, and so only longer waits) or a late
+// reply to an earlier request, shows that it answers.
+bool CKInstrIIOPolydyne::BoardAnswers(unsigned timeoutMs)
+{
+    const long long result = link.Note(iio_context_set_timeout(context, timeoutMs));
+    if (result == 0)
+        contextTimeoutMs = timeoutMs;
+    return !CKInstrIIOLink::NoReply(result);
+}
+
 void CKInstrIIOPolydyne::SetContextTimeout(unsigned ms)
 {
-    if (ms == contextTimeoutMs)
-        return;
-    // A refused time-out leaves libiio's own, which only makes waits longer.
-    if (iio_context_set_timeout(context, ms) == 0)
-        contextTimeoutMs = ms;
+    if (ms != contextTimeoutMs)
+        BoardAnswers(ms);
 }
 
 namespace {
@@ -293,7 +301,7 @@ void CKInstrIIOPolydyne::IIODisconnect()
         iio_context_destroy(context);
     context = nullptr;
     contextTimeoutMs = 0;
-    controlOutOfStep = false;
+    link.Reset();
     contextDescription.reset();
     phyDevice = rcvrDevice = xmtrDevice = nullptr;
     appliedSettings.Reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CKBlockPool.h"
+#include "instrument/CKInstrIIOLink.h"
 #include "instrument/CKInstrIIOPolydyneSettings.h"
 
 #include <memory>
@@ -19,7 +20,9 @@ struct iio_device;
 // board; before every reception and transmission it connects when the
 // requested connection differs from the one in force and writes to the board
 // only the settings that differ, per model. Disconnecting resets the settings
-// in force, so the next run connects and writes everything again.
+// in force, so the next run connects and writes everything again. A request
+// to the board that gets no reply in time leaves that reply on the way: the
+// next run connects anew, so that every request gets its own reply.
 //
 // The driver has no thread of its own: the instrument manager thread creates,
 // uses and destroys it. Every failure is a thrown CKError.
@@ -129,9 +132,8 @@ protected:
     std::optional<std::string> contextDescription;
     // The context's reply time-out as last set, in ms (0: not set).
     unsigned contextTimeoutMs = 0;
-    // A request on the control connection timed out: its reply may still
-    // come, and would be taken for the reply to a later request.
-    bool controlOutOfStep = false;
+    // The step of the control connection with its requests.
+    CKInstrIIOLink link;
 
 private:
     // Cancels (so that the board stops at once) and destroys a buffer.
@@ -140,11 +142,17 @@ private:
     // Refuses a reception with a receiver on that the connected board lacks.
     void CheckRcvrsOnExist() const;
     // Sets the context's time-out and so checks that the board answers
-    // within it; false when it does not.
+    // within it; false when it gave no reply.
     bool BoardAnswers(unsigned timeoutMs);
-    void ReconnectOnceBoardAnswers();
-    void MarkAppliedFrequenciesUnknown();
+    // Sets the context's time-out when it differs from the one in force.
     void SetContextTimeout(unsigned ms);
+    // Connects; anew when the connection in force is out of step, once the
+    // board answers (otherwise throws noAnswer).
+    void ConnectInStep(const char* noAnswer);
+    // A buffer made with the given time-out, once the board has confirmed
+    // it; null when the board gave no reply or refused the buffer.
+    iio_buffer* OpenBuffer(iio_device* dev, int samples, bool cyclic, unsigned timeoutMs);
+    void MarkAppliedFrequenciesUnknown();
     unsigned ReceiveTimeoutMs(int bufferSamples) const;
     static unsigned TransmitTimeoutMs(int bufferSamples, int bytesPerSample);
     iio_channel* FindDataChannel(iio_device* dev, int k, bool q, bool output) const;

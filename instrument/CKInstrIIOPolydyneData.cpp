@@ -28,6 +28,7 @@ constexpr int kMaxXmtrSamples = 2097152;
 constexpr unsigned kMinTimeoutMs = 1000;
 const char* const kReceiveError = "Error receiving samples from receiver.";
 const char* const kBufferError = "Error creating receive buffer.";
+const char* const kXmtrBufferError = "Error creating transmit buffer.";
 
 // Amplitude of one integer step of a received sample, before the full-scale,
 // calibration and gain factors.
@@ -76,9 +77,7 @@ bool CKInstrIIOPolydyne::Receive()
     try {
         for (auto& block : rcvrData)
             block.reset();
-        if (controlOutOfStep)
-            ReconnectOnceBoardAnswers();
-        Connect();
+        ConnectInStep(kBufferError);
         if (!appliedSettings.SameReceiveSettings(&requestedSettings, activeRcvrs))
             IIOSetParams();
         CheckRcvrsOnExist();
@@ -92,30 +91,31 @@ bool CKInstrIIOPolydyne::Receive()
     return true;
 }
 
-// The context's time-out is set even when it is unchanged: the board's answer
-// shows that it answers at all, within that time-out. A request that timed
-// out still has its reply on the way, which would answer a later request.
-bool CKInstrIIOPolydyne::BoardAnswers(unsigned timeoutMs)
+// After a request on the control connection got no reply in time, that
+// reply may still come and answer the next request: the driver connects anew
+// before it. A new connection waits libiio's fixed 5 s for the board's first
+// reply, so the board is asked first, within the shortest time-out; one that
+// does not answer costs that and no more. A board that the requested
+// connection no longer names is not asked: connecting replaces it.
+void CKInstrIIOPolydyne::ConnectInStep(const char* noAnswer)
 {
-    if (iio_context_set_timeout(context, timeoutMs) != 0) {
-        controlOutOfStep = true;
-        return false;
+    if (link.OutOfStep() && context && requestedSettings.SameConnection(&appliedSettings)) {
+        if (!BoardAnswers(kMinTimeoutMs))
+            throw CKError(noAnswer);
+        IIODisconnect();
     }
-    contextTimeoutMs = timeoutMs;
-    return true;
+    Connect();
 }
 
-// After a request timed out on the control connection, the board is asked
-// again (within the time-out in force); once it answers, the driver connects
-// anew, so that no late reply answers a later request. A board that the
-// requested connection no longer names is not asked: connecting replaces it.
-void CKInstrIIOPolydyne::ReconnectOnceBoardAnswers()
+// libiio waits a fixed 5 s for the board to confirm a buffer's opening: a
+// board that does not confirm the buffer's time-out within that time-out is
+// not asked to open one. libiio gives the buffer the context's time-out at
+// its creation.
+iio_buffer* CKInstrIIOPolydyne::OpenBuffer(iio_device* dev, int samples, bool cyclic, unsigned timeoutMs)
 {
-    if (!context || !requestedSettings.SameConnection(&appliedSettings))
-        return;
-    if (!BoardAnswers(contextTimeoutMs ? contextTimeoutMs : kMinTimeoutMs))
-        throw CKError(kBufferError);
-    IIODisconnect();
+    if (!BoardAnswers(timeoutMs))
+        return nullptr;
+    return iio_device_create_buffer(dev, static_cast<size_t>(samples), cyclic);
 }
 
 // A receiver the board lacks would never deliver a block: rather than run
@@ -180,12 +180,7 @@ void CKInstrIIOPolydyne::IIOReceive()
         // of receivers, even as many as before, needs a new one.
         if (bufferSamples != rxBufferSamples || rcvrsOnSet != rxBufferRcvrs) {
             DestroyBuffer(rxBuffer, rxBufferSamples);
-            // libiio waits a fixed 5 s for the board to confirm a buffer's
-            // opening: a board that does not answer within the reception
-            // time-out is not asked to open one.
-            if (!BoardAnswers(timeoutMs))
-                throw CKError(kBufferError);
-            rxBuffer = iio_device_create_buffer(rcvrDevice, static_cast<size_t>(bufferSamples), false);
+            rxBuffer = OpenBuffer(rcvrDevice, bufferSamples, false, timeoutMs);
             if (!rxBuffer)
                 throw CKError(kBufferError);
             rxBufferSamples = bufferSamples;
@@ -247,7 +242,7 @@ bool CKInstrIIOPolydyne::Transmit()
             if (requestedSettings.xmtrs[k].on && (!waveform.GetData() || waveform.GetNumPoints() == 0))
                 throw CKError("No data to transmit.");
         }
-        Connect();
+        ConnectInStep(kXmtrBufferError);
         if (!appliedSettings.SameTransmitSettings(&requestedSettings, activeXmtrs))
             IIOSetParams();
         IIOTransmit();
@@ -291,17 +286,16 @@ void CKInstrIIOPolydyne::IIOTransmit()
         backoffdB = defaultBackoff ? DefaultBackoffdB(model) : std::fabs(backoffdB);
         const float amplitude = 32767.0f * CKMathUtils::dBToAmplitude(-backoffdB);
 
-        // libiio fixes a buffer's reply time-out when it creates the buffer:
-        // the push's own is set first, and the requests that follow get the
-        // previous one back.
+        // The buffer takes the push's time-out; the requests that follow get
+        // the previous one back, on a connection still in step.
         const unsigned previousTimeoutMs = contextTimeoutMs;
         const ssize_t sampleBytes = iio_device_get_sample_size(xmtrDevice);
-        SetContextTimeout(TransmitTimeoutMs(length, static_cast<int>(std::max<ssize_t>(sampleBytes, 0))));
-        txBuffer = iio_device_create_buffer(xmtrDevice, static_cast<size_t>(length), true);
-        if (previousTimeoutMs != 0)
+        txBuffer = OpenBuffer(xmtrDevice, length, true,
+                              TransmitTimeoutMs(length, static_cast<int>(std::max<ssize_t>(sampleBytes, 0))));
+        if (previousTimeoutMs != 0 && !link.OutOfStep())
             SetContextTimeout(previousTimeoutMs);
         if (!txBuffer)
-            throw CKError("Error creating transmit buffer.");
+            throw CKError(kXmtrBufferError);
         txBufferSamples = length;
 
         try {

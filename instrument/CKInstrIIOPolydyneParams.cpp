@@ -144,7 +144,7 @@ void CKInstrIIOPolydyne::SetParamsAD9361(bool rateChanged, bool rcvrsChanged, bo
     if (rcvrsChanged)
         ApplyRcvrGains(70);
     if (FreqDiffers(req.rcvrCenterFreq, app.rcvrCenterFreq)) {
-        CKInstrIIOAttr::Write(phyDevice, "RX_LO", true, "frequency", ToHz(req.rcvrCenterFreq));
+        CKInstrIIOAttr::Write(link, phyDevice, "RX_LO", true, "frequency", ToHz(req.rcvrCenterFreq));
         app.rcvrCenterFreq = req.rcvrCenterFreq;
         for (int k = 0; k < numRcvrs; ++k)
             app.rcvrs[k].centerFreq = req.rcvrs[k].centerFreq;
@@ -152,7 +152,7 @@ void CKInstrIIOPolydyne::SetParamsAD9361(bool rateChanged, bool rcvrsChanged, bo
     if (xmtrsChanged)
         ApplyXmtrAttens(70);
     if (FreqDiffers(req.xmtrCenterFreq, app.xmtrCenterFreq)) {
-        CKInstrIIOAttr::Write(phyDevice, "TX_LO", true, "frequency", ToHz(req.xmtrCenterFreq));
+        CKInstrIIOAttr::Write(link, phyDevice, "TX_LO", true, "frequency", ToHz(req.xmtrCenterFreq));
         app.xmtrCenterFreq = req.xmtrCenterFreq;
         for (int k = 0; k < numXmtrs; ++k)
             app.xmtrs[k].centerFreq = req.xmtrs[k].centerFreq;
@@ -172,25 +172,26 @@ void CKInstrIIOPolydyne::LoadFilter()
     xmtrSampleRate = CKInstrADI::GetXmtrSampleRate(rate);
 
     for (int k = 0; k < activeXmtrs; ++k)
-        CKInstrIIOAttr::Write(phyDevice, Voltage(k).c_str(), true, "filter_fir_en", false);
+        CKInstrIIOAttr::Write(link, phyDevice, Voltage(k).c_str(), true, "filter_fir_en", false);
     for (int k = 0; k < activeRcvrs; ++k)
-        CKInstrIIOAttr::Write(phyDevice, Voltage(k).c_str(), false, "filter_fir_en", false);
+        CKInstrIIOAttr::Write(link, phyDevice, Voltage(k).c_str(), false, "filter_fir_en", false);
     for (int k = 0; k < activeXmtrs; ++k)
-        CKInstrIIOAttr::Write(phyDevice, Voltage(k).c_str(), true, "sampling_frequency", kFilterLoadRate);
+        CKInstrIIOAttr::Write(link, phyDevice, Voltage(k).c_str(), true, "sampling_frequency", kFilterLoadRate);
     for (int k = 0; k < activeRcvrs; ++k)
-        CKInstrIIOAttr::Write(phyDevice, Voltage(k).c_str(), false, "sampling_frequency", kFilterLoadRate);
+        CKInstrIIOAttr::Write(link, phyDevice, Voltage(k).c_str(), false, "sampling_frequency", kFilterLoadRate);
 
     SetStatusText(L"Setting baseband configuration");
     const size_t length = std::strlen(config.data());
-    ssize_t written = iio_device_attr_write_raw(phyDevice, "filter_fir_config", config.data(), length);
-    if (written != static_cast<ssize_t>(length))
+    const long long written =
+        link.Note(iio_device_attr_write_raw(phyDevice, "filter_fir_config", config.data(), length));
+    if (written != static_cast<long long>(length))
         throw CKError("Error setting baseband configuration.");
     for (int k = 0; k < activeXmtrs; ++k)
         if (requestedSettings.xmtrs[k].on)
-            CKInstrIIOAttr::Write(phyDevice, Voltage(k).c_str(), true, "filter_fir_en", true);
+            CKInstrIIOAttr::Write(link, phyDevice, Voltage(k).c_str(), true, "filter_fir_en", true);
     for (int k = 0; k < activeRcvrs; ++k)
         if (requestedSettings.rcvrs[k].on)
-            CKInstrIIOAttr::Write(phyDevice, Voltage(k).c_str(), false, "filter_fir_en", true);
+            CKInstrIIOAttr::Write(link, phyDevice, Voltage(k).c_str(), false, "filter_fir_en", true);
     SetStatusText(L" ");
 }
 
@@ -205,11 +206,11 @@ void CKInstrIIOPolydyne::ApplyRcvrGains(int maxGaindB)
             const std::string channel = Voltage(k);
             if (r.gainMode == 1) {
                 r.gaindB = std::clamp(r.gaindB, 0, maxGaindB);
-                CKInstrIIOAttr::Write(phyDevice, channel.c_str(), false, "gain_control_mode", "manual");
-                CKInstrIIOAttr::Write(phyDevice, channel.c_str(), false, "hardwaregain",
+                CKInstrIIOAttr::Write(link, phyDevice, channel.c_str(), false, "gain_control_mode", "manual");
+                CKInstrIIOAttr::Write(link, phyDevice, channel.c_str(), false, "hardwaregain",
                                       static_cast<long long>(r.gaindB));
             } else if (r.gainMode == 2) {
-                CKInstrIIOAttr::Write(phyDevice, channel.c_str(), false, "gain_control_mode", "slow_attack");
+                CKInstrIIOAttr::Write(link, phyDevice, channel.c_str(), false, "gain_control_mode", "slow_attack");
             }
             a.gainMode = r.gainMode;
             a.gaindB = r.gaindB;
@@ -227,7 +228,7 @@ void CKInstrIIOPolydyne::ApplyXmtrAttens(int maxAttendB)
         CKInstrXmtrRecord& a = appliedSettings.xmtrs[k];
         if (x.on) {
             x.attendB = std::clamp(x.attendB, 0, maxAttendB);
-            CKInstrIIOAttr::Write(phyDevice, Voltage(k).c_str(), true, "hardwaregain",
+            CKInstrIIOAttr::Write(link, phyDevice, Voltage(k).c_str(), true, "hardwaregain",
                                   -static_cast<double>(x.attendB));
             a.attendB = x.attendB;
         }
@@ -246,8 +247,8 @@ void CKInstrIIOPolydyne::SilenceToneGenerators(int count, bool writeFrequency)
         if (!xmtrDevice || !iio_device_find_channel(xmtrDevice, channel.c_str(), true))
             continue;
         if (writeFrequency)
-            CKInstrIIOAttr::Write(xmtrDevice, channel.c_str(), true, "frequency", 1LL);
-        CKInstrIIOAttr::Write(xmtrDevice, channel.c_str(), true, "scale", 0LL);
+            CKInstrIIOAttr::Write(link, xmtrDevice, channel.c_str(), true, "frequency", 1LL);
+        CKInstrIIOAttr::Write(link, xmtrDevice, channel.c_str(), true, "scale", 0LL);
     }
 }
 
@@ -265,7 +266,7 @@ void CKInstrIIOPolydyne::SetParamsAD9371(bool rcvrsChanged, bool xmtrsChanged)
         ApplyRcvrGains(30);
         if (rcvrFreqDiffers) {
             req.rcvrCenterFreq = std::clamp(req.rcvrCenterFreq, kMinLO, kMaxLO);
-            CKInstrIIOAttr::Write(phyDevice, "altvoltage0", true, "RX_LO_frequency", ToHz(req.rcvrCenterFreq));
+            CKInstrIIOAttr::Write(link, phyDevice, "altvoltage0", true, "RX_LO_frequency", ToHz(req.rcvrCenterFreq));
             app.rcvrCenterFreq = req.rcvrCenterFreq;
         }
     }
@@ -274,7 +275,7 @@ void CKInstrIIOPolydyne::SetParamsAD9371(bool rcvrsChanged, bool xmtrsChanged)
         ApplyXmtrAttens(41);
         if (xmtrFreqDiffers) {
             req.xmtrCenterFreq = std::clamp(req.xmtrCenterFreq, kMinLO, kMaxLO);
-            CKInstrIIOAttr::Write(phyDevice, "altvoltage1", true, "TX_LO_frequency", ToHz(req.xmtrCenterFreq));
+            CKInstrIIOAttr::Write(link, phyDevice, "altvoltage1", true, "TX_LO_frequency", ToHz(req.xmtrCenterFreq));
             app.xmtrCenterFreq = req.xmtrCenterFreq;
         }
     }
@@ -294,7 +295,7 @@ void CKInstrIIOPolydyne::SetParamsADRV9009(bool rcvrsChanged, bool xmtrsChanged)
         ApplyXmtrAttens(41);
     // One oscillator serves both directions.
     if (FreqDiffers(req.rcvrCenterFreq, app.rcvrCenterFreq)) {
-        CKInstrIIOAttr::Write(phyDevice, "TRX_LO", true, "frequency", ToHz(req.rcvrCenterFreq));
+        CKInstrIIOAttr::Write(link, phyDevice, "TRX_LO", true, "frequency", ToHz(req.rcvrCenterFreq));
         req.xmtrCenterFreq = req.rcvrCenterFreq;
         app.rcvrCenterFreq = app.xmtrCenterFreq = req.rcvrCenterFreq;
     }
@@ -316,8 +317,8 @@ void CKInstrIIOPolydyne::SetParamsAD908x(int model)
         SilenceToneGenerators(model == AD9081 ? 16 : 8, true);
         for (int k = 0; k < activeXmtrs; ++k) {
             const std::string channel = Voltage(k, "_i");
-            CKInstrIIOAttr::Write(rcvrDevice, channel.c_str(), true, "en", 0LL);
-            CKInstrIIOAttr::Write(rcvrDevice, channel.c_str(), true, "main_nco_frequency", 0LL);
+            CKInstrIIOAttr::Write(link, rcvrDevice, channel.c_str(), true, "en", 0LL);
+            CKInstrIIOAttr::Write(link, rcvrDevice, channel.c_str(), true, "main_nco_frequency", 0LL);
         }
         ddsOffDone = true;
     }
@@ -328,8 +329,8 @@ void CKInstrIIOPolydyne::SetParamsAD908x(int model)
         if (r.on) {
             if (FreqDiffers(r.centerFreq, a.centerFreq)) {
                 const std::string channel = Voltage(k, "_i");
-                CKInstrIIOAttr::Write(rcvrDevice, channel.c_str(), false, "main_nco_frequency", ToHz(r.centerFreq));
-                CKInstrIIOAttr::Write(rcvrDevice, channel.c_str(), false, "channel_nco_frequency", 0LL);
+                CKInstrIIOAttr::Write(link, rcvrDevice, channel.c_str(), false, "main_nco_frequency", ToHz(r.centerFreq));
+                CKInstrIIOAttr::Write(link, rcvrDevice, channel.c_str(), false, "channel_nco_frequency", 0LL);
                 a.centerFreq = r.centerFreq;
             }
             r.gainMode = a.gainMode = 1;
@@ -347,14 +348,14 @@ void CKInstrIIOPolydyne::SetParamsAD908x(int model)
         CKInstrXmtrRecord& a = app.xmtrs[k];
         const std::string channel = Voltage(k, "_i");
         if (x.on != a.on) {
-            CKInstrIIOAttr::Write(rcvrDevice, channel.c_str(), true, "en", x.on ? 1LL : 0LL);
+            CKInstrIIOAttr::Write(link, rcvrDevice, channel.c_str(), true, "en", x.on ? 1LL : 0LL);
             a.on = x.on;
         }
         if (x.on) {
             if (FreqDiffers(x.centerFreq, a.centerFreq)) {
-                CKInstrIIOAttr::Write(rcvrDevice, channel.c_str(), true, "main_nco_frequency", ToHz(x.centerFreq));
-                CKInstrIIOAttr::Write(rcvrDevice, channel.c_str(), true, "channel_nco_frequency", 0LL);
-                CKInstrIIOAttr::Write(rcvrDevice, channel.c_str(), true, "channel_nco_gain_scale", 0.5);
+                CKInstrIIOAttr::Write(link, rcvrDevice, channel.c_str(), true, "main_nco_frequency", ToHz(x.centerFreq));
+                CKInstrIIOAttr::Write(link, rcvrDevice, channel.c_str(), true, "channel_nco_frequency", 0LL);
+                CKInstrIIOAttr::Write(link, rcvrDevice, channel.c_str(), true, "channel_nco_gain_scale", 0.5);
                 a.centerFreq = x.centerFreq;
             }
             x.attendB = a.attendB = 0;
@@ -412,8 +413,8 @@ void CKInstrIIOPolydyne::SetParamsAD9172()
         rebuild = true;
         if (!ddsOffDone) {
             SilenceToneGenerators(8, true);
-            CKInstrIIOAttr::Write(xmtrDevice, "voltage0", true, "enable", 0LL);
-            CKInstrIIOAttr::Write(xmtrDevice, "voltage1", true, "enable", 0LL);
+            CKInstrIIOAttr::Write(link, xmtrDevice, "voltage0", true, "enable", 0LL);
+            CKInstrIIOAttr::Write(link, xmtrDevice, "voltage1", true, "enable", 0LL);
             ddsOffDone = true;
         }
     }
@@ -422,11 +423,11 @@ void CKInstrIIOPolydyne::SetParamsAD9172()
         CKInstrXmtrRecord& a = app.xmtrs[k];
         const std::string channel = Voltage(k + 6);
         if (x.on != a.on) {
-            CKInstrIIOAttr::Write(xmtrDevice, channel.c_str(), true, "enable", x.on ? 1LL : 0LL);
+            CKInstrIIOAttr::Write(link, xmtrDevice, channel.c_str(), true, "enable", x.on ? 1LL : 0LL);
             a.on = x.on;
         }
         if (x.on && FreqDiffers(x.centerFreq, a.centerFreq)) {
-            CKInstrIIOAttr::Write(xmtrDevice, channel.c_str(), true, "frequency", ToHz(x.centerFreq));
+            CKInstrIIOAttr::Write(link, xmtrDevice, channel.c_str(), true, "frequency", ToHz(x.centerFreq));
             a.centerFreq = x.centerFreq;
         }
         x.attendB = a.attendB = 0;

@@ -326,6 +326,84 @@ TEST_F(IIODataTest, FrozenBoardCostsTheReceptionTimeOutPerRetry)
     EXPECT_EQ(driver.GetRcvrData(0)->GetCenterFreq(), 1e9);
 }
 
+// A request whose reply did not come in time still has that reply on the
+// way. Once the board answers again, each request must get its own reply:
+// a refused write is reported on itself, and nothing that follows fails.
+TEST_F(IIODataTest, AfterATimedOutRequestEachRequestGetsItsOwnReply)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> onFrozenBoard;   // fails
+    };
+    const Case cases[] = {
+        {"transmission", [&] {
+             Send(0, 1000, 20e6, [](int i) { return CKComplex(i % 2 ? 1.0f : -1.0f, 0.0f); });
+             driver.Transmit();
+         }},
+        {"settings write", [&] {
+             Requested().rcvrCenterFreq = 1e9;
+             driver.Receive();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Receivers(CKIIOFamily::AD9361, {0}, 1000);
+        Send(0, 1000, 20e6, [](int) { return CKComplex(1.0f, 0.0f); });
+        driver.Receive();
+        driver.Transmit();
+        emulator.Freeze(true);
+        EXPECT_FALSE(CatchError(c.onFrozenBoard).GetMessageUTF8().empty());
+        emulator.Freeze(false);
+
+        emulator.ReplyToWrite("hardwaregain", -EINVAL);
+        Requested().rcvrs[0].gaindB = 20;
+        EXPECT_EQ(CatchError([&] { driver.Receive(); }).GetMessageUTF8(),
+                  "Error writing IIO attribute \"voltage0 hardwaregain\".");
+        EXPECT_EQ(driver.appliedSettings.rcvrs[0].gaindB, 0) << "a refused gain is not in force";
+
+        EXPECT_NO_THROW(driver.Receive());
+        EXPECT_EQ(driver.appliedSettings.rcvrs[0].gaindB, 20);
+        EXPECT_EQ(emulator.Attr("ad9361-phy", CKIIOAttrKind::Input, "voltage0", "hardwaregain"), "20");
+        Requested().rcvrNumSamples = 2000;
+        EXPECT_NO_THROW(driver.Receive());
+        EXPECT_EQ(driver.GetRcvrData(0)->GetNumPoints(), 2000);
+        driver.Disconnect();
+        for (int k = 0; k < 4; ++k)
+            Requested().xmtrs[k].on = false;
+    }
+}
+
+// A 1000-sample push is allowed 1004 ms; libiio waits a fixed 5 s for a board
+// to confirm the opening of a buffer.
+TEST_F(IIODataTest, FrozenBoardCostsTheTransmitTimeOutPerTransmission)
+{
+    UseBoard(CKIIOFamily::AD9361);
+    const auto square = [](int i) { return CKComplex(i % 2 ? 1.0f : -1.0f, 0.0f); };
+    Send(0, 1000, 20e6, square);
+    driver.Transmit();
+    const uint64_t opens = emulator.CommandCount("OPEN");
+    emulator.Freeze(true);
+    // The first attempt waits for the push's time-out, the next ones for the board.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        Send(0, 1000, 20e6, square);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(CatchError([&] { driver.Transmit(); }).GetMessageUTF8(), "Error creating transmit buffer.");
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3000));
+    }
+    EXPECT_EQ(emulator.CommandCount("OPEN"), opens) << "no buffer is opened on a board that does not answer";
+
+    emulator.Freeze(false);
+    Send(0, 1000, 20e6, square);
+    driver.Transmit();
+    const CKIIOBufferInfo buffer = emulator.Buffer("cf-ad9361-dds-core-lpc");
+    EXPECT_TRUE(buffer.open);
+    const std::vector<int16_t> values = Values(buffer.written);
+    ASSERT_EQ(values.size(), 2000u);
+    EXPECT_EQ(values[0], -26027);
+    EXPECT_EQ(values[2], 26027);
+}
+
 TEST_F(IIODataTest, TimeOutCoversLargeBlocksAtLowRates)
 {
     Receivers(CKIIOFamily::AD9361, {0, 1}, 1048576);

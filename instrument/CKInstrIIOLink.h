@@ -1,0 +1,27 @@
+#pragma once
+
+// The step of a board's control connection with its requests. Each request
+// on the connection waits for its own reply within the context's time-out. A
+// request that got no reply in time still has that reply on the way, and the
+// next request would take it for its own: a refused write would then be
+// reported as accepted, and the refusal given to the write after it. Every
+// result of a request on the connection passes through Note; once one got no
+// reply, the connection is out of step and must be replaced before the next
+// request.
+class CKInstrIIOLink
+{
+public:
+    // Returns the result, and marks the connection out of step when the
+    // result says the request got no reply.
+    long long Note(long long result);
+    bool OutOfStep() const { return outOfStep; }
+    // A new connection is in step.
+    void Reset() { outOfStep = false; }
+
+    // True for libiio's results of a request without a reply: its time-out
+    // on a socket gives -EPIPE, like a connection the board closed.
+    static bool NoReply(long long result);
+
+private:
+    bool outOfStep = false;
+};
