@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 
 #include "core/CKArrayMath.h"
 #include "core/CKError.h"
@@ -82,6 +83,14 @@ fftwf_complex* AsFFTW(CKComplex* p)
 
 } // namespace
 
+void CKCZT::CheckPoints(const std::string& what, std::int64_t count, const char* where)
+{
+    if (count <= kMaxPoints)
+        return;
+    const std::string message = what + " " + std::to_string(count) + " (at most " + std::to_string(kMaxPoints) + ").";
+    throw CKError(message.c_str(), where);
+}
+
 bool CKCZT::HasOnlyFactors2357(int n)
 {
     if (n <= 0)
@@ -109,6 +118,7 @@ void CKCZT::SetTimeParameters(double newStartTime, double newTimeStep, int numTi
 {
     if (numTimePoints < 2)
         throw CKError("Invalid number of time domain points.", "CKCZT::SetTimeParameters");
+    CheckPoints("Too many time domain points:", numTimePoints, "CKCZT::SetTimeParameters");
     wanted.startTime = newStartTime;
     wanted.timeStep = newTimeStep;
     wanted.nTime = numTimePoints;
@@ -118,6 +128,7 @@ void CKCZT::SetFreqParameters(double newStartFreq, double newFreqStep, int numFr
 {
     if (numFreqPoints <= 0)
         throw CKError("Invalid number of frequency domain points.", "CKCZT::SetFreqParameters");
+    CheckPoints("Too many frequency domain points:", numFreqPoints, "CKCZT::SetFreqParameters");
     wanted.startFreq = newStartFreq;
     wanted.freqStep = newFreqStep;
     wanted.nFreq = numFreqPoints;
@@ -181,10 +192,9 @@ void CKCZT::Build()
     nOut = s.direction == 1 ? s.nFreq : s.nTime;
     if (!weights.empty() && static_cast<int>(weights.size()) != nIn)
         throw CKError("Invalid number of input weights.");
-    const std::int64_t total = static_cast<std::int64_t>(s.nTime) + s.nFreq;
-    if (total > (1 << 30))
-        throw CKError(CKERR_ALLOC_MEMORY);
-    fftLength = FastFFTLength(static_cast<int>(total) - 1);
+    // Both grids hold at most kMaxPoints points (the setters see to it), so
+    // the convolution's length stays far inside an int.
+    fftLength = FastFFTLength(s.nTime + s.nFreq - 1);
     const double scale = s.direction == 1 ? static_cast<float>(1.0 / s.nTime) : 1.0;
     outputScale = static_cast<float>(scale);
 
@@ -203,6 +213,9 @@ void CKCZT::Build()
         e = s.startFreq * s.startTime;
     }
     dftLength = DFTGridLength(a);
+    CheckPoints("Transform too long: " + std::to_string(s.nTime) + " time and " + std::to_string(s.nFreq)
+            + " frequency points need an FFT length of",
+        dftLength > 0 ? dftLength : fftLength);
     output = AllocComplexBuffer(nOut);
     inputChirp = AllocComplexBuffer(nIn);
     outputChirp = AllocComplexBuffer(nOut);

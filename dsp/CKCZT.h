@@ -2,8 +2,11 @@
 
 #include <fftw3.h>
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
+#include "core/CKArrayMath.h"
 #include "core/CKComplex.h"
 #include "dsp/CKComplexBuffer.h"
 
@@ -20,6 +23,15 @@
 class CKCZT
 {
 public:
+    // The most points a grid may have, and the longest FFT a transform may
+    // run: the most complex values CKArrayMath allocates. The setters refuse
+    // larger grids, and Initialize refuses grids whose transform needs a
+    // longer FFT before it allocates anything.
+    static constexpr int kMaxPoints = static_cast<int>(CKArrayMath::maxComplex);
+    // Refuses a count above kMaxPoints with the error
+    // "<what> <count> (at most <kMaxPoints>)." (trace 'where', if any).
+    static void CheckPoints(const std::string& what, std::int64_t count, const char* where = nullptr);
+
     CKCZT() = default;
     CKCZT(const CKCZT&) = delete;
     CKCZT& operator=(const CKCZT&) = delete;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/CKArrayMath.h"
 #include "core/CKError.h"
 
 CKSegmentSpectrum::CKSegmentSpectrum()
@@ -24,8 +23,17 @@ void CKSegmentSpectrum::CheckSettings(const Settings& settings, double sampleRat
     }
     if (!settings.autoRBW && !(settings.rbw > 0.0))
         throw CKError("Invalid resolution bandwidth.");
-    if (!settings.autoNumFreqs && settings.numFreqs < 2)
-        throw CKError("Invalid number of frequencies.");
+    if (!settings.autoNumFreqs) {
+        if (settings.numFreqs < 2)
+            throw CKError("Invalid number of frequencies.");
+        CheckMostFreqs(settings.numFreqs);
+    }
+}
+
+void CKSegmentSpectrum::CheckMostFreqs(std::int64_t count)
+{
+    // The frequencies are the grid of one chirp-z transform.
+    CKCZT::CheckPoints("Invalid number of frequencies:", count);
 }
 
 CKSegmentSpectrum::Settings CKSegmentSpectrum::GetSettings() const
@@ -105,8 +113,7 @@ void CKSegmentSpectrum::SettleNumFreqs(double fs)
     if (autoNumFreqs) {
         // Four points per resolution bandwidth, both ends included.
         const std::int64_t count = 4 * std::llround(fs / rbw) + 1;
-        if (count > CKArrayMath::maxComplex)
-            throw CKError(CKERR_ALLOC_MEMORY);
+        CheckMostFreqs(count);
         numFreqs = static_cast<int>(count);
     }
     freqStep = (stopFreq - startFreq) / (numFreqs - 1);

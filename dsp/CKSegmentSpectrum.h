@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "core/CKCArrayTD.h"
@@ -31,8 +32,9 @@ public:
     // are then checked as given): manual limits that leave no band once
     // limited to -fs/2 .. fs/2 ("Invalid frequency limits."), a manual RBW
     // not above 0 ("Invalid resolution bandwidth."), a fixed number of
-    // frequencies under 2 ("Invalid number of frequencies."). Dialogs refuse
-    // with it what the computation would refuse.
+    // frequencies under 2 ("Invalid number of frequencies.") or above the
+    // chirp-z transform's CKCZT::kMaxPoints (a message naming both). Dialogs
+    // refuse with it what the computation would refuse.
     static void CheckSettings(const Settings& settings, double sampleRate);
     Settings GetSettings() const;
 
@@ -85,6 +87,9 @@ protected:
     CKDSPWindow window;
 
 private:
+    // Refuses a number of frequencies, fixed or automatic, above what the
+    // transform takes.
+    static void CheckMostFreqs(std::int64_t count);
     // Manual limits kept inside -fs/2 .. fs/2 (fs above 0).
     static void LimitToBand(double sampleRate, double& startFreq, double& stopFreq);
     void SettleFreqLimits(double sampleRate, double span, bool isComplex, bool alwaysTwoSided);

@@ -320,10 +320,11 @@ void CWTraceRaster::WalkTiles(int m0, int n0, int m1, int n1)
     const int last = stretch.last;
     CWLineRule::Stepper s = stretch.at;
     // One whole tile along the longer axis, as quotient and remainder, for
-    // a segment long enough to cross whole tiles.
+    // a stretch that may hold a whole tile's chunk: one of tile pixels
+    // (last - first + 1 of them) is one when it starts on a tile's edge.
     std::int64_t tileQ = 0;
     std::int64_t tileR = 0;
-    if (last - first >= tile) {
+    if (last - first + 1 >= tile) {
         const std::int64_t tileStep = s.step * tile;
         tileQ = CWLineRule::FloorDiv(tileStep, s.denominator);
         tileR = tileStep - tileQ * s.denominator;

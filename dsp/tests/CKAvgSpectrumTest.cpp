@@ -120,6 +120,10 @@ TEST(CKAvgSpectrumTest, SettingsCheck)
         { manual(-1e5, 1e5, -1.0, 501), 0.0, rbw },
         { manual(-1e5, 1e5, NAN, 501), 1e6, rbw },
         { manual(-1e5, 1e5, 1e3, 1), 1e6, "Invalid number of frequencies." },
+        { manual(-1e5, 1e5, 1e3, 1073741824), 1e6, "Invalid number of frequencies: 1073741824 (at most 268435455)." },
+        { manual(-1e5, 1e5, 1e3, 2147483647), 0.0, "Invalid number of frequencies: 2147483647 (at most 268435455)." },
+        { manual(-1e5, 1e5, 1e3, CKCZT::kMaxPoints), 1e6, "" },
+        { Settings { true, 0.0, 0.0, true, 0.0, true, 2147483647 }, 1e6, "" }, // automatic: count unread
     };
     for (const Case& c : cases) {
         const std::string got = c.message.empty()
@@ -154,9 +158,16 @@ TEST(CKAvgSpectrumTest, RefusedInputs)
     spectrum.SetAutoNumFreqs(false);
     spectrum.SetNumFreqs(1);
     EXPECT_EQ(CatchError([&] { spectrum.Compute(); }).GetMessageUTF8(), "Invalid number of frequencies.");
-    // A typed count near 2^31 is refused as too large to allocate.
+    // A typed count beyond any transform's grid is refused before anything
+    // is allocated, naming the count and the most the transform takes.
     spectrum.SetNumFreqs(2147483647);
-    EXPECT_EQ(CatchError([&] { spectrum.Compute(); }).GetCode(), CKERR_ALLOC_MEMORY);
+    EXPECT_EQ(CatchError([&] { spectrum.Compute(); }).GetMessageUTF8(),
+        "Invalid number of frequencies: 2147483647 (at most 268435455).");
+    // A count the transform takes but whose convolution would be too long.
+    spectrum.SetNumFreqs(CKCZT::kMaxPoints);
+    EXPECT_EQ(CatchError([&] { spectrum.Compute(); }).GetMessageUTF8(),
+        "Transform too long: 912 time and 268435455 frequency points need an FFT length of 335544320 (at most "
+        "268435455).");
 }
 
 TEST(CKAvgSpectrumTest, ToneOnAGridPointReadsItsPower)

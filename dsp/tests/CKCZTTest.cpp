@@ -9,6 +9,7 @@
 #include <utility>
 #include <cmath>
 #include <complex>
+#include <string>
 #include <vector>
 
 #include "core/CKArrayMath.h"
@@ -212,20 +213,46 @@ TEST(CKCZTTest, ComputeNeedsASuccessfulInitialize)
     SetUpGrids(czt, { 0.0, 1.0, 16, 0.0, 1.0 / 16, 16 }, 1);
     EXPECT_EQ(CatchError([&] { czt.Compute(nullptr); }).GetMessageUTF8(), "Null pointer to input data.");
     // A failed Initialize leaves the transform unusable until the next good one.
-    czt.SetFreqParameters(0.0, 1.0, 300000000);
+    czt.SetFreqParameters(0.0, 0.3, 200000000);
     e = CatchError([&] { czt.Initialize(1); });
-    EXPECT_EQ(e.GetCode(), CKERR_ALLOC_MEMORY);
+    EXPECT_EQ(e.GetMessageUTF8(),
+        "Transform too long: 16 time and 200000000 frequency points need an FFT length of 268435456 (at most "
+        "268435455).");
     EXPECT_EQ(CatchError([&] { czt.Compute(x.data()); }).GetMessageUTF8(),
         "Initialize must be called before Compute.");
 }
 
-TEST(CKCZTTest, SizesBeyondTheAllocationLimitAreRefused)
+// The most points a grid may have and the longest FFT are the most complex
+// values an array holds. Larger grids are refused by their setter, naming
+// the count, and leave the grids as they were; grids whose convolution
+// would need a longer FFT are refused by Initialize before it allocates
+// (the error names the sizes, not an exhausted heap). The largest grid is
+// taken.
+TEST(CKCZTTest, SizesBeyondTheArrayLimitAreRefusedBeforeAllocating)
 {
-    // nTime + nFreq near 2^31 would overflow an int and loop in the power-of-two search.
+    ASSERT_EQ(CKCZT::kMaxPoints, 268435455);
     CKCZT czt;
     czt.SetTimeParameters(0.0, 1e-6, 1000);
-    czt.SetFreqParameters(0.0, 1.0, 2147483647);
+    czt.SetFreqParameters(0.0, 1.0, 501);
+    for (int count : { CKCZT::kMaxPoints + 1, 1073741824, 2147483647 }) {
+        CKError e = CatchError([&] { czt.SetFreqParameters(0.0, 1.0, count); });
+        EXPECT_EQ(e.GetCode(), CKERR_NONE);
+        EXPECT_EQ(e.GetMessageUTF8(),
+            "Too many frequency domain points: " + std::to_string(count) + " (at most 268435455).");
+        EXPECT_EQ(e.GetCallStack(), "CKCZT::SetFreqParameters\n");
+        e = CatchError([&] { czt.SetTimeParameters(0.0, 1e-6, count); });
+        EXPECT_EQ(e.GetMessageUTF8(), "Too many time domain points: " + std::to_string(count) + " (at most 268435455).");
+        EXPECT_EQ(e.GetCallStack(), "CKCZT::SetTimeParameters\n");
+    }
+    EXPECT_EQ(czt.GetNumFreqPoints(), 501);
+    EXPECT_EQ(czt.GetNumTimePoints(), 1000);
+    // 1000 + 2^28 - 1 points off a DFT grid: a convolution of 5 x 2^26 points.
+    czt.SetFreqParameters(0.0, 0.3, CKCZT::kMaxPoints);
+    EXPECT_EQ(czt.GetNumFreqPoints(), CKCZT::kMaxPoints);
     CKError e = CatchError([&] { czt.Initialize(1); });
-    EXPECT_EQ(e.GetCode(), CKERR_ALLOC_MEMORY);
+    EXPECT_EQ(e.GetCode(), CKERR_NONE);
+    EXPECT_EQ(e.GetMessageUTF8(),
+        "Transform too long: 1000 time and 268435455 frequency points need an FFT length of 335544320 (at most "
+        "268435455).");
     EXPECT_EQ(e.GetCallStack(), "CKCZT::Initialize\n");
 }

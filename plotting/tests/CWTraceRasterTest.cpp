@@ -2,7 +2,9 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <random>
@@ -11,6 +13,7 @@
 
 #include "plotting/CWColors.h"
 #include "plotting/CWPlot2D.h"
+#include "plotting/CWTraceRaster.h"
 #include "plotting/testsupport/CKPlainLines.h"
 #include "tests/support/CKWatchdog.h"
 
@@ -260,4 +263,115 @@ TEST(CWTraceRasterTest, PlainRenderingFollowsTheRule)
     EXPECT_EQ(pixels({ { 1, 0 }, { 0, 4 } }), (std::vector<QPoint> { { 1, 0 }, { 1, 1 }, { 1, 2 }, { 0, 3 }, { 0, 4 } }));
     EXPECT_EQ(pixels({ { 3, 3 } }), std::vector<QPoint> {});
     EXPECT_EQ(pixels({ { 3, 3 }, { 3, 3 } }), std::vector<QPoint> { QPoint(3, 3) });
+}
+
+namespace {
+
+QImage Background(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(0xFF102030);
+    return image;
+}
+
+// The polyline through (x, y) drawn by the raster, handed over in blocks of
+// the size the plot engine uses, into an image of the given size filled
+// with one colour; the raster is told the whole count, so that long
+// polylines get their tiles.
+QImage Rasterised(QSize size, const QRect& clip, const std::vector<int>& x, const std::vector<int>& y)
+{
+    QImage image = Background(size);
+    CWTraceRaster raster(image, clip, 0xFFFFFF, static_cast<std::int64_t>(x.size()));
+    constexpr int kBlock = 2048;
+    for (size_t start = 0; start < x.size(); start += kBlock) {
+        const int n = static_cast<int>(std::min<size_t>(kBlock, x.size() - start));
+        raster.AddPoints(x.data() + start, y.data() + start, n);
+    }
+    raster.Finish();
+    return image;
+}
+
+// The polyline drawn over base segment by segment the plain way, kept to
+// the clip area.
+QImage PlainInClip(const QImage& base, const QRect& clip, const std::vector<QPoint>& points)
+{
+    QImage all = base;
+    CKPlainLines::Polyline(all, points, 0xFFFFFF);
+    QImage image = base;
+    for (int row = clip.top(); row <= clip.bottom(); ++row)
+        for (int column = clip.left(); column <= clip.right(); ++column)
+            image.setPixel(column, row, all.pixel(column, row));
+    return image;
+}
+
+} // namespace
+
+// Seeded random walks that wander in and out of the clip area (beyond the
+// image too), as a constellation whose points are not held to the plot area
+// would, in clip areas of each tile size: the tiles lose no pixel where
+// segments enter the clip area.
+TEST(CWTraceRasterTest, TilesKeepEveryPixelOfWalksLeavingTheClip)
+{
+    CKWatchdog watchdog(120);
+    struct Walk {
+        QSize size;
+        QRect clip;
+        unsigned seed;
+    };
+    const Walk walks[] = {
+        { QSize(400, 300), QRect(50, 30, 300, 300), 3 },  // 4-pixel tiles
+        { QSize(640, 400), QRect(67, 20, 540, 350), 1 },  // 8-pixel tiles
+        { QSize(640, 400), QRect(67, 20, 540, 350), 2 },
+        { QSize(1000, 800), QRect(90, 40, 800, 700), 4 },  // 16-pixel tiles
+    };
+    for (const Walk& w : walks) {
+        SCOPED_TRACE("seed " + std::to_string(w.seed) + ", clip " + std::to_string(w.clip.width()) + " x "
+            + std::to_string(w.clip.height()));
+        std::mt19937 random(w.seed);
+        std::uniform_int_distribution<int> step(-8, 8);
+        std::vector<int> x { w.clip.center().x() };
+        std::vector<int> y { w.clip.center().y() };
+        for (int k = 1; k < (1 << 20); ++k) {
+            x.push_back(x.back() + step(random));
+            y.push_back(y.back() + step(random));
+        }
+        std::vector<QPoint> points;
+        for (size_t k = 0; k < x.size(); ++k)
+            points.emplace_back(x[k], y[k]);
+        const QImage image = Rasterised(w.size, w.clip, x, y);
+        const QImage plain = PlainInClip(Background(w.size), w.clip, points);
+        EXPECT_TRUE(image == plain) << FirstDifference(image, plain);
+    }
+}
+
+// The fault those walks found, by hand: a steep segment whose stretch in the
+// clip area is exactly one tile of rows (4 here), starting on a tile's top
+// edge and left of the clip, entering it on the left column; and a shallow
+// one of one tile of columns that starts in a full tile and leaves it.
+TEST(CWTraceRasterTest, SegmentsOfOneTileAreFollowedAcrossTiles)
+{
+    const QSize size(40, 40);
+    const QRect clip(10, 10, 20, 20);  // 4-pixel tiles
+    struct Segment {
+        const char* name;
+        QPoint from;
+        QPoint to;
+        bool fullFirstTile;
+    };
+    const Segment segments[] = {
+        { "steep, entering on the left column", QPoint(8, 14), QPoint(10, 17), false },
+        { "shallow, leaving a full tile", QPoint(10, 13), QPoint(13, 16), true },
+    };
+    for (const Segment& s : segments) {
+        SCOPED_TRACE(s.name);
+        QImage image = Background(size);
+        if (s.fullFirstTile)
+            for (int y = 10; y < 14; ++y)
+                for (int x = 10; x < 14; ++x)
+                    image.setPixel(x, y, 0xFFFFFFFF);
+        const QImage plain = PlainInClip(image, clip, { s.from, s.to });
+        CWTraceRaster raster(image, clip, 0xFFFFFF, 1000);  // many points to come: tiles on
+        raster.DrawSegment(s.from.x(), s.from.y(), s.to.x(), s.to.y());
+        EXPECT_TRUE(image == plain) << FirstDifference(image, plain);
+    }
 }

@@ -118,6 +118,11 @@ TEST(CWPlotSADlg, AcceptRefusesWhatTheComputationWouldRefuse)
         { "RBW 0", 1e6, "-500", "500", "0", "501", "Invalid resolution bandwidth." },
         { "RBW negative", 1e6, "-500", "500", "-1", "501", "Invalid resolution bandwidth." },
         { "one frequency", 1e6, "-500", "500", "2.5", "1", "Invalid number of frequencies." },
+        { "2^30 frequencies", 1e6, "-500", "500", "2.5", "1073741824",
+            "Invalid number of frequencies: 1073741824 (at most 268435455)." },
+        { "2^31 - 1 frequencies", 0.0, "-500", "500", "2.5", "2147483647",
+            "Invalid number of frequencies: 2147483647 (at most 268435455)." },
+        { "as many frequencies as a transform takes", 1e6, "-500", "500", "2.5", "268435455", "" },
     };
     for (const auto& c : cases) {
         CKRecordingPresenter presenter;
