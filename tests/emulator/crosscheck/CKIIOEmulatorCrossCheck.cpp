@@ -419,8 +419,9 @@ TEST(EmulatorCrossCheck, WriteLogKeepsTheLatestWritesWithinItsBytes)
     ASSERT_GT(texts.size(), 1000u);
     ASSERT_LT(texts.size(), static_cast<size_t>(manyShort));
     EXPECT_EQ(texts.size() + emulator.WritesDropped(), static_cast<uint64_t>(manyShort));
+    const int firstKept = manyShort - static_cast<int>(texts.size());
     for (size_t k = 0; k < texts.size(); ++k)
-        ASSERT_EQ(texts[k], "ad9361-phy filter_fir_config " + shortValue(static_cast<int>(manyShort - texts.size() + k)));
+        ASSERT_EQ(texts[k], "ad9361-phy filter_fir_config " + shortValue(firstKept + static_cast<int>(k)));
 
     emulator.ClearLogs();
     EXPECT_EQ(emulator.WritesDropped(), 0u);
