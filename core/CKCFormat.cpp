@@ -47,6 +47,40 @@ std::string FormatV(const char* format, va_list args)
     return out;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// A character that can be part of a number or word: a minus right after it
+// is a hyphen or an exponent's sign, and a number cannot end right before it.
+bool JoinsWord(char c) { return IsDigit(c) || IsLetter(c) || c == '.'; }
+
+// Whether a whole number that is zero starts at text[at], in a form printf
+// gives ("0", "0.000", "0.0e+00").
+bool IsZeroAt(const std::string& text, size_t at)
+{
+    size_t end = at;
+    bool digits = false;
+    for (; end < text.size() && (IsDigit(text[end]) || text[end] == '.'); ++end) {
+        if (text[end] != '0' && text[end] != '.')
+            return false;
+        digits = digits || IsDigit(text[end]);
+    }
+    if (!digits)
+        return false;
+    if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+        size_t exponent = end + 1;
+        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-'))
+            ++exponent;
+        const size_t firstDigit = exponent;
+        while (exponent < text.size() && IsDigit(text[exponent]))
+            ++exponent;
+        if (exponent == firstDigit)
+            return false;
+        end = exponent;
+    }
+    return end == text.size() || !JoinsWord(text[end]);
+}
+
 } // namespace
 
 std::string CKCFormat::Format(const char* format, ...)
@@ -78,21 +112,14 @@ std::wstring CKCFormat::FormatShownW(const char* format, ...)
 
 std::string CKCFormat::DropNegativeZeros(std::string text)
 {
-    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    std::string out;
+    out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '-')
-            continue;
-        // The digits and point of the number the sign starts.
-        bool digits = false;
-        bool nonZero = false;
-        for (size_t j = i + 1; j < text.size() && (isDigit(text[j]) || text[j] == '.'); ++j) {
-            digits = digits || isDigit(text[j]);
-            nonZero = nonZero || (isDigit(text[j]) && text[j] != '0');
-        }
-        if (digits && !nonZero)
-            text.erase(i, 1);
+        const bool sign = text[i] == '-' && (i == 0 || !JoinsWord(text[i - 1]));
+        if (!(sign && IsZeroAt(text, i + 1)))
+            out += text[i];
     }
-    return text;
+    return out;
 }
 
 bool CKCFormat::ParseDouble(const char* text, double& value, size_t& consumed)

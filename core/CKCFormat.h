@@ -19,7 +19,9 @@ public:
     // no minus sign ("%.1f" of -0.04 gives "0.0", not "-0.0").
     [[gnu::format(printf, 1, 2)]] static std::wstring FormatShownW(const char* format, ...);
     // Removes the minus sign of every number in text whose digits are all
-    // zeros ("-0", "-0.00", "-0.000e+00").
+    // zeros ("-0", "-0.00", "-0.000e+00"). A minus counts as a sign only at
+    // the start of text or after a character that is no letter, digit or
+    // point, so hyphens ("10-0", "x-0") and exponents ("1e-0") stay.
     static std::string DropNegativeZeros(std::string text);
 
     // strtod under the "C" locale: parses the longest leading number of text,

@@ -2,7 +2,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -31,13 +34,55 @@ std::string FolderOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// A short hidden name in folder that no other file of this process uses,
-// so that a rename from it stays within one file system and a long target
-// name cannot make it too long.
-std::string HiddenName(const std::string& folder)
+// The start of the hidden names of target's temporary files: ".vh-", a hash
+// of the target's own name, "-". It ties a temporary that a killed process
+// left behind to its target, and keeps the name short whatever the target's.
+std::string HiddenPrefix(const std::string& target)
+{
+    uint64_t hash = 14695981039346656037ull;   // 64-bit FNV-1a of the name
+    for (const char c : target.substr(target.rfind('/') + 1))
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return CKCFormat::Format(".vh-%016llx-", static_cast<unsigned long long>(hash));
+}
+
+// A short hidden name beside target that no other file of this process
+// uses, so that a rename from it stays within one file system:
+// HiddenPrefix, the process id, "-", a counter, ".tmp".
+std::string HiddenName(const std::string& target)
 {
     static std::atomic<unsigned> counter { 0 };
-    return folder + CKCFormat::Format(".vh-%d-%u.tmp", static_cast<int>(getpid()), counter.fetch_add(1));
+    return FolderOf(target) + HiddenPrefix(target)
+        + CKCFormat::Format("%d-%u.tmp", static_cast<int>(getpid()), counter.fetch_add(1));
+}
+
+// The process that made the hidden file name, of target's prefix, has
+// ended: the name's process id is not ours and names no running process.
+bool IsLeftover(const std::string& name, const std::string& prefix)
+{
+    if (!name.starts_with(prefix) || !name.ends_with(".tmp"))
+        return false;
+    char* end = nullptr;
+    const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
+    if (end == name.c_str() + prefix.size() || *end != '-' || pid <= 0 || pid == getpid())
+        return false;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Removes the temporary files of target that a process killed while it
+// saved target left behind (a new file not yet in place, an old one kept
+// aside); they belong to a save that never ended, which the save just
+// ended replaces.
+void RemoveLeftovers(const std::string& target)
+{
+    const std::string folder = FolderOf(target);
+    const std::string prefix = HiddenPrefix(target);
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (IsLeftover(name, prefix))
+            std::remove((folder + name).c_str());
+    }
 }
 
 // Follows the symbolic links from path as an open would, a relative link
@@ -91,13 +136,13 @@ bool CKOutputFile::ResolveTarget(const std::string& utf8Target, std::string& res
 bool CKOutputFile::Create(const std::string& utf8Target)
 {
     Discard();
+    keptOldFile.clear();
     std::string resolved;
     mode_t mode = kNewFile;
     if (!ResolveTarget(utf8Target, resolved, mode))
         return false;
-    const std::string folder = FolderOf(resolved);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = HiddenName(folder);
+        const std::string name = HiddenName(resolved);
         const int opened = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (opened >= 0) {
             fd = opened;
@@ -175,6 +220,8 @@ const CKOutputFile* CKOutputFile::CommitTogether(std::initializer_list<CKOutputF
     for (const std::string& backup : backups)
         if (!backup.empty())
             std::remove(backup.c_str());
+    for (const CKOutputFile* file : open)
+        RemoveLeftovers(file->target);
     return nullptr;
 }
 
@@ -195,9 +242,8 @@ bool CKOutputFile::KeepOldTarget(std::string& backup) const
     struct stat info;
     if (lstat(target.c_str(), &info) != 0)
         return errno == ENOENT;
-    const std::string folder = FolderOf(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = HiddenName(folder);
+        const std::string name = HiddenName(target);
         // A second name keeps the old file in place; where the file system
         // has no second names, the old file moves aside until the new one is in.
         if (::link(target.c_str(), name.c_str()) == 0
@@ -211,16 +257,19 @@ bool CKOutputFile::KeepOldTarget(std::string& backup) const
     return false;
 }
 
-void CKOutputFile::RestoreOldTarget(const std::string& backup) const
+void CKOutputFile::RestoreOldTarget(const std::string& backup)
 {
     if (backup.empty()) {
         std::remove(target.c_str());
         return;
     }
     // Renaming a second name over the first of the same file changes
-    // nothing, so the second name is removed as well.
-    std::rename(backup.c_str(), target.c_str());
-    std::remove(backup.c_str());
+    // nothing, so the second name is removed as well. When the old file
+    // cannot be put back, its hidden name is its only name: it stays.
+    if (!Fault("restore", target) && std::rename(backup.c_str(), target.c_str()) == 0)
+        std::remove(backup.c_str());
+    else
+        keptOldFile = backup;
 }
 
 void CKOutputFile::Discard()

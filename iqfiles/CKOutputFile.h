@@ -41,14 +41,21 @@ public:
     // data it describes): all of them or none. Every file is put on the disk
     // before the first target is replaced, and a target replaced before a
     // later one fails gets its old file back (or is removed when it had
-    // none). Returns the first file that failed, or null when every target
-    // was replaced; every file is closed either way.
+    // none); an old file that cannot be put back stays under its hidden name
+    // (KeptOldFile). Returns the first file that failed, or null when every
+    // target was replaced; every file is closed either way. Once every
+    // target is replaced, the temporary files that a process killed while
+    // it saved one of them left behind are removed.
     static const CKOutputFile* CommitTogether(std::initializer_list<CKOutputFile*> files);
     // Closes and removes the temporary file.
     void Discard();
+    // After a failed CommitTogether: where the target's old file is kept
+    // when it could not be put back; empty when it is back in place.
+    const std::string& KeptOldFile() const { return keptOldFile; }
 
     // For tests: called before each step of a commit, "sync" (the data put
-    // on the disk) and "rename" (the target replaced), with the target's
+    // on the disk), "rename" (the target replaced) and "restore" (the old
+    // file put back after a later target failed), with the target's
     // name; true makes that step fail as a failing system call would. An
     // empty hook (the default) fails nothing. Set it only while no file is
     // being committed.
@@ -68,11 +75,13 @@ private:
     // Keeps the target's present file under a hidden name (backup), empty
     // when there is none; false when it cannot be kept.
     bool KeepOldTarget(std::string& backup) const;
-    // Puts back what KeepOldTarget kept (removes the target when it kept nothing).
-    void RestoreOldTarget(const std::string& backup) const;
+    // Puts back what KeepOldTarget kept (removes the target when it kept
+    // nothing); keeps it in keptOldFile when it cannot be put back.
+    void RestoreOldTarget(const std::string& backup);
 
     int fd = -1;
     bool failed = false;
     std::string tempName;
     std::string target;
+    std::string keptOldFile;
 };

@@ -48,6 +48,18 @@ std::string UtcNowTag()
                              utc.tm_hour, utc.tm_min, utc.tm_sec);
 }
 
+// The message of a header that could not replace the old one. The old data
+// file is then put back; where that fails too, it is kept under a hidden
+// name, which the message gives.
+std::string HeaderFailure(const CKOutputFile& dataFile)
+{
+    const std::string message = "Error writing to R&S wvh header file.";
+    if (dataFile.KeptOldFile().empty())
+        return message;
+    return message + "\nThe previous R&S wvd data file could not be put back; it is kept as "
+        + dataFile.KeptOldFile();
+}
+
 } // namespace
 
 CKRSWvdhFile::CKRSWvdhFile()
@@ -77,7 +89,7 @@ void CKRSWvdhFile::CloseDataFile()
         if (failed == &outputFile)
             throw CKError("Error writing data to R&S wvd data file.", CKERR_FILE_WRITE);
         if (failed == &headerFile)
-            throw CKError("Error writing to R&S wvh header file.", CKERR_FILE_WRITE);
+            throw CKError(HeaderFailure(outputFile).c_str(), CKERR_FILE_WRITE);
     });
 }
 

@@ -149,7 +149,8 @@ std::wstring CWPlot2DToolWndw::MarkerYText() const
         return TimeText(markerY);
     case AXIS_AMPLITUDE:
         if (markerIsComplex)
-            return CKCFormat::FormatShownW("(%.3e, j%.3e)", static_cast<double>(markerRe), static_cast<double>(markerIm));
+            return L"(" + CKCFormat::FormatShownW("%.3e", static_cast<double>(markerRe)) + L", j"
+                + CKCFormat::FormatShownW("%.3e", static_cast<double>(markerIm)) + L")";
         return SIText(markerY);
     case AXIS_MAG_DB:
         return CKCFormat::FormatShownW("%.2f dB", markerY);

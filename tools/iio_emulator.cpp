@@ -7,7 +7,8 @@
 // --loopback makes the board's receive device read what its transmit device
 // sends, as a cable from output to input would, with Gaussian noise of RMS
 // NOISE (in integer steps, 0 for none) added to every value received.
-// It serves until interrupted, then prints the attribute writes it received.
+// It serves until interrupted, then prints the attribute writes it received
+// (the latest ones, as many as its log keeps, after a count of the others).
 
 #include "tests/emulator/CKIIOEmulator.h"
 
@@ -118,6 +119,8 @@ int main(int argc, char** argv)
     while (!interrupted)
         pause();
     emulator.Stop();
+    if (const uint64_t dropped = emulator.WritesDropped())
+        std::printf("(%llu earlier attribute writes not kept)\n", static_cast<unsigned long long>(dropped));
     for (const std::string& line : emulator.WriteTexts())
         std::printf("%s\n", line.c_str());
     return 0;

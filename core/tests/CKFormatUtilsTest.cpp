@@ -186,3 +186,41 @@ TEST(CKFormatUtils, NoNegativeZeroIsShown)
     EXPECT_EQ(WithResolution(-0.4, 1), L"0 Hz");
     EXPECT_EQ(Frequency(-1e-9), L"0 Hz");
 }
+
+// Only a minus that is the sign of a whole number equal to zero goes; a hyphen
+// between words or numbers and an exponent's sign stay.
+TEST(CKFormatUtils, DropNegativeZerosRemovesOnlyTheSignOfAZero)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        { "-0", "0" },
+        { "-0.000", "0.000" },
+        { "-0.0e+00", "0.0e+00" },
+        { "-0E+00", "0E+00" },
+        { "-0.5", "-0.5" },
+        { "-0.001", "-0.001" },
+        { "-1.000e-05", "-1.000e-05" },
+        { "-10", "-10" },
+        { "10-0", "10-0" },
+        { "1e-0", "1e-0" },
+        { "1.5E-00", "1.5E-00" },
+        { "x-0", "x-0" },
+        { "0.-0", "0.-0" },
+        { "-0x", "-0x" },
+        { "-0.0e", "-0.0e" },
+        { "-inf", "-inf" },
+        { "-", "-" },
+        { "-.", "-." },
+        { "-0 -0.00,-0.0\t-0.000e+00", "0 0.00,0.0\t0.000e+00" },
+        { "(-0.000e+00, -1.000e-05)", "(0.000e+00, -1.000e-05)" },
+        { "Max|-0.00|-0.0\xC2\xB0", "Max|0.00|0.0\xC2\xB0" },
+        { "a = -0.00 dB", "a = 0.00 dB" },
+        { "-0.0%", "0.0%" },
+        { "2-0 -0", "2-0 0" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CKCFormat::DropNegativeZeros(c.in), c.out) << c.in;
+    }
+}

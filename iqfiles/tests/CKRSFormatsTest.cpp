@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <regex>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "iqfiles/CKIQFileInfo.h"
 #include "iqfiles/CKOutputFile.h"
@@ -174,19 +178,51 @@ TEST_F(WvdhFixture, APairIsSavedAsAPairDataFirst)
     EXPECT_EQ(files(), 2);
 }
 
-// Fails the commit step `step` of the file whose name ends in `suffix`
+// Fails each commit step given (step, then the end of the file's name)
 // while it exists.
 class CKInjectedFault
 {
 public:
-    CKInjectedFault(std::string step, std::string suffix)
+    using Steps = std::vector<std::pair<std::string, std::string>>;
+    explicit CKInjectedFault(Steps steps)
     {
-        CKOutputFile::SetFaultHookForTests([step, suffix](std::string_view at, const std::string& target) {
-            return at == step && target.ends_with(suffix);
+        CKOutputFile::SetFaultHookForTests([steps](std::string_view at, const std::string& target) {
+            return std::any_of(steps.begin(), steps.end(),
+                               [&](const auto& s) { return at == s.first && target.ends_with(s.second); });
         });
     }
     ~CKInjectedFault() { CKOutputFile::SetFaultHookForTests(nullptr); }
 };
+
+// Saves one sample at rate 2e6 as the pair cap.wvh + cap.wvd in dir.
+void SavePair(const CKTempDir& dir)
+{
+    CKCArrayTD array;
+    const CKComplex samples[] = { { 1.0f, 0.0f } };
+    array.Set(samples, 1, 1e6, 0.0);
+    CKRSWvdhFile writer;
+    writer.sampleRate = 2e6;
+    writer.scale = CKRSWvdhFile::ComputeScaleFactor(1.0f);
+    writer.SetFileName(Wide(dir.File("cap.wvh")).c_str());
+    writer.WriteHeader();
+    writer.WriteData(&array);
+    writer.CloseDataFile();
+}
+
+// The files in dir by name, with their contents.
+std::map<std::string, std::string> Files(const CKTempDir& dir)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        files[entry.path().filename().string()] = CKTempDir::ReadBytes(entry.path());
+    return files;
+}
+
+// How many of files hold bytes that start with these.
+size_t Holding(const std::map<std::string, std::string>& files, const std::string& start)
+{
+    return std::count_if(files.begin(), files.end(), [&](const auto& file) { return file.second.starts_with(start); });
+}
 
 TEST_F(WvdhFixture, AFailureAtAnyStepOfTheSaveLeavesTheOldPairWhole)
 {
@@ -210,7 +246,7 @@ TEST_F(WvdhFixture, AFailureAtAnyStepOfTheSaveLeavesTheOldPairWhole)
             std::filesystem::remove(dir.File("cap.wvd"));
             if (existed)
                 Put("old header", "old data");
-            CKInjectedFault fault(c.step, c.file);
+            CKInjectedFault fault(CKInjectedFault::Steps { { c.step, c.file } });
             CKRSWvdhFile writer;
             writer.sampleRate = 2e6;
             writer.scale = CKRSWvdhFile::ComputeScaleFactor(1.0f);
@@ -226,6 +262,76 @@ TEST_F(WvdhFixture, AFailureAtAnyStepOfTheSaveLeavesTheOldPairWhole)
             EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), existed ? 2 : 0);
         }
     }
+}
+
+// When the header cannot replace the old one and the old data file cannot be
+// put back either, the old data stay under their hidden name, which the
+// error gives; a later save of this process leaves them there.
+TEST_F(WvdhFixture, OldDataThatCannotBePutBackAreKeptAndNamed)
+{
+    Put("old header", "old data");
+    std::string message;
+    {
+        CKInjectedFault fault(CKInjectedFault::Steps { { "rename", ".wvh" }, { "restore", ".wvd" } });
+        message = ErrorOf([&] { SavePair(dir); });
+    }
+    const std::string intro = "Error writing to R&S wvh header file.\n"
+                              "The previous R&S wvd data file could not be put back; it is kept as ";
+    ASSERT_TRUE(message.starts_with(intro)) << message;
+    const std::filesystem::path kept = message.substr(intro.size());
+    EXPECT_EQ(kept.parent_path(), dir.Path());
+    EXPECT_EQ(CKTempDir::ReadBytes(kept), "old data");
+    EXPECT_EQ(CKTempDir::ReadBytes(dir.File("cap.wvh")), "old header");
+    EXPECT_NE(CKTempDir::ReadBytes(dir.File("cap.wvd")), "old data");
+    EXPECT_EQ(Files(dir).size(), 3u);
+
+    SavePair(dir);
+    EXPECT_EQ(CKTempDir::ReadBytes(kept), "old data");
+    EXPECT_EQ(Files(dir).size(), 3u);
+}
+
+// A save killed between its two renames leaves a split pair (new data, old
+// header) and two hidden files: the new header and the old data, their only
+// copy. The next save of the pair replaces both files and removes them.
+TEST_F(WvdhFixture, TheNextSaveRemovesWhatAKilledSaveLeftBehind)
+{
+    Put("old header", "old data");
+    SavePair(dir);
+    const auto saved = Files(dir);
+    Put("old header", "old data");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CKOutputFile::SetFaultHookForTests([](std::string_view at, const std::string& target) {
+            if (at == "rename" && target.ends_with(".wvh"))
+                _exit(0);   // killed between the renames
+            return false;
+        });
+        SavePair(dir);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto left = Files(dir);
+    ASSERT_EQ(left.size(), 4u);
+    EXPECT_EQ(left.at("cap.wvh"), "old header");
+    EXPECT_EQ(left.at("cap.wvd"), saved.at("cap.wvd"));
+    EXPECT_EQ(Holding(left, "old data"), 1u);
+    EXPECT_EQ(Holding(left, "{TYPE:RAW16LE}"), 1u);   // the new header
+
+    // A save of another file in the folder leaves them alone.
+    CKOutputFile other;
+    ASSERT_TRUE(other.Create(dir.File("other.wvd")));
+    ASSERT_TRUE(other.Commit());
+    EXPECT_EQ(Files(dir).size(), 5u);
+
+    SavePair(dir);
+    const auto after = Files(dir);
+    EXPECT_EQ(after.size(), 3u);
+    EXPECT_EQ(after.at("cap.wvd"), saved.at("cap.wvd"));
+    EXPECT_TRUE(after.at("cap.wvh").starts_with("{TYPE:RAW16LE}"));
+    EXPECT_EQ(after.count("other.wvd"), 1u);
 }
 
 // An empty block saved over a pair replaces both files: a new header alone

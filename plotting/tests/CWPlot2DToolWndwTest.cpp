@@ -390,6 +390,8 @@ TEST_F(ToolWindow, MarkerReadOutFormatsByAxisType)
         }
         EXPECT_EQ(window->MarkerYText(), c.yText);
     }
+    window->markerIm = -0.0f;
+    EXPECT_EQ(window->MarkerYText(), L"(1.500e-01, j0.000e+00)");
 }
 
 TEST_F(ToolWindow, AxesLimitsOpensTheDialogOfTheModeWithValuesInCaptionUnits)

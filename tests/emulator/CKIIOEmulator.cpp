@@ -88,6 +88,11 @@ std::string CKIIOWrite::Text() const
     return text + " " + attr + " " + value;
 }
 
+size_t CKIIOWrite::LogBytes() const
+{
+    return sizeof *this + device.size() + channel.size() + attr.size() + bytes.size();
+}
+
 struct CKIIOEmulator::AttrTarget {
     std::string device;
     CKIIOAttrKind kind = CKIIOAttrKind::Device;
@@ -392,7 +397,8 @@ bool CKIIOEmulator::DoWrite(CKIIOStream& stream, const std::vector<std::string>&
             entry.channel = target.channel;
         entry.attr = target.attr;
         entry.bytes = std::move(bytes);
-        writes.push_back(std::move(entry));
+        const size_t entryBytes = entry.LogBytes();
+        writes.Add(std::move(entry), entryBytes);
         reply = static_cast<long>(target.length);
     }
     changed.notify_all();
@@ -655,7 +661,13 @@ std::string CKIIOEmulator::Attr(const std::string& device, CKIIOAttrKind kind, c
 std::vector<CKIIOWrite> CKIIOEmulator::Writes() const
 {
     std::lock_guard lock(mutex);
-    return writes;
+    return writes.Entries();
+}
+
+uint64_t CKIIOEmulator::WritesDropped() const
+{
+    std::lock_guard lock(mutex);
+    return writes.Dropped();
 }
 
 std::vector<std::string> CKIIOEmulator::WriteTexts() const
@@ -674,15 +686,13 @@ void CKIIOEmulator::RecordCommand(const std::string& line, const std::string& ve
                                          "WRITEBUF", "CLOSE", "GETTRIG", "SETTRIG", "SET", "EXIT", "QUIT"};
     if (std::find(std::begin(kVerbs), std::end(kVerbs), verb) != std::end(kVerbs))
         ++commandCounts[verb];
-    if (commands.size() == kCommandRecordLines)
-        commands.pop_front();
-    commands.push_back(line);
+    commands.Add(line, CommandLogBytes(line));
 }
 
 std::vector<std::string> CKIIOEmulator::Commands() const
 {
     std::lock_guard lock(mutex);
-    return {commands.begin(), commands.end()};
+    return commands.Entries();
 }
 
 uint64_t CKIIOEmulator::CommandCount(const std::string& verb) const
@@ -695,8 +705,8 @@ uint64_t CKIIOEmulator::CommandCount(const std::string& verb) const
 void CKIIOEmulator::ClearLogs()
 {
     std::lock_guard lock(mutex);
-    writes.clear();
-    commands.clear();
+    writes.Clear();
+    commands.Clear();
     commandCounts.clear();
 }
 

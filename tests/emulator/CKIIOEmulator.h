@@ -1,10 +1,10 @@
 #pragma once
 
+#include "tests/emulator/CKBoundedLog.h"
 #include "tests/emulator/CKIIOBoard.h"
 
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
@@ -27,6 +27,8 @@ struct CKIIOWrite {
     // "device [in|out channel|debug|buffer] attr value", the value without
     // its trailing NUL: a compact form for comparing logs.
     std::string Text() const;
+    // What the entry takes of the write log's budget: its own size and its texts.
+    size_t LogBytes() const;
 };
 
 // What the emulator knows of a device's buffer.
@@ -91,14 +93,21 @@ public:
     std::string Attr(const std::string& device, CKIIOAttrKind kind, const std::string& channel,
                      const std::string& attr) const;
 
+    // The latest attribute writes, in arrival order, as many as fit
+    // kWriteLogBytes (each taking CKIIOWrite::LogBytes).
     std::vector<CKIIOWrite> Writes() const;
     // The writes as CKIIOWrite::Text lines.
     std::vector<std::string> WriteTexts() const;
-    // The latest command lines received (at most kCommandRecordLines), on
-    // every connection, in arrival order. A long session sends a refill per
-    // block, so the record keeps only the latest lines.
+    // The writes received that the log no longer holds.
+    uint64_t WritesDropped() const;
+    static constexpr size_t kWriteLogBytes = 1 << 20;
+    // The latest command lines received, on every connection, in arrival
+    // order, as many as fit kCommandLogBytes (each taking CommandLogBytes).
+    // A long session sends a refill per block, so the record keeps only the
+    // latest lines.
     std::vector<std::string> Commands() const;
-    static constexpr size_t kCommandRecordLines = 4096;
+    static size_t CommandLogBytes(const std::string& line) { return sizeof line + line.size(); }
+    static constexpr size_t kCommandLogBytes = 1 << 20;
     // Commands of this verb ("READBUF", ...) received since the logs were
     // last cleared, the ones the record no longer holds included.
     uint64_t CommandCount(const std::string& verb) const;
@@ -176,7 +185,7 @@ private:
     bool TakeFault(FaultKind kind, const std::string& verb, Fault& fault, const std::string& attr = {});
     void AddFault(FaultKind kind, const std::string& verb, const std::string& attr, long value, int times);
     void Pause(int ms);
-    // Adds a line to the bounded record. The caller holds the mutex.
+    // Adds a line to the record and counts it. The caller holds the mutex.
     void RecordCommand(const std::string& line, const std::string& verb);
     std::string DeviceId(const std::string& token) const;
     static std::string AttrKey(const std::string& deviceId, CKIIOAttrKind kind, const std::string& channel,
@@ -187,8 +196,8 @@ private:
     CKIIOBoard board;
     std::map<std::string, std::string> attrs;
     std::map<std::string, BufferState> buffers;   // by device id
-    std::vector<CKIIOWrite> writes;
-    std::deque<std::string> commands;
+    CKBoundedLog<CKIIOWrite> writes { kWriteLogBytes };
+    CKBoundedLog<std::string> commands { kCommandLogBytes };
     std::map<std::string, uint64_t> commandCounts;   // by verb, for the verbs served
     std::vector<Fault> faults;
     std::map<std::string, std::string> loopBacks;   // receive device id -> transmit device id

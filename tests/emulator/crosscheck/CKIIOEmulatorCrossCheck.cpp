@@ -12,9 +12,12 @@
 #include <cstring>
 #include <fstream>
 #include <iio.h>
+#include <netinet/in.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -304,7 +307,7 @@ TEST(EmulatorCrossCheck, EndedConnectionsLeaveNoThreadBehind)
 }
 
 // A session of many blocks sends a command per refill: the record keeps the
-// latest lines only, while the counts cover every command.
+// latest lines only, within its byte budget, while the counts cover every command.
 TEST(EmulatorCrossCheck, CommandRecordKeepsTheLatestLinesAndCountsThemAll)
 {
     CKIIOEmulator emulator;
@@ -312,21 +315,126 @@ TEST(EmulatorCrossCheck, CommandRecordKeepsTheLatestLinesAndCountsThemAll)
     std::string host = emulator.HostPort();   // libiio writes into it
     iio_context* context = iio_create_network_context(host.data());
     ASSERT_NE(context, nullptr);
-    const unsigned sent = CKIIOEmulator::kCommandRecordLines + 100;
-    // Time-outs of 2, 4, 6 ... ms reach the board as "TIMEOUT 1", "TIMEOUT 2" ...
-    for (unsigned i = 1; i <= sent; ++i)
+    const size_t lineBytes = CKIIOEmulator::CommandLogBytes("TIMEOUT 10000");
+    const unsigned kept = CKIIOEmulator::kCommandLogBytes / lineBytes;
+    const unsigned sent = kept + 100;
+    // Time-outs of 20000, 20002 ... ms reach the board as "TIMEOUT 10000",
+    // "TIMEOUT 10001" ..., lines of one length.
+    for (unsigned i = 10000; i < 10000 + sent; ++i)
         ASSERT_EQ(iio_context_set_timeout(context, 2 * i), 0);
 
     const std::vector<std::string> commands = emulator.Commands();
-    ASSERT_EQ(commands.size(), CKIIOEmulator::kCommandRecordLines);
-    EXPECT_EQ(commands.front(), "TIMEOUT 101");
-    EXPECT_EQ(commands.back(), "TIMEOUT " + std::to_string(sent));
+    ASSERT_EQ(commands.size(), kept);
+    EXPECT_EQ(commands.front(), "TIMEOUT " + std::to_string(10000 + sent - kept));
+    EXPECT_EQ(commands.back(), "TIMEOUT " + std::to_string(10000 + sent - 1));
     // The context's own "TIMEOUT 2500" and the print of its description came first.
     EXPECT_EQ(emulator.CommandCount("TIMEOUT"), sent + 1);
     EXPECT_EQ(emulator.CommandCount("PRINT"), 1u);
     emulator.ClearLogs();
     EXPECT_TRUE(emulator.Commands().empty());
     EXPECT_EQ(emulator.CommandCount("TIMEOUT"), 0u);
+    iio_context_destroy(context);
+}
+
+// A connection to the emulator that sends raw protocol lines.
+class RawClient
+{
+public:
+    explicit RawClient(uint16_t port) : fd(socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in sa {};
+        sa.sin_family = AF_INET;
+        sa.sin_port = htons(port);
+        sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected = connect(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) == 0;
+    }
+    ~RawClient() { close(fd); }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+
+    bool Send(const std::string& bytes)
+    {
+        return connected && send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    }
+
+private:
+    int fd;
+    bool connected = false;
+};
+
+// Long command lines do not take the record beyond its byte budget: it keeps
+// the latest whole lines that fit, and drops a line larger than the budget.
+TEST(EmulatorCrossCheck, CommandRecordStaysWithinItsBytesWhateverTheLineLengths)
+{
+    CKIIOEmulator emulator;
+    emulator.Start();
+    RawClient client(emulator.Port());
+    const auto line = [](int i) { return "NOSUCH " + std::to_string(i) + " " + std::string(65536, 'x'); };
+    const int sent = 40;
+    ASSERT_TRUE(client.Send(line(-1) + std::string(CKIIOEmulator::kCommandLogBytes, 'y') + "\n"));
+    for (int i = 0; i < sent; ++i)
+        ASSERT_TRUE(client.Send(line(i) + "\n"));
+    ASSERT_TRUE(Eventually([&] {
+        const auto commands = emulator.Commands();
+        return !commands.empty() && commands.back() == line(sent - 1);
+    }));
+    const std::vector<std::string> commands = emulator.Commands();
+    size_t bytes = 0;
+    for (const std::string& command : commands)
+        bytes += CKIIOEmulator::CommandLogBytes(command);
+    EXPECT_LE(bytes, CKIIOEmulator::kCommandLogBytes);
+    const size_t kept = CKIIOEmulator::kCommandLogBytes / CKIIOEmulator::CommandLogBytes(line(10));
+    ASSERT_EQ(commands.size(), kept);
+    for (size_t k = 0; k < kept; ++k)
+        EXPECT_EQ(commands[k], line(static_cast<int>(sent - kept + k))) << k;
+}
+
+// Attribute writes, many short ones or a few long ones, keep the write log
+// within its byte budget: the latest writes whole, and a count of the others.
+TEST(EmulatorCrossCheck, WriteLogKeepsTheLatestWritesWithinItsBytes)
+{
+    CKIIOEmulator emulator;
+    emulator.Start();
+    std::string host = emulator.HostPort();
+    iio_context* context = iio_create_network_context(host.data());
+    ASSERT_NE(context, nullptr);
+    iio_device* phy = iio_context_find_device(context, "ad9361-phy");
+    ASSERT_NE(phy, nullptr);
+    const auto logged = [&emulator] {
+        size_t bytes = 0;
+        for (const CKIIOWrite& write : emulator.Writes())
+            bytes += write.LogBytes();
+        return bytes;
+    };
+    const auto write = [&](const std::string& value) {
+        return iio_device_attr_write(phy, "filter_fir_config", value.c_str()) == static_cast<ssize_t>(value.size() + 1);
+    };
+
+    const auto shortValue = [](int i) { return "fdd" + std::to_string(i); };
+    const int manyShort = 10000;
+    for (int i = 0; i < manyShort; ++i)
+        ASSERT_TRUE(write(shortValue(i)));
+    std::vector<std::string> texts = emulator.WriteTexts();
+    EXPECT_LE(logged(), CKIIOEmulator::kWriteLogBytes);
+    ASSERT_GT(texts.size(), 1000u);
+    ASSERT_LT(texts.size(), static_cast<size_t>(manyShort));
+    EXPECT_EQ(texts.size() + emulator.WritesDropped(), static_cast<uint64_t>(manyShort));
+    const int firstKept = manyShort - static_cast<int>(texts.size());
+    for (size_t k = 0; k < texts.size(); ++k)
+        ASSERT_EQ(texts[k], "ad9361-phy filter_fir_config " + shortValue(firstKept + static_cast<int>(k)));
+
+    emulator.ClearLogs();
+    EXPECT_EQ(emulator.WritesDropped(), 0u);
+    const auto longValue = [](int i) { return std::to_string(i) + std::string(60000, 'v'); };
+    const int fewLong = 40;
+    for (int i = 0; i < fewLong; ++i)
+        ASSERT_TRUE(write(longValue(i)));
+    texts = emulator.WriteTexts();
+    EXPECT_LE(logged(), CKIIOEmulator::kWriteLogBytes);
+    ASSERT_GT(texts.size(), 1u);
+    EXPECT_EQ(texts.size() + emulator.WritesDropped(), static_cast<uint64_t>(fewLong));
+    for (size_t k = 0; k < texts.size(); ++k)
+        EXPECT_EQ(texts[k], "ad9361-phy filter_fir_config " + longValue(static_cast<int>(fewLong - texts.size() + k)));
     iio_context_destroy(context);
 }
 
