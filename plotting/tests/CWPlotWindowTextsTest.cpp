@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwctype>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,6 +59,8 @@ struct Kind
     const char* name;
     std::function<std::vector<CWPlotText>(QSize canvas)> draw;
     std::vector<std::wstring> shownWithRoom;
+    // Shown even on the short canvases Arrange gives in a small main window.
+    std::vector<std::wstring> shownWhenShort;
 };
 
 template <class Window>
@@ -81,7 +84,7 @@ std::vector<Kind> Kinds()
                 window->DrawPlot();
                 return window->PlacedTexts();
             },
-            { L"Magnitude (dBm)", L"Time (msec)" } },
+            { L"Magnitude (dBm)", L"Time (msec)" }, { L"Time (msec)" } },
         { "time domain, I and Q with their memories",
             [view](QSize canvas) {
                 auto window = Created<CWPlotCTDWndw>(view, canvas);
@@ -92,7 +95,7 @@ std::vector<Kind> Kinds()
                 window->SaveToMemory1();
                 return window->PlacedTexts();
             },
-            { L"Amplitude", L"Time (msec)", L"I", L"Q", L"M1", L"M2" } },
+            { L"Amplitude", L"Time (msec)", L"I", L"Q", L"M1", L"M2" }, { L"Time (msec)" } },
         { "spectrum",
             [view](QSize canvas) {
                 auto window = std::make_unique<CWPlotSAWndw>(L"Spectrum 1");
@@ -104,7 +107,7 @@ std::vector<Kind> Kinds()
                 window->DrawPlot();
                 return window->PlacedTexts();
             },
-            { L"Magnitude (dBm)", L"Frequency (GHz)", L"RBW", L"Span" } },
+            { L"Magnitude (dBm)", L"Frequency (GHz)", L"RBW", L"Span" }, { L"Frequency (GHz)", L"RBW" } },
         { "find signal",
             [view](QSize canvas) {
                 auto window = Created<CWPlotCorrWndw>(view, canvas);
@@ -114,7 +117,7 @@ std::vector<Kind> Kinds()
                 window->DrawPlot();
                 return window->PlacedTexts();
             },
-            { L"Magnitude (dB)", L"Time (msec)", L"Max", L"2.400000000 GHz" } },
+            { L"Magnitude (dB)", L"Time (msec)", L"Max", L"2.400000000 GHz" }, { L"Time (msec)", L"Max" } },
         { "spectrogram",
             [view](QSize canvas) {
                 auto window = Created<CWPlotSpgmWndw>(view, canvas);
@@ -123,7 +126,8 @@ std::vector<Kind> Kinds()
                 window->Refresh();
                 return window->DrawnTexts();
             },
-            { L"Magnitude (dBm)", L"Time (msec)", L"Frequency (GHz)", L"RBW", L"Span" } },
+            { L"Magnitude (dBm)", L"Time (msec)", L"Frequency (GHz)", L"RBW", L"Span" },
+            { L"Frequency (GHz)", L"RBW" } },
         { "persistence spectrum",
             [view](QSize canvas) {
                 auto window = Created<CWPlotPersSpecWndw>(view, canvas);
@@ -133,7 +137,7 @@ std::vector<Kind> Kinds()
                 window->Repaint();
                 return window->DrawnTexts();
             },
-            { L"Magnitude (dBm)", L"Frequency (GHz)", L"RBW", L"Span" } },
+            { L"Magnitude (dBm)", L"Frequency (GHz)", L"RBW", L"Span" }, { L"Frequency (GHz)", L"RBW" } },
     };
 }
 
@@ -159,6 +163,39 @@ TEST(CWPlotWindowTextsTest, NoTextCoversAnotherOrLeavesTheCanvas)
             if (canvas.width() < 640)
                 continue;
             for (const std::wstring& text : kind.shownWithRoom)
+                EXPECT_TRUE(Shows(texts, text)) << std::string(text.begin(), text.end());
+        }
+    }
+}
+
+namespace {
+
+// A numeric label centred on its tick under the plot: an x-axis label.
+bool IsXLabel(const CWPlotText& text)
+{
+    return text.hAlign == CWPlotText::kCenter && !text.vertical && !text.text.empty()
+        && (std::iswdigit(text.text[0]) || text.text[0] == L'-');
+}
+
+} // namespace
+
+// The canvases Arrange gives the four plots of a set, one above the other,
+// in main windows of 640 x 420, 700 x 450 and 800 x 500: every kind shrinks
+// its plot area to keep its x axis (labels and caption) on the canvas, with
+// the notations there is room for.
+TEST(CWPlotWindowTextsTest, EveryKindKeepsItsXAxisOnTheCanvasesOfASmallMainWindow)
+{
+    CKRecordingPresenter presenter;
+    const CWImagePlotPainter painter;
+    const QSize canvases[] = { { 590, 59 }, { 650, 66 }, { 750, 78 } };
+    for (const Kind& kind : Kinds()) {
+        for (const QSize canvas : canvases) {
+            SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(canvas.width()) + " x "
+                + std::to_string(canvas.height()));
+            const std::vector<CWPlotText> texts = kind.draw(canvas);
+            EXPECT_TRUE(ClearAndInside(texts, painter.Metrics(), { 0, 0, canvas.width(), canvas.height() }));
+            EXPECT_GE(std::count_if(texts.begin(), texts.end(), IsXLabel), 2);
+            for (const std::wstring& text : kind.shownWhenShort)
                 EXPECT_TRUE(Shows(texts, text)) << std::string(text.begin(), text.end());
         }
     }
