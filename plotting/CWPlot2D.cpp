@@ -776,12 +776,8 @@ int CWPlot2D::WidestYLabel() const
     return widest;
 }
 
-int CWPlot2D::LeftRoomNeeded() const
+int CWPlot2D::NotationsBesideLabels(bool& captionBetween) const
 {
-    // Beside the labels: the y caption, and the notation lines level with
-    // the labels. The caption runs between the notations above and below it
-    // where the gap between them holds it, and beside them where not.
-    const int caption = CWTextFit::kClearance + horzMetrics.ascent() + horzMetrics.descent();
     const int labelsTop = plotRect.top - horzMetrics.ascent();
     const int labelsBottom = plotRect.bottom + horzMetrics.ascent();
     int notations = 0;
@@ -803,7 +799,17 @@ int CWPlot2D::LeftRoomNeeded() const
         widestGap = std::max(widestGap, top - reached - 2 * CWTextFit::kClearance);
         reached = std::max(reached, bottom);
     }
-    const bool captionBetween = yCaption.empty() || horzMetrics.Advance(QString::fromStdWString(yCaption)) <= widestGap;
+    captionBetween = yCaption.empty() || horzMetrics.Advance(QString::fromStdWString(yCaption)) <= widestGap;
+    return notations;
+}
+
+int CWPlot2D::LeftRoomNeeded() const
+{
+    // Beside the labels: the y caption, and the notation lines level with
+    // the labels, beside the caption where it cannot run between them.
+    bool captionBetween = true;
+    const int notations = NotationsBesideLabels(captionBetween);
+    const int caption = CWTextFit::kClearance + horzMetrics.ascent() + horzMetrics.descent();
     const int beside = captionBetween ? std::max(caption, notations) : notations + kTextGap + caption;
     return beside + kTextGap + WidestYLabel() + kYLabelGap;
 }
@@ -1408,9 +1414,16 @@ std::vector<CWTextGroup> CWPlot2D::TickLabelGroups() const
     int widest = 0;
     for (const CWPlotText& text : yLabels.texts)
         widest = std::max(widest, horzMetrics.Advance(QString::fromStdWString(text.text)));
+    // Right of the notations level with the labels when it cannot run
+    // between them.
+    bool captionBetween = true;
+    const int notations = NotationsBesideLabels(captionBetween);
+    int captionX = std::min(plotRect.left - 44, plotRect.left - kYLabelGap - widest - kTextGap);
+    if (!captionBetween)
+        captionX = std::max(captionX, notations + kTextGap + horzMetrics.ascent() + horzMetrics.descent());
     if (!yCaption.empty())
-        yCaptionGroup.texts.push_back({yCaption, std::min(plotRect.left - 44, plotRect.left - kYLabelGap - widest - kTextGap),
-            (plotRect.top + plotRect.bottom) / 2, CWPlotText::kCenter, CWPlotText::kBottom, axesLabelColor, true});
+        yCaptionGroup.texts.push_back({yCaption, captionX, (plotRect.top + plotRect.bottom) / 2, CWPlotText::kCenter,
+            CWPlotText::kBottom, axesLabelColor, true});
     return {xLabels, xCaptionGroup, yLabels, yCaptionGroup};
 }
 
