@@ -137,10 +137,13 @@ void CWImagePlotPainter::Notations(CWImagePlotLayout& layout, const CKRect& rbwR
     double rbw, double span, int color) const
 {
     const int line = metrics.height();
+    // Where a short canvas has no room at its own place, a notation moves
+    // up or down its column to the nearest free place.
     const auto notation = [&](const wchar_t* name, double hz, const CKRect& rect) {
         layout.groups.push_back({ CWImagePlotLayout::kNotationRank,
             { { { name, rect.left, rect.top, CWPlotText::kLeft, CWPlotText::kTop, color },
-                { FrequencyText(hz), rect.left, rect.top + line, CWPlotText::kLeft, CWPlotText::kTop, color } } } });
+                  { FrequencyText(hz), rect.left, rect.top + line, CWPlotText::kLeft, CWPlotText::kTop, color } },
+                QPoint(0, 1), rect.top } });
     };
     notation(L"RBW", rbw, rbwRect);
     notation(L"Span", span, spanRect);

@@ -67,7 +67,8 @@ public:
     // on the tick, and a grid line across the plot at each while grid is on.
     void VerticalAxis(CWImagePlotLayout& layout, const CKRect& plot, const CKRect& axisRect,
         const std::wstring& caption, const AxisValues& values, bool grid, int color) const;
-    // "RBW" and "Span" with their frequencies below them.
+    // "RBW" and "Span" with their frequencies below them, each at its
+    // rectangle's top left or, where that has no room, moved up or down.
     void Notations(CWImagePlotLayout& layout, const CKRect& rbwRect, const CKRect& spanRect, double rbw, double span,
         int color) const;
 

@@ -698,8 +698,15 @@ void CWPlot2D::ComputeAxes()
         if (bottomMargin == -1)
             bottomMargin = kDefaultBottomMargin;
         const int previousLeft = plotRect.left;
+        // A bottom margin widened for read-outs gives way on a short drawing,
+        // so that the x axis stays on it: the plot keeps at least the height
+        // the widening takes, or the margin is the default one.
+        int bottom = bottomMargin;
+        if (bottom > kDefaultBottomMargin
+            && drawRect.bottom - drawRect.top - topMargin - bottom < bottom - kDefaultBottomMargin)
+            bottom = kDefaultBottomMargin;
         plotRect = {drawRect.left + leftMargin, drawRect.top + topMargin, drawRect.right - rightMargin,
-            drawRect.bottom - bottomMargin};
+            drawRect.bottom - bottom};
         for (ColumnRunSet& runs : columnRuns)
             runs.found = false;
         if (autoScaleX && hasData)
@@ -752,17 +759,41 @@ int CWPlot2D::WidestYLabel() const
     return widest;
 }
 
-int CWPlot2D::LeftRoomNeeded() const
+int CWPlot2D::NotationsBesideLabels(bool& captionBetween) const
 {
-    // Beside the labels: the y caption, or the notation lines level with
-    // the labels, above and below it.
-    int beside = horzMetrics.ascent() + horzMetrics.descent();
     const int labelsTop = plotRect.top - horzMetrics.ascent();
     const int labelsBottom = plotRect.bottom + horzMetrics.ascent();
-    for (const CWTextGroup& group : NotationGroups())
-        for (const CWPlotText& line : group.texts)
-            if (line.hAlign == CWPlotText::kLeft && line.y < labelsBottom && line.y + kNotationLineHeight > labelsTop)
-                beside = std::max(beside, line.x + horzMetrics.Advance(QString::fromStdWString(line.text)));
+    int notations = 0;
+    // The notation lines' vertical extents, for the widest gap between them.
+    std::vector<std::pair<int, int>> lines{{drawRect.top, drawRect.top}, {drawRect.bottom, drawRect.bottom}};
+    for (const CWTextGroup& group : NotationGroups()) {
+        for (const CWPlotText& line : group.texts) {
+            if (line.hAlign != CWPlotText::kLeft)
+                continue;
+            lines.emplace_back(line.y, line.y + kNotationLineHeight);
+            if (line.y < labelsBottom && line.y + kNotationLineHeight > labelsTop)
+                notations = std::max(notations, line.x + horzMetrics.Advance(QString::fromStdWString(line.text)));
+        }
+    }
+    std::sort(lines.begin(), lines.end());
+    int widestGap = 0;
+    int reached = drawRect.top;
+    for (const auto& [top, bottom] : lines) {
+        widestGap = std::max(widestGap, top - reached - 2 * CWTextFit::kClearance);
+        reached = std::max(reached, bottom);
+    }
+    captionBetween = yCaption.empty() || horzMetrics.Advance(QString::fromStdWString(yCaption)) <= widestGap;
+    return notations;
+}
+
+int CWPlot2D::LeftRoomNeeded() const
+{
+    // Beside the labels: the y caption, and the notation lines level with
+    // the labels, beside the caption where it cannot run between them.
+    bool captionBetween = true;
+    const int notations = NotationsBesideLabels(captionBetween);
+    const int caption = CWTextFit::kClearance + horzMetrics.ascent() + horzMetrics.descent();
+    const int beside = captionBetween ? std::max(caption, notations) : notations + kTextGap + caption;
     return beside + kTextGap + WidestYLabel() + kYLabelGap;
 }
 
@@ -1287,8 +1318,9 @@ std::vector<CWPlotText> CWPlot2D::LinearTickLabels(bool isX, int step) const
             const float x = static_cast<float>(plotRect.left) + static_cast<float>(k) * static_cast<float>(width - 1) / 10.0f;
             // An end label is moved in so that it stays inside the drawing.
             const int advance = horzMetrics.Advance(QString::fromStdWString(text));
-            const int centre = std::clamp(static_cast<int>(std::round(x)), drawRect.left + advance / 2,
-                std::max(drawRect.left + advance / 2, drawRect.right - advance + advance / 2));
+            const int first = drawRect.left + CWTextFit::kClearance + advance / 2;
+            const int centre = std::clamp(static_cast<int>(std::round(x)), first,
+                std::max(first, drawRect.right - CWTextFit::kClearance - advance + advance / 2));
             labels.push_back({text, centre, plotRect.bottom + 6, CWPlotText::kCenter, CWPlotText::kTop, axesLabelColor, false});
         } else {
             const int y = RoundHalfAway(plotRect.bottom - k * (height - 1) / 10.0) + halfAscent;
@@ -1367,9 +1399,16 @@ std::vector<CWTextGroup> CWPlot2D::TickLabelGroups() const
     int widest = 0;
     for (const CWPlotText& text : yLabels.texts)
         widest = std::max(widest, horzMetrics.Advance(QString::fromStdWString(text.text)));
+    // Right of the notations level with the labels when it cannot run
+    // between them.
+    bool captionBetween = true;
+    const int notations = NotationsBesideLabels(captionBetween);
+    int captionX = std::min(plotRect.left - 44, plotRect.left - kYLabelGap - widest - kTextGap);
+    if (!captionBetween)
+        captionX = std::max(captionX, notations + kTextGap + horzMetrics.ascent() + horzMetrics.descent());
     if (!yCaption.empty())
-        yCaptionGroup.texts.push_back({yCaption, std::min(plotRect.left - 44, plotRect.left - kYLabelGap - widest - kTextGap),
-            (plotRect.top + plotRect.bottom) / 2, CWPlotText::kCenter, CWPlotText::kBottom, axesLabelColor, true});
+        yCaptionGroup.texts.push_back({yCaption, captionX, (plotRect.top + plotRect.bottom) / 2, CWPlotText::kCenter,
+            CWPlotText::kBottom, axesLabelColor, true});
     return {xLabels, xCaptionGroup, yLabels, yCaptionGroup};
 }
 

@@ -286,6 +286,10 @@ private:
     // y caption or the notations: the plot area starts at least this far
     // right of the drawing's left edge.
     int LeftRoomNeeded() const;
+    // The right edge of the notation lines level with the y labels, and
+    // whether the y caption fits in the widest gap between notation lines
+    // (otherwise it goes between them and the labels).
+    int NotationsBesideLabels(bool& captionBetween) const;
     int WidestYLabel() const;
     // Top-left and bottom-left notations (those shown), then the memory marks.
     std::vector<CWTextGroup> NotationGroups() const;

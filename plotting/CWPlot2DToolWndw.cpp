@@ -182,7 +182,7 @@ void CWPlot2DToolWndw::PaintMarker(QPainter& painter)
     }
     painter.setPen(QColor::fromRgb(kMarkerColor));
     painter.setBackgroundMode(Qt::OpaqueMode);
-    painter.setBackground(screenColors ? Qt::black : Qt::white);
+    painter.setBackground(QColor::fromRgb(CWColors::GetRGBColor(backgroundColor)));
     for (const CWPlotText& text : MarkerTexts())
         if (IsPlacedWindowText(text))
             text.Draw(painter, markerFont, markerMetrics);

@@ -74,12 +74,15 @@ public:
     CKRect spanNoteRect;
 
 protected:
-    // The plot's top edge and the room the axes take below and right of it;
-    // the plot is never smaller than kMinPlotSize either way.
+    // The plot's top edge and the room the axes take below and right of it.
+    // Like the x-y plots, the plot shrinks with the canvas so that its axes
+    // stay on it; it keeps only the least size its computations take
+    // (kMinPlotSize either way). kInitialPlotSize: before the first canvas.
     static constexpr int kPlotTop = 10;
     static constexpr int kBelowPlot = 40;
     static constexpr int kRightOfPlot = 30;
-    static constexpr int kMinPlotSize = 100;
+    static constexpr int kMinPlotSize = 2;
+    static constexpr int kInitialPlotSize = 100;
 
     // What the window keeps of a new block with a valid sample rate: the
     // block itself, unless a kind keeps it in another form.

@@ -20,8 +20,8 @@ CWPlotSpgmWndw::CWPlotSpgmWndw()
     currentTool = kValueTool;
     rbwNoteRect = { 3, 150, 63, 180 };
     spanNoteRect = { 3, 190, 63, 220 };
-    SetPlotSize(kMinPlotSize, kMinPlotSize);
     MakeColorScale();
+    SetPlotSize(kInitialPlotSize, kInitialPlotSize);
 }
 
 // A block that starts at time 0 on a normalised date (every received block)
@@ -46,6 +46,8 @@ void CWPlotSpgmWndw::SetPlotSize(int height, int width)
     SetPlotRectSize(width, height);
     model.SetNumPoints(height, width);
     timeAxisRect = LeftAxisRect(60);
+    colorScaleRect.bottom = std::min(plotRect.bottom, colorScaleRect.top + colorScaleImage.height());
+    powerCaptionRect.bottom = colorScaleRect.bottom;
 }
 
 void CWPlotSpgmWndw::Compute()
@@ -96,7 +98,7 @@ void CWPlotSpgmWndw::PaintColorScale(QPainter& painter, CWImagePlotLayout& layou
 {
     const QRect scale(colorScaleRect.left, colorScaleRect.top, colorScaleRect.right - colorScaleRect.left,
         colorScaleRect.bottom - colorScaleRect.top);
-    painter.drawImage(scale, colorScaleImage, QRect(0, 0, scale.width(), scale.height()));
+    painter.drawImage(scale, colorScaleImage);
     // The frame, one pixel taller than the scale at the top and the bottom.
     painter.setPen(QPen(Qt::black, 0));
     painter.setBrush(Qt::NoBrush);

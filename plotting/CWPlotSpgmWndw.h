@@ -29,7 +29,8 @@ public:
     void Refresh();
     // The image turns black; the block, the axes and the settings stay.
     void ClearPlot();
-    // Ignored unless both are positive.
+    // Ignored unless both are positive. The colour scale is as tall as the
+    // plot, up to its own 120 rows.
     void SetPlotSize(int height, int width);
     // Zooms from two canvas points with a zoom tool (each snapped to the
     // nearest cell), or with the limits back to automatic (Auto Limits).

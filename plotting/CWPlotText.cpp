@@ -5,6 +5,7 @@
 #include <QStaticText>
 #include <QString>
 
+#include "plotting/CWTextFit.h"
 #include "plotting/CWTextMetrics.h"
 
 void CWPlotText::Draw(QPainter& painter, const QFont& font, const CWTextMetrics& metrics) const
@@ -22,6 +23,11 @@ void CWPlotText::Draw(QPainter& painter, const QFont& font, const CWTextMetrics&
         dy = metrics.ascent();
     else if (vAlign == kBottom)
         dy = -metrics.descent();
+
+    // A static text draws no background of its own: in opaque mode its box
+    // is filled first, so nothing under the text shows through it.
+    if (painter.backgroundMode() == Qt::OpaqueMode)
+        painter.fillRect(CWTextFit::Box(*this, metrics), painter.background());
 
     // Drawn from its layout, kept by the metrics: placed by its top left.
     const QStaticText& laid = metrics.Layout(qtext);

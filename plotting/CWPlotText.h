@@ -26,6 +26,7 @@ struct CWPlotText
     bool operator==(const CWPlotText& other) const = default;
 
     // Draws the text in the painter's current pen, background mode and
-    // background, with the given font, placed by the given metrics.
+    // background, with the given font, placed by the given metrics; in
+    // opaque mode on its box (CWTextFit::Box) filled with the background.
     void Draw(QPainter& painter, const QFont& font, const CWTextMetrics& metrics) const;
 };

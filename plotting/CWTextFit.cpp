@@ -58,14 +58,17 @@ bool CWTextFit::Crowded(const std::vector<CWPlotText>& labels, const CWTextMetri
     return false;
 }
 
-// Inside the canvas, clear of every placed box and of the group's own.
+// Inside the canvas and clear of every placed box, each by the clearance,
+// and clear of the group's own.
 bool CWTextFit::IsFree(const std::vector<QRect>& group) const
 {
+    const QRect inside = canvas.adjusted(kClearance, kClearance, -kClearance, -kClearance);
     for (size_t i = 0; i < group.size(); ++i) {
-        if (!canvas.contains(group[i]))
+        if (!inside.contains(group[i]))
             return false;
+        const QRect reach = group[i].adjusted(-kClearance, -kClearance, kClearance, kClearance);
         for (const QRect& taken : boxes)
-            if (group[i].intersects(taken))
+            if (reach.intersects(taken))
                 return false;
         for (size_t j = i + 1; j < group.size(); ++j)
             if (group[i].intersects(group[j]))

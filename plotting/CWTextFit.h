@@ -31,14 +31,18 @@ struct CWTextGroup
     const CWTextMetrics* metrics;
 };
 
-// Places the texts of a plot so that no text covers another and none is cut
-// by the edge of the canvas. Texts come in groups (the labels of an axis, the
-// lines of a notation), offered in order of importance: a group is placed
-// whole, at its own position or moved along the direction it may slide, or
-// left out whole when it fits nowhere.
+// Places the texts of a plot so that no text covers or touches another and
+// none is cut by the edge of the canvas (where a toolbar may dock). Texts
+// come in groups (the labels of an axis, the lines of a notation), offered in
+// order of importance: a group is placed whole, at its own position or moved
+// along the direction it may slide, or left out whole when it fits nowhere.
+// A group's box keeps kClearance free pixels from the boxes of every other
+// group and from the canvas edge; the lines of one group only never overlap.
 class CWTextFit
 {
 public:
+    static constexpr int kClearance = 1;
+
     CWTextFit(const CKRect& canvas, const CWTextMetrics& metrics);
 
     // The box a text covers when drawn with these metrics: its advance by

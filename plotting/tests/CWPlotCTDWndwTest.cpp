@@ -16,6 +16,8 @@
 #include "iqfiles/CKIQReaderSet.h"
 #include "plotting/CKAxisScale.h"
 #include "plotting/CWColors.h"
+#include "plotting/CWTextFit.h"
+#include "plotting/CWTextMetrics.h"
 #include "plotting/testsupport/CKPlainLines.h"
 #include "plotting/testsupport/CKRecordingPlotView.h"
 #include "resources/CKMenuTemplates.h"
@@ -340,6 +342,46 @@ TEST_F(TimeDomainWindow, MarkerIsOffInQVsIAndReadsTheComplexSampleInIAndQ)
     // Back in a real-valued type the read-out is one value again.
     Command(IDM_TD_PHASE);
     EXPECT_FALSE(window->markerIsComplex);
+}
+
+// The marker's read-out lies on an opaque box of the background colour: in
+// the box only the read-out's red and the background show, never the grid
+// or a trace under it (a 700 x 420 canvas, magnitude and I and Q).
+TEST(TimeDomainMarker, ReadOutCoversTheGridAndTracesUnderIt)
+{
+    const auto view = std::make_shared<CKRecordingPlotView>();
+    const auto block = Tone(4000, 37.5);
+    for (int type : { IDM_TD_LOG_MAG, IDM_TD_I_AND_Q }) {
+        SCOPED_TRACE(type);
+        CWPlotCTDWndw window;
+        window.Create(view, { 0, 0, 700, 420 });
+        window.OnViewInput(CWPlotInput::MakeCommand(type));
+        window.SetData(block.get());
+        window.DrawPlot();
+        window.markerX = kStart + 1234 / kRate;
+        window.markerOn = true;
+        window.UpdateMarker();
+        ASSERT_TRUE(window.markerOn);
+        window.DrawPlot();
+        const QImage image = view->LastFrame().image;
+        const CWTextMetrics metrics(window.markerFont);
+        const QRgb background = CWColors::GetRGBColor(window.backgroundColor) | 0xFF000000;
+        const std::vector<CWPlotText> placed = window.PlacedTexts();
+        for (const CWPlotText& text : window.MarkerTexts()) {
+            ASSERT_NE(std::find(placed.begin(), placed.end(), text), placed.end());
+            const QRect box = CWTextFit::Box(text, metrics);
+            int red = 0;
+            for (int y = box.top(); y <= box.bottom(); ++y) {
+                for (int x = box.left(); x <= box.right(); ++x) {
+                    const QRgb pixel = image.pixel(x, y);
+                    red += pixel == qRgb(255, 0, 0) ? 1 : 0;
+                    ASSERT_TRUE(pixel == qRgb(255, 0, 0) || pixel == background)
+                        << std::hex << pixel << " at " << std::dec << x << ", " << y;
+                }
+            }
+            EXPECT_GT(red, 0);
+        }
+    }
 }
 
 // Before any block the frame carries the captions of the chosen type.

@@ -66,9 +66,10 @@ TEST_F(SpgmWindow, PlotFillsTheCanvasTheToolbarLeaves)
     Resize(*window, { kClientWidth, kClientHeight }, { 0, 30, kClientWidth, kClientHeight });
     EXPECT_EQ(window->plotRect, (CKRect { 129, 10, kClientWidth - 30, kClientHeight - 30 - 40 }));
     EXPECT_EQ(window->GetModel().numFreqPoints, kClientWidth - 159);
-    // A tiny canvas keeps a plot of 100 x 100.
+    // A short canvas shrinks the plot, so that the axes stay on it; a
+    // narrow one keeps the least plot of two columns.
     Resize(*window, { 100, 80 }, { 0, 0, 100, 80 });
-    EXPECT_EQ(window->plotRect, (CKRect { 129, 10, 229, 110 }));
+    EXPECT_EQ(window->plotRect, (CKRect { 129, 10, 131, 40 }));
 }
 
 TEST_F(SpgmWindow, OnlyTheEmptyFrameBeforeTheFirstBlock)

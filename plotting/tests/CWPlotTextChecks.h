@@ -4,6 +4,7 @@
 
 #include <QRect>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -32,23 +33,34 @@ inline ::testing::AssertionResult StepEvenly(const std::vector<CWPlotText>& labe
     return ::testing::AssertionSuccess();
 }
 
-// No two texts' boxes intersect and every box lies inside the canvas.
+// Whether two texts are neighbouring lines of one stack (a notation, a
+// read-out): one above the other at the same x, one font height apart. Their
+// boxes may touch, as lines of text do; they never overlap.
+inline bool StackedLines(const CWPlotText& a, const CWPlotText& b, const CWTextMetrics& metrics)
+{
+    return !a.vertical && !b.vertical && a.x == b.x && a.hAlign == b.hAlign && a.vAlign == b.vAlign
+        && std::abs(a.y - b.y) == metrics.height();
+}
+
+// No two texts' boxes meet (they keep a free pixel between them, but for
+// the lines of one stack, which only never overlap) and every box keeps a
+// free pixel inside the canvas, off its edges (where the toolbar docks).
 inline ::testing::AssertionResult ClearAndInside(
     const std::vector<CWPlotText>& texts, const CWTextMetrics& metrics, const CKRect& canvas)
 {
-    const QRect area(canvas.left, canvas.top, canvas.right - canvas.left, canvas.bottom - canvas.top);
+    const QRect area(canvas.left + 1, canvas.top + 1, canvas.right - canvas.left - 2, canvas.bottom - canvas.top - 2);
     std::vector<QRect> boxes;
     for (const CWPlotText& text : texts)
         boxes.push_back(CWTextFit::Box(text, metrics));
+    const auto name = [&](size_t i) { return std::string(texts[i].text.begin(), texts[i].text.end()); };
     for (size_t i = 0; i < boxes.size(); ++i) {
         if (!area.contains(boxes[i]))
-            return ::testing::AssertionFailure() << "\"" << std::string(texts[i].text.begin(), texts[i].text.end())
-                                                 << "\" leaves the canvas";
-        for (size_t j = i + 1; j < boxes.size(); ++j)
-            if (boxes[i].intersects(boxes[j]))
-                return ::testing::AssertionFailure()
-                    << "\"" << std::string(texts[i].text.begin(), texts[i].text.end()) << "\" covers \""
-                    << std::string(texts[j].text.begin(), texts[j].text.end()) << "\"";
+            return ::testing::AssertionFailure() << "\"" << name(i) << "\" meets the canvas edge";
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const int reach = StackedLines(texts[i], texts[j], metrics) ? 0 : 1;
+            if (boxes[i].adjusted(-reach, -reach, reach, reach).intersects(boxes[j]))
+                return ::testing::AssertionFailure() << "\"" << name(i) << "\" meets \"" << name(j) << "\"";
+        }
     }
     return ::testing::AssertionSuccess();
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwctype>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,8 @@
 
 #include "core/CKCArrayTD.h"
 #include "plotting/CWImagePlotPainter.h"
+#include "plotting/CWACPRDlgRecord.h"
+#include "plotting/CWPiBDlgRecord.h"
 #include "plotting/CWPlotCTDWndw.h"
 #include "plotting/CWPlotCorrWndw.h"
 #include "plotting/CWPlotPersSpecWndw.h"
@@ -58,6 +61,8 @@ struct Kind
     const char* name;
     std::function<std::vector<CWPlotText>(QSize canvas)> draw;
     std::vector<std::wstring> shownWithRoom;
+    // Shown even on the short canvases Arrange gives in a small main window.
+    std::vector<std::wstring> shownWhenShort;
 };
 
 template <class Window>
@@ -67,6 +72,39 @@ std::unique_ptr<Window> Created(const std::shared_ptr<CKRecordingPlotView>& view
     window->Create(view, { 0, 0, canvas.width() + kToolbarWidth, canvas.height() });
     ResizeTo(*window, canvas);
     return window;
+}
+
+// A spectrum window on a canvas, fed the tone, with its measurement
+// switched on by its dialog's result when one is given.
+std::unique_ptr<CWPlotSAWndw> Spectrum(const std::shared_ptr<CKRecordingPlotView>& view, QSize canvas,
+    const std::function<void(CWPlotSAWndw&)>& measure = {})
+{
+    auto window = std::make_unique<CWPlotSAWndw>(L"Spectrum 1");
+    window->Create(view, { 0, 0, canvas.width() + kToolbarWidth, canvas.height() });
+    ResizeTo(*window, canvas);
+    if (measure)
+        measure(*window);
+    const auto block = Tone();
+    window->SetData(block.get());
+    window->ComputeSpectrum();
+    window->DrawPlot();
+    return window;
+}
+
+// The record of the dialog the window's last command opened.
+template <class Record>
+Record OpenedRecord(const CKRecordingPlotView& view)
+{
+    return std::any_cast<Record>(view.LastCall("OpenDialog")->record);
+}
+
+// The marker on the trace, a third of the way along the x axis.
+void PlaceMarker(CWPlot2DToolWndw& window)
+{
+    window.markerX = window.xMin + (window.xMax - window.xMin) / 3.0;
+    window.markerOn = true;
+    window.UpdateMarker();
+    window.Repaint();
 }
 
 std::vector<Kind> Kinds()
@@ -81,7 +119,7 @@ std::vector<Kind> Kinds()
                 window->DrawPlot();
                 return window->PlacedTexts();
             },
-            { L"Magnitude (dBm)", L"Time (msec)" } },
+            { L"Magnitude (dBm)", L"Time (msec)" }, { L"Time (msec)" } },
         { "time domain, I and Q with their memories",
             [view](QSize canvas) {
                 auto window = Created<CWPlotCTDWndw>(view, canvas);
@@ -92,19 +130,56 @@ std::vector<Kind> Kinds()
                 window->SaveToMemory1();
                 return window->PlacedTexts();
             },
-            { L"Amplitude", L"Time (msec)", L"I", L"Q", L"M1", L"M2" } },
-        { "spectrum",
+            { L"Amplitude", L"Time (msec)", L"I", L"Q", L"M1", L"M2" }, { L"Time (msec)" } },
+        { "time domain with its marker",
             [view](QSize canvas) {
-                auto window = std::make_unique<CWPlotSAWndw>(L"Spectrum 1");
-                window->Create(view, { 0, 0, canvas.width() + kToolbarWidth, canvas.height() });
-                ResizeTo(*window, canvas);
+                auto window = Created<CWPlotCTDWndw>(view, canvas);
                 const auto block = Tone();
                 window->SetData(block.get());
-                window->ComputeSpectrum();
                 window->DrawPlot();
+                PlaceMarker(*window);
                 return window->PlacedTexts();
             },
-            { L"Magnitude (dBm)", L"Frequency (GHz)", L"RBW", L"Span" } },
+            { L"Magnitude (dBm)", L"Time (msec)" }, { L"Time (msec)" } },
+        { "spectrum",
+            [view](QSize canvas) { return Spectrum(view, canvas)->PlacedTexts(); },
+            { L"Magnitude (dBm)", L"Frequency (GHz)", L"RBW", L"Span" }, { L"Frequency (GHz)", L"RBW" } },
+        { "spectrum with its marker and the ratios of two pairs of adjacent channels",
+            [view](QSize canvas) {
+                auto window = Spectrum(view, canvas, [&](CWPlotSAWndw& w) {
+                    Command(w, IDM_SPECTRUM_ACPR);
+                    auto record = OpenedRecord<CWACPRDlgRecord>(*view);
+                    record.acprOn = true;
+                    record.bands.centerBW = 2e5;
+                    record.bands.adjOffset = 3e5;
+                    record.bands.adjBW = 2e5;
+                    record.bands.adj2On = true;
+                    record.bands.adj2Offset = 6e5;
+                    record.bands.adj2BW = 2e5;
+                    DialogResult(w, PLOT_DIALOG_ACPR, record);
+                });
+                PlaceMarker(*window);
+                return window->PlacedTexts();
+            },
+            { L"Magnitude (dBm)", L"Frequency (GHz)", L"Center", L"Lower", L"Upper" }, { L"Frequency (GHz)" } },
+        { "spectrum with the power in two bands",
+            [view](QSize canvas) {
+                return Spectrum(view, canvas, [&](CWPlotSAWndw& w) {
+                    Command(w, IDM_SPECTRUM_PIB);
+                    auto record = OpenedRecord<CWPiBDlgRecord>(*view);
+                    record.pibOn = true;
+                    record.bands.SetSize(2);
+                    for (int i = 0; i < 2; ++i) {
+                        CKPiBMeasBand band;
+                        band.on = true;
+                        band.offset = i == 0 ? -3e5 : 3e5;
+                        band.bandwidth = 2e5;
+                        record.bands.SetItem(i, &band);
+                    }
+                    DialogResult(w, PLOT_DIALOG_PIB, record);
+                })->PlacedTexts();
+            },
+            { L"Magnitude (dBm)", L"Frequency (GHz)", L"Delta" }, { L"Frequency (GHz)" } },
         { "find signal",
             [view](QSize canvas) {
                 auto window = Created<CWPlotCorrWndw>(view, canvas);
@@ -114,7 +189,7 @@ std::vector<Kind> Kinds()
                 window->DrawPlot();
                 return window->PlacedTexts();
             },
-            { L"Magnitude (dB)", L"Time (msec)", L"Max", L"2.400000000 GHz" } },
+            { L"Magnitude (dB)", L"Time (msec)", L"Max", L"2.400000000 GHz" }, { L"Time (msec)", L"Max" } },
         { "spectrogram",
             [view](QSize canvas) {
                 auto window = Created<CWPlotSpgmWndw>(view, canvas);
@@ -123,7 +198,8 @@ std::vector<Kind> Kinds()
                 window->Refresh();
                 return window->DrawnTexts();
             },
-            { L"Magnitude (dBm)", L"Time (msec)", L"Frequency (GHz)", L"RBW", L"Span" } },
+            { L"Magnitude (dBm)", L"Time (msec)", L"Frequency (GHz)", L"RBW", L"Span" },
+            { L"Frequency (GHz)", L"RBW" } },
         { "persistence spectrum",
             [view](QSize canvas) {
                 auto window = Created<CWPlotPersSpecWndw>(view, canvas);
@@ -133,7 +209,7 @@ std::vector<Kind> Kinds()
                 window->Repaint();
                 return window->DrawnTexts();
             },
-            { L"Magnitude (dBm)", L"Frequency (GHz)", L"RBW", L"Span" } },
+            { L"Magnitude (dBm)", L"Frequency (GHz)", L"RBW", L"Span" }, { L"Frequency (GHz)", L"RBW" } },
     };
 }
 
@@ -148,17 +224,54 @@ TEST(CWPlotWindowTextsTest, NoTextCoversAnotherOrLeavesTheCanvas)
 {
     CKRecordingPresenter presenter;
     const CWImagePlotPainter painter; // the windows' font
+    // From tiny to large, with short-and-wide shapes (the four plots of a
+    // set arranged in one column of a main window filling a 1920 x 1080
+    // screen) and tall-and-narrow ones.
     const QSize canvases[] = { { 20, 20 }, { 90, 50 }, { 150, 80 }, { 200, 100 }, { 260, 120 }, { 315, 110 },
-        { 345, 140 }, { 420, 180 }, { 450, 240 }, { 640, 400 }, { 1200, 800 } };
+        { 345, 140 }, { 420, 180 }, { 450, 240 }, { 640, 400 }, { 1200, 800 }, { 1860, 215 }, { 1860, 160 },
+        { 1400, 130 }, { 1860, 100 }, { 160, 700 }, { 220, 900 }, { 300, 1000 } };
     for (const Kind& kind : Kinds()) {
         for (const QSize canvas : canvases) {
             SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(canvas.width()) + " x "
                 + std::to_string(canvas.height()));
             const std::vector<CWPlotText> texts = kind.draw(canvas);
             EXPECT_TRUE(ClearAndInside(texts, painter.Metrics(), { 0, 0, canvas.width(), canvas.height() }));
-            if (canvas.width() < 640)
+            if (canvas.width() < 640 || canvas.height() < 200)
                 continue;
             for (const std::wstring& text : kind.shownWithRoom)
+                EXPECT_TRUE(Shows(texts, text)) << std::string(text.begin(), text.end());
+        }
+    }
+}
+
+namespace {
+
+// A numeric label centred on its tick under the plot: an x-axis label.
+bool IsXLabel(const CWPlotText& text)
+{
+    return text.hAlign == CWPlotText::kCenter && !text.vertical && !text.text.empty()
+        && (std::iswdigit(text.text[0]) || text.text[0] == L'-');
+}
+
+} // namespace
+
+// The canvases Arrange gives the four plots of a set, one above the other,
+// in main windows of 640 x 420, 700 x 450 and 800 x 500: every kind shrinks
+// its plot area to keep its x axis (labels and caption) on the canvas, with
+// the notations there is room for.
+TEST(CWPlotWindowTextsTest, EveryKindKeepsItsXAxisOnTheCanvasesOfASmallMainWindow)
+{
+    CKRecordingPresenter presenter;
+    const CWImagePlotPainter painter;
+    const QSize canvases[] = { { 590, 59 }, { 650, 66 }, { 750, 78 } };
+    for (const Kind& kind : Kinds()) {
+        for (const QSize canvas : canvases) {
+            SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(canvas.width()) + " x "
+                + std::to_string(canvas.height()));
+            const std::vector<CWPlotText> texts = kind.draw(canvas);
+            EXPECT_TRUE(ClearAndInside(texts, painter.Metrics(), { 0, 0, canvas.width(), canvas.height() }));
+            EXPECT_GE(std::count_if(texts.begin(), texts.end(), IsXLabel), 2);
+            for (const std::wstring& text : kind.shownWhenShort)
                 EXPECT_TRUE(Shows(texts, text)) << std::string(text.begin(), text.end());
         }
     }
