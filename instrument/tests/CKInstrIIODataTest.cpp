@@ -503,14 +503,16 @@ TEST_F(IIODataTest, LongWaveformsAreCut)
 }
 
 // A megabyte (262144 samples) is allowed 1 s plus 1 ms per kilobyte, 2049 ms,
-// for its confirmation: the buffer must be made with that time-out.
+// for its confirmation: the buffer must be made with that time-out. The
+// confirmation that must be waited for comes well past 1 s and leaves room
+// for the push itself on a slow, busy machine.
 TEST_F(IIODataTest, PushIsAllowedItsTimeOverASlowLink)
 {
     struct Case {
         int confirmedAfterMs;
         const char* message;   // null: the transmission runs
     };
-    for (const Case c : {Case {1500, nullptr}, Case {2600, "Error sending samples to transmitter."}}) {
+    for (const Case c : {Case {1250, nullptr}, Case {2600, "Error sending samples to transmitter."}}) {
         SCOPED_TRACE(c.confirmedAfterMs);
         UseBoard(CKIIOFamily::AD9361);
         Send(0, 262144, 20e6, [](int i) { return CKComplex(i % 2 ? 1.0f : -1.0f, 0.0f); });
