@@ -158,7 +158,7 @@ protected:
             return std::make_unique<CKTextRecordingThread<CWUIPlotSpectrumThread>>(std::move(title), recorder);
         case CWRovanPlotKind::PersSpec:
             return std::make_unique<CKTextRecordingThread<CWUIPlotPersSpecThread>>(std::move(title), recorder);
-        default:
+        default:  // the spectrogram
             return std::make_unique<CKTextRecordingThread<CWUIPlotSpgmThread>>(std::move(title), recorder);
         }
     }
