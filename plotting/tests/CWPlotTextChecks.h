@@ -5,6 +5,7 @@
 #include <QRect>
 
 #include <cstdlib>
+#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,13 @@ inline ::testing::AssertionResult StepEvenly(const std::vector<CWPlotText>& labe
         if (values[i] - values[i - 1] != values[1] - values[0] || values[i] == values[i - 1])
             return ::testing::AssertionFailure() << "uneven at label " << i;
     return ::testing::AssertionSuccess();
+}
+
+// A numeric label centred on its tick under the plot: an x-axis label.
+inline bool IsXLabel(const CWPlotText& text)
+{
+    return text.hAlign == CWPlotText::kCenter && !text.vertical && !text.text.empty()
+        && (std::iswdigit(text.text[0]) || text.text[0] == L'-');
 }
 
 // Whether two texts are neighbouring lines of one stack (a notation, a

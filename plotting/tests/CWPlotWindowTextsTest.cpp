@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cwctype>
 #include <functional>
 #include <memory>
 #include <string>
@@ -243,17 +242,6 @@ TEST(CWPlotWindowTextsTest, NoTextCoversAnotherOrLeavesTheCanvas)
         }
     }
 }
-
-namespace {
-
-// A numeric label centred on its tick under the plot: an x-axis label.
-bool IsXLabel(const CWPlotText& text)
-{
-    return text.hAlign == CWPlotText::kCenter && !text.vertical && !text.text.empty()
-        && (std::iswdigit(text.text[0]) || text.text[0] == L'-');
-}
-
-} // namespace
 
 // The canvases Arrange gives the four plots of a set, one above the other,
 // in main windows of 640 x 420, 700 x 450 and 800 x 500: every kind shrinks
