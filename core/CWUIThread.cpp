@@ -10,6 +10,7 @@
 
 #include "core/CKErrorBoundary.h"
 #include "core/CKErrorDlg.h"
+#include "core/CKThreadName.h"
 #include "core/IMainWindowSink.h"
 
 namespace {
@@ -76,6 +77,8 @@ bool CWUIThread::Join(std::chrono::milliseconds limit)
 void CWUIThread::Run()
 {
     SetOwnerThread(std::this_thread::get_id());
+    if (!threadName.empty())
+        CKThreadName::SetOwn(threadName);
     if (yieldsToTheGUI)
         YieldToTheGUI();
     bool started = false;

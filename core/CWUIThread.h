@@ -49,6 +49,9 @@ public:
     // Queue first, then the thread. False when either failed; the queue is
     // then closed, so that requests to this thread fail at once.
     bool Start();
+    // The name the thread runs under (its /proc comm, what debuggers and the
+    // system's tools show); at most 15 characters are kept. Called before Start.
+    void SetThreadName(std::string name) { threadName = std::move(name); }
     // Waits up to limit for the thread to end. True when it has ended (or
     // never started). After false the thread still runs and this object must
     // stay alive.
@@ -186,6 +189,7 @@ private:
     template <class T> void GetValue(int paramId, int index, int valueType, T CWGetSetData::*field, T& value);
 
     const char* className;
+    std::string threadName;
     bool readyPosted = false;
     bool yieldsToTheGUI = true;
     std::atomic<bool> shutdownAnnounced { false };

@@ -125,13 +125,13 @@ bool CKEndToEndFixture::WaitEngineState(int wanted, std::chrono::milliseconds li
     return PumpUntil([&] { return EngineState() == wanted; }, limit);
 }
 
-int CKEndToEndFixture::Exit()
+int CKEndToEndFixture::Exit(std::chrono::milliseconds limit)
 {
     QObject::connect(app->MainWindow(), &CWRovanMainWndw::shutDownStarted,
         [this] { errorsAtShutdown = presenter.Errors().size(); });
     app->MainWindow()->close();
     EXPECT_TRUE(PumpUntil([this] { return !app->MainWindow()->isVisible(); }));
-    const int left = app->ExitThreads(std::chrono::seconds(10));
+    const int left = app->ExitThreads(limit);
     app.reset();
     return left;
 }

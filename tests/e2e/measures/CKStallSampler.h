@@ -46,9 +46,17 @@ private:
         std::string wchan;
         std::string syscall;
         std::vector<std::string> frames;
+        // From the sample to the end of the stall: how long it lasted, and
+        // each thread of this program that ran meanwhile, "name[thread id]
+        // ms on core", the longest first.
+        double followedMs = 0;
+        std::vector<std::string> ran;
     };
     void Watch();
     Sample TakeSample(double ageMs);
+    // Waits until the GUI thread beats again (or watching ends), then adds
+    // to sample what each thread ran since runTimes were taken.
+    void FollowStall(Sample& sample, std::int64_t stalledBeat);
 
     static std::int64_t NowNs();
 
