@@ -11,6 +11,7 @@
 #include <typeinfo>
 
 #include "core/CKRect.h"
+#include "core/CKThreadEnding.h"
 #include "core/CWGetSetData.h"
 #include "core/CWPostedGet.h"
 #include "core/CWPostedSet.h"
@@ -123,7 +124,7 @@ public:
     // part of the shutdown and is not reported. Every other error still is.
     void AnnounceShutdown() { shutdownAnnounced = true; }
 
-    static constexpr const char* kThreadEnded = "The thread serving this request has ended.";
+    static constexpr const char* kThreadEnded = CKThreadEnding::kThreadEnded;
     // How much lower than the thread that starts it a worker runs (a nice
     // value): the GUI thread comes first when both want a core.
     static constexpr int kWorkerNiceness = 5;

@@ -13,6 +13,7 @@
 #include "core/CKArrayMath.h"
 #include "core/CKCFormat.h"
 #include "core/CKError.h"
+#include "core/CKThreadEnding.h"
 #include "core/CKUtf8.h"
 #include "iqfiles/CKOutputFile.h"
 #include "plotting/CWColors.h"
@@ -1808,6 +1809,7 @@ QRect CWPlot2D::TraceClip() const
 
 void CWPlot2D::PlotSetLines(QPainter& painter, int set, bool memory, int color, bool widePen)
 {
+    CKThreadEnding::Check();
     const AxisMap mapX(XAxisOf(*this));
     const AxisMap mapY(YAxisOf(*this));
     QImage* target = widePen ? nullptr : DirectTarget(painter);

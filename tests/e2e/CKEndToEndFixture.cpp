@@ -116,7 +116,9 @@ int CKEndToEndFixture::EngineState()
         engine->GetParam(ENGINE_PARAM_STATE, 0, state);
         return state;
     });
-    EXPECT_TRUE(PumpUntil([&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    // The engine answers between its steps, which take seconds with huge blocks.
+    EXPECT_TRUE(PumpUntil([&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+        std::chrono::seconds(60)));
     return asked.get();
 }
 

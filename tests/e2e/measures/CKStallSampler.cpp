@@ -217,20 +217,20 @@ void CKStallSampler::Watch()
         if (!watching || age < threshold.count() || beat == sampledBeat || samples.size() >= kMaxSamples)
             continue;
         sampledBeat = beat;
+        const std::int64_t detected = NowNs();
         const auto runsAtStall = RunTimes();
         Sample sample = TakeSample(age / 1e6);
-        FollowStall(sample, beat);
+        FollowStall(sample, beat, detected);
         sample.ran = RanBetween(runsAtStall, RunTimes(), guiTid);
         samples.push_back(std::move(sample));
     }
 }
 
-void CKStallSampler::FollowStall(Sample& sample, std::int64_t stalledBeat)
+void CKStallSampler::FollowStall(Sample& sample, std::int64_t stalledBeat, std::int64_t detected)
 {
-    const std::int64_t start = NowNs();
-    while (!stop && watching && lastBeat == stalledBeat && NowNs() - start < 5'000'000'000)
+    while (!stop && watching && lastBeat == stalledBeat && NowNs() - detected < 5'000'000'000)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    sample.followedMs = (NowNs() - start) / 1e6;
+    sample.followedMs = (NowNs() - detected) / 1e6;
 }
 
 CKStallSampler::Sample CKStallSampler::TakeSample(double ageMs)
@@ -266,7 +266,7 @@ std::string CKStallSampler::Report() const
         for (const std::string& thread : s.sharing)
             out << " " << thread;
         out << "\n";
-        out << "  in the " << s.followedMs << " ms that followed, these threads ran:";
+        out << "  in the " << s.followedMs << " ms from its detection to its end, these threads ran:";
         for (const std::string& thread : s.ran)
             out << "\n    " << thread;
         out << "\n";

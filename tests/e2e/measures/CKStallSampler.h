@@ -46,7 +46,7 @@ private:
         std::string wchan;
         std::string syscall;
         std::vector<std::string> frames;
-        // From the sample to the end of the stall: how long it lasted, and
+        // From the detection to the end of the stall: how long it lasted, and
         // each thread of this program that ran meanwhile, "name[thread id]
         // ms on core", the longest first.
         double followedMs = 0;
@@ -54,9 +54,9 @@ private:
     };
     void Watch();
     Sample TakeSample(double ageMs);
-    // Waits until the GUI thread beats again (or watching ends), then adds
-    // to sample what each thread ran since runTimes were taken.
-    void FollowStall(Sample& sample, std::int64_t stalledBeat);
+    // Waits until the GUI thread beats again (or watching ends); sets how
+    // long the stall went on after it was detected.
+    void FollowStall(Sample& sample, std::int64_t stalledBeat, std::int64_t detected);
 
     static std::int64_t NowNs();
 
