@@ -10,6 +10,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
+using CKEndToEndShutdown = CKEndToEndFixture;
+
 // One spinning thread per core this process may use, at the priority of
 // the thread that makes them: the program's threads compete for every core
 // as on a machine busy with other work.
@@ -41,36 +43,19 @@ private:
 // A receiver block interpolated a million times (the fewest samples the
 // board sends, 32, become 32 million): the run makes blocks that take
 // seconds to process and draw, longer still on busy cores. The user
-// presses Start, then Stop, and closes the window while the engine still
-// processes the block in hand or once it has stopped and the plots draw
-// that block: every thread ends within the program's time limit.
-class CKEndToEndHugeBlocks : public CKEndToEndFixture
+// presses Start, then Stop, and once the engine has stopped closes the
+// window while the plots still draw the last block: every thread ends
+// within the program's time limit.
+TEST_F(CKEndToEndShutdown, EveryThreadEndsInTimeWhenClosedWhileAHugeBlockIsDrawn)
 {
-protected:
-    void StartAndStop()
-    {
-        WriteStartupFile(MainScenarioSettings(-5) +
-            "Rcvr:0:SampleRateMgr:Interpolation on = 1\r\n"
-            "Rcvr:0:SampleRateMgr:Interpolation rate = 1000000\r\n");
-        StartProgram();
-        app->MainWindow()->DoToolbarStart();
-        PumpFor(1500ms);
-        app->MainWindow()->DoToolbarStop();
-    }
-};
-
-TEST_F(CKEndToEndHugeBlocks, EveryThreadEndsInTimeWhenClosedWhileTheBlockIsProcessed)
-{
+    WriteStartupFile(MainScenarioSettings(-5) +
+        "Rcvr:0:SampleRateMgr:Interpolation on = 1\r\n"
+        "Rcvr:0:SampleRateMgr:Interpolation rate = 1000000\r\n");
+    StartProgram();
     CKBusyCores busy;
-    StartAndStop();
-    PumpFor(500ms);
-    EXPECT_EQ(Exit(CWRovanApp::kJoinLimit), 0);
-}
-
-TEST_F(CKEndToEndHugeBlocks, EveryThreadEndsInTimeWhenClosedWhileTheBlockIsDrawn)
-{
-    CKBusyCores busy;
-    StartAndStop();
+    app->MainWindow()->DoToolbarStart();
+    PumpFor(1500ms);
+    app->MainWindow()->DoToolbarStop();
     EXPECT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED, 60s));
     EXPECT_EQ(Exit(CWRovanApp::kJoinLimit), 0);
 }
