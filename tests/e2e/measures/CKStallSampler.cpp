@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -209,6 +210,11 @@ void CKStallSampler::SetWatching(bool on)
 void CKStallSampler::Watch()
 {
     CKThreadName::SetOwn("stallwatch");
+    // Its sample reads /proc for every thread of the machine, some 20 ms of
+    // work on the GUI's cores: at the lowest priority it does not lengthen
+    // the stall it samples. The lateness itself is measured by the GUI's
+    // timer, not here.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
     std::int64_t sampledBeat = -1;
     while (!stop) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
