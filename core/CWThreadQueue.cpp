@@ -51,6 +51,8 @@ bool CWThreadQueue::PutMessage(int type, std::uint64_t param, bool wakeOwner)
                 return false;
         }
         Append(type, param);
+        if (type == TQMSG_QUIT)
+            quitPosted = true;
     }
     if (wakeOwner)
         WakeOwner();

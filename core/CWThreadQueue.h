@@ -101,6 +101,9 @@ protected:
     // posts fail) and returns the entries still waiting, oldest first. The UI
     // inbox is dropped.
     std::vector<CWThreadQueueMessage> Close();
+    // Set once a TQMSG_QUIT has been posted: the owner's long work may stop
+    // (CKThreadEnding).
+    const std::atomic<bool>& QuitPosted() const { return quitPosted; }
 
 private:
     bool SenderMayWait() const;
@@ -114,6 +117,7 @@ private:
     int count = 0;
     bool closed = false;
     int waitingSenders = 0;
+    std::atomic<bool> quitPosted { false };
     std::thread::id ownerThread;
     mutable std::mutex lock;
     std::condition_variable messageEvent;  // wakes the owner: an entry or a job waits

@@ -10,6 +10,7 @@
 
 #include "core/CKErrorBoundary.h"
 #include "core/CKErrorDlg.h"
+#include "core/CKThreadName.h"
 #include "core/IMainWindowSink.h"
 
 namespace {
@@ -76,6 +77,9 @@ bool CWUIThread::Join(std::chrono::milliseconds limit)
 void CWUIThread::Run()
 {
     SetOwnerThread(std::this_thread::get_id());
+    if (!threadName.empty())
+        CKThreadName::SetOwn(threadName);
+    CKThreadEnding::Watch(&QuitPosted());
     if (yieldsToTheGUI)
         YieldToTheGUI();
     bool started = false;
@@ -86,6 +90,7 @@ void CWUIThread::Run()
     }
     Report("ExitInstance", [this] { ExitInstance(); });
     CloseQueue();
+    CKThreadEnding::Watch(nullptr);
     ended.set_value();
 }
 
@@ -159,7 +164,7 @@ void CWUIThread::Report(const char* method, const std::function<void()>& step)
         step();
     } catch (...) {
         CKError e = CKErrorBoundary::CurrentError();
-        if (shutdownAnnounced && e.GetMessageUTF8() == kThreadEnded)
+        if ((shutdownAnnounced || QuitPosted()) && e.GetMessageUTF8() == kThreadEnded)
             return;
         e.AddTrace(Trace(method).c_str());
         CKErrorDlg::ShowError(std::move(e));
@@ -208,7 +213,8 @@ void CWUIThread::Serve(const CWThreadQueueMessage& message, const char* handler,
     const bool served = request.Serve([&](CWGetSetData& r) { (this->*serve)(r); });
     std::function<void()> work = std::move(afterAnswer);
     afterAnswer = nullptr;
-    if (served && work)
+    // Once the thread is told to quit, nobody waits for that work.
+    if (served && work && !CKThreadEnding::Requested())
         work();
 }
 

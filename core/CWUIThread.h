@@ -11,6 +11,7 @@
 #include <typeinfo>
 
 #include "core/CKRect.h"
+#include "core/CKThreadEnding.h"
 #include "core/CWGetSetData.h"
 #include "core/CWPostedGet.h"
 #include "core/CWPostedSet.h"
@@ -49,6 +50,9 @@ public:
     // Queue first, then the thread. False when either failed; the queue is
     // then closed, so that requests to this thread fail at once.
     bool Start();
+    // The name the thread runs under (its /proc comm, what debuggers and the
+    // system's tools show); at most 15 characters are kept. Called before Start.
+    void SetThreadName(std::string name) { threadName = std::move(name); }
     // Waits up to limit for the thread to end. True when it has ended (or
     // never started). After false the thread still runs and this object must
     // stay alive.
@@ -120,7 +124,7 @@ public:
     // part of the shutdown and is not reported. Every other error still is.
     void AnnounceShutdown() { shutdownAnnounced = true; }
 
-    static constexpr const char* kThreadEnded = "The thread serving this request has ended.";
+    static constexpr const char* kThreadEnded = CKThreadEnding::kThreadEnded;
     // How much lower than the thread that starts it a worker runs (a nice
     // value): the GUI thread comes first when both want a core.
     static constexpr int kWorkerNiceness = 5;
@@ -186,6 +190,7 @@ private:
     template <class T> void GetValue(int paramId, int index, int valueType, T CWGetSetData::*field, T& value);
 
     const char* className;
+    std::string threadName;
     bool readyPosted = false;
     bool yieldsToTheGUI = true;
     std::atomic<bool> shutdownAnnounced { false };

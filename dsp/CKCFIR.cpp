@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/CKError.h"
+#include "core/CKThreadEnding.h"
 
 namespace {
 
@@ -199,12 +200,14 @@ void CKCFIR::ApplyZeroStuffed(const CKComplex* x, int n, int L)
         // Output i meets the stuffed samples at the taps k = k0, k0 + L, ...
         // with k0 = (c - i) mod L, that is the inputs from (i - c + k0) / L on.
         const int centre = numTaps / 2;
-        for (int i = 0; i < numOutputPoints; i++) {
-            const int k0 = static_cast<int>(Modulo(centre - i, L));
-            const long long start = (static_cast<long long>(i) - centre + k0) / L;
-            const int len = (numTaps - k0 + L - 1) / L;
-            output[i] = FilterPoint(x, n, start, phaseTaps.get() + static_cast<long long>(k0) * phaseStride, len);
-        }
+        CKThreadEnding::InPieces(numOutputPoints, [&](long long first, long long end) {
+            for (int i = static_cast<int>(first); i < end; i++) {
+                const int k0 = static_cast<int>(Modulo(centre - i, L));
+                const long long start = (static_cast<long long>(i) - centre + k0) / L;
+                const int len = (numTaps - k0 + L - 1) / L;
+                output[i] = FilterPoint(x, n, start, phaseTaps.get() + static_cast<long long>(k0) * phaseStride, len);
+            }
+        });
     } catch (CKError& e) {
         e.AddTrace("CKCFIR::ApplyZeroStuffed");
         throw;

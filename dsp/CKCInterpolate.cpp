@@ -2,6 +2,7 @@
 
 #include "core/CKArrayMath.h"
 #include "core/CKError.h"
+#include "core/CKThreadEnding.h"
 #include "dsp/CKCFIR.h"
 #include "dsp/CKFilterTables.h"
 
@@ -107,6 +108,7 @@ void CKCInterpolate::InterpolateBy(int factor)
             throw CKError("Null pointer to input data.");
         if (numPoints <= 0)
             throw CKError("Invalid number of input points.");
+        CKThreadEnding::Check();
         auto& filter = stageFilters[nextStageFilter];
         nextStageFilter = 1 - nextStageFilter;
         if (!filter)

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/CKError.h"
+#include "core/CKThreadEnding.h"
 
 CKStepwiseMgr::CKStepwiseMgr(const char* className)
     : className(className)
@@ -24,6 +25,7 @@ void CKStepwiseMgr::ComputeAll()
 bool CKStepwiseMgr::ComputeIncremental()
 {
     try {
+        CKThreadEnding::Check();
         switch (state) {
         case stateStart:
             Start();

@@ -1,9 +1,12 @@
 #include "iqfiles/CKParallelJobs.h"
 
+#include "core/CKThreadName.h"
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
 #include <system_error>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -39,7 +42,10 @@ void CKParallelJobs::Run(size_t count, size_t workers, const std::function<void(
     threads.reserve(workers);
     for (size_t worker = 1; worker < workers; ++worker) {
         try {
-            threads.emplace_back(work, worker);
+            threads.emplace_back([&work, worker] {
+                CKThreadName::SetOwn("filejob" + std::to_string(worker));
+                work(worker);
+            });
         } catch (const std::system_error&) {
             break; // no more threads to be had: those running take all the jobs
         }

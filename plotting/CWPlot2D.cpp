@@ -12,6 +12,7 @@
 #include "core/CKArrayMath.h"
 #include "core/CKCFormat.h"
 #include "core/CKError.h"
+#include "core/CKThreadEnding.h"
 #include "core/CKUtf8.h"
 #include "core/CKVectorClones.h"
 #include "iqfiles/CKOutputFile.h"
@@ -1832,6 +1833,7 @@ QRect CWPlot2D::TraceClip() const
 
 void CWPlot2D::PlotSetLines(QPainter& painter, int set, bool memory, int color, bool widePen)
 {
+    CKThreadEnding::Check();
     const AxisMap mapX(XAxisOf(*this));
     const AxisMap mapY(YAxisOf(*this));
     QImage* target = widePen ? nullptr : DirectTarget(painter);

@@ -4,6 +4,7 @@
 
 #include "core/CKArrayMath.h"
 #include "core/CKError.h"
+#include "core/CKThreadEnding.h"
 #include "iqfiles/CKADIVSATxtFile.h"
 #include "iqfiles/CKIQFileNames.h"
 #include "iqfiles/CKRSWvdhFile.h"
@@ -92,6 +93,7 @@ void CWPlotCTDWndw::DrawPlot()
         SetNumDatasets(plotType == kIAndQ ? 2 : 1);
         TakeTimeGrid();
         BuildDatasets();
+        CKThreadEnding::Check();
         logX = false;
         logY = false;
         UpdateMarker();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/CKError.h"
+#include "core/CKThreadEnding.h"
 #include "core/CKMessageBox.h"
 #include "iqfiles/CKIQBinFile.h"
 #include "iqfiles/CKIQTxtFile.h"
@@ -88,6 +89,7 @@ void CWPlotTimeWndw::TakeTimeGrid()
 
 float* CWPlotTimeWndw::ShapeTimeSet(int set)
 {
+    CKThreadEnding::Check();
     const int i = set - 1;
     const int count = inputData->GetNumPoints();
     const TimeAxisKey key { count, inputData->GetSampleRate(), inputData->GetTimeOfFirstSample() };
@@ -96,16 +98,18 @@ float* CWPlotTimeWndw::ShapeTimeSet(int set)
         && timeAxisKeys[i] == key;
     xFloatData[i] = {};
     yDoubleData[i] = {};
-    times.resize(static_cast<size_t>(count));
-    yFloatData[i].resize(static_cast<size_t>(count));
+    CKThreadEnding::Resize(times, static_cast<size_t>(count));
+    CKThreadEnding::Resize(yFloatData[i], static_cast<size_t>(count));
     xDataType[i] = kDoubleData;
     yDataType[i] = kFloatData;
     numPoints[i] = count;
     xAscending[i] = key.rate > 0 && std::isfinite(key.rate) && std::isfinite(key.start);
     if (!kept) {
         // As CKCArrayTD::MakeCopyOfTime computes them.
-        for (int k = 0; k < count; ++k)
-            times[k] = k / key.rate + key.start;
+        CKThreadEnding::InPieces(count, [&](long long first, long long end) {
+            for (long long k = first; k < end; ++k)
+                times[k] = k / key.rate + key.start;
+        });
         timeAxisKeys[i] = key;
     }
     hasData = true;
@@ -117,8 +121,8 @@ void CWPlotTimeWndw::ShapeFloatSet(int set, int count)
     const int i = set - 1;
     xDoubleData[i] = {};
     yDoubleData[i] = {};
-    xFloatData[i].resize(static_cast<size_t>(count));
-    yFloatData[i].resize(static_cast<size_t>(count));
+    CKThreadEnding::Resize(xFloatData[i], static_cast<size_t>(count));
+    CKThreadEnding::Resize(yFloatData[i], static_cast<size_t>(count));
     xDataType[i] = kFloatData;
     yDataType[i] = kFloatData;
     numPoints[i] = count;

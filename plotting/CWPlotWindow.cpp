@@ -7,6 +7,7 @@
 #include <new>
 
 #include "core/CKError.h"
+#include "core/CKThreadEnding.h"
 #include "core/CKErrorBoundary.h"
 #include "core/CKErrorDlg.h"
 #include "plotting/CWPlotImageFile.h"
@@ -92,6 +93,7 @@ void CWPlotWindow::ResizeOffScreenBitmap()
 
 void CWPlotWindow::Repaint()
 {
+    CKThreadEnding::Check();
     {
         QPainter painter(&offScreenDC.BeginFrame());
         Render(painter, false);
@@ -309,6 +311,9 @@ void CWPlotWindow::RunComputation(const std::function<void()>& compute)
         compute();
         refusalText.clear();
     } catch (CKError& error) {
+        // Work given up because the thread ends is no refusal.
+        if (CKThreadEnding::Requested())
+            throw;
         refusalText = CWRefusalLine::TextOf(error);
         if (!refusalGate.Pass(error))
             return;

@@ -82,22 +82,23 @@ void CWRovanApp::CreateMainWindow()
 // them. A thread enters the registry when it starts.
 void CWRovanApp::CreateThreads()
 {
-    const auto add = [this](CWUIThread*& slot, CWUIThread*& createdSlot, std::unique_ptr<CWUIThread> thread) {
+    const auto add = [this](CWUIThread*& slot, CWUIThread*& createdSlot, std::unique_ptr<CWUIThread> thread,
+                         const std::string& name) {
         createdSlot = thread.get();
-        unstarted.push_back({ &slot, std::move(thread) });
+        unstarted.push_back({ &slot, std::move(thread), name });
     };
-    add(registry.dataMgrThread, created.dataMgrThread, factory.makeDataMgr());
-    add(registry.multiDataMgrThread, created.multiDataMgrThread, factory.makeMultiDataMgr());
+    add(registry.dataMgrThread, created.dataMgrThread, factory.makeDataMgr(), "datamgr");
+    add(registry.multiDataMgrThread, created.multiDataMgrThread, factory.makeMultiDataMgr(), "multidatamgr");
     auto uiMgr = std::make_unique<CWRovanUIMgrThread>(kNumXmtrs, kNumRcvrs);
     CWRovanUIMgrViews::Create(*uiMgr, registry, mainWindow.get(), factory.makeSettingsFileView());
-    add(registry.uiMgrThread, created.uiMgrThread, std::move(uiMgr));
-    add(registry.instrMgrThread, created.instrMgrThread, factory.makeInstrMgr());
+    add(registry.uiMgrThread, created.uiMgrThread, std::move(uiMgr), "uimgr");
+    add(registry.instrMgrThread, created.instrMgrThread, factory.makeInstrMgr(), "instrmgr");
     const size_t engineEntry = unstarted.size();
-    add(registry.engineThread, created.engineThread, nullptr);
+    add(registry.engineThread, created.engineThread, nullptr, "engine");
     for (int set = 0; set < kRovanNumPlotSets; ++set)
         for (CWRovanPlotKind kind : CWRovanPlotKinds::kStartOrder)
             add(registry.PlotThread(kind, set), created.PlotThread(kind, set),
-                factory.makePlot(kind, set + 1, PlotView(kind, set)));
+                factory.makePlot(kind, set + 1, PlotView(kind, set)), PlotThreadName(kind, set + 1));
     unstarted[engineEntry].thread = factory.makeEngine(created);
     created.engineThread = unstarted[engineEntry].thread.get();
     QTimer::singleShot(0, mainWindow.get(), [this] { StartThread(0); });
@@ -110,12 +111,22 @@ void CWRovanApp::StartThread(size_t step)
     if (step >= unstarted.size() || mainWindow->ShuttingDown())
         return;
     Unstarted& next = unstarted[step];
+    next.thread->SetThreadName(next.name);
     next.thread->Start();
     *next.slot = next.thread.get();
     threads.push_back(std::move(next.thread));
     ++threadsStarted;
     QTimer::singleShot(CWRovanPauses::Scaled(std::chrono::milliseconds(250)), mainWindow.get(),
         [this, step] { StartThread(step + 1); });
+}
+
+// The plot window's settings prefix without its colon ("PlotSpectrum3"),
+// which names its kind and set within the 15 characters a thread name keeps.
+std::string CWRovanApp::PlotThreadName(CWRovanPlotKind kind, int plotSet)
+{
+    std::string prefix = CKUtf8::Encode(CWRovanPlotKinds::SettingsPrefix(kind, plotSet));
+    prefix.pop_back();
+    return prefix;
 }
 
 std::vector<CWUIThread**> CWRovanApp::DeletionOrder()

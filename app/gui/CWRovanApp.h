@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/CWRovanThreadRegistry.h"
@@ -61,12 +62,14 @@ private:
     struct Unstarted {
         CWUIThread** slot;
         std::unique_ptr<CWUIThread> thread;
+        std::string name;
     };
 
     void CreateMainWindow();
     void CreateThreads();
     void StartThread(size_t step);
     std::vector<CWUIThread**> DeletionOrder();
+    static std::string PlotThreadName(CWRovanPlotKind kind, int plotSet);
 
     CWRovanThreadFactory factory;
     // The threads that have started; read by the main window and the

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include "core/CKCArrayTD.h"
 #include "core/CWAnswerSignal.h"
 #include "core/CKErrorDlg.h"
+#include "core/CKThreadEnding.h"
 #include "core/IMainWindowSink.h"
 #include "tests/support/CKRecordingMainWindowSink.h"
 #include "tests/support/CKRecordingPresenter.h"
@@ -824,6 +826,40 @@ TEST_F(UIThreadTest, JoinWaitsOnlyUpToItsLimit)
     EXPECT_FALSE(server.Join(20ms));
     gate.Open();
     EXPECT_TRUE(server.Join(10s));
+}
+
+// Once a quit is posted, long work gives up at its next check without a
+// report, and a request served meanwhile is answered but the work it left
+// for after its answer is dropped: the thread ends soon. The thread runs
+// under the first 15 characters of the name it was given.
+TEST_F(UIThreadTest, AQuitStopsLongWorkSilentlyAndDropsTheWorkAfterAnAnswer)
+{
+    Gate gate;
+    std::atomic<int> workAfterAnswer { 0 };
+    std::string name;
+    ServerThread server;
+    server.SetThreadName("server:a-long-name");
+    server.own = [&](const CWThreadQueueMessage&) {
+        char own[16] = {};
+        pthread_getname_np(pthread_self(), own, sizeof own);
+        name = own;
+        gate.Pass();
+        for (;;)
+            CKThreadEnding::Check();
+    };
+    server.set = [&](CWGetSetData&) { server.RunAfterAnswer([&] { ++workAfterAnswer; }); };
+    ASSERT_TRUE(server.Start());
+    server.PutMessage(TQMSG_TEST);
+    gate.WaitUntilEntered();
+    auto setter = std::async(std::launch::async, [&] { server.SetParam(1, true); });
+    ASSERT_TRUE(Eventually([&] { return server.GetCount() == 1; }));
+    server.PutMessage(TQMSG_QUIT);
+    gate.Open();
+    EXPECT_TRUE(server.Join(10s));
+    EXPECT_NO_THROW(setter.get());
+    EXPECT_EQ(workAfterAnswer, 0);
+    EXPECT_TRUE(presenter.Errors().empty());
+    EXPECT_EQ(name, "server:a-long-n");
 }
 
 // Several worker threads making requests and posts at once to one server.

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
 
+#include "core/CKThreadEnding.h"
 #include "dsp/CKCDecimate.h"
 #include "dsp/CKCInterpolate.h"
 #include "dsp/CKCLowPassFIR.h"
@@ -345,3 +349,36 @@ TEST(CKCorrRcvrMgrTest, CorrelatesAtTheInputRate)
 }
 
 } // namespace
+
+// A chain on a thread told to quit gives its block up with the thread-ended
+// error, so that the thread ends soon: at once when told before the block,
+// and between the pieces of a huge interpolation (32 samples a million
+// times) when told meanwhile. Told nothing, the chain runs as before.
+TEST(CKSampleRateMgrTest, AThreadToldToQuitGivesTheBlockUp)
+{
+    auto input = MakeArray(RandomSignal(32, 5), 1e6);
+    CKSampleRateMgrSettings s;
+    s.interpolationOn = true;
+    s.interpolationRate = 1000000;
+    CKSampleRateMgr manager;
+    manager.SetSettings(&s);
+    for (const bool toldBefore : { true, false }) {
+        std::atomic<bool> quit { toldBefore };
+        CKThreadEnding::Watch(&quit);
+        std::thread teller;
+        if (!toldBefore) {
+            teller = std::thread([&quit] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                quit = true;
+            });
+        }
+        EXPECT_EQ(CatchError([&] { RunChain(manager, *input); }).GetMessageUTF8(), CKThreadEnding::kThreadEnded)
+            << toldBefore;
+        if (teller.joinable())
+            teller.join();
+        CKThreadEnding::Watch(nullptr);
+    }
+    s.interpolationRate = 4;
+    manager.SetSettings(&s);
+    EXPECT_EQ(RunChain(manager, *input)->GetNumPoints(), 128);
+}

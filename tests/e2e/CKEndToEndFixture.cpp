@@ -116,7 +116,9 @@ int CKEndToEndFixture::EngineState()
         engine->GetParam(ENGINE_PARAM_STATE, 0, state);
         return state;
     });
-    EXPECT_TRUE(PumpUntil([&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    // The engine answers between its steps, which take seconds with huge blocks.
+    EXPECT_TRUE(PumpUntil([&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+        std::chrono::seconds(60)));
     return asked.get();
 }
 
@@ -125,13 +127,13 @@ bool CKEndToEndFixture::WaitEngineState(int wanted, std::chrono::milliseconds li
     return PumpUntil([&] { return EngineState() == wanted; }, limit);
 }
 
-int CKEndToEndFixture::Exit()
+int CKEndToEndFixture::Exit(std::chrono::milliseconds limit)
 {
     QObject::connect(app->MainWindow(), &CWRovanMainWndw::shutDownStarted,
         [this] { errorsAtShutdown = presenter.Errors().size(); });
     app->MainWindow()->close();
     EXPECT_TRUE(PumpUntil([this] { return !app->MainWindow()->isVisible(); }));
-    const int left = app->ExitThreads(std::chrono::seconds(10));
+    const int left = app->ExitThreads(limit);
     app.reset();
     return left;
 }

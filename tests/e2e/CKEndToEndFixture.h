@@ -71,8 +71,8 @@ protected:
     bool WaitEngineState(int wanted, std::chrono::milliseconds limit = std::chrono::seconds(10));
     QString Pane(int pane) { return app->MainWindow()->StatusBar()->GetPaneText(pane); }
     // Closes the main window as the user does, then ends every thread;
-    // returns how many did not end in time.
-    int Exit();
+    // returns how many did not end within limit each.
+    int Exit(std::chrono::milliseconds limit = std::chrono::seconds(10));
 
     // The tone file's samples, and the integers the board must be sent for
     // them: normalised to a peak of one, 2 dB below full scale, truncated.

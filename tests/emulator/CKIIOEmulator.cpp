@@ -2,6 +2,8 @@
 
 #include "tests/emulator/CKIIOStream.h"
 
+#include "core/CKThreadName.h"
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <bit>
@@ -179,6 +181,7 @@ std::string CKIIOEmulator::HostPort() const
 
 void CKIIOEmulator::AcceptLoop()
 {
+    CKThreadName::SetOwn("emu:accept");
     for (;;) {
         pollfd fds[2] = {{listenFd, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
         if (poll(fds, 2, -1) < 0) {
@@ -222,6 +225,7 @@ void CKIIOEmulator::AcceptLoop()
 
 void CKIIOEmulator::Serve(uint64_t id, int fd)
 {
+    CKThreadName::SetOwn("emu:conn" + std::to_string(id));
     CKIIOStream stream(fd);
     std::string line;
     while (stream.ReadLine(line)) {

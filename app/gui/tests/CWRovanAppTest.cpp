@@ -8,7 +8,11 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include <filesystem>
+#include <fstream>
 #include <future>
+#include <set>
+#include <string>
 #include <thread>
 
 #include "app/gui/CWRovanAboutDlg.h"
@@ -44,6 +48,34 @@ TEST_F(CWRovanAppTest, StartsEveryThreadAndRecallsTheStartupFileOnce)
     EXPECT_EQ(Count("spectrum3 nowait 6[0]=PlotSpectrum3:"), 1);
     EXPECT_EQ(Count("instr nowait 9[0]=" + (std::filesystem::current_path() / "Baseband").string()), 1);
     EXPECT_TRUE(presenter.Errors().empty());
+}
+
+// The names of this process's threads (/proc/self/task/*/comm).
+std::multiset<std::string> ThreadNames()
+{
+    std::multiset<std::string> names;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        names.insert(name);
+    }
+    return names;
+}
+
+// Every worker runs under a name of its own, which the system's tools and
+// the stall reports show: the plot threads under their windows' settings
+// prefix, which names kind and set.
+TEST_F(CWRovanAppTest, EveryWorkerRunsUnderItsOwnName)
+{
+    StartApp();
+    const std::multiset<std::string> names = ThreadNames();
+    std::vector<std::string> expected { "datamgr", "multidatamgr", "uimgr", "instrmgr", "engine" };
+    for (int set = 1; set <= kRovanNumPlotSets; ++set)
+        for (const char* kind : { "PlotTD", "PlotSpectrum", "PlotPersSpec", "PlotSpgm", "PlotFind" })
+            expected.push_back(kind + std::to_string(set));
+    for (const std::string& name : expected)
+        EXPECT_EQ(names.count(name), 1u) << name;
 }
 
 TEST_F(CWRovanAppTest, WithoutAStartupFileNothingIsRecalled)

@@ -3,14 +3,20 @@
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <utility>
+
+#include "core/CKThreadName.h"
 
 namespace {
 
@@ -89,6 +95,53 @@ std::vector<std::string> RunnableOn(int cpu, pid_t except)
     return found;
 }
 
+// Each thread of this program: its name, the time it has run (ns, from
+// schedstat) and the core it last ran on.
+struct ThreadRun {
+    std::string name;
+    std::int64_t ranNs = 0;
+    int cpu = -1;
+};
+
+std::map<std::string, ThreadRun> RunTimes()
+{
+    namespace fs = std::filesystem;
+    std::map<std::string, ThreadRun> runs;
+    std::error_code error;
+    for (const fs::directory_entry& task : fs::directory_iterator("/proc/self/task", error)) {
+        const TaskStat stat = ReadTaskStat((task.path() / "stat").string());
+        std::istringstream schedstat(ReadLine((task.path() / "schedstat").string()));
+        ThreadRun run { stat.name, 0, CoreOf(stat) };
+        schedstat >> run.ranNs;
+        runs[task.path().filename().string()] = run;
+    }
+    return runs;
+}
+
+// "name[thread id] 12.3 ms on core 1" for every thread that ran at least
+// 0.5 ms between the two readings, the longest first; the GUI thread is
+// marked.
+std::vector<std::string> RanBetween(const std::map<std::string, ThreadRun>& before,
+    const std::map<std::string, ThreadRun>& after, pid_t guiTid)
+{
+    std::vector<std::pair<std::int64_t, std::string>> ran;
+    for (const auto& [tid, run] : after) {
+        const auto earlier = before.find(tid);
+        const std::int64_t ns = run.ranNs - (earlier == before.end() ? 0 : earlier->second.ranNs);
+        if (ns < 500000)
+            continue;
+        char text[160];
+        std::snprintf(text, sizeof text, "%s[%s]%s %.1f ms on core %d", run.name.c_str(), tid.c_str(),
+            tid == std::to_string(guiTid) ? " (GUI)" : "", ns / 1e6, run.cpu);
+        ran.emplace_back(ns, text);
+    }
+    std::sort(ran.begin(), ran.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::string> lines;
+    for (const auto& entry : ran)
+        lines.push_back(entry.second);
+    return lines;
+}
+
 // "object+0xoffset" for one return address.
 std::string Frame(void* address)
 {
@@ -156,6 +209,12 @@ void CKStallSampler::SetWatching(bool on)
 
 void CKStallSampler::Watch()
 {
+    CKThreadName::SetOwn("stallwatch");
+    // Its sample reads /proc for every thread of the machine, some 20 ms of
+    // work on the GUI's cores: at the lowest priority it does not lengthen
+    // the stall it samples. The lateness itself is measured by the GUI's
+    // timer, not here.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
     std::int64_t sampledBeat = -1;
     while (!stop) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -164,8 +223,20 @@ void CKStallSampler::Watch()
         if (!watching || age < threshold.count() || beat == sampledBeat || samples.size() >= kMaxSamples)
             continue;
         sampledBeat = beat;
-        samples.push_back(TakeSample(age / 1e6));
+        const std::int64_t detected = NowNs();
+        const auto runsAtStall = RunTimes();
+        Sample sample = TakeSample(age / 1e6);
+        FollowStall(sample, beat, detected);
+        sample.ran = RanBetween(runsAtStall, RunTimes(), guiTid);
+        samples.push_back(std::move(sample));
     }
+}
+
+void CKStallSampler::FollowStall(Sample& sample, std::int64_t stalledBeat, std::int64_t detected)
+{
+    while (!stop && watching && lastBeat == stalledBeat && NowNs() - detected < 5'000'000'000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    sample.followedMs = (NowNs() - detected) / 1e6;
 }
 
 CKStallSampler::Sample CKStallSampler::TakeSample(double ageMs)
@@ -200,6 +271,10 @@ std::string CKStallSampler::Report() const
         out << "  runnable on that core besides:";
         for (const std::string& thread : s.sharing)
             out << " " << thread;
+        out << "\n";
+        out << "  in the " << s.followedMs << " ms from its detection to its end, these threads ran:";
+        for (const std::string& thread : s.ran)
+            out << "\n    " << thread;
         out << "\n";
         for (const std::string& frame : s.frames)
             out << "    " << frame << "\n";

@@ -46,9 +46,17 @@ private:
         std::string wchan;
         std::string syscall;
         std::vector<std::string> frames;
+        // From the detection to the end of the stall: how long it lasted, and
+        // each thread of this program that ran meanwhile, "name[thread id]
+        // ms on core", the longest first.
+        double followedMs = 0;
+        std::vector<std::string> ran;
     };
     void Watch();
     Sample TakeSample(double ageMs);
+    // Waits until the GUI thread beats again (or watching ends); sets how
+    // long the stall went on after it was detected.
+    void FollowStall(Sample& sample, std::int64_t stalledBeat, std::int64_t detected);
 
     static std::int64_t NowNs();
 
