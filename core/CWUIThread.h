@@ -129,6 +129,9 @@ public:
     // value): the GUI thread comes first when both want a core.
     static constexpr int kWorkerNiceness = 5;
     static constexpr const char* kUnhandledMessage = "Unhandled message in thread queue.";
+    // Lowers the calling thread's priority by kWorkerNiceness, as every
+    // worker's own at its start.
+    static void YieldToTheGUI();
 
 protected:
     // className names the thread class in the traces of its loop step and handlers.
@@ -172,7 +175,6 @@ protected:
 
 private:
     void Run();
-    static void YieldToTheGUI();
     void PostReadyOnce();
     void RunUIInbox();
     void Report(const char* method, const std::function<void()>& step);

@@ -3,6 +3,7 @@
 #include "tests/emulator/CKIIOStream.h"
 
 #include "core/CKThreadName.h"
+#include "core/CWUIThread.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -226,6 +227,11 @@ void CKIIOEmulator::AcceptLoop()
 void CKIIOEmulator::Serve(uint64_t id, int fd)
 {
     CKThreadName::SetOwn("emu:conn" + std::to_string(id));
+    {
+        std::lock_guard lock(mutex);
+        if (belowTheGUI)
+            CWUIThread::YieldToTheGUI();
+    }
     CKIIOStream stream(fd);
     std::string line;
     while (stream.ReadLine(line)) {
@@ -796,6 +802,12 @@ void CKIIOEmulator::Freeze(bool on)
 void CKIIOEmulator::ReplyToWrite(const std::string& attr, long reply, int times)
 {
     AddFault(FaultKind::WriteReply, "WRITE", attr, reply, times);
+}
+
+void CKIIOEmulator::ServeBelowTheGUI()
+{
+    std::lock_guard lock(mutex);
+    belowTheGUI = true;
 }
 
 void CKIIOEmulator::DropOn(const std::string& verb, int times)

@@ -143,6 +143,12 @@ public:
     // Drops the connection that sends a command of this verb, unanswered.
     void DropOn(const std::string& verb, int times = 1);
 
+    // Connections accepted from now on are served below the priority of the
+    // program's GUI, as a worker is: a real board computes on its own
+    // processor and never takes a core from the program, so the program's
+    // responsiveness is measured without the emulator's work in its way.
+    void ServeBelowTheGUI();
+
 private:
     enum class FaultKind { Error, ShortRead, Delay, PushDelay, Drop, WriteReply };
     struct Fault {
@@ -194,6 +200,7 @@ private:
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
     CKIIOBoard board;
+    bool belowTheGUI = false;
     std::map<std::string, std::string> attrs;
     std::map<std::string, BufferState> buffers;   // by device id
     CKBoundedLog<CKIIOWrite> writes { kWriteLogBytes };

@@ -233,6 +233,7 @@ TEST_F(CKEndToEndMeasures, WholeSystemRun)
     const char* given = std::getenv("VH_E2E_SECONDS");
     const int seconds = given ? std::atoi(given) : 20;
     emulator.SetBoard(CKIIOBoard::Make(CKIIOFamily::AD9081));
+    emulator.ServeBelowTheGUI();
     WriteStartupFile(AllReceiversAllPlots(MainScenarioSettings(kBigBlock)));
     StartProgram();
     app->MainWindow()->DoToolbarArrangeWindows();
