@@ -194,19 +194,26 @@ public:
     ~CKInjectedFault() { CKOutputFile::SetFaultHookForTests(nullptr); }
 };
 
+// Saves block at rate 2e6, scaled for the peak, as the pair cap.wvh +
+// cap.wvd in dir.
+void SavePair(const CKTempDir& dir, const CKCArrayTD& block, float peak)
+{
+    CKRSWvdhFile writer;
+    writer.sampleRate = 2e6;
+    writer.scale = CKRSWvdhFile::ComputeScaleFactor(peak);
+    writer.SetFileName(Wide(dir.File("cap.wvh")).c_str());
+    writer.WriteHeader();
+    writer.WriteData(&block);
+    writer.CloseDataFile();
+}
+
 // Saves one sample at rate 2e6 as the pair cap.wvh + cap.wvd in dir.
 void SavePair(const CKTempDir& dir)
 {
     CKCArrayTD array;
     const CKComplex samples[] = { { 1.0f, 0.0f } };
     array.Set(samples, 1, 1e6, 0.0);
-    CKRSWvdhFile writer;
-    writer.sampleRate = 2e6;
-    writer.scale = CKRSWvdhFile::ComputeScaleFactor(1.0f);
-    writer.SetFileName(Wide(dir.File("cap.wvh")).c_str());
-    writer.WriteHeader();
-    writer.WriteData(&array);
-    writer.CloseDataFile();
+    SavePair(dir, array, 1.0f);
 }
 
 // The files in dir by name, with their contents.
@@ -339,14 +346,7 @@ TEST_F(WvdhFixture, TheNextSaveRemovesWhatAKilledSaveLeftBehind)
 TEST_F(WvdhFixture, AnEmptyBlockSavedOverAPairReplacesBothFiles)
 {
     Put(wvhHeader, wvdSamples);
-    CKCArrayTD empty;
-    CKRSWvdhFile writer;
-    writer.sampleRate = 2e6;
-    writer.scale = CKRSWvdhFile::ComputeScaleFactor(0.5f);
-    writer.SetFileName(Wide(dir.File("cap.wvh")).c_str());
-    writer.WriteHeader();
-    writer.WriteData(&empty);
-    writer.CloseDataFile();
+    SavePair(dir, CKCArrayTD(), 0.5f);
     EXPECT_EQ(CKTempDir::ReadBytes(dir.File("cap.wvd")), "");
     file.GetFileInfo(&info);
     EXPECT_EQ(info.numSamples, 0);

@@ -251,7 +251,7 @@ TEST(CWPlotWindowTextsTest, EveryKindKeepsItsXAxisOnTheCanvasesOfASmallMainWindo
 {
     CKRecordingPresenter presenter;
     const CWImagePlotPainter painter;
-    const QSize canvases[] = { { 590, 59 }, { 650, 66 }, { 750, 78 } };
+    const QSize canvases[] = { { 590, 57 }, { 650, 64 }, { 750, 77 } };
     for (const Kind& kind : Kinds()) {
         for (const QSize canvas : canvases) {
             SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(canvas.width()) + " x "
