@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/CKCFormat.h"
+#include "core/CKThreadEnding.h"
 #include "core/CKUtf8.h"
 #include "core/IErrorPresenter.h"
 
@@ -79,6 +80,10 @@ void CKErrorDlg::OnWriteToFileButton()
 
 void CKErrorDlg::ShowError(CKError e)
 {
+    // Work that gave up because its own thread is ending is no error: nobody
+    // waits for it, and the program is closing.
+    if (CKThreadEnding::Requested() && e.GetMessageUTF8() == CKThreadEnding::kThreadEnded)
+        return;
     if (const auto current = GetPresenter()) {
         current->ShowError(std::move(e));
         return;

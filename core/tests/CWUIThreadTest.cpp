@@ -862,6 +862,36 @@ TEST_F(UIThreadTest, AQuitStopsLongWorkSilentlyAndDropsTheWorkAfterAnAnswer)
     EXPECT_EQ(name, "server:a-long-n");
 }
 
+// Work that shows its own errors, as a plot window's drawing does, shows
+// none for giving up because its thread ends; its other errors still show.
+TEST_F(UIThreadTest, WorkGivenUpBecauseItsThreadEndsShowsNoError)
+{
+    Gate gate;
+    ServerThread server;
+    server.own = [&](const CWThreadQueueMessage&) {
+        gate.Pass();
+        for (bool gaveUp = false; !gaveUp;) {
+            try {
+                CKThreadEnding::Check();
+            } catch (CKError& e) {
+                e.AddTrace("Window::DrawPlot");
+                CKErrorDlg::ShowError(e);
+                gaveUp = true;
+            }
+        }
+        CKErrorDlg::ShowError(CKError("Invalid resolution bandwidth."));
+    };
+    ASSERT_TRUE(server.Start());
+    server.PutMessage(TQMSG_TEST);
+    gate.WaitUntilEntered();
+    server.PutMessage(TQMSG_QUIT);
+    gate.Open();
+    EXPECT_TRUE(server.Join(10s));
+    const std::vector<CKError> errors = presenter.Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].GetMessageUTF8(), "Invalid resolution bandwidth.");
+}
+
 // Several worker threads making requests and posts at once to one server.
 TEST_F(UIThreadTest, ManyRequestersOneServer)
 {
