@@ -468,25 +468,25 @@ TEST(CWRovanEngineThread, RequestsAreServedBeforeTheNextStep)
     h.trace.HoldAt("instr ACQUIRE_NOW", 2);
     h.Post(TQMSG_ENGINE_START);
     std::future<int> state;
-    size_t before = 0;
     h.AroundNextContinue([] {}, [&] {
         state = std::async(std::launch::async, [&] { return h.State(); });
         for (auto end = std::chrono::steady_clock::now() + 10s; h.engine.GetCount() < 2;) {
             ASSERT_LT(std::chrono::steady_clock::now(), end);
             std::this_thread::sleep_for(1ms);
         }
-        before = h.trace.Entries().size();
     });
     EXPECT_EQ(state.get(), ENGINE_STATE_RUN);
 
-    // The next step plots the processed block of cycle 2; nothing waited then.
+    // The next step plots the processed block of cycle 2; nothing waited
+    // then. The plot thread may still be taking cycle 1's block while the
+    // get waits, so the entry looked at is the second of its kind.
     ASSERT_TRUE(h.trace.WaitForCount("TD1 DATA 1000", 2));
     const auto entries = h.trace.Entries();
-    ASSERT_GT(entries.size(), before);
-    const auto plotted = std::find_if(entries.begin() + before, entries.end(),
-        [](const auto& e) { return e.text == "TD1 DATA 1000"; });
-    ASSERT_NE(plotted, entries.end());
-    EXPECT_EQ(plotted->engineWaiting, 0);
+    const auto isPlotted = [](const auto& e) { return e.text == "TD1 DATA 1000"; };
+    const auto first = std::find_if(entries.begin(), entries.end(), isPlotted);
+    const auto second = std::find_if(std::next(first), entries.end(), isPlotted);
+    ASSERT_NE(second, entries.end());
+    EXPECT_EQ(second->engineWaiting, 0);
     h.Post(TQMSG_ENGINE_STOP);
     EXPECT_TRUE(h.WaitStopped());
 }
