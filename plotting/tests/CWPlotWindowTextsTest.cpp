@@ -73,6 +73,17 @@ std::unique_ptr<Window> Created(const std::shared_ptr<CKRecordingPlotView>& view
     return window;
 }
 
+// A time-domain or find-signal window on a canvas, fed the tone and drawn.
+template <class Window>
+std::unique_ptr<Window> Fed(const std::shared_ptr<CKRecordingPlotView>& view, QSize canvas)
+{
+    auto window = Created<Window>(view, canvas);
+    const auto block = Tone();
+    window->SetData(block.get());
+    window->DrawPlot();
+    return window;
+}
+
 // A spectrum window on a canvas, fed the tone, with its measurement
 // switched on by its dialog's result when one is given.
 std::unique_ptr<CWPlotSAWndw> Spectrum(const std::shared_ptr<CKRecordingPlotView>& view, QSize canvas,
@@ -111,13 +122,7 @@ std::vector<Kind> Kinds()
     const auto view = std::make_shared<CKRecordingPlotView>();
     return {
         { "time domain",
-            [view](QSize canvas) {
-                auto window = Created<CWPlotCTDWndw>(view, canvas);
-                const auto block = Tone();
-                window->SetData(block.get());
-                window->DrawPlot();
-                return window->PlacedTexts();
-            },
+            [view](QSize canvas) { return Fed<CWPlotCTDWndw>(view, canvas)->PlacedTexts(); },
             { L"Magnitude (dBm)", L"Time (msec)" }, { L"Time (msec)" } },
         { "time domain, I and Q with their memories",
             [view](QSize canvas) {
@@ -132,10 +137,7 @@ std::vector<Kind> Kinds()
             { L"Amplitude", L"Time (msec)", L"I", L"Q", L"M1", L"M2" }, { L"Time (msec)" } },
         { "time domain with its marker",
             [view](QSize canvas) {
-                auto window = Created<CWPlotCTDWndw>(view, canvas);
-                const auto block = Tone();
-                window->SetData(block.get());
-                window->DrawPlot();
+                auto window = Fed<CWPlotCTDWndw>(view, canvas);
                 PlaceMarker(*window);
                 return window->PlacedTexts();
             },
@@ -181,10 +183,8 @@ std::vector<Kind> Kinds()
             { L"Magnitude (dBm)", L"Frequency (GHz)", L"Delta" }, { L"Frequency (GHz)" } },
         { "find signal",
             [view](QSize canvas) {
-                auto window = Created<CWPlotCorrWndw>(view, canvas);
+                auto window = Fed<CWPlotCorrWndw>(view, canvas);
                 window->showCenterFreq = true;
-                const auto block = Tone();
-                window->SetData(block.get());
                 window->DrawPlot();
                 return window->PlacedTexts();
             },
@@ -217,30 +217,45 @@ bool Shows(const std::vector<CWPlotText>& texts, const std::wstring& text)
     return std::any_of(texts.begin(), texts.end(), [&](const CWPlotText& t) { return t.text == text; });
 }
 
-} // namespace
-
-TEST(CWPlotWindowTextsTest, NoTextCoversAnotherOrLeavesTheCanvas)
+// Draws every kind on every canvas: no text may cover another or leave the
+// canvas; check() then looks at what the kind drew there.
+template <size_t N>
+void ForEveryKindOn(const QSize (&canvases)[N],
+    const std::function<void(const Kind&, QSize, const std::vector<CWPlotText>&)>& check)
 {
     CKRecordingPresenter presenter;
     const CWImagePlotPainter painter; // the windows' font
-    // From tiny to large, with short-and-wide shapes (the four plots of a
-    // set arranged in one column of a main window filling a 1920 x 1080
-    // screen) and tall-and-narrow ones.
-    const QSize canvases[] = { { 20, 20 }, { 90, 50 }, { 150, 80 }, { 200, 100 }, { 260, 120 }, { 315, 110 },
-        { 345, 140 }, { 420, 180 }, { 450, 240 }, { 640, 400 }, { 1200, 800 }, { 1860, 215 }, { 1860, 160 },
-        { 1400, 130 }, { 1860, 100 }, { 160, 700 }, { 220, 900 }, { 300, 1000 } };
     for (const Kind& kind : Kinds()) {
         for (const QSize canvas : canvases) {
             SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(canvas.width()) + " x "
                 + std::to_string(canvas.height()));
             const std::vector<CWPlotText> texts = kind.draw(canvas);
             EXPECT_TRUE(ClearAndInside(texts, painter.Metrics(), { 0, 0, canvas.width(), canvas.height() }));
-            if (canvas.width() < 640 || canvas.height() < 200)
-                continue;
-            for (const std::wstring& text : kind.shownWithRoom)
-                EXPECT_TRUE(Shows(texts, text)) << std::string(text.begin(), text.end());
+            check(kind, canvas, texts);
         }
     }
+}
+
+void ExpectShown(const std::vector<CWPlotText>& texts, const std::vector<std::wstring>& shown)
+{
+    for (const std::wstring& text : shown)
+        EXPECT_TRUE(Shows(texts, text)) << std::string(text.begin(), text.end());
+}
+
+} // namespace
+
+TEST(CWPlotWindowTextsTest, NoTextCoversAnotherOrLeavesTheCanvas)
+{
+    // From tiny to large, with short-and-wide shapes (the four plots of a
+    // set arranged in one column of a main window filling a 1920 x 1080
+    // screen) and tall-and-narrow ones.
+    const QSize canvases[] = { { 20, 20 }, { 90, 50 }, { 150, 80 }, { 200, 100 }, { 260, 120 }, { 315, 110 },
+        { 345, 140 }, { 420, 180 }, { 450, 240 }, { 640, 400 }, { 1200, 800 }, { 1860, 215 }, { 1860, 160 },
+        { 1400, 130 }, { 1860, 100 }, { 160, 700 }, { 220, 900 }, { 300, 1000 } };
+    ForEveryKindOn(canvases, [](const Kind& kind, QSize canvas, const std::vector<CWPlotText>& texts) {
+        if (canvas.width() >= 640 && canvas.height() >= 200)
+            ExpectShown(texts, kind.shownWithRoom);
+    });
 }
 
 // The canvases Arrange gives the four plots of a set, one above the other,
@@ -249,18 +264,9 @@ TEST(CWPlotWindowTextsTest, NoTextCoversAnotherOrLeavesTheCanvas)
 // the notations there is room for.
 TEST(CWPlotWindowTextsTest, EveryKindKeepsItsXAxisOnTheCanvasesOfASmallMainWindow)
 {
-    CKRecordingPresenter presenter;
-    const CWImagePlotPainter painter;
     const QSize canvases[] = { { 590, 57 }, { 650, 64 }, { 750, 77 } };
-    for (const Kind& kind : Kinds()) {
-        for (const QSize canvas : canvases) {
-            SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(canvas.width()) + " x "
-                + std::to_string(canvas.height()));
-            const std::vector<CWPlotText> texts = kind.draw(canvas);
-            EXPECT_TRUE(ClearAndInside(texts, painter.Metrics(), { 0, 0, canvas.width(), canvas.height() }));
-            EXPECT_GE(std::count_if(texts.begin(), texts.end(), IsXLabel), 2);
-            for (const std::wstring& text : kind.shownWhenShort)
-                EXPECT_TRUE(Shows(texts, text)) << std::string(text.begin(), text.end());
-        }
-    }
+    ForEveryKindOn(canvases, [](const Kind& kind, QSize, const std::vector<CWPlotText>& texts) {
+        EXPECT_GE(std::count_if(texts.begin(), texts.end(), IsXLabel), 2);
+        ExpectShown(texts, kind.shownWhenShort);
+    });
 }
