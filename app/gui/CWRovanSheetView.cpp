@@ -164,18 +164,8 @@ QWidget* CWRovanSheetView::BuildPage(const CKSheetPageLayout& page)
     if (pageTemplate != nullptr)
         CWDialogBuilder::Build(*pageTemplate, widget);
     widget->setWindowFlags(Qt::Widget);
-    for (const auto& [id, units] : page.unitsButtons) {
-        QWidget* placeholder = CWDialogBuilder::Control<QWidget>(widget, id);
-        auto* button = new CWUnitsButton(units, widget);
-        if (placeholder != nullptr) {
-            button->setGeometry(placeholder->geometry());
-            delete placeholder;
-        }
-        button->setObjectName(QString::number(id));
-        button->setAutoDefault(false);
-        button->BuildMenu();
-        button->show();
-    }
+    for (const auto& [id, units] : page.unitsButtons)
+        CWUnitsButton::InPlaceOf(widget, id, units)->setAutoDefault(false);
     for (const auto& [id, entries] : page.lists) {
         if (auto* list = CWDialogBuilder::Control<QComboBox>(widget, id)) {
             for (const std::wstring& entry : entries)

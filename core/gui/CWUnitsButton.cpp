@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 
+#include "core/gui/CWDialogBuilder.h"
+
 CWUnitsButton::CWUnitsButton(int units, QWidget* parent)
     : QPushButton(parent)
     , model(units)
@@ -10,6 +12,20 @@ CWUnitsButton::CWUnitsButton(int units, QWidget* parent)
     UpdateUnitsText();
     connect(&popupMenu, &QMenu::triggered, this,
         [this](QAction* action) { OnUnitsCommand(action->data().toInt()); });
+}
+
+CWUnitsButton* CWUnitsButton::InPlaceOf(QWidget* parent, int id, int units)
+{
+    auto* button = new CWUnitsButton(units, parent);
+    if (QWidget* placeholder = CWDialogBuilder::Control<QWidget>(parent, id)) {
+        button->setGeometry(placeholder->geometry());
+        delete placeholder;
+    }
+    button->setFont(parent->font());
+    button->setObjectName(QString::number(id));
+    button->BuildMenu();
+    button->show();
+    return button;
 }
 
 void CWUnitsButton::UpdateUnitsText()

@@ -16,6 +16,9 @@ class CWUnitsButton : public QPushButton
 
 public:
     explicit CWUnitsButton(int units, QWidget* parent = nullptr);
+    // A units button in place of the placeholder control id of parent (a
+    // template's control): at its geometry, under its id, in parent's font.
+    static CWUnitsButton* InPlaceOf(QWidget* parent, int id, int units);
 
     int GetUnits() const { return model.GetUnits(); }
     // When true, a time button's menu also offers the points units and a

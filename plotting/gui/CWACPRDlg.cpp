@@ -42,7 +42,7 @@ CWACPRDlg::CWACPRDlg(QWidget* parent, const CWACPRDlgRecord& record)
     };
     for (int i = 0; i < 8; i++) {
         Field& field = fields[i];
-        field.button = Controls::ReplaceWithUnitsButton(this, field.unitsId, UNITS_MHZ);
+        field.button = CWUnitsButton::InPlaceOf(this, field.unitsId, UNITS_MHZ);
         const auto action = i >= kExtra ? check({ IDC_ACPR_ON, IDC_ACPR_EXTRA_ON })
             : i >= kAdjacent2           ? check({ IDC_ACPR_ON, IDC_ACPR_ADJ2_ON })
                                         : check({ IDC_ACPR_ON });

@@ -21,20 +21,6 @@ QLineEdit* FieldEdit(const QDialog* dialog, int id)
 
 } // namespace
 
-CWUnitsButton* CWImagePlotDlgControls::ReplaceWithUnitsButton(QDialog* dialog, int id, int units)
-{
-    QWidget* placeholder = CWDialogBuilder::Control<QWidget>(dialog, id);
-    auto* button = new CWUnitsButton(units, dialog);
-    button->setGeometry(placeholder->geometry());
-    button->setFont(dialog->font());
-    placeholder->setObjectName(QString());
-    placeholder->deleteLater();
-    button->setObjectName(QString::number(id));
-    button->BuildMenu();
-    button->show();
-    return button;
-}
-
 void CWImagePlotDlgControls::ShowValue(QDialog* dialog, int fieldId, CWUnitsButton* button, double value, int decimals)
 {
     button->SetUnitsForValue(value);

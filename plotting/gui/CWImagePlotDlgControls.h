@@ -12,9 +12,6 @@ class CWImagePlotDlgControls
 public:
     CWImagePlotDlgControls() = delete;
 
-    // Puts a units button of the given units, with the dialog's font, where
-    // the hidden placeholder with that id is, under the same id.
-    static CWUnitsButton* ReplaceWithUnitsButton(QDialog* dialog, int id, int units);
     // The button takes the unit that suits the value; the field (an edit, or
     // a combo box's edit) shows value / factor with the decimals given, or
     // when decimals < 0 with those the value needs.

@@ -28,8 +28,8 @@ CWPiBDlg::CWPiBDlg(QWidget* parent, const CWPiBDlgRecord& record)
         };
     };
     for (BandControls& band : bandControls) {
-        band.offsetUnits = Controls::ReplaceWithUnitsButton(this, band.offsetUnitsId, UNITS_MHZ);
-        band.bandwidthUnits = Controls::ReplaceWithUnitsButton(this, band.bandwidthUnitsId, UNITS_MHZ);
+        band.offsetUnits = CWUnitsButton::InPlaceOf(this, band.offsetUnitsId, UNITS_MHZ);
+        band.bandwidthUnits = CWUnitsButton::InPlaceOf(this, band.bandwidthUnitsId, UNITS_MHZ);
         Controls::OnUserEdit(this, band.offsetId, band.offsetUnits, check(IDC_PIB_ON, band.onId));
         Controls::OnUserEdit(this, band.bandwidthId, band.bandwidthUnits, check(IDC_PIB_ON, band.onId));
         Controls::OnUserClick(this, band.onId, check(IDC_PIB_ON, 0));

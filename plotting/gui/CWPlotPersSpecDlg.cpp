@@ -29,9 +29,9 @@ CWPlotPersSpecDlg::CWPlotPersSpecDlg(QWidget* parent, const CWPlotPersSpecDlgRec
     , record(record)
 {
     CWDialogBuilder::Build(CKDialogTemplates::PersSpecDialog(), this);
-    startUnits = Controls::ReplaceWithUnitsButton(this, IDC_PERS_START_FREQ_UNITS, UNITS_MHZ);
-    stopUnits = Controls::ReplaceWithUnitsButton(this, IDC_PERS_STOP_FREQ_UNITS, UNITS_MHZ);
-    rbwUnits = Controls::ReplaceWithUnitsButton(this, IDC_PERS_RBW_UNITS, UNITS_KHZ);
+    startUnits = CWUnitsButton::InPlaceOf(this, IDC_PERS_START_FREQ_UNITS, UNITS_MHZ);
+    stopUnits = CWUnitsButton::InPlaceOf(this, IDC_PERS_STOP_FREQ_UNITS, UNITS_MHZ);
+    rbwUnits = CWUnitsButton::InPlaceOf(this, IDC_PERS_RBW_UNITS, UNITS_KHZ);
     CWDialogBuilder::Control<QComboBox>(this, IDC_PERS_PERSISTENCE)
         ->addItems({ "Infinite", "Slow decay", "Medium decay", "Fast decay" });
 

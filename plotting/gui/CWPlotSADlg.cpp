@@ -15,9 +15,9 @@ CWPlotSADlg::CWPlotSADlg(QWidget* parent, const CWPlotSADlgRecord& record)
     , record(record)
 {
     CWDialogBuilder::Build(CKDialogTemplates::SpectrumDialog(), this);
-    startUnits = Controls::ReplaceWithUnitsButton(this, IDC_SA_START_UNITS, UNITS_MHZ);
-    stopUnits = Controls::ReplaceWithUnitsButton(this, IDC_SA_STOP_UNITS, UNITS_MHZ);
-    rbwUnits = Controls::ReplaceWithUnitsButton(this, IDC_SA_RBW_UNITS, UNITS_KHZ);
+    startUnits = CWUnitsButton::InPlaceOf(this, IDC_SA_START_UNITS, UNITS_MHZ);
+    stopUnits = CWUnitsButton::InPlaceOf(this, IDC_SA_STOP_UNITS, UNITS_MHZ);
+    rbwUnits = CWUnitsButton::InPlaceOf(this, IDC_SA_RBW_UNITS, UNITS_KHZ);
 
     const auto uncheck = [this](int id) { return [this, id] { Controls::SetChecked(this, id, false); }; };
     Controls::OnUserEdit(this, IDC_SA_START_FREQ, startUnits, uncheck(IDC_SA_AUTO_FREQ));

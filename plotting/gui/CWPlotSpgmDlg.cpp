@@ -33,10 +33,10 @@ CWPlotSpgmDlg::CWPlotSpgmDlg(QWidget* parent, const CWPlotSpgmDlgRecord& record)
     , record(record)
 {
     CWDialogBuilder::Build(CKDialogTemplates::SpgmDialog(), this);
-    timeRangeUnits = Controls::ReplaceWithUnitsButton(this, IDC_SPGM_TIME_RANGE_UNITS, UNITS_USEC);
-    startUnits = Controls::ReplaceWithUnitsButton(this, IDC_SPGM_START_FREQ_UNITS, UNITS_MHZ);
-    stopUnits = Controls::ReplaceWithUnitsButton(this, IDC_SPGM_STOP_FREQ_UNITS, UNITS_MHZ);
-    rbwUnits = Controls::ReplaceWithUnitsButton(this, IDC_SPGM_RBW_UNITS, UNITS_KHZ);
+    timeRangeUnits = CWUnitsButton::InPlaceOf(this, IDC_SPGM_TIME_RANGE_UNITS, UNITS_USEC);
+    startUnits = CWUnitsButton::InPlaceOf(this, IDC_SPGM_START_FREQ_UNITS, UNITS_MHZ);
+    stopUnits = CWUnitsButton::InPlaceOf(this, IDC_SPGM_STOP_FREQ_UNITS, UNITS_MHZ);
+    rbwUnits = CWUnitsButton::InPlaceOf(this, IDC_SPGM_RBW_UNITS, UNITS_KHZ);
 
     QComboBox* rbw = Combo(this, IDC_SPGM_RBW);
     rbw->setEditable(true);

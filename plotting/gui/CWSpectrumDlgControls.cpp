@@ -22,19 +22,6 @@ QCheckBox* Check(const QDialog* dialog, int id)
 
 } // namespace
 
-CWUnitsButton* CWSpectrumDlgControls::ReplaceWithUnitsButton(QDialog* dialog, int id, int units)
-{
-    QWidget* place = CWDialogBuilder::Control<QWidget>(dialog, id);
-    auto* button = new CWUnitsButton(units, dialog);
-    button->setGeometry(place->geometry());
-    button->setFont(dialog->font());
-    delete place;
-    button->setObjectName(QString::number(id));
-    button->BuildMenu();
-    button->show();
-    return button;
-}
-
 void CWSpectrumDlgControls::ShowFrequency(QDialog* dialog, int editId, CWUnitsButton* button, double value)
 {
     button->SetUnitsForValue(value);

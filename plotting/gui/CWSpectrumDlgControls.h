@@ -16,10 +16,6 @@ class CWSpectrumDlgControls
 public:
     CWSpectrumDlgControls() = delete;
 
-    // A units button with the dialog's font where the hidden static with that
-    // id is, under the same id; its popup menu is built.
-    static CWUnitsButton* ReplaceWithUnitsButton(QDialog* dialog, int id, int units);
-
     // The button picks the unit that suits the value; the edit shows
     // value / factor with three decimals.
     static void ShowFrequency(QDialog* dialog, int editId, CWUnitsButton* button, double value);
