@@ -1,10 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
 #include "app/CWRovanEngine.h"
 #include "app/CWRovanEnginePeers.h"
+#include "core/CKHeapTrim.h"
 #include "core/CWUIThread.h"
 
 // The engine's worker thread: one engine step per TQMSG_ENGINE_CONTINUE,
@@ -42,4 +44,7 @@ private:
 
     CWRovanEnginePeers peers;
     std::unique_ptr<CWRovanEngine> engine;
+    // The blocks of a run are freed by many threads; their arenas' free
+    // pages go back to the system every few seconds of a run.
+    CKHeapTrim heapTrim { std::chrono::seconds(10) };
 };
