@@ -58,15 +58,16 @@ bool CWTextFit::Crowded(const std::vector<CWPlotText>& labels, const CWTextMetri
     return false;
 }
 
-// Inside the canvas and clear of every placed box, each by the clearance,
-// and clear of the group's own.
-bool CWTextFit::IsFree(const std::vector<QRect>& group) const
+// Moved by offset: inside the canvas and clear of every placed box, each by
+// the clearance, and clear of the group's own.
+bool CWTextFit::IsFree(const std::vector<QRect>& group, QPoint offset) const
 {
     const QRect inside = canvas.adjusted(kClearance, kClearance, -kClearance, -kClearance);
     for (size_t i = 0; i < group.size(); ++i) {
-        if (!inside.contains(group[i]))
+        const QRect box = group[i].translated(offset);
+        if (!inside.contains(box))
             return false;
-        const QRect reach = group[i].adjusted(-kClearance, -kClearance, kClearance, kClearance);
+        const QRect reach = box.adjusted(-kClearance, -kClearance, kClearance, kClearance);
         for (const QRect& taken : boxes)
             if (reach.intersects(taken))
                 return false;
@@ -88,18 +89,16 @@ std::vector<CWPlotText> CWTextFit::Place(const CWTextGroup& group)
             if (n == 0 && sign < 0)
                 continue;
             const QPoint offset = group.slide * (n * sign);
-            std::vector<QRect> moved;
-            for (const QRect& box : own)
-                moved.push_back(box.translated(offset));
-            if (!IsFree(moved))
+            if (!IsFree(own, offset))
                 continue;
             std::vector<CWPlotText> shifted = group.texts;
             for (CWPlotText& text : shifted) {
                 text.x += offset.x();
                 text.y += offset.y();
             }
+            for (const QRect& box : own)
+                boxes.push_back(box.translated(offset));
             placed.insert(placed.end(), shifted.begin(), shifted.end());
-            boxes.insert(boxes.end(), moved.begin(), moved.end());
             return shifted;
         }
     }

@@ -64,7 +64,7 @@ public:
     const std::vector<QRect>& PlacedBoxes() const { return boxes; }
 
 private:
-    bool IsFree(const std::vector<QRect>& group) const;
+    bool IsFree(const std::vector<QRect>& group, QPoint offset) const;
 
     QRect canvas;
     const CWTextMetrics& metrics;
