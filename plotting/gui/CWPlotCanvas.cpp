@@ -27,7 +27,6 @@ bool CWPlotCanvas::TakeFrame()
         return false;
     frame = std::move(*newest);
     ++framesShown;
-    shownCursor = -1;
     UpdateCursor(mapFromGlobal(QCursor::pos()));
     update();
     return true;

@@ -260,6 +260,27 @@ TEST_F(PlotHost, AZoomDragWithTheMouseReachesTheOwner)
     EXPECT_FALSE(OnOwner([](TestWindow& w) { return w.autoScaleY; }));
 }
 
+// Over the plot area the canvas shows its tool's cursor; a new frame of the
+// same tool keeps the cursor shown, a frame of another tool changes it.
+TEST_F(PlotHost, TheCursorIsMadeOnlyWhenTheToolChangesIt)
+{
+    QWidget* canvas = host->Canvas();
+    QCursor::setPos(canvas->mapToGlobal(PlotCenter()));
+    ASSERT_EQ(canvas->mapFromGlobal(QCursor::pos()), PlotCenter());
+    ChooseTool(ID_PLOT_BOTH_ZOOM_TOOL, CWPlot2DToolWndw::kBothZoomTool);
+    ASSERT_FALSE(canvas->cursor().pixmap().isNull());
+    const qint64 zoom = canvas->cursor().pixmap().cacheKey();
+    for (int i = 0; i < 3; ++i) {
+        const int shown = host->Canvas()->FramesShown();
+        OnOwner([](TestWindow& w) { w.Repaint(); });
+        ASSERT_TRUE(ProcessEventsUntil([&] { return host->Canvas()->FramesShown() > shown; }));
+        EXPECT_EQ(canvas->cursor().pixmap().cacheKey(), zoom);
+    }
+    ChooseTool(ID_PLOT_LOCATION_TOOL, CWPlot2DToolWndw::kLocationTool);
+    EXPECT_FALSE(canvas->cursor().pixmap().isNull());
+    EXPECT_NE(canvas->cursor().pixmap().cacheKey(), zoom);
+}
+
 TEST_F(PlotHost, MarkerButtonsAndKeysReachTheOwner)
 {
     ChooseTool(ID_PLOT_PLACE_MARKER, CWPlot2DToolWndw::kMarkerTool);
