@@ -10,29 +10,38 @@ void CWOffScreenDC::Initialize(int newWidth, int newHeight)
 {
     width = std::max(newWidth, 1);
     height = std::max(newHeight, 1);
-    spare = QImage();
-    image = QImage(width, height, QImage::Format_RGB32);
-    if (image.isNull())
+    images = {};
+    current = 0;
+    images[current] = QImage(width, height, QImage::Format_RGB32);
+    if (images[current].isNull())
         throw CKError(CKERR_ALLOC_MEMORY, "CWOffScreenDC::Initialize");
     Clear();
 }
 
+bool CWOffScreenDC::IsFree(const QImage& candidate) const
+{
+    return !candidate.isNull() && candidate.isDetached() && candidate.size() == QSize(width, height);
+}
+
 QImage& CWOffScreenDC::BeginFrame()
 {
-    if (image.isDetached())
-        return image;
-    std::swap(image, spare);
-    if (image.isDetached() && image.size() == QSize(width, height))
-        return image;
-    image = QImage(width, height, QImage::Format_RGB32);
-    if (image.isNull())
+    for (size_t k = 0; k < images.size(); ++k) {
+        const size_t next = (current + k) % images.size();
+        if (IsFree(images[next])) {
+            current = next;
+            return images[current];
+        }
+    }
+    current = (current + 1) % images.size();
+    images[current] = QImage(width, height, QImage::Format_RGB32);
+    if (images[current].isNull())
         throw CKError(CKERR_ALLOC_MEMORY, "CWOffScreenDC::BeginFrame");
-    return image;
+    return images[current];
 }
 
 void CWOffScreenDC::SetSize(int newWidth, int newHeight)
 {
-    if (!image.isNull() && std::max(newWidth, 1) == width && std::max(newHeight, 1) == height)
+    if (!Image().isNull() && std::max(newWidth, 1) == width && std::max(newHeight, 1) == height)
         return;
     try {
         Initialize(newWidth, newHeight);
@@ -44,13 +53,13 @@ void CWOffScreenDC::SetSize(int newWidth, int newHeight)
 
 void CWOffScreenDC::Clear()
 {
-    image.fill(kWindowColor);
+    Image().fill(kWindowColor);
 }
 
 void CWOffScreenDC::Clear(int color)
 {
     try {
-        image.fill(CWColors::GetRGBColor(color));
+        Image().fill(CWColors::GetRGBColor(color));
     } catch (CKError& e) {
         e.AddTrace("CWOffScreenDC::Clear");
         throw;

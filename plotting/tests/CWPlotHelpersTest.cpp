@@ -1,6 +1,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "plotting/CKAxisScale.h"
 #include "plotting/CWBackgroundBlockList.h"
 #include "plotting/CWOffScreenDC.h"
@@ -54,6 +56,30 @@ TEST(CWPlotHelpersTest, FramesAlternateBetweenTwoImagesWithoutCopies)
     shown = QImage();
     const uchar* alone = dc.Image().constBits();
     EXPECT_EQ(dc.BeginFrame().constBits(), alone);
+}
+
+// A view a frame behind: it shows one frame while the next waits for it.
+// The frames go into three images in turn, never into one the view holds or
+// that waits for it, and no new image is made.
+TEST(CWPlotHelpersTest, AViewAFrameBehindCostsNoNewImage)
+{
+    CWOffScreenDC dc;
+    dc.Initialize(40, 30);
+    QImage shown;
+    QImage waiting;
+    std::set<const uchar*> used;
+    for (int i = 0; i < 12; ++i) {
+        QImage& next = dc.BeginFrame();
+        EXPECT_NE(next.constBits(), shown.constBits());
+        EXPECT_NE(next.constBits(), waiting.constBits());
+        used.insert(next.constBits());
+        next.fill(qRgb(i, 0, 0));
+        shown = waiting;      // the view takes the frame that waited
+        waiting = dc.Image(); // and the new one waits
+        if (!shown.isNull())
+            EXPECT_EQ(shown.pixel(0, 0), qRgb(i - 1, 0, 0));
+    }
+    EXPECT_EQ(used.size(), 3u);
 }
 
 TEST(CWPlotHelpersTest, BlockListGrowsByOneAndKeepsCopies)
