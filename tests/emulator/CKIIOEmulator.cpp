@@ -516,7 +516,9 @@ bool CKIIOEmulator::DoReadBuf(uint64_t id, CKIIOStream& stream, const std::vecto
     const uint64_t chunkSamples = std::max<uint64_t>(1, kChunkBytes / sampleBytes);
     uint64_t remaining = bytes / sampleBytes;
     uint64_t n = first;
-    std::vector<int16_t> data;
+    // Each connection's thread keeps its chunk for its next request, as a
+    // board's buffers stay where they are.
+    thread_local std::vector<int16_t> data;
     char maskText[16];
     snprintf(maskText, sizeof maskText, "%08x\n", static_cast<unsigned>(mask));
     bool firstChunk = true;
