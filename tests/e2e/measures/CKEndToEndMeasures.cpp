@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -125,6 +126,40 @@ double ResidentMiB()
     statm >> pages >> resident;
     return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
+
+// The process's resident memory by kind, and the heap's bytes in use, in MiB.
+struct MemoryUse {
+    double anonymous = 0.0;
+    double file = 0.0;
+    double shared = 0.0;
+    double heapInUse = 0.0;
+    double heapHeld = 0.0;
+
+    static MemoryUse Now()
+    {
+        MemoryUse use;
+        std::ifstream status("/proc/self/status");
+        std::string key;
+        double kib = 0.0;
+        while (status >> key) {
+            if (key == "RssAnon:" && status >> kib)
+                use.anonymous = kib / 1024.0;
+            else if (key == "RssFile:" && status >> kib)
+                use.file = kib / 1024.0;
+            else if (key == "RssShmem:" && status >> kib)
+                use.shared = kib / 1024.0;
+        }
+        const struct mallinfo2 heap = mallinfo2();
+        use.heapInUse = (heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+        use.heapHeld = (heap.arena + heap.hblkhd) / (1024.0 * 1024.0);
+        return use;
+    }
+    void Print(const char* when) const
+    {
+        std::printf("  %-8s anonymous %.1f, file %.1f, shared %.1f MiB; heap %.1f MiB in use of %.1f held\n", when,
+            anonymous, file, shared, heapInUse, heapHeld);
+    }
+};
 
 double CpuSeconds()
 {
@@ -266,6 +301,7 @@ TEST_F(CKEndToEndMeasures, WholeSystemRun)
     double cpu = 0.0;
     const auto settledAfter = std::min(std::chrono::seconds(60), std::chrono::seconds(seconds) / 4);
     double residentSettled = 0.0;
+    MemoryUse useSettled;
     double residentPeak = 0.0;
     for (int round = 0; round < kRounds; ++round) {
         const Alone* slowest = nullptr;
@@ -294,8 +330,10 @@ TEST_F(CKEndToEndMeasures, WholeSystemRun)
             // The emulator's command log would grow with every block.
             emulator.ClearLogs();
             residentPeak = std::max(residentPeak, ResidentMiB());
-            if (residentSettled == 0.0 && now - start + std::chrono::duration<double>(elapsedBefore) >= settledAfter)
+            if (residentSettled == 0.0 && now - start + std::chrono::duration<double>(elapsedBefore) >= settledAfter) {
                 residentSettled = ResidentMiB();
+                useSettled = MemoryUse::Now();
+            }
             return now >= start + phase;
         }, phase + 5s);
         lateness.Stop();
@@ -310,6 +348,7 @@ TEST_F(CKEndToEndMeasures, WholeSystemRun)
         ratios.push_back(allRates.back() / slowestRates.back());
     }
     const double residentEnd = ResidentMiB();
+    const MemoryUse useEnd = MemoryUse::Now();
     const std::array<double, 3> loadAtEnd = LoadAverages();
 
     app->MainWindow()->DoToolbarStop();
@@ -354,6 +393,8 @@ TEST_F(CKEndToEndMeasures, WholeSystemRun)
         lateness.Percentile(1.0));
     std::printf("Resident memory: %.1f MiB settled, %.1f MiB at the end (%+.1f %%), peak %.1f MiB\n", residentSettled,
         residentEnd, 100.0 * growth, residentPeak);
+    useSettled.Print("settled");
+    useEnd.Print("end");
     std::printf("Load average at the end %.2f %.2f %.2f\n", loadAtEnd[0], loadAtEnd[1], loadAtEnd[2]);
     stalls.Finish();
     std::printf("%s", stalls.Report().c_str());
