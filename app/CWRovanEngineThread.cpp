@@ -109,7 +109,6 @@ void CWRovanEngineThread::OnMsgEngineContinue()
         PutMessage(TQMSG_ENGINE_CONTINUE);
         return;
     }
-    heapTrim.TrimWhenDue();
     if (engine->Execute() && engine->GetState() != ENGINE_STATE_STOPPED)
         PutMessage(TQMSG_ENGINE_CONTINUE);
 }

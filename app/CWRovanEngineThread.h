@@ -1,12 +1,10 @@
 #pragma once
 
-#include <chrono>
 #include <functional>
 #include <memory>
 
 #include "app/CWRovanEngine.h"
 #include "app/CWRovanEnginePeers.h"
-#include "core/CKHeapTrim.h"
 #include "core/CWUIThread.h"
 
 // The engine's worker thread: one engine step per TQMSG_ENGINE_CONTINUE,
@@ -44,7 +42,4 @@ private:
 
     CWRovanEnginePeers peers;
     std::unique_ptr<CWRovanEngine> engine;
-    // The blocks of a run are freed by many threads; their arenas' free
-    // pages go back to the system every few seconds of a run.
-    CKHeapTrim heapTrim { std::chrono::seconds(10) };
 };
