@@ -13,6 +13,7 @@
 #include "dsp/CKFFTPlanCache.h"
 #include "core/CKErrorBoundary.h"
 #include "core/CKErrorDlg.h"
+#include "core/CKHeapPolicy.h"
 #include "core/CKUtf8.h"
 #include "core/CWAppDirectories.h"
 #include "core/CWAppSettings.h"
@@ -41,6 +42,7 @@ CWRovanApp::~CWRovanApp()
 bool CWRovanApp::InitInstance()
 {
     try {
+        CKHeapPolicy::MapLargeBlocks();
         // The transform kit's one-time set-up: the process-wide plan cache.
         CKFFTPlanCache::Instance();
         CKAppType::Initialize();
