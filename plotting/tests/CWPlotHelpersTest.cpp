@@ -67,19 +67,19 @@ TEST(CWPlotHelpersTest, AViewAFrameBehindCostsNoNewImage)
     dc.Initialize(40, 30);
     QImage shown;
     QImage waiting;
-    std::set<const uchar*> used;
+    std::set<qint64> made; // the serial number of every image painted into
     for (int i = 0; i < 12; ++i) {
         QImage& next = dc.BeginFrame();
         EXPECT_NE(next.constBits(), shown.constBits());
         EXPECT_NE(next.constBits(), waiting.constBits());
-        used.insert(next.constBits());
+        made.insert(next.cacheKey() >> 32);
         next.fill(qRgb(i, 0, 0));
         shown = waiting;      // the view takes the frame that waited
         waiting = dc.Image(); // and the new one waits
         if (!shown.isNull())
             EXPECT_EQ(shown.pixel(0, 0), qRgb(i - 1, 0, 0));
     }
-    EXPECT_EQ(used.size(), 3u);
+    EXPECT_EQ(made.size(), 3u);
 }
 
 TEST(CWPlotHelpersTest, BlockListGrowsByOneAndKeepsCopies)
