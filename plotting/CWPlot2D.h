@@ -135,6 +135,7 @@ public:
     void PaintTickLabels(QPainter& painter);
     void PaintLegend(QPainter& painter);
     void PaintNotations(QPainter& painter);
+    void PaintPlacedTexts(QPainter& painter, const std::vector<CWPlotText>& texts);
     // Into a 32-bit image (the screen) the thin data lines are written
     // straight into its pixels by the line rule of CWLineRule, inside the
     // plot area; with the wide pen or on other devices (print, copy, SVG)
@@ -298,6 +299,13 @@ private:
     // in the work arrays; false when the set lacks an array or points.
     bool DatasetToWork(int index, int& count);
     bool MemoryToWork(int index, int& count);
+    // One x or y array of a data or memory set, float or double by its type.
+    struct SetArray {
+        const std::vector<float>& f;
+        const std::vector<double>& d;
+        int type;
+    };
+    bool ToWork(const SetArray& x, const SetArray& y, int count);
     void CheckDatasetNumber(int set) const;
     void CheckMemoryNumber(int memory) const;
     void AutoLimits(bool isX);

@@ -183,12 +183,16 @@ std::vector<CWPlotText> CWPlot2D::LayoutLegend() const
 
 void CWPlot2D::PaintLegend(QPainter& painter)
 {
-    Traced("CWPlot2D::PaintLegend", [&] {
-        PainterState state(painter);
-        painter.setBackgroundMode(Qt::TransparentMode);
-        for (const CWPlotText& text : placedTexts.legend)
-            DrawPlotText(painter, text);
-    });
+    Traced("CWPlot2D::PaintLegend", [&] { PaintPlacedTexts(painter, placedTexts.legend); });
+}
+
+// Draws texts the fit placed, each in its colour, with no background.
+void CWPlot2D::PaintPlacedTexts(QPainter& painter, const std::vector<CWPlotText>& texts)
+{
+    PainterState state(painter);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    for (const CWPlotText& text : texts)
+        DrawPlotText(painter, text);
 }
 
 std::vector<CWTextGroup> CWPlot2D::NotationGroups() const
@@ -278,10 +282,5 @@ bool CWPlot2D::IsPlacedWindowText(const CWPlotText& text) const
 
 void CWPlot2D::PaintNotations(QPainter& painter)
 {
-    Traced("CWPlot2D::PaintNotations", [&] {
-        PainterState state(painter);
-        painter.setBackgroundMode(Qt::TransparentMode);
-        for (const CWPlotText& text : placedTexts.notations)
-            DrawPlotText(painter, text);
-    });
+    Traced("CWPlot2D::PaintNotations", [&] { PaintPlacedTexts(painter, placedTexts.notations); });
 }

@@ -161,7 +161,7 @@ void CWPlot2D::MapToPoints(const double* x, const double* y, int* xPixels, int* 
 namespace {
 
 // Converts one array of either type into the work array.
-void ToWork(const std::vector<float>& f, const std::vector<double>& d, int type, double* work, int count)
+void ArrayToWork(const std::vector<float>& f, const std::vector<double>& d, int type, double* work, int count)
 {
     if (type == CWPlot2D::kDoubleData)
         CKArrayMath::CopyArray(d.data(), work, count);
@@ -171,28 +171,28 @@ void ToWork(const std::vector<float>& f, const std::vector<double>& d, int type,
 
 } // namespace
 
+bool CWPlot2D::ToWork(const SetArray& x, const SetArray& y, int count)
+{
+    if (!HasArray(x.f, x.d, x.type, count) || !HasArray(y.f, y.d, y.type, count))
+        return false;
+    AllocTempArrays(count);
+    ArrayToWork(x.f, x.d, x.type, tempX.data(), count);
+    ArrayToWork(y.f, y.d, y.type, tempY.data(), count);
+    return true;
+}
+
 bool CWPlot2D::DatasetToWork(int index, int& count)
 {
     count = numPoints[index];
-    if (!HasArray(xFloatData[index], xDoubleData[index], xDataType[index], count)
-        || !HasArray(yFloatData[index], yDoubleData[index], yDataType[index], count))
-        return false;
-    AllocTempArrays(count);
-    ToWork(xFloatData[index], xDoubleData[index], xDataType[index], tempX.data(), count);
-    ToWork(yFloatData[index], yDoubleData[index], yDataType[index], tempY.data(), count);
-    return true;
+    return ToWork({ xFloatData[index], xDoubleData[index], xDataType[index] },
+        { yFloatData[index], yDoubleData[index], yDataType[index] }, count);
 }
 
 bool CWPlot2D::MemoryToWork(int index, int& count)
 {
     count = memoryNumPoints[index];
-    if (!HasArray(memoryXFloatData[index], memoryXDoubleData[index], memoryXDataType[index], count)
-        || !HasArray(memoryYFloatData[index], memoryYDoubleData[index], memoryYDataType[index], count))
-        return false;
-    AllocTempArrays(count);
-    ToWork(memoryXFloatData[index], memoryXDoubleData[index], memoryXDataType[index], tempX.data(), count);
-    ToWork(memoryYFloatData[index], memoryYDoubleData[index], memoryYDataType[index], tempY.data(), count);
-    return true;
+    return ToWork({ memoryXFloatData[index], memoryXDoubleData[index], memoryXDataType[index] },
+        { memoryYFloatData[index], memoryYDoubleData[index], memoryYDataType[index] }, count);
 }
 
 void CWPlot2D::PlotData(QPainter& painter, bool widePen)
