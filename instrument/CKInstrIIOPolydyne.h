@@ -149,8 +149,9 @@ private:
     // Connects; anew when the connection in force is out of step, once the
     // board answers (otherwise throws noAnswer).
     void ConnectInStep(const char* noAnswer);
-    // A buffer made with the given time-out, once the board has confirmed
-    // it; null when the board gave no reply or refused the buffer.
+    // A buffer made with the given time-out, once the board has answered
+    // within the shortest one and confirmed the buffer's; null when the board
+    // gave no reply or refused the buffer.
     iio_buffer* OpenBuffer(iio_device* dev, int samples, bool cyclic, unsigned timeoutMs);
     void MarkAppliedFrequenciesUnknown();
     unsigned ReceiveTimeoutMs(int bufferSamples) const;

@@ -108,12 +108,12 @@ void CKInstrIIOPolydyne::ConnectInStep(const char* noAnswer)
 }
 
 // libiio waits a fixed 5 s for the board to confirm a buffer's opening: a
-// board that does not confirm the buffer's time-out within that time-out is
-// not asked to open one. libiio gives the buffer the context's time-out at
-// its creation.
+// board that does not confirm the shortest time-out within that time is not
+// asked to open one, whatever the buffer's own time-out. libiio gives the
+// buffer the context's time-out at its creation, so that one is set next.
 iio_buffer* CKInstrIIOPolydyne::OpenBuffer(iio_device* dev, int samples, bool cyclic, unsigned timeoutMs)
 {
-    if (!BoardAnswers(timeoutMs))
+    if (!BoardAnswers(kMinTimeoutMs) || (timeoutMs != kMinTimeoutMs && !BoardAnswers(timeoutMs)))
         return nullptr;
     return iio_device_create_buffer(dev, static_cast<size_t>(samples), cyclic);
 }

@@ -373,6 +373,29 @@ TEST_F(IIODataTest, AfterATimedOutRequestEachRequestGetsItsOwnReply)
     }
 }
 
+// The question whether a frozen board answers takes the shortest time-out,
+// whatever the push's: a 2 MB waveform (524288 samples) is allowed 3098 ms
+// for its push, whose time-out the board would get as "TIMEOUT 1549".
+TEST_F(IIODataTest, FrozenBoardIsAskedWithinTheShortestTimeOutBeforeALongPush)
+{
+    UseBoard(CKIIOFamily::AD9361);
+    const auto square = [](int i) { return CKComplex(i % 2 ? 1.0f : -1.0f, 0.0f); };
+    Send(0, 524288, 20e6, square);
+    driver.Transmit();
+    EXPECT_TRUE(SawCommand("TIMEOUT 1549")) << "the push itself has its time-out";
+
+    emulator.ClearLogs();
+    emulator.Freeze(true);
+    Send(0, 524288, 20e6, square);
+    EXPECT_EQ(CatchError([&] { driver.Transmit(); }).GetMessageUTF8(), "Error creating transmit buffer.");
+    std::vector<std::string> timeouts;
+    for (const std::string& command : emulator.Commands())
+        if (command.starts_with("TIMEOUT"))
+            timeouts.push_back(command);
+    EXPECT_EQ(timeouts, std::vector<std::string> {"TIMEOUT 500"});
+    EXPECT_EQ(emulator.CommandCount("OPEN"), 0u);
+}
+
 // A 1000-sample push is allowed 1004 ms; libiio waits a fixed 5 s for a board
 // to confirm the opening of a buffer.
 TEST_F(IIODataTest, FrozenBoardCostsTheTransmitTimeOutPerTransmission)
@@ -383,7 +406,7 @@ TEST_F(IIODataTest, FrozenBoardCostsTheTransmitTimeOutPerTransmission)
     driver.Transmit();
     const uint64_t opens = emulator.CommandCount("OPEN");
     emulator.Freeze(true);
-    // The first attempt waits for the push's time-out, the next ones for the board.
+    // Each attempt waits for the board's answer to the shortest time-out.
     for (int attempt = 0; attempt < 2; ++attempt) {
         SCOPED_TRACE(attempt);
         Send(0, 1000, 20e6, square);
