@@ -15,6 +15,7 @@
 #include "instrument/CKInstrIIOModel.h"
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -243,7 +244,9 @@ void CKInstrIIOPolydyne::MarkAppliedFrequenciesUnknown()
 // reply to an earlier request, shows that it answers.
 bool CKInstrIIOPolydyne::BoardAnswers(unsigned timeoutMs)
 {
-    const long long result = link.Note(iio_context_set_timeout(context, timeoutMs));
+    const auto start = std::chrono::steady_clock::now();
+    const long long result = iio_context_set_timeout(context, timeoutMs);
+    link.Note(result, std::chrono::steady_clock::now() - start, timeoutMs);
     if (result == 0)
         contextTimeoutMs = timeoutMs;
     return !CKInstrIIOLink::NoReply(result);

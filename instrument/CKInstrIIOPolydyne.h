@@ -21,8 +21,9 @@ struct iio_device;
 // requested connection differs from the one in force and writes to the board
 // only the settings that differ, per model. Disconnecting resets the settings
 // in force, so the next run connects and writes everything again. A request
-// to the board that gets no reply in time leaves that reply on the way: the
-// next run connects anew, so that every request gets its own reply.
+// to the board that gets no reply in time leaves that reply on the way, and a
+// connection the board closed answers nothing more: the next reception or
+// transmission connects anew, so that every request gets its own reply.
 //
 // The driver has no thread of its own: the instrument manager thread creates,
 // uses and destroys it. Every failure is a thrown CKError.

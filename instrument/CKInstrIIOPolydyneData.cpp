@@ -95,12 +95,14 @@ bool CKInstrIIOPolydyne::Receive()
 // reply may still come and answer the next request: the driver connects anew
 // before it. A new connection waits libiio's fixed 5 s for the board's first
 // reply, so the board is asked first, within the shortest time-out; one that
-// does not answer costs that and no more. A board that the requested
-// connection no longer names is not asked: connecting replaces it.
+// does not answer costs that and no more. A connection the board closed is
+// not asked (it answers nothing more): it is replaced at once. A board that
+// the requested connection no longer names is not asked: connecting replaces
+// it.
 void CKInstrIIOPolydyne::ConnectInStep(const char* noAnswer)
 {
     if (link.OutOfStep() && context && requestedSettings.SameConnection(&appliedSettings)) {
-        if (!BoardAnswers(kMinTimeoutMs))
+        if (!link.Closed() && !BoardAnswers(kMinTimeoutMs) && !link.Closed())
             throw CKError(noAnswer);
         IIODisconnect();
     }

@@ -270,29 +270,65 @@ TEST_F(IIODataTest, ReadFaultsFailTheBlockAndTheNextOneSucceeds)
     }
 }
 
-TEST_F(IIODataTest, LostBufferConnectionFailsOneBlockLostControlConnectionUntilDisconnect)
+TEST_F(IIODataTest, LostBufferConnectionFailsOneBlock)
 {
-    struct Case {
-        const char* name;
-        std::function<void()> inject;
-    };
-    // A lost buffer connection ends only that buffer.
     Receivers(CKIIOFamily::AD9361, {0}, 1000);
     driver.Receive();
     emulator.DropOn("READBUF");
     EXPECT_EQ(CatchError([&] { driver.Receive(); }).GetMessageUTF8(), kReceiveError);
     driver.Receive();
     EXPECT_EQ(driver.GetRcvrData(0)->GetNumPoints(), 1000);
+}
 
-    // The control connection drops while a setting is written.
-    driver.Receive();
-    emulator.DropOn("WRITE");
-    Requested().rcvrCenterFreq = 1e9;
-    EXPECT_EQ(CatchError([&] { driver.Receive(); }).GetMessageUTF8(),
-              "Error writing IIO attribute \"altvoltage0 frequency\".");
-    driver.Disconnect();
-    driver.Receive();
-    EXPECT_EQ(driver.GetRcvrData(0)->GetCenterFreq(), 1e9);
+// A control connection the board closed answers nothing more: once a request
+// found it closed, the next reception or transmission connects anew, without
+// a disconnection.
+TEST_F(IIODataTest, ClosedControlConnectionIsReplacedByTheNextRequest)
+{
+    const auto restart = [&] {
+        emulator.Stop();
+        emulator.Start("127.0.0.1", emulator.Port());
+    };
+    const auto receive = [&] { driver.Receive(); };
+    const auto transmit = [&] { driver.Transmit(); };
+    struct Case {
+        const char* name;
+        std::function<void()> inject;
+        std::function<void()> request;
+        std::vector<std::string> failures;   // of the request, in turn, before it works
+    };
+    const Case cases[] = {
+        // The first reception reads from the old buffer's connection; the
+        // next one finds the control connection closed.
+        {"board restarted, receptions", restart, receive, {kReceiveError, "Error creating receive buffer."}},
+        {"board restarted, transmissions", restart, transmit, {"Error creating transmit buffer."}},
+        {"dropped during a receive setting", [&] {
+             emulator.DropOn("WRITE");
+             Requested().rcvrCenterFreq = 1e9;
+         }, receive, {"Error writing IIO attribute \"altvoltage0 frequency\"."}},
+        {"dropped during a transmit setting", [&] {
+             emulator.DropOn("WRITE");
+             Requested().xmtrCenterFreq = 2e9;
+         }, transmit, {"Error writing IIO attribute \"altvoltage1 frequency\"."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Receivers(CKIIOFamily::AD9361, {0}, 1000);
+        Send(0, 1000, 20e6, [](int i) { return CKComplex(i % 2 ? 1.0f : -1.0f, 0.5f); });
+        driver.Transmit();
+        driver.Receive();
+        const int accepted = emulator.ConnectionsAccepted();
+        c.inject();
+        for (const std::string& message : c.failures)
+            EXPECT_EQ(CatchError(c.request).GetMessageUTF8(), message);
+        EXPECT_NO_THROW(c.request());
+        EXPECT_NO_THROW(driver.Receive());
+        ExpectRamp(0, 0, 1, 1.0 / 2048);
+        EXPECT_EQ(driver.appliedSettings.rcvrCenterFreq, Requested().rcvrCenterFreq);
+        EXPECT_EQ(driver.appliedSettings.xmtrCenterFreq, Requested().xmtrCenterFreq);
+        EXPECT_GT(emulator.ConnectionsAccepted(), accepted) << "a new control connection";
+        driver.Disconnect();
+    }
 }
 
 // The reception time-out of a 1000-sample block is 1 s; libiio waits a fixed
