@@ -137,6 +137,7 @@ void CKInstrIIOPolydyne::Connect()
 
 void CKInstrIIOPolydyne::Disconnect()
 {
+    xmtrStarted = false;
     try {
         SetStatusText(L"Disconnecting");
         IIODisconnect();

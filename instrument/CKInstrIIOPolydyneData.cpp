@@ -81,6 +81,7 @@ bool CKInstrIIOPolydyne::Receive()
         if (!appliedSettings.SameReceiveSettings(&requestedSettings, activeRcvrs))
             IIOSetParams();
         CheckRcvrsOnExist();
+        RestoreTransmission();
         IIOReceive();
     } catch (CKError& e) {
         for (auto& block : rcvrData)
@@ -107,6 +108,16 @@ void CKInstrIIOPolydyne::ConnectInStep(const char* noAnswer)
         IIODisconnect();
     }
     Connect();
+}
+
+// A transmission the caller started and has not stopped plays again once a
+// new connection or a rebuild of the transmit channels dropped it; when it
+// cannot, the reception fails, so that nobody takes the blocks received for
+// those of a board that transmits.
+void CKInstrIIOPolydyne::RestoreTransmission()
+{
+    if (xmtrStarted && !txBuffer)
+        Transmit();
 }
 
 // libiio waits a fixed 5 s for the board to confirm a buffer's opening: a
@@ -237,6 +248,7 @@ bool CKInstrIIOPolydyne::Transmit()
     try {
         if (!requestedSettings.AnyTransmitterOn()) {
             IIODestroyTransmit();
+            xmtrStarted = false;
             return true;
         }
         for (int k = 0; k < activeXmtrs; ++k) {
@@ -327,6 +339,7 @@ void CKInstrIIOPolydyne::IIOTransmit()
 
         SetStatusText(L"Transmitting");
         xmtrDataChanged = false;
+        xmtrStarted = true;
     } catch (CKError& e) {
         e.AddTrace("CKInstrIIOPolydyne::IIOTransmit");
         throw;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -55,6 +56,41 @@ protected:
     }
 
     std::string rxDevice;
+    static constexpr const char* kTxDevice = "cf-ad9361-dds-core-lpc";
+
+    // Block k of an AD9361 board whose receive device is looped back from
+    // its transmit device: the transmitted samples, from the first, in steps
+    // of 2^-11.
+    void ExpectLoopedBack(int k)
+    {
+        const std::vector<int16_t> sent = Values(emulator.Buffer(kTxDevice).written);
+        const CKCArrayTD& block = *driver.GetRcvrData(k);
+        ASSERT_FALSE(sent.empty());
+        ASSERT_EQ(static_cast<size_t>(block.GetNumPoints()) * 2, sent.size());
+        for (int n = 0; n < block.GetNumPoints(); ++n) {
+            ASSERT_EQ(block.GetData()[n].re, sent[2 * n] / 2048.0f) << n;
+            ASSERT_EQ(block.GetData()[n].im, sent[2 * n + 1] / 2048.0f) << n;
+        }
+    }
+
+    // Leaves the control connection out of step: the board gives no reply
+    // in time to a block, then to the question whether it answers.
+    void MissReplies()
+    {
+        emulator.Freeze(true);
+        EXPECT_EQ(CatchError([&] { driver.Receive(); }).GetMessageUTF8(), kReceiveError);
+        EXPECT_EQ(CatchError([&] { driver.Receive(); }).GetMessageUTF8(), "Error creating receive buffer.");
+        emulator.Freeze(false);
+    }
+
+    // The board drops the control connection while a setting is written.
+    void DropControlConnection()
+    {
+        emulator.DropOn("WRITE");
+        Requested().rcvrCenterFreq += 1e6;
+        EXPECT_EQ(CatchError([&] { driver.Receive(); }).GetMessageUTF8(),
+                  "Error writing IIO attribute \"altvoltage0 frequency\".");
+    }
 
     void Send(int k, int n, double rate, std::function<CKComplex(int)> f)
     {
@@ -282,7 +318,7 @@ TEST_F(IIODataTest, LostBufferConnectionFailsOneBlock)
 
 // A control connection the board closed answers nothing more: once a request
 // found it closed, the next reception or transmission connects anew, without
-// a disconnection.
+// a disconnection, and the transmission that was playing plays again.
 TEST_F(IIODataTest, ClosedControlConnectionIsReplacedByTheNextRequest)
 {
     const auto restart = [&] {
@@ -326,6 +362,9 @@ TEST_F(IIODataTest, ClosedControlConnectionIsReplacedByTheNextRequest)
         ExpectRamp(0, 0, 1, 1.0 / 2048);
         EXPECT_EQ(driver.appliedSettings.rcvrCenterFreq, Requested().rcvrCenterFreq);
         EXPECT_EQ(driver.appliedSettings.xmtrCenterFreq, Requested().xmtrCenterFreq);
+        const CKIIOBufferInfo transmitted = emulator.Buffer(kTxDevice);
+        EXPECT_TRUE(transmitted.open) << "the transmission plays on the new connection";
+        EXPECT_EQ(Values(transmitted.written).at(0), -26027);
         EXPECT_GT(emulator.ConnectionsAccepted(), accepted) << "a new control connection";
         driver.Disconnect();
     }
@@ -407,6 +446,40 @@ TEST_F(IIODataTest, AfterATimedOutRequestEachRequestGetsItsOwnReply)
         for (int k = 0; k < 4; ++k)
             Requested().xmtrs[k].on = false;
     }
+}
+
+// The transmission that a new connection dropped plays again before the next
+// block is received, or the reception fails: the blocks received from a
+// board that has stopped transmitting are never given out as if it
+// transmitted.
+TEST_F(IIODataTest, NewConnectionRestoresTheTransmission)
+{
+    Receivers(CKIIOFamily::AD9361, {0}, 1000);
+    emulator.LoopBack("cf-ad9361-lpc", kTxDevice);
+    Send(0, 1000, 20e6, [](int i) { return CKComplex(std::sin(i * 0.05f), std::cos(i * 0.03f)); });
+    driver.Transmit();
+    driver.Receive();
+    ExpectLoopedBack(0);
+
+    MissReplies();
+    driver.Receive();
+    ExpectLoopedBack(0);
+
+    // The transmission cannot be restored: the reception says so, until it is.
+    DropControlConnection();
+    emulator.FailOpen(EBUSY);
+    EXPECT_EQ(CatchError([&] { driver.Receive(); }).GetMessageUTF8(), "Error creating transmit buffer.");
+    EXPECT_EQ(driver.GetRcvrData(0)->GetNumPoints(), 0);
+    driver.Receive();
+    ExpectLoopedBack(0);
+
+    // A transmission stopped by the caller stays stopped.
+    Requested().xmtrs[0].on = false;
+    driver.Transmit();
+    DropControlConnection();
+    driver.Receive();
+    EXPECT_FALSE(emulator.Buffer(kTxDevice).open);
+    EXPECT_EQ(driver.GetRcvrData(0)->GetData()[0].re, 0.0f) << "nothing transmitted";
 }
 
 // The question whether a frozen board answers takes the shortest time-out,
