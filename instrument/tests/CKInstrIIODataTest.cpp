@@ -321,10 +321,7 @@ TEST_F(IIODataTest, LostBufferConnectionFailsOneBlock)
 // a disconnection, and the transmission that was playing plays again.
 TEST_F(IIODataTest, ClosedControlConnectionIsReplacedByTheNextRequest)
 {
-    const auto restart = [&] {
-        emulator.Stop();
-        emulator.Start("127.0.0.1", emulator.Port());
-    };
+    const auto restart = [&] { emulator.Restart(); };
     const auto receive = [&] { driver.Receive(); };
     const auto transmit = [&] { driver.Transmit(); };
     struct Case {
