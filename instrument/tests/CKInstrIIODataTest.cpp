@@ -479,6 +479,26 @@ TEST_F(IIODataTest, NewConnectionRestoresTheTransmission)
     EXPECT_EQ(driver.GetRcvrData(0)->GetData()[0].re, 0.0f) << "nothing transmitted";
 }
 
+// A reception that rebuilds the transmit channels (a transmitter switched
+// off) plays the transmission again with the transmitters still on.
+TEST_F(IIODataTest, ReceptionRestoresTheTransmissionItsSettingsRebuilt)
+{
+    Receivers(CKIIOFamily::AD9361, {0}, 1000);
+    emulator.LoopBack("cf-ad9361-lpc", kTxDevice);
+    Send(0, 1000, 20e6, [](int i) { return CKComplex(std::sin(i * 0.05f), 0.5f); });
+    Send(1, 1000, 20e6, [](int i) { return CKComplex(0.25f, std::cos(i * 0.03f)); });
+    driver.Transmit();
+    EXPECT_EQ(emulator.Buffer(kTxDevice).mask, 0xfu);
+
+    Requested().xmtrs[1].on = false;
+    Requested().rcvrCenterFreq = 1e9;
+    driver.Receive();
+    const CKIIOBufferInfo transmitted = emulator.Buffer(kTxDevice);
+    EXPECT_TRUE(transmitted.open);
+    EXPECT_EQ(transmitted.mask, 0x3u);
+    ExpectLoopedBack(0);
+}
+
 // The question whether a frozen board answers takes the shortest time-out,
 // whatever the push's: a 2 MB waveform (524288 samples) is allowed 3098 ms
 // for its push, whose time-out the board would get as "TIMEOUT 1549".
