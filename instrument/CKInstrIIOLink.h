@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 // The step of a board's control connection with its requests. Each request
 // on the connection waits for its own reply within the context's time-out. A
 // request that got no reply in time still has that reply on the way, and the
@@ -7,16 +9,25 @@
 // reported as accepted, and the refusal given to the write after it. Every
 // result of a request on the connection passes through Note; once one got no
 // reply, the connection is out of step and must be replaced before the next
-// request.
+// request. A connection the board closed (it restarted, or dropped the
+// connection) is out of step too, and will never answer again.
 class CKInstrIIOLink
 {
 public:
     // Returns the result, and marks the connection out of step when the
     // result says the request got no reply.
     long long Note(long long result);
+    // The same for a request that was allowed timeoutMs for its reply and
+    // ended after `took`. libiio reports a closed connection as it reports a
+    // time-out, but at once: a request without a reply that ended well
+    // before its time-out found the connection closed.
+    long long Note(long long result, std::chrono::steady_clock::duration took, unsigned timeoutMs);
     bool OutOfStep() const { return outOfStep; }
+    // True once a request found the connection closed: only a new one can
+    // answer.
+    bool Closed() const { return closed; }
     // A new connection is in step.
-    void Reset() { outOfStep = false; }
+    void Reset() { outOfStep = closed = false; }
 
     // True for libiio's results of a request without a reply: its time-out
     // on a socket gives -EPIPE, like a connection the board closed.
@@ -24,4 +35,5 @@ public:
 
 private:
     bool outOfStep = false;
+    bool closed = false;
 };

@@ -15,6 +15,7 @@
 #include "instrument/CKInstrIIOModel.h"
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -136,6 +137,7 @@ void CKInstrIIOPolydyne::Connect()
 
 void CKInstrIIOPolydyne::Disconnect()
 {
+    xmtrStarted = false;
     try {
         SetStatusText(L"Disconnecting");
         IIODisconnect();
@@ -243,7 +245,9 @@ void CKInstrIIOPolydyne::MarkAppliedFrequenciesUnknown()
 // reply to an earlier request, shows that it answers.
 bool CKInstrIIOPolydyne::BoardAnswers(unsigned timeoutMs)
 {
-    const long long result = link.Note(iio_context_set_timeout(context, timeoutMs));
+    const auto start = std::chrono::steady_clock::now();
+    const long long result = iio_context_set_timeout(context, timeoutMs);
+    link.Note(result, std::chrono::steady_clock::now() - start, timeoutMs);
     if (result == 0)
         contextTimeoutMs = timeoutMs;
     return !CKInstrIIOLink::NoReply(result);

@@ -21,8 +21,11 @@ struct iio_device;
 // requested connection differs from the one in force and writes to the board
 // only the settings that differ, per model. Disconnecting resets the settings
 // in force, so the next run connects and writes everything again. A request
-// to the board that gets no reply in time leaves that reply on the way: the
-// next run connects anew, so that every request gets its own reply.
+// to the board that gets no reply in time leaves that reply on the way, and a
+// connection the board closed answers nothing more: the next reception or
+// transmission connects anew, so that every request gets its own reply, and
+// a reception first restores the transmission that the new connection
+// dropped.
 //
 // The driver has no thread of its own: the instrument manager thread creates,
 // uses and destroys it. Every failure is a thrown CKError.
@@ -129,6 +132,9 @@ protected:
     unsigned rxBufferRcvrs = 0;
     iio_buffer* txBuffer = nullptr;
     int txBufferSamples = 0;
+    // A transmission was started and not stopped (every transmitter off, or
+    // a disconnection); it plays while txBuffer lives.
+    bool xmtrStarted = false;
     std::optional<std::string> contextDescription;
     // The context's reply time-out as last set, in ms (0: not set).
     unsigned contextTimeoutMs = 0;
@@ -149,8 +155,11 @@ private:
     // Connects; anew when the connection in force is out of step, once the
     // board answers (otherwise throws noAnswer).
     void ConnectInStep(const char* noAnswer);
-    // A buffer made with the given time-out, once the board has confirmed
-    // it; null when the board gave no reply or refused the buffer.
+    // Transmits again when a started transmission has no buffer.
+    void RestoreTransmission();
+    // A buffer made with the given time-out, once the board has answered
+    // within the shortest one and confirmed the buffer's; null when the board
+    // gave no reply or refused the buffer.
     iio_buffer* OpenBuffer(iio_device* dev, int samples, bool cyclic, unsigned timeoutMs);
     void MarkAppliedFrequenciesUnknown();
     unsigned ReceiveTimeoutMs(int bufferSamples) const;

@@ -81,6 +81,7 @@ bool CKInstrIIOPolydyne::Receive()
         if (!appliedSettings.SameReceiveSettings(&requestedSettings, activeRcvrs))
             IIOSetParams();
         CheckRcvrsOnExist();
+        RestoreTransmission();
         IIOReceive();
     } catch (CKError& e) {
         for (auto& block : rcvrData)
@@ -95,25 +96,37 @@ bool CKInstrIIOPolydyne::Receive()
 // reply may still come and answer the next request: the driver connects anew
 // before it. A new connection waits libiio's fixed 5 s for the board's first
 // reply, so the board is asked first, within the shortest time-out; one that
-// does not answer costs that and no more. A board that the requested
-// connection no longer names is not asked: connecting replaces it.
+// does not answer costs that and no more. A connection the board closed is
+// not asked (it answers nothing more): it is replaced at once. A board that
+// the requested connection no longer names is not asked: connecting replaces
+// it.
 void CKInstrIIOPolydyne::ConnectInStep(const char* noAnswer)
 {
     if (link.OutOfStep() && context && requestedSettings.SameConnection(&appliedSettings)) {
-        if (!BoardAnswers(kMinTimeoutMs))
+        if (!link.Closed() && !BoardAnswers(kMinTimeoutMs) && !link.Closed())
             throw CKError(noAnswer);
         IIODisconnect();
     }
     Connect();
 }
 
+// A transmission the caller started and has not stopped plays again once a
+// new connection or a rebuild of the transmit channels dropped it; when it
+// cannot, the reception fails, so that nobody takes the blocks received for
+// those of a board that transmits.
+void CKInstrIIOPolydyne::RestoreTransmission()
+{
+    if (xmtrStarted && !txBuffer)
+        Transmit();
+}
+
 // libiio waits a fixed 5 s for the board to confirm a buffer's opening: a
-// board that does not confirm the buffer's time-out within that time-out is
-// not asked to open one. libiio gives the buffer the context's time-out at
-// its creation.
+// board that does not confirm the shortest time-out within that time is not
+// asked to open one, whatever the buffer's own time-out. libiio gives the
+// buffer the context's time-out at its creation, so that one is set next.
 iio_buffer* CKInstrIIOPolydyne::OpenBuffer(iio_device* dev, int samples, bool cyclic, unsigned timeoutMs)
 {
-    if (!BoardAnswers(timeoutMs))
+    if (!BoardAnswers(kMinTimeoutMs) || (timeoutMs != kMinTimeoutMs && !BoardAnswers(timeoutMs)))
         return nullptr;
     return iio_device_create_buffer(dev, static_cast<size_t>(samples), cyclic);
 }
@@ -235,6 +248,7 @@ bool CKInstrIIOPolydyne::Transmit()
     try {
         if (!requestedSettings.AnyTransmitterOn()) {
             IIODestroyTransmit();
+            xmtrStarted = false;
             return true;
         }
         for (int k = 0; k < activeXmtrs; ++k) {
@@ -325,6 +339,7 @@ void CKInstrIIOPolydyne::IIOTransmit()
 
         SetStatusText(L"Transmitting");
         xmtrDataChanged = false;
+        xmtrStarted = true;
     } catch (CKError& e) {
         e.AddTrace("CKInstrIIOPolydyne::IIOTransmit");
         throw;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -55,6 +56,41 @@ protected:
     }
 
     std::string rxDevice;
+    static constexpr const char* kTxDevice = "cf-ad9361-dds-core-lpc";
+
+    // Block k of an AD9361 board whose receive device is looped back from
+    // its transmit device: the transmitted samples, from the first, in steps
+    // of 2^-11.
+    void ExpectLoopedBack(int k)
+    {
+        const std::vector<int16_t> sent = Values(emulator.Buffer(kTxDevice).written);
+        const CKCArrayTD& block = *driver.GetRcvrData(k);
+        ASSERT_FALSE(sent.empty());
+        ASSERT_EQ(static_cast<size_t>(block.GetNumPoints()) * 2, sent.size());
+        for (int n = 0; n < block.GetNumPoints(); ++n) {
+            ASSERT_EQ(block.GetData()[n].re, sent[2 * n] / 2048.0f) << n;
+            ASSERT_EQ(block.GetData()[n].im, sent[2 * n + 1] / 2048.0f) << n;
+        }
+    }
+
+    // Leaves the control connection out of step: the board gives no reply
+    // in time to a block, then to the question whether it answers.
+    void MissReplies()
+    {
+        emulator.Freeze(true);
+        EXPECT_EQ(CatchError([&] { driver.Receive(); }).GetMessageUTF8(), kReceiveError);
+        EXPECT_EQ(CatchError([&] { driver.Receive(); }).GetMessageUTF8(), "Error creating receive buffer.");
+        emulator.Freeze(false);
+    }
+
+    // The board drops the control connection while a setting is written.
+    void DropControlConnection()
+    {
+        emulator.DropOn("WRITE");
+        Requested().rcvrCenterFreq += 1e6;
+        EXPECT_EQ(CatchError([&] { driver.Receive(); }).GetMessageUTF8(),
+                  "Error writing IIO attribute \"altvoltage0 frequency\".");
+    }
 
     void Send(int k, int n, double rate, std::function<CKComplex(int)> f)
     {
@@ -270,29 +306,63 @@ TEST_F(IIODataTest, ReadFaultsFailTheBlockAndTheNextOneSucceeds)
     }
 }
 
-TEST_F(IIODataTest, LostBufferConnectionFailsOneBlockLostControlConnectionUntilDisconnect)
+TEST_F(IIODataTest, LostBufferConnectionFailsOneBlock)
 {
-    struct Case {
-        const char* name;
-        std::function<void()> inject;
-    };
-    // A lost buffer connection ends only that buffer.
     Receivers(CKIIOFamily::AD9361, {0}, 1000);
     driver.Receive();
     emulator.DropOn("READBUF");
     EXPECT_EQ(CatchError([&] { driver.Receive(); }).GetMessageUTF8(), kReceiveError);
     driver.Receive();
     EXPECT_EQ(driver.GetRcvrData(0)->GetNumPoints(), 1000);
+}
 
-    // The control connection drops while a setting is written.
-    driver.Receive();
-    emulator.DropOn("WRITE");
-    Requested().rcvrCenterFreq = 1e9;
-    EXPECT_EQ(CatchError([&] { driver.Receive(); }).GetMessageUTF8(),
-              "Error writing IIO attribute \"altvoltage0 frequency\".");
-    driver.Disconnect();
-    driver.Receive();
-    EXPECT_EQ(driver.GetRcvrData(0)->GetCenterFreq(), 1e9);
+// A control connection the board closed answers nothing more: once a request
+// found it closed, the next reception or transmission connects anew, without
+// a disconnection, and the transmission that was playing plays again.
+TEST_F(IIODataTest, ClosedControlConnectionIsReplacedByTheNextRequest)
+{
+    const auto restart = [&] { emulator.Restart(); };
+    const auto receive = [&] { driver.Receive(); };
+    const auto transmit = [&] { driver.Transmit(); };
+    struct Case {
+        const char* name;
+        std::function<void()> inject;
+        std::function<void()> request;
+        std::vector<std::string> failures;   // of the request, in turn, before it works
+    };
+    const Case cases[] = {
+        // The first reception reads from the old buffer's connection; the
+        // next one finds the control connection closed.
+        {"board restarted, receptions", restart, receive, {kReceiveError, "Error creating receive buffer."}},
+        {"board restarted, transmissions", restart, transmit, {"Error creating transmit buffer."}},
+        {"dropped during a receive setting", [&] {
+             emulator.DropOn("WRITE");
+             Requested().rcvrCenterFreq = 1e9;
+         }, receive, {"Error writing IIO attribute \"altvoltage0 frequency\"."}},
+        {"dropped during a transmit setting", [&] {
+             emulator.DropOn("WRITE");
+             Requested().xmtrCenterFreq = 2e9;
+         }, transmit, {"Error writing IIO attribute \"altvoltage1 frequency\"."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Receivers(CKIIOFamily::AD9361, {0}, 1000);
+        Send(0, 1000, 20e6, [](int i) { return CKComplex(i % 2 ? 1.0f : -1.0f, 0.5f); });
+        driver.Transmit();
+        driver.Receive();
+        c.inject();
+        for (const std::string& message : c.failures)
+            EXPECT_EQ(CatchError(c.request).GetMessageUTF8(), message);
+        EXPECT_NO_THROW(c.request());
+        EXPECT_NO_THROW(driver.Receive());
+        ExpectRamp(0, 0, 1, 1.0 / 2048);
+        EXPECT_EQ(driver.appliedSettings.rcvrCenterFreq, Requested().rcvrCenterFreq);
+        EXPECT_EQ(driver.appliedSettings.xmtrCenterFreq, Requested().xmtrCenterFreq);
+        const CKIIOBufferInfo transmitted = emulator.Buffer(kTxDevice);
+        EXPECT_TRUE(transmitted.open) << "the transmission plays on the new connection";
+        EXPECT_EQ(Values(transmitted.written).at(0), -26027);
+        driver.Disconnect();
+    }
 }
 
 // The reception time-out of a 1000-sample block is 1 s; libiio waits a fixed
@@ -373,6 +443,83 @@ TEST_F(IIODataTest, AfterATimedOutRequestEachRequestGetsItsOwnReply)
     }
 }
 
+// The transmission that a new connection dropped plays again before the next
+// block is received, or the reception fails: the blocks received from a
+// board that has stopped transmitting are never given out as if it
+// transmitted.
+TEST_F(IIODataTest, NewConnectionRestoresTheTransmission)
+{
+    Receivers(CKIIOFamily::AD9361, {0}, 1000);
+    emulator.LoopBack("cf-ad9361-lpc", kTxDevice);
+    Send(0, 1000, 20e6, [](int i) { return CKComplex(std::sin(i * 0.05f), std::cos(i * 0.03f)); });
+    driver.Transmit();
+    driver.Receive();
+    ExpectLoopedBack(0);
+
+    MissReplies();
+    driver.Receive();
+    ExpectLoopedBack(0);
+
+    // The transmission cannot be restored: the reception says so, until it is.
+    DropControlConnection();
+    emulator.FailOpen(EBUSY);
+    EXPECT_EQ(CatchError([&] { driver.Receive(); }).GetMessageUTF8(), "Error creating transmit buffer.");
+    EXPECT_EQ(driver.GetRcvrData(0)->GetNumPoints(), 0);
+    driver.Receive();
+    ExpectLoopedBack(0);
+
+    // A transmission stopped by the caller stays stopped.
+    Requested().xmtrs[0].on = false;
+    driver.Transmit();
+    DropControlConnection();
+    driver.Receive();
+    EXPECT_FALSE(emulator.Buffer(kTxDevice).open);
+    EXPECT_EQ(driver.GetRcvrData(0)->GetData()[0].re, 0.0f) << "nothing transmitted";
+}
+
+// A reception that rebuilds the transmit channels (a transmitter switched
+// off) plays the transmission again with the transmitters still on.
+TEST_F(IIODataTest, ReceptionRestoresTheTransmissionItsSettingsRebuilt)
+{
+    Receivers(CKIIOFamily::AD9361, {0}, 1000);
+    emulator.LoopBack("cf-ad9361-lpc", kTxDevice);
+    Send(0, 1000, 20e6, [](int i) { return CKComplex(std::sin(i * 0.05f), 0.5f); });
+    Send(1, 1000, 20e6, [](int i) { return CKComplex(0.25f, std::cos(i * 0.03f)); });
+    driver.Transmit();
+    EXPECT_EQ(emulator.Buffer(kTxDevice).mask, 0xfu);
+
+    Requested().xmtrs[1].on = false;
+    Requested().rcvrCenterFreq = 1e9;
+    driver.Receive();
+    const CKIIOBufferInfo transmitted = emulator.Buffer(kTxDevice);
+    EXPECT_TRUE(transmitted.open);
+    EXPECT_EQ(transmitted.mask, 0x3u);
+    ExpectLoopedBack(0);
+}
+
+// The question whether a frozen board answers takes the shortest time-out,
+// whatever the push's: a 2 MB waveform (524288 samples) is allowed 3098 ms
+// for its push, whose time-out the board would get as "TIMEOUT 1549".
+TEST_F(IIODataTest, FrozenBoardIsAskedWithinTheShortestTimeOutBeforeALongPush)
+{
+    UseBoard(CKIIOFamily::AD9361);
+    const auto square = [](int i) { return CKComplex(i % 2 ? 1.0f : -1.0f, 0.0f); };
+    Send(0, 524288, 20e6, square);
+    driver.Transmit();
+    EXPECT_TRUE(SawCommand("TIMEOUT 1549")) << "the push itself has its time-out";
+
+    emulator.ClearLogs();
+    emulator.Freeze(true);
+    Send(0, 524288, 20e6, square);
+    EXPECT_EQ(CatchError([&] { driver.Transmit(); }).GetMessageUTF8(), "Error creating transmit buffer.");
+    std::vector<std::string> timeouts;
+    for (const std::string& command : emulator.Commands())
+        if (command.starts_with("TIMEOUT"))
+            timeouts.push_back(command);
+    EXPECT_EQ(timeouts, std::vector<std::string> {"TIMEOUT 500"});
+    EXPECT_EQ(emulator.CommandCount("OPEN"), 0u);
+}
+
 // A 1000-sample push is allowed 1004 ms; libiio waits a fixed 5 s for a board
 // to confirm the opening of a buffer.
 TEST_F(IIODataTest, FrozenBoardCostsTheTransmitTimeOutPerTransmission)
@@ -383,7 +530,7 @@ TEST_F(IIODataTest, FrozenBoardCostsTheTransmitTimeOutPerTransmission)
     driver.Transmit();
     const uint64_t opens = emulator.CommandCount("OPEN");
     emulator.Freeze(true);
-    // The first attempt waits for the push's time-out, the next ones for the board.
+    // Each attempt waits for the board's answer to the shortest time-out.
     for (int attempt = 0; attempt < 2; ++attempt) {
         SCOPED_TRACE(attempt);
         Send(0, 1000, 20e6, square);

@@ -175,6 +175,18 @@ void CKIIOEmulator::Stop()
     listenFd = wakePipe[0] = wakePipe[1] = -1;
 }
 
+void CKIIOEmulator::Restart()
+{
+    Stop();
+    {
+        // The connections that ended while Stop joined them are gone with
+        // their threads.
+        std::lock_guard lock(mutex);
+        endedConnections.clear();
+    }
+    Start(address, port);
+}
+
 std::string CKIIOEmulator::HostPort() const
 {
     return address + ":" + std::to_string(port);

@@ -62,6 +62,9 @@ public:
     void Start(const std::string& address = "127.0.0.1", uint16_t port = 0);
     // Closes every connection and joins every thread.
     void Stop();
+    // Stops and listens again on the same address and port, as a board
+    // whose server restarts: every connection of a client is closed.
+    void Restart();
     uint16_t Port() const { return port; }
     // "127.0.0.1:PORT" and "ip:127.0.0.1:PORT".
     std::string HostPort() const;
