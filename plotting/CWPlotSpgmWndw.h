@@ -56,6 +56,7 @@ protected:
     void PaintPlot(QPainter& painter, bool widePen) override;
     void DoSettingsDialog() override;
     void OnCanvasSizeChanged(int width, int height) override;
+    int PlotLeftFor(LeftColumn column) const override;
     void OnMouseDown(QPoint point) override;
     void OnMouseUp(QPoint point, QPoint dragStart, QPoint dragEnd) override;
     void OnCommand(const CWPlotInput& command) override;
@@ -65,6 +66,11 @@ protected:
     bool IsToolbarButtonChecked(int id) const override;
 
 private:
+    static constexpr int kScaleWidth = 15;
+    // The colour scale's left edge when the left column keeps this much.
+    int ScaleLeftFor(LeftColumn column) const;
+    // How much wider than their room the colour scale's labels are.
+    int ScaleLabelsOverhang() const;
     // Compute and draw the image, under RunComputation.
     void ComputeAndDrawImage();
     // The time and frequency of a canvas point on the spectrogram's grid.
@@ -76,4 +82,5 @@ private:
     void MakeColorScale();
 
     CWPlotSpgm model;
+    int scaleLabelsOverhang = 0;
 };
