@@ -287,3 +287,19 @@ TEST(CWPlotWindowTextsTest, EveryKindKeepsAPlotAndItsXAxisOnNarrowCanvases)
             canvas.width() < 170 ? 0 : canvas.width() / 4);
     });
 }
+
+// Tall, narrow canvases: every kind labels its vertical axis from end to end.
+TEST(CWPlotWindowTextsTest, EveryKindLabelsItsVerticalAxisOnTallNarrowCanvases)
+{
+    const QSize canvases[] = { { 200, 900 }, { 160, 1060 } };
+    ForEveryKindOn(canvases, [](const Kind&, QSize canvas, const std::vector<CWPlotText>& texts) {
+        std::vector<int> ys;
+        for (const CWPlotText& text : texts)
+            if (text.hAlign == CWPlotText::kRight && !text.vertical
+                && (std::iswdigit(text.text[0]) || text.text[0] == L'-'))
+                ys.push_back(text.y);
+        ASSERT_GE(ys.size(), 2u);
+        EXPECT_GE(*std::max_element(ys.begin(), ys.end()) - *std::min_element(ys.begin(), ys.end()),
+            canvas.height() * 3 / 4);
+    });
+}
