@@ -57,7 +57,7 @@ int CWPlotSpgmWndw::ScaleLeftFor(LeftColumn column) const
     switch (column) {
     case kWholeColumn:
     case kNoNotations:
-        return 48 + scaleLabelsOverhang;
+        return kScaleLeft + scaleLabelsOverhang;
     case kNoScaleLabels:
         return 20; // right of the power caption
     default:
@@ -78,14 +78,16 @@ int CWPlotSpgmWndw::ScaleLabelsOverhang() const
     int widest = 0;
     for (const CWPlotText& label : layout.Texts())
         widest = std::max(widest, plotPainter.Metrics().Advance(QString::fromStdWString(label.text)));
-    return std::max(0, widest + CWTextFit::kClearance - (48 - 4));
+    return std::max(0, widest + CWTextFit::kClearance - (kScaleLeft - kScaleLabelGap));
 }
 
 // Right of the colour scale, the time axis: its caption and labels, or its
 // labels alone.
 int CWPlotSpgmWndw::PlotLeftFor(LeftColumn column) const
 {
-    return ScaleLeftFor(column) + kScaleWidth + (column == kNoCaptions ? 48 : 66);
+    constexpr int kTimeAxisWidth = 66;
+    constexpr int kTimeLabelsWidth = 48;
+    return ScaleLeftFor(column) + kScaleWidth + (column == kNoCaptions ? kTimeLabelsWidth : kTimeAxisWidth);
 }
 
 void CWPlotSpgmWndw::Compute()
@@ -143,7 +145,7 @@ void CWPlotSpgmWndw::PaintColorScale(QPainter& painter, CWImagePlotLayout& layou
     painter.drawRect(scale.left() - 1, scale.top() - 1, scale.width() + 1, scale.height() + 1);
 
     if (leftColumn <= kNoNotations)
-        plotPainter.ScaleLabels(layout, colorScaleRect, colorScaleRect.left - 4, min, max, textColor);
+        plotPainter.ScaleLabels(layout, colorScaleRect, colorScaleRect.left - kScaleLabelGap, min, max, textColor);
     if (leftColumn == kNoCaptions)
         return;
     // At the rectangle's left edge, clear of the scale's labels.

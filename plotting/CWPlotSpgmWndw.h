@@ -45,7 +45,7 @@ public:
     bool zoomDragFreq = false;
     bool zoomDragTime = false;
     QImage colorScaleImage;
-    CKRect colorScaleRect { 48, 10, 63, 130 };
+    CKRect colorScaleRect { kScaleLeft, 10, kScaleLeft + kScaleWidth, 130 };
     CKRect powerCaptionRect { 3, 10, 63, 130 };
     CKRect timeAxisRect;
 
@@ -66,7 +66,11 @@ protected:
     bool IsToolbarButtonChecked(int id) const override;
 
 private:
+    // The colour scale's place with the whole left column, its width, and
+    // the gap between its labels and it.
+    static constexpr int kScaleLeft = 48;
     static constexpr int kScaleWidth = 15;
+    static constexpr int kScaleLabelGap = 4;
     // The colour scale's left edge when the left column keeps this much.
     int ScaleLeftFor(LeftColumn column) const;
     // How much wider than their room the colour scale's labels are.
