@@ -192,11 +192,6 @@ int CKAxisScale::GetTickDecimals(double first, double step, double resolution)
     return d < 0 ? maxDecimals : d;
 }
 
-bool CKAxisScale::PrintsExactly(double first, double step, double resolution)
-{
-    return ExactDecimals(first, step, MaxDecimals(resolution)) >= 0;
-}
-
 double CKAxisScale::NiceStep(double atLeast)
 {
     if (!(atLeast > 0.0) || !std::isfinite(atLeast))

@@ -63,8 +63,6 @@ public:
     // digit, at most the decimals of resolution (the finest digit the data
     // hold; 0 for no limit but 12).
     static int GetTickDecimals(double first, double step, double resolution);
-    // Whether first and step print exactly within the resolution's decimals.
-    static bool PrintsExactly(double first, double step, double resolution);
     // The label step in tenths of an axis after step: 1, 2, 5, then 10.
     static int CoarserStep(int step);
     // The smallest step of 1, 2, 3, 4, 5, 6 or 8 times a power of ten that

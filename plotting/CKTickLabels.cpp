@@ -142,7 +142,8 @@ std::vector<double> TenthValues(double min, double max, int step)
 
 // Even texts at this step in the narrower form; empty when neither form
 // prints evenly.
-std::vector<std::wstring> TextsAtStep(double min, double max, int step, double resolution, int minDecimals)
+std::vector<std::wstring> TextsAtStep(
+    double min, double max, int step, double resolution, int minDecimals, bool narrowest)
 {
     const std::vector<double> values = TenthValues(min, max, step);
     const double labelStep = (max - min) * step / 10.0;
@@ -154,7 +155,8 @@ std::vector<std::wstring> TextsAtStep(double min, double max, int step, double r
     if (plainHolds)
         plain = EvenTexts(values, labelStep, {false, 0, 0}, resolution, minDecimals);
     const std::vector<std::wstring> exponent = EvenTexts(values, labelStep, {true, power, 0}, resolution, 0);
-    if (!plain.empty() && (exponent.empty() || Widest(plain) < Widest(exponent) + kExponentGain))
+    const size_t gain = narrowest ? 1 : kExponentGain;
+    if (!plain.empty() && (exponent.empty() || Widest(plain) < Widest(exponent) + gain))
         return plain;
     return exponent;
 }
@@ -181,13 +183,14 @@ double CKTickLabels::Digit(double resolution)
     return std::pow(10.0, std::ceil(std::log10(resolution) - 1e-5));
 }
 
-std::vector<std::wstring> CKTickLabels::Texts(double min, double max, int& step, double dataResolution, int minDecimals)
+std::vector<std::wstring> CKTickLabels::Texts(
+    double min, double max, int& step, double dataResolution, int minDecimals, bool narrowest)
 {
     const double resolution = Digit(dataResolution);
     if (std::isfinite(min) && std::isfinite(max) && min != max) {
         for (;; step = CKAxisScale::CoarserStep(step)) {
             if (std::fabs(max - min) * step / 10.0 >= resolution * (1.0 - 1e-9)) {
-                std::vector<std::wstring> texts = TextsAtStep(min, max, step, resolution, minDecimals);
+                std::vector<std::wstring> texts = TextsAtStep(min, max, step, resolution, minDecimals, narrowest);
                 if (!texts.empty())
                     return texts;
             }

@@ -18,7 +18,10 @@ public:
     // limit). step (1, 2, 5 or 10) is made coarser while the labels at
     // it cannot print evenly within the data's precision; when even the two
     // ends cannot be told apart, one label is left: the one at tenth 0.
-    static std::vector<std::wstring> Texts(double min, double max, int& step, double dataResolution, int minDecimals);
+    // narrowest takes the narrower of the two forms (where room is short)
+    // rather than plain digits unless the exponent form saves two characters.
+    static std::vector<std::wstring> Texts(
+        double min, double max, int& step, double dataResolution, int minDecimals, bool narrowest = false);
     // The finest digit a label shows for data of this resolution: the power
     // of ten at or above it; 0 for a resolution of 0 (no limit).
     static double Digit(double dataResolution);

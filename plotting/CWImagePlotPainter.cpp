@@ -10,6 +10,7 @@
 #include "core/CKError.h"
 #include "core/CKFormatUtils.h"
 #include "plotting/CKAxisScale.h"
+#include "plotting/CKTickLabels.h"
 #include "plotting/CWColors.h"
 
 namespace {
@@ -47,21 +48,21 @@ std::vector<CWPlotText> CWImagePlotLayout::Texts() const
     return texts;
 }
 
-CWImagePlotPainter::Ticks CWImagePlotPainter::MakeTicks(const AxisValues& values, int step)
+CWImagePlotPainter::Ticks CWImagePlotPainter::MakeTicks(const AxisValues& values, int& step)
 {
     const double span = values.max - values.min;
     const double resolution
         = CKAxisScale::LabelResolution(std::max(std::fabs(values.min), std::fabs(values.max)), values.doublePrecision);
-    std::vector<double> at;
-    if (!values.roundTicks
-        && CKAxisScale::PrintsExactly(
-            values.min / values.divisor, span * step / 10.0 / values.divisor, resolution / values.divisor)) {
-        for (int k = 0; k <= 10; k += step)
-            at.push_back(values.min + k * span / 10.0);
-    } else {
-        at = CKAxisScale::NiceTicks(values.min, values.max, 10 / step + 1, resolution);
-    }
     Ticks ticks;
+    if (!values.roundTicks) {
+        // At tenths of the axis, in the labels the x-y axes print.
+        ticks.labels = CKTickLabels::Texts(
+            values.min / values.divisor, values.max / values.divisor, step, resolution / values.divisor, 0);
+        for (size_t i = 0; i < ticks.labels.size(); ++i)
+            ticks.fractions.push_back(static_cast<double>(i) * step / 10.0);
+        return ticks;
+    }
+    const std::vector<double> at = CKAxisScale::NiceTicks(values.min, values.max, 10 / step + 1, resolution);
     if (at.empty())
         return ticks;
     const double tickStep = at.size() > 1 ? at[1] - at[0] : span;
@@ -117,11 +118,12 @@ void CWImagePlotPainter::VerticalAxis(CWImagePlotLayout& layout, const CKRect& p
     const std::wstring& caption, const AxisValues& values, bool grid, int color) const
 {
     const int height = plot.bottom - plot.top;
-    layout.groups.push_back({ CWImagePlotLayout::kCaptionRank,
-        { { { caption, axisRect.left, (axisRect.top + axisRect.bottom) / 2, CWPlotText::kCenter, CWPlotText::kTop,
-              color, true } },
-            QPoint(0, 1), std::max(height / 2, 0) } });
-    const int step = height <= 80 ? 10 : height <= 130 ? 5 : height <= 230 ? 2 : 1;
+    if (!caption.empty())
+        layout.groups.push_back({ CWImagePlotLayout::kCaptionRank,
+            { { { caption, axisRect.left, (axisRect.top + axisRect.bottom) / 2, CWPlotText::kCenter, CWPlotText::kTop,
+                  color, true } },
+                QPoint(0, 1), std::max(height / 2, 0) } });
+    int step = height <= 80 ? 10 : height <= 130 ? 5 : height <= 230 ? 2 : 1;
     const Ticks ticks = MakeTicks(values, step);
     for (size_t i = 0; i < ticks.labels.size(); ++i) {
         const int y = Round(plot.bottom - ticks.fractions[i] * height);
@@ -131,6 +133,28 @@ void CWImagePlotPainter::VerticalAxis(CWImagePlotLayout& layout, const CKRect& p
             { { { ticks.labels[i], axisRect.right - 3, y + metrics.ascent() / 2, CWPlotText::kRight,
                 CWPlotText::kBaseline, color } } } });
     }
+}
+
+void CWImagePlotPainter::ScaleLabels(
+    CWImagePlotLayout& layout, const CKRect& scale, int x, double min, double max, int color) const
+{
+    const int height = scale.bottom - scale.top;
+    const AxisValues values { min, max, 1.0, false, false };
+    std::vector<CWPlotText> labels;
+    for (int step = 2;; step = CKAxisScale::CoarserStep(step)) {
+        const Ticks ticks = MakeTicks(values, step);
+        labels.clear();
+        bool inside = true;
+        for (size_t i = 0; i < ticks.labels.size(); ++i) {
+            const int y = Round(scale.bottom - ticks.fractions[i] * height) + metrics.ascent() / 2;
+            labels.push_back({ ticks.labels[i], x, y, CWPlotText::kRight, CWPlotText::kBaseline, color });
+            inside = inside && CWTextFit::Box(labels.back(), metrics).left() >= CWTextFit::kClearance;
+        }
+        if (step == 10 || (inside && !CWTextFit::Crowded(labels, metrics, false)))
+            break;
+    }
+    for (const CWPlotText& label : labels)
+        layout.groups.push_back({ CWImagePlotLayout::kLabelRank, { { label } } });
 }
 
 void CWImagePlotPainter::Notations(CWImagePlotLayout& layout, const CKRect& rbwRect, const CKRect& spanRect,

@@ -44,7 +44,7 @@ public:
     // The values of an axis: from min to max, shown divided by divisor;
     // doublePrecision tells the data's precision; roundTicks puts the ticks
     // at round values (a time axis), otherwise they lie at tenths of the
-    // axis while those print exactly, and at round values when not.
+    // axis with the labels of the x-y plots' axes.
     struct AxisValues
     {
         double min;
@@ -61,12 +61,16 @@ public:
     // grid is on. No ticks when either end lies beyond 1e12 Hz.
     void FreqAxis(CWImagePlotLayout& layout, const CKRect& plot, const CKRect& axisRect, double start, double stop,
         bool grid, int color) const;
-    // A vertical axis left of the plot: the caption running upwards at the
-    // rectangle's left edge, a label every t tenths of the height (t = 10,
+    // A vertical axis left of the plot: the caption (when not empty) running
+    // upwards at the rectangle's left edge, a label every t tenths of the height (t = 10,
     // 5, 2 or 1 for heights up to 80, 130, 230 pixels and above), right-aligned
     // on the tick, and a grid line across the plot at each while grid is on.
     void VerticalAxis(CWImagePlotLayout& layout, const CKRect& plot, const CKRect& axisRect,
         const std::wstring& caption, const AxisValues& values, bool grid, int color) const;
+    // The labels of a colour scale from min to max (dBm, held as floats),
+    // right-aligned at x on their rows: at its fifths, or at fewer of them
+    // while labels would touch or reach past the canvas's left edge (x = 0).
+    void ScaleLabels(CWImagePlotLayout& layout, const CKRect& scale, int x, double min, double max, int color) const;
     // "RBW" and "Span" with their frequencies below them, each at its
     // rectangle's top left or, where that has no room, moved up or down.
     void Notations(CWImagePlotLayout& layout, const CKRect& rbwRect, const CKRect& spanRect, double rbw, double span,
@@ -85,13 +89,14 @@ public:
 
 private:
     // The labels of an axis every step tenths (0 to 10) and where they lie,
-    // as fractions of the axis from min.
+    // as fractions of the axis from min. step may come back coarser (the
+    // labels at the one asked for could not be told apart).
     struct Ticks
     {
         std::vector<std::wstring> labels;
         std::vector<double> fractions;
     };
-    static Ticks MakeTicks(const AxisValues& values, int step);
+    static Ticks MakeTicks(const AxisValues& values, int& step);
 
     QFont font;
     CWTextMetrics metrics;

@@ -287,6 +287,11 @@ private:
     // y caption or the notations: the plot area starts at least this far
     // right of the drawing's left edge.
     int LeftRoomNeeded() const;
+    // Moves the plot area's left edge right to make that room while the
+    // plot keeps at least half the drawing. Where it cannot, the y labels
+    // become fewer or take their narrower form, and the y caption gives
+    // way, so that at least the labels at both ends of the axis show.
+    void MakeRoomForYLabels();
     // The right edge of the notation lines level with the y labels, and
     // whether the y caption fits in the widest gap between notation lines
     // (otherwise it goes between them and the labels).
@@ -336,6 +341,10 @@ private:
     CWTextMetrics horzMetrics;
     // The texts of the frame DrawAll is drawing.
     PlacedTextSet placedTexts;
+    // How the y labels give way to a narrow drawing: their least step in
+    // tenths and whether they take the narrower of their two forms.
+    int yLabelsLeastStep = 1;
+    bool yLabelsNarrowest = false;
 
     // The column runs of a data set and the x mapping they were found
     // with (its limits, left edge and pixels per unit), and the finite

@@ -265,14 +265,37 @@ void CWPlot2D::ComputeAxes()
             CKAxisScale::MakeAxisLabel(yAxisType, 1.0, 1.0, yCaption, yScale);
         else
             CKAxisScale::MakeAxisLabel(yAxisType, yMin, yMax, yCaption, yScale);
-        // More room for wide labels, while the plot keeps at least half the drawing.
-        const int room = LeftRoomNeeded();
-        if (room <= (drawRect.right - drawRect.left) / 2)
-            plotRect.left = std::max(plotRect.left, drawRect.left + room);
+        MakeRoomForYLabels();
         const double height = plotRect.bottom - plotRect.top;
         xPixelsPerUnit = XPixelsPerUnit(plotRect.left);
         yPixelsPerUnit = height / (logY ? std::log10(yMax) - std::log10(yMin) : yMax - yMin);
     });
+}
+
+void CWPlot2D::MakeRoomForYLabels()
+{
+    const int width = drawRect.right - drawRect.left;
+    const int labelsRoom = CWTextFit::kClearance + kYLabelGap;
+    // In order: the labels and the caption as they are, then fewer labels
+    // and the narrower form with the caption, then without it.
+    for (const bool withCaption : {true, false}) {
+        for (const bool narrowest : {false, true}) {
+            for (int step = 1;; step = CKAxisScale::CoarserStep(step)) {
+                yLabelsLeastStep = step;
+                yLabelsNarrowest = narrowest;
+                const int room = withCaption ? LeftRoomNeeded() : labelsRoom + WidestYLabel();
+                if (room <= width / 2) {
+                    plotRect.left = std::max(plotRect.left, drawRect.left + room);
+                    return;
+                }
+                if (step == 10)
+                    break;
+            }
+        }
+    }
+    // Even the two end labels in their narrower form need more than half:
+    // they take it while the plot keeps a quarter of the drawing.
+    plotRect.left = std::max(plotRect.left, drawRect.left + std::min(labelsRoom + WidestYLabel(), width * 3 / 4));
 }
 
 double CWPlot2D::XPixelsPerUnit(int left) const
@@ -431,8 +454,8 @@ std::vector<CWPlotText> CWPlot2D::LinearTickLabels(bool isX, int step) const
     const double max = isX ? xMax : yMax;
     const double scale = isX ? xScale : yScale;
     const int minDecimals = isX && xAxisType == AXIS_POWER_ABOVE_AVG ? 2 : 0;
-    const std::vector<std::wstring> texts
-        = CKTickLabels::Texts(min / scale, max / scale, step, AxisResolution(isX) / scale, minDecimals);
+    const std::vector<std::wstring> texts = CKTickLabels::Texts(
+        min / scale, max / scale, step, AxisResolution(isX) / scale, minDecimals, !isX && yLabelsNarrowest);
     const int width = plotRect.right - plotRect.left;
     const int height = plotRect.bottom - plotRect.top;
     const int halfAscent = horzMetrics.ascent() / 2;
@@ -473,7 +496,7 @@ std::vector<CWPlotText> CWPlot2D::YTickLabels() const
     // The label step in tenths by the plot's height, made coarser while
     // neighbouring labels would touch.
     const int height = plotRect.bottom - plotRect.top;
-    int step = height <= 80 ? 10 : height <= 130 ? 5 : height <= 230 ? 2 : 1;
+    int step = std::max(height <= 80 ? 10 : height <= 130 ? 5 : height <= 230 ? 2 : 1, yLabelsLeastStep);
     labels = LinearTickLabels(false, step);
     while (step < 10 && CWTextFit::Crowded(labels, horzMetrics, false)) {
         step = CKAxisScale::CoarserStep(step);

@@ -166,8 +166,12 @@ std::uint32_t CWPlotImageWndw::CanvasColor() const
     return CWColors::GetRGBColor(backgroundColor) & 0xFFFFFF;
 }
 
-QSize CWPlotImageWndw::PlotSizeFor(QSize canvas) const
+QSize CWPlotImageWndw::FitPlotTo(QSize canvas)
 {
+    leftColumn = kWholeColumn;
+    while (leftColumn < kNoCaptions && canvas.width() - PlotLeftFor(leftColumn) - kRightOfPlot < kUsefulPlotWidth)
+        leftColumn = static_cast<LeftColumn>(leftColumn + 1);
+    plotRect.left = PlotLeftFor(leftColumn);
     return { std::max(kMinPlotSize, canvas.width() - plotRect.left - kRightOfPlot),
         std::max(kMinPlotSize, canvas.height() - plotRect.top - kBelowPlot) };
 }
@@ -191,8 +195,8 @@ void CWPlotImageWndw::AddVerticalAxis(CWImagePlotLayout& layout, const CKRect& a
         std::wstring caption;
         double divisor = 1.0;
         CKAxisScale::MakeAxisLabel(axisType, min, max, caption, divisor);
-        plotPainter.VerticalAxis(
-            layout, plotRect, axisRect, caption, { min, max, divisor, doublePrecision, roundTicks }, gridOn, textColor);
+        plotPainter.VerticalAxis(layout, plotRect, axisRect, leftColumn == kNoCaptions ? std::wstring() : caption,
+            { min, max, divisor, doublePrecision, roundTicks }, gridOn, textColor);
     } catch (CKError&) {
         // a failing axis is left out
     }
@@ -211,7 +215,8 @@ void CWPlotImageWndw::AddFreqAxis(CWImagePlotLayout& layout, double start, doubl
 void CWPlotImageWndw::AddFreqAxisAndNotations(CWImagePlotLayout& layout, double start, double stop, double rbw) const
 {
     AddFreqAxis(layout, start, stop);
-    plotPainter.Notations(layout, rbwNoteRect, spanNoteRect, rbw, stop - start, textColor);
+    if (leftColumn == kWholeColumn)
+        plotPainter.Notations(layout, rbwNoteRect, spanNoteRect, rbw, stop - start, textColor);
 }
 
 bool CWPlotImageWndw::InPlot(QPoint point) const

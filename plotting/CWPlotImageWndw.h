@@ -83,6 +83,12 @@ protected:
     static constexpr int kRightOfPlot = 30;
     static constexpr int kMinPlotSize = 2;
     static constexpr int kInitialPlotSize = 100;
+    // How much of the column left of the plot a canvas keeps. As the canvas
+    // narrows, the notations go first, then the colour scale's labels, then
+    // the captions beside the plot, so that the plot keeps kUsefulPlotWidth
+    // while it can (then it shrinks, as the x-y plots' areas do).
+    enum LeftColumn : int { kWholeColumn, kNoNotations, kNoScaleLabels, kNoCaptions };
+    static constexpr int kUsefulPlotWidth = 100;
 
     // What the window keeps of a new block with a valid sample rate: the
     // block itself, unless a kind keeps it in another form.
@@ -93,6 +99,8 @@ protected:
     virtual void DoSettingsDialog() = 0;
     // The canvas took a new size (a resize or the toolbar shown or hidden).
     virtual void OnCanvasSizeChanged(int width, int height) = 0;
+    // The plot's left edge when the column left of it keeps this much.
+    virtual int PlotLeftFor(LeftColumn column) const = 0;
 
     void Render(QPainter& painter, bool widePen) override;
     void OnCanvasResized(int width, int height) override;
@@ -103,8 +111,10 @@ protected:
 
     // A kept block with samples.
     bool HasInputData() const;
-    // The plot size (width x height) that fills a canvas.
-    QSize PlotSizeFor(QSize canvas) const;
+    // Chooses how much of the left column a canvas keeps, moves the plot's
+    // left edge there, and gives the plot size (width x height) that then
+    // fills the canvas.
+    QSize FitPlotTo(QSize canvas);
     // Sizes the plot from its top-left corner and places the frequency axis
     // under it.
     void SetPlotRectSize(int width, int height);
@@ -127,6 +137,7 @@ protected:
 
     CWImagePlotPainter plotPainter;
     std::shared_ptr<const CKCArrayTD> inputData;
+    LeftColumn leftColumn = kWholeColumn;
 
 private:
     void PrintPicture();

@@ -51,6 +51,21 @@ void CWPlotPersSpecWndw::ResizePlot(int height, int width)
     powerAxisRect = LeftAxisRect(70);
 }
 
+// The power axis's caption right of the notations, then without the
+// notations at the canvas's left edge, then its labels alone.
+int CWPlotPersSpecWndw::PlotLeftFor(LeftColumn column) const
+{
+    switch (column) {
+    case kWholeColumn:
+        return 128;
+    case kNoNotations:
+    case kNoScaleLabels:
+        return 73;
+    default:
+        return 57;
+    }
+}
+
 bool CWPlotPersSpecWndw::PointToValue(QPoint point, float& power, double& frequency) const
 {
     power = 0.0f;
@@ -182,7 +197,7 @@ bool CWPlotPersSpecWndw::IsToolbarButtonChecked(int id) const
 void CWPlotPersSpecWndw::OnCanvasSizeChanged(int width, int height)
 {
     RunHandler("OnSize", [&] {
-        const QSize plot = PlotSizeFor(QSize(width, height));
+        const QSize plot = FitPlotTo(QSize(width, height));
         ResizePlot(plot.height(), plot.width());
         Compute();
     });

@@ -44,6 +44,7 @@ protected:
     void PaintPlot(QPainter& painter, bool widePen) override;
     void DoSettingsDialog() override;
     void OnCanvasSizeChanged(int width, int height) override;
+    int PlotLeftFor(LeftColumn column) const override;
     void OnMouseDown(QPoint point) override;
     void OnMouseUp(QPoint point, QPoint dragStart, QPoint dragEnd) override;
     void OnCommand(const CWPlotInput& command) override;

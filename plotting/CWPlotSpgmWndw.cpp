@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/CKCFormat.h"
 #include "plotting/CKAxisScale.h"
 #include "plotting/CWColors.h"
+#include "plotting/CWImagePlotLimits.h"
 #include "plotting/CWPlotImageFile.h"
 #include "resources/CKToolbarTemplates.h"
 
@@ -46,17 +46,57 @@ void CWPlotSpgmWndw::SetPlotSize(int height, int width)
     SetPlotRectSize(width, height);
     model.SetNumPoints(height, width);
     timeAxisRect = LeftAxisRect(60);
+    colorScaleRect.left = ScaleLeftFor(leftColumn);
+    colorScaleRect.right = colorScaleRect.left + kScaleWidth;
     colorScaleRect.bottom = std::min(plotRect.bottom, colorScaleRect.top + colorScaleImage.height());
     powerCaptionRect.bottom = colorScaleRect.bottom;
+}
+
+int CWPlotSpgmWndw::ScaleLeftFor(LeftColumn column) const
+{
+    switch (column) {
+    case kWholeColumn:
+    case kNoNotations:
+        return kScaleLeft + scaleLabelsOverhang;
+    case kNoScaleLabels:
+        return 20; // right of the power caption
+    default:
+        return 2;
+    }
+}
+
+// Labels wider than the room left of the colour scale (a range of huge
+// powers) move the scale, and the plot, right by what they lack.
+int CWPlotSpgmWndw::ScaleLabelsOverhang() const
+{
+    float min = settings.powerScaleMin;
+    float max = settings.powerScaleMax;
+    CWImagePlotLimits::ResolvePowerScale(min, max);
+    CWImagePlotLayout layout;
+    const int far = 1000; // right of any canvas edge: the labels' own steps
+    plotPainter.ScaleLabels(layout, { far, colorScaleRect.top, far, colorScaleRect.bottom }, far, min, max, textColor);
+    int widest = 0;
+    for (const CWPlotText& label : layout.Texts())
+        widest = std::max(widest, plotPainter.Metrics().Advance(QString::fromStdWString(label.text)));
+    return std::max(0, widest + CWTextFit::kClearance - (kScaleLeft - kScaleLabelGap));
+}
+
+// Right of the colour scale, the time axis: its caption and labels, or its
+// labels alone.
+int CWPlotSpgmWndw::PlotLeftFor(LeftColumn column) const
+{
+    constexpr int kTimeAxisWidth = 66;
+    constexpr int kTimeLabelsWidth = 48;
+    return ScaleLeftFor(column) + kScaleWidth + (column == kNoCaptions ? kTimeLabelsWidth : kTimeAxisWidth);
 }
 
 void CWPlotSpgmWndw::Compute()
 {
     Traced("Compute", [&] {
         // The plot fills the canvas the toolbar leaves, wherever it docks.
-        const QSize plot = PlotSizeFor(CanvasSize());
-        if (plot.height() != model.numTimePoints || plot.width() != model.numFreqPoints)
-            SetPlotSize(plot.height(), plot.width());
+        scaleLabelsOverhang = ScaleLabelsOverhang();
+        const QSize plot = FitPlotTo(CanvasSize());
+        SetPlotSize(plot.height(), plot.width());
         if (!HasInputData())
             return;
         model.Compute(settings, *inputData);
@@ -104,15 +144,10 @@ void CWPlotSpgmWndw::PaintColorScale(QPainter& painter, CWImagePlotLayout& layou
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(scale.left() - 1, scale.top() - 1, scale.width() + 1, scale.height() + 1);
 
-    const int decimals = CKAxisScale::GetNumDecimals(min, max, 6);
-    const CWTextMetrics& metrics = plotPainter.Metrics();
-    for (int k = 0; k <= 5; k++) {
-        const int y = colorScaleRect.bottom - k * (colorScaleRect.bottom - colorScaleRect.top) / 5
-            + metrics.ascent() / 2;
-        layout.groups.push_back({ CWImagePlotLayout::kLabelRank,
-            { { { CKCFormat::FormatShownW("%.*f", decimals, min + k * (max - min) / 5.0), colorScaleRect.left - 4, y,
-                CWPlotText::kRight, CWPlotText::kBaseline, textColor } } } });
-    }
+    if (leftColumn <= kNoNotations)
+        plotPainter.ScaleLabels(layout, colorScaleRect, colorScaleRect.left - kScaleLabelGap, min, max, textColor);
+    if (leftColumn == kNoCaptions)
+        return;
     // At the rectangle's left edge, clear of the scale's labels.
     layout.groups.push_back({ CWImagePlotLayout::kCaptionRank,
         { { { L"Magnitude (dBm)", powerCaptionRect.left - 1, (colorScaleRect.top + colorScaleRect.bottom) / 2,

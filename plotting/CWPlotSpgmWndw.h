@@ -45,7 +45,7 @@ public:
     bool zoomDragFreq = false;
     bool zoomDragTime = false;
     QImage colorScaleImage;
-    CKRect colorScaleRect { 48, 10, 63, 130 };
+    CKRect colorScaleRect { kScaleLeft, 10, kScaleLeft + kScaleWidth, 130 };
     CKRect powerCaptionRect { 3, 10, 63, 130 };
     CKRect timeAxisRect;
 
@@ -56,6 +56,7 @@ protected:
     void PaintPlot(QPainter& painter, bool widePen) override;
     void DoSettingsDialog() override;
     void OnCanvasSizeChanged(int width, int height) override;
+    int PlotLeftFor(LeftColumn column) const override;
     void OnMouseDown(QPoint point) override;
     void OnMouseUp(QPoint point, QPoint dragStart, QPoint dragEnd) override;
     void OnCommand(const CWPlotInput& command) override;
@@ -65,6 +66,15 @@ protected:
     bool IsToolbarButtonChecked(int id) const override;
 
 private:
+    // The colour scale's place with the whole left column, its width, and
+    // the gap between its labels and it.
+    static constexpr int kScaleLeft = 48;
+    static constexpr int kScaleWidth = 15;
+    static constexpr int kScaleLabelGap = 4;
+    // The colour scale's left edge when the left column keeps this much.
+    int ScaleLeftFor(LeftColumn column) const;
+    // How much wider than their room the colour scale's labels are.
+    int ScaleLabelsOverhang() const;
     // Compute and draw the image, under RunComputation.
     void ComputeAndDrawImage();
     // The time and frequency of a canvas point on the spectrogram's grid.
@@ -76,4 +86,5 @@ private:
     void MakeColorScale();
 
     CWPlotSpgm model;
+    int scaleLabelsOverhang = 0;
 };

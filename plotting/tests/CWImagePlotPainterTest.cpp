@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "plotting/CKAxisScale.h"
+#include "plotting/CKTickLabels.h"
 #include "plotting/tests/CWPlotTextChecks.h"
 
 namespace {
@@ -84,8 +86,8 @@ TEST(CWImagePlotPainterTest, Notations)
 }
 
 // Tick labels differ and step evenly as printed: a time axis gets round
-// ticks; a frequency axis keeps its tenths while they print exactly and
-// takes round ticks when they do not.
+// ticks; a frequency axis keeps its tenths, in as few decimals as keep the
+// labels even and true to their values.
 TEST(CWImagePlotPainterTest, LabelsDifferAndStepEvenly)
 {
     const CWImagePlotPainter painter;
@@ -114,8 +116,8 @@ TEST(CWImagePlotPainterTest, LabelsDifferAndStepEvenly)
     const Case cases[] = {
         { 2.38464e9, 2.41536e9, L"2.384640" },      // 30.72 MHz: tenths of 3.072 MHz print exactly
         { 2.3992e9, 2.4008e9, L"2.39920" },         // 1.6 MHz
-        { 2.4e9, 2.4e9 + 1e6 / 3, L"2.40000" },     // a third of a MHz: round ticks
-        { -125e3 / 3, 125e3 / 3, L"-40" },          // kHz around zero, through 0
+        { 2.4e9, 2.4e9 + 1e6 / 3, L"2.400000" },    // a third of a MHz
+        { -125e3 / 3, 125e3 / 3, L"-41.7" },        // kHz around zero, through 0
     };
     for (const Case& c : cases) {
         layout = {};
@@ -124,4 +126,33 @@ TEST(CWImagePlotPainterTest, LabelsDifferAndStepEvenly)
         EXPECT_EQ(labels(layout).front().text, c.first) << c.start;
         EXPECT_FALSE(CWTextFit::Crowded(labels(layout), painter.Metrics(), true)) << c.start;
     }
+}
+
+// Narrow limits far from zero: the frequency axis of the image windows
+// prints what the x-y plots' axes print for the same limits, distinct and
+// evenly stepped labels.
+TEST(CWImagePlotPainterTest, NarrowFrequencyLimitsLabelLikeTheXYAxes)
+{
+    const CWImagePlotPainter painter;
+    const CKRect plot = Plot(501, 231);
+    const CKRect axis { plot.left - 50, plot.bottom, plot.right + 50, plot.bottom + 40 };
+    const std::pair<double, double> limits[] = { { 2.4e9 - 100, 2.4e9 + 100 }, { 2.4e9 - 1, 2.4e9 + 1 },
+        { 5.8e9 - 2e3, 5.8e9 + 3e3 } };
+    for (const auto& [start, stop] : limits) {
+        SCOPED_TRACE(std::to_string(start) + " .. " + std::to_string(stop));
+        CWImagePlotLayout layout;
+        painter.FreqAxis(layout, plot, axis, start, stop, true, 10);
+        std::vector<CWPlotText> labels = layout.Texts();
+        labels.erase(labels.begin()); // the caption
+        EXPECT_TRUE(StepEvenly(labels));
+        int step = static_cast<int>(10 / (labels.size() - 1));
+        const std::vector<std::wstring> xy = CKTickLabels::Texts(start / 1e9, stop / 1e9, step,
+            CKTickLabels::Digit(CKAxisScale::LabelResolution(stop, true)) / 1e9, 0);
+        ASSERT_EQ(labels.size(), xy.size());
+        for (size_t i = 0; i < xy.size(); ++i)
+            EXPECT_EQ(labels[i].text, xy[i]);
+    }
+    CWImagePlotLayout layout;
+    painter.FreqAxis(layout, plot, axis, 2.4e9 - 100, 2.4e9 + 100, true, 10);
+    EXPECT_EQ(layout.Texts()[1].text, L"2.39999990");
 }

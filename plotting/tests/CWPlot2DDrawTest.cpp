@@ -807,3 +807,52 @@ TEST(CWPlot2DDrawTest, AscendingXDrawsTheSamePixelsAsTheGeneralPath)
     plot.SetSet(1, {3, 1, 2}, {0, 1, 0});
     EXPECT_FALSE(plot.xAscending[0]);
 }
+
+// A tall, narrow plot whose y labels are long (many digits of a double near
+// a large value): the labels placed keep at least both ends of the axis, in
+// fewer labels or the narrower form, where the full set finds no room.
+TEST(CWPlot2DDrawTest, LongYLabelsKeepTheEndsOnANarrowPlot)
+{
+    struct Case
+    {
+        const char* what;
+        int type;
+        double first, last; // y data, evenly from first to last
+    };
+    const Case cases[] = {
+        {"a constant 1e6", AXIS_I, 1e6, 1e6},
+        {"2.4 GHz plus or minus 1 Hz", AXIS_FREQ, 2.4e9 - 1, 2.4e9 + 1},
+        {"-1e6 plus or minus a hundredth", AXIS_I, -1e6 - 0.01, -1e6 + 0.01},
+    };
+    for (const Case& c : cases) {
+        for (const QSize size : {QSize(200, 900), QSize(240, 900), QSize(160, 1060)}) {
+            SCOPED_TRACE(std::string(c.what) + " on " + std::to_string(size.width()) + " x "
+                + std::to_string(size.height()));
+            Plot plot;
+            plot.drawRect = {0, 0, size.width(), size.height()};
+            plot.yAxisType = c.type;
+            plot.autoScaleY = true;
+            constexpr int count = 101;
+            std::vector<double> x(count);
+            std::vector<double> y(count);
+            for (int i = 0; i < count; ++i) {
+                x[i] = i / 10.0;
+                y[i] = c.first + (c.last - c.first) * i / (count - 1);
+            }
+            // Held in double, as the windows hold times and frequencies.
+            plot.SetDatasetData(x.data(), std::vector<float>(count).data(), count, 1);
+            plot.yDoubleData[0] = y;
+            plot.yDataType[0] = CWPlot2D::kDoubleData;
+            Render(plot, size.width(), size.height());
+            std::vector<CWPlotText> shown;
+            for (const CWPlotText& t : plot.PlacedTexts())
+                if (t.x == plot.plotRect.left - 3 && t.hAlign == CWPlotText::kRight)
+                    shown.push_back(t);
+            ASSERT_GE(shown.size(), 2u);
+            const std::vector<CWPlotText> all = YLabels(plot);
+            EXPECT_EQ(shown.front(), all.front());
+            EXPECT_EQ(shown.back(), all.back());
+            EXPECT_TRUE(StepEvenly(all));
+        }
+    }
+}

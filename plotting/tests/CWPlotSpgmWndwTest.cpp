@@ -9,13 +9,16 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
+#include <vector>
 
 #include "plotting/CKAxisScale.h"
 #include "plotting/CWColors.h"
 #include "plotting/CWImagePlotPainter.h"
 #include "plotting/CWPlotImageFile.h"
 #include "plotting/tests/CWImageWindowTestSupport.h"
+#include "plotting/tests/CWPlotTextChecks.h"
 #include "resources/CKMenuTemplates.h"
 #include "resources/CKToolbarTemplates.h"
 #include "tests/support/CKRecordingPresenter.h"
@@ -67,9 +70,14 @@ TEST_F(SpgmWindow, PlotFillsTheCanvasTheToolbarLeaves)
     EXPECT_EQ(window->plotRect, (CKRect { 129, 10, kClientWidth - 30, kClientHeight - 30 - 40 }));
     EXPECT_EQ(window->GetModel().numFreqPoints, kClientWidth - 159);
     // A short canvas shrinks the plot, so that the axes stay on it; a
-    // narrow one keeps the least plot of two columns.
+    // narrow one gives up the colour scale's labels and the captions, then
+    // keeps the plot it can.
+    Resize(*window, { 250, 80 }, { 0, 0, 250, 80 });
+    EXPECT_EQ(window->plotRect, (CKRect { 101, 10, 220, 40 }));
+    EXPECT_EQ(window->colorScaleRect.left, 20);
     Resize(*window, { 100, 80 }, { 0, 0, 100, 80 });
-    EXPECT_EQ(window->plotRect, (CKRect { 129, 10, 131, 40 }));
+    EXPECT_EQ(window->plotRect, (CKRect { 65, 10, 70, 40 }));
+    EXPECT_EQ(window->colorScaleRect.left, 2);
 }
 
 TEST_F(SpgmWindow, OnlyTheEmptyFrameBeforeTheFirstBlock)
@@ -299,4 +307,50 @@ TEST_F(SpgmWindow, ToolbarAndMenus)
     Command(*window, IDM_SPGM_SHOW_TOOLBAR);
     EXPECT_FALSE(window->toolbarShown);
     EXPECT_EQ(window->plotRect.right, kClientWidth - 30); // the canvas grew by the toolbar
+}
+
+// The colour scale's labels for power ranges the settings dialog accepts, on
+// a canvas of the usual shape and a short, wide one, before the first block
+// and after it: at least the two ends, each a number near its place on the
+// scale, distinct and evenly stepped.
+TEST_F(SpgmWindow, ColourScaleLabelsEveryAcceptedRange)
+{
+    const auto expectScale = [](const CWPlotSpgmWndw& shown, double min, double max) {
+        std::vector<CWPlotText> labels;
+        for (const CWPlotText& text : shown.DrawnTexts())
+            if (text.hAlign == CWPlotText::kRight && text.x == shown.colorScaleRect.left - 4)
+                labels.push_back(text);
+        ASSERT_GE(labels.size(), 2u);
+        EXPECT_TRUE(StepEvenly(labels));
+        const double step = (max - min) / (labels.size() - 1);
+        for (size_t i = 0; i < labels.size(); ++i) {
+            const double value = std::wcstod(labels[i].text.c_str(), nullptr);
+            EXPECT_TRUE(std::isfinite(value)) << std::string(labels[i].text.begin(), labels[i].text.end());
+            EXPECT_NEAR(value, min + i * step, 0.01 * std::fabs(step));
+        }
+    };
+    const float widest = std::numeric_limits<float>::max();
+    const std::pair<float, float> ranges[] = { { -20.0f, -18.7f }, { 50.0f, 51.0f }, { 50.0f, 51.5f },
+        { -widest, widest }, { -1e-3f, 0.0f }, { 1e30f, 3e30f } };
+    const QSize canvases[] = { { 700, 420 }, { 1860, 160 } };
+    for (const QSize canvas : canvases) {
+        const QSize client(canvas.width() + kToolbarWidth, canvas.height());
+        const CKRect canvasRect { kToolbarWidth, 0, client.width(), client.height() };
+        Resize(*window, client, canvasRect);
+        for (const auto& [min, max] : ranges) {
+            SCOPED_TRACE(std::to_string(min) + " .. " + std::to_string(max) + " dBm on "
+                + std::to_string(canvas.width()) + " x " + std::to_string(canvas.height()));
+            CWPlotSpgmWndw empty;
+            empty.Create(view, { 0, 0, client.width(), client.height() });
+            empty.settings.powerScaleMin = min;
+            empty.settings.powerScaleMax = max;
+            Resize(empty, client, canvasRect);
+            empty.Repaint();
+            expectScale(empty, min, max);
+            window->settings.powerScaleMin = min;
+            window->settings.powerScaleMax = max;
+            Show();
+            expectScale(*window, window->GetModel().powerMin, window->GetModel().powerMax);
+        }
+    }
 }

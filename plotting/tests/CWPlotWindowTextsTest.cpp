@@ -270,3 +270,36 @@ TEST(CWPlotWindowTextsTest, EveryKindKeepsItsXAxisOnTheCanvasesOfASmallMainWindo
         ExpectShown(texts, kind.shownWhenShort);
     });
 }
+
+// Narrow canvases (twenty windows arranged in a main window 700 pixels
+// wide): every kind keeps a plot with its x axis, giving up what stands
+// beside the plot first; from 170 pixels on, labels at both of its ends.
+TEST(CWPlotWindowTextsTest, EveryKindKeepsAPlotAndItsXAxisOnNarrowCanvases)
+{
+    const QSize canvases[] = { { 140, 150 }, { 170, 150 }, { 190, 150 }, { 190, 400 } };
+    ForEveryKindOn(canvases, [](const Kind&, QSize canvas, const std::vector<CWPlotText>& texts) {
+        std::vector<int> xs;
+        for (const CWPlotText& text : texts)
+            if (IsXLabel(text))
+                xs.push_back(text.x);
+        ASSERT_GE(xs.size(), canvas.width() < 170 ? 1u : 2u);
+        EXPECT_GE(*std::max_element(xs.begin(), xs.end()) - *std::min_element(xs.begin(), xs.end()),
+            canvas.width() < 170 ? 0 : canvas.width() / 4);
+    });
+}
+
+// Tall, narrow canvases: every kind labels its vertical axis from end to end.
+TEST(CWPlotWindowTextsTest, EveryKindLabelsItsVerticalAxisOnTallNarrowCanvases)
+{
+    const QSize canvases[] = { { 200, 900 }, { 160, 1060 } };
+    ForEveryKindOn(canvases, [](const Kind&, QSize canvas, const std::vector<CWPlotText>& texts) {
+        std::vector<int> ys;
+        for (const CWPlotText& text : texts)
+            if (text.hAlign == CWPlotText::kRight && !text.vertical
+                && (std::iswdigit(text.text[0]) || text.text[0] == L'-'))
+                ys.push_back(text.y);
+        ASSERT_GE(ys.size(), 2u);
+        EXPECT_GE(*std::max_element(ys.begin(), ys.end()) - *std::min_element(ys.begin(), ys.end()),
+            canvas.height() * 3 / 4);
+    });
+}
