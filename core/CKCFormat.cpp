@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <locale.h>
+#include <string_view>
 
 #include "core/CKUtf8.h"
 
@@ -50,9 +51,32 @@ std::string FormatV(const char* format, va_list args)
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// A character that can be part of a number or word: a minus right after it
-// is a hyphen or an exponent's sign, and a number cannot end right before it.
+// A character that can be part of a number or word: a number cannot end
+// right before it.
 bool JoinsWord(char c) { return IsDigit(c) || IsLetter(c) || c == '.'; }
+
+// The character that ends right before text[at], decoded as UTF-8.
+wchar_t CharacterBefore(const std::string& text, size_t at)
+{
+    size_t start = at - 1;
+    // Back over the continuation bytes (10xxxxxx) of a multi-byte character.
+    while (start > 0 && at - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+        --start;
+    return CKUtf8::Decode(std::string_view(text).substr(start, at - start)).back();
+}
+
+// A character after which a minus is a sign: a space, an opening bracket,
+// '=', ',', ';', ':' or an operator. After anything else (a letter of any
+// script, a digit, a point, a closing bracket, a superscript) it is a
+// hyphen or a binary minus.
+bool SignMayFollow(wchar_t c)
+{
+    static constexpr std::wstring_view kBefore = L" \t\n\r\v\f([{=,;:+-*/|^<>&!~"
+                                                 L"\u00A0\u2009\u202F"              // no-break, thin spaces
+                                                 L"\u00B1\u00D7\u00F7\u2212"        // ± × ÷ −
+                                                 L"\u2248\u2260\u2264\u2265";      // ≈ ≠ ≤ ≥
+    return kBefore.find(c) != std::wstring_view::npos;
+}
 
 // Whether a whole number that is zero starts at text[at], in a form printf
 // gives ("0", "0.000", "0.0e+00").
@@ -115,7 +139,7 @@ std::string CKCFormat::DropNegativeZeros(std::string text)
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        const bool sign = text[i] == '-' && (i == 0 || !JoinsWord(text[i - 1]));
+        const bool sign = text[i] == '-' && (i == 0 || SignMayFollow(CharacterBefore(text, i)));
         if (!(sign && IsZeroAt(text, i + 1)))
             out += text[i];
     }

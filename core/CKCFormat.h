@@ -20,8 +20,10 @@ public:
     [[gnu::format(printf, 1, 2)]] static std::wstring FormatShownW(const char* format, ...);
     // Removes the minus sign of every number in text whose digits are all
     // zeros ("-0", "-0.00", "-0.000e+00"). A minus counts as a sign only at
-    // the start of text or after a character that is no letter, digit or
-    // point, so hyphens ("10-0", "x-0") and exponents ("1e-0") stay.
+    // the start of text or after a space, an opening bracket, '=', ',', ';',
+    // ':' or an operator (characters judged as UTF-8), so hyphens ("10-0",
+    // "x-0", after a letter of any script), differences ("f(x)-0.0") and
+    // exponents ("1e-0") stay.
     static std::string DropNegativeZeros(std::string text);
 
     // strtod under the "C" locale: parses the longest leading number of text,

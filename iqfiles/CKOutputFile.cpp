@@ -85,6 +85,23 @@ void RemoveLeftovers(const std::string& target)
     }
 }
 
+// Gives the file at from the name to, which must not exist yet: a second
+// name where the file system has them (from stays), a rename where it has
+// none. False, with errno EEXIST when to exists, when it cannot.
+bool AddName(const std::string& from, const std::string& to)
+{
+    if (::link(from.c_str(), to.c_str()) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    struct stat info;
+    if (lstat(to.c_str(), &info) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
 // Follows the symbolic links from path as an open would, a relative link
 // from its own folder, to the name of the file itself (which need not exist
 // yet); false for a link that cannot be read and for a loop.
@@ -246,8 +263,7 @@ bool CKOutputFile::KeepOldTarget(std::string& backup) const
         const std::string name = HiddenName(target);
         // A second name keeps the old file in place; where the file system
         // has no second names, the old file moves aside until the new one is in.
-        if (::link(target.c_str(), name.c_str()) == 0
-            || (errno != EEXIST && std::rename(target.c_str(), name.c_str()) == 0)) {
+        if (AddName(target, name)) {
             backup = name;
             return true;
         }
@@ -265,11 +281,25 @@ void CKOutputFile::RestoreOldTarget(const std::string& backup)
     }
     // Renaming a second name over the first of the same file changes
     // nothing, so the second name is removed as well. When the old file
-    // cannot be put back, its hidden name is its only name: it stays.
+    // cannot be put back, its hidden name is its only name: it is kept.
     if (!Fault("restore", target) && std::rename(backup.c_str(), target.c_str()) == 0)
         std::remove(backup.c_str());
     else
-        keptOldFile = backup;
+        keptOldFile = KeepAside(backup);
+}
+
+std::string CKOutputFile::KeepAside(const std::string& backup) const
+{
+    for (int n = 1; n <= 100; ++n) {
+        const std::string name = target + (n == 1 ? std::string(".kept") : CKCFormat::Format(".kept-%d", n));
+        if (AddName(backup, name)) {
+            std::remove(backup.c_str());   // its second name; gone already after a rename
+            return name;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    return backup;
 }
 
 void CKOutputFile::Discard()

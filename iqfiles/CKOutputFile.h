@@ -41,8 +41,8 @@ public:
     // data it describes): all of them or none. Every file is put on the disk
     // before the first target is replaced, and a target replaced before a
     // later one fails gets its old file back (or is removed when it had
-    // none); an old file that cannot be put back stays under its hidden name
-    // (KeptOldFile). Returns the first file that failed, or null when every
+    // none); an old file that cannot be put back is kept beside its target
+    // under a name that no later save removes (KeptOldFile). Returns the first file that failed, or null when every
     // target was replaced; every file is closed either way. Once every
     // target is replaced, the temporary files that a process killed while
     // it saved one of them left behind are removed.
@@ -50,7 +50,8 @@ public:
     // Closes and removes the temporary file.
     void Discard();
     // After a failed CommitTogether: where the target's old file is kept
-    // when it could not be put back; empty when it is back in place.
+    // when it could not be put back ("<target>.kept"); empty when it is
+    // back in place.
     const std::string& KeptOldFile() const { return keptOldFile; }
 
     // For tests: called before each step of a commit, "sync" (the data put
@@ -78,6 +79,11 @@ private:
     // Puts back what KeepOldTarget kept (removes the target when it kept
     // nothing); keeps it in keptOldFile when it cannot be put back.
     void RestoreOldTarget(const std::string& backup);
+    // Gives an old file that could not be put back a name beside the target
+    // that no cleaning of leftovers takes for a temporary: the target's name
+    // with ".kept" (".kept-2" ... when that is taken). Returns its name, the
+    // hidden one where no new name can be given.
+    std::string KeepAside(const std::string& backup) const;
 
     int fd = -1;
     bool failed = false;

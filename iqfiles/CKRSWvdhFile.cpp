@@ -49,8 +49,8 @@ std::string UtcNowTag()
 }
 
 // The message of a header that could not replace the old one. The old data
-// file is then put back; where that fails too, it is kept under a hidden
-// name, which the message gives.
+// file is then put back; where that fails too, it is kept under a name of
+// its own, which the message gives.
 std::string HeaderFailure(const CKOutputFile& dataFile)
 {
     const std::string message = "Error writing to R&S wvh header file.";

@@ -188,7 +188,7 @@ TEST(CKFormatUtils, NoNegativeZeroIsShown)
 }
 
 // Only a minus that is the sign of a whole number equal to zero goes; a hyphen
-// between words or numbers and an exponent's sign stay.
+// between words or numbers, a difference and an exponent's sign stay.
 TEST(CKFormatUtils, DropNegativeZerosRemovesOnlyTheSignOfAZero)
 {
     const struct {
@@ -219,6 +219,20 @@ TEST(CKFormatUtils, DropNegativeZerosRemovesOnlyTheSignOfAZero)
         { "a = -0.00 dB", "a = 0.00 dB" },
         { "-0.0%", "0.0%" },
         { "2-0 -0", "2-0 0" },
+        // After a letter of another script, a superscript or a closing
+        // bracket the minus is a hyphen or a difference, whatever its bytes.
+        { "Caf\xC3\xA9-0", "Caf\xC3\xA9-0" },
+        { "\xCE\xBB-0.0", "\xCE\xBB-0.0" },
+        { "x\xC2\xB2-0", "x\xC2\xB2-0" },
+        { "f(x)-0.0", "f(x)-0.0" },
+        { "a[1]-0", "a[1]-0" },
+        // After an opening bracket, '=', ':', an operator or a space of any
+        // script it is a sign.
+        { "[-0.0, {-0}]", "[0.0, {0}]" },
+        { "x=-0:-0", "x=0:0" },
+        { "1+-0 1*-0 1/-0 1--0", "1+0 1*0 1/0 1-0" },
+        { "\xC2\xB1-0.00 5\xC3\x97-0", "\xC2\xB1" "0.00 5\xC3\x97" "0" },
+        { "Level\xC2\xA0-0.0\xE2\x80\xAF-0", "Level\xC2\xA0" "0.0\xE2\x80\xAF" "0" },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CKCFormat::DropNegativeZeros(c.in), c.out) << c.in;

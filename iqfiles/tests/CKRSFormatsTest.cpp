@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -271,9 +273,43 @@ TEST_F(WvdhFixture, AFailureAtAnyStepOfTheSaveLeavesTheOldPairWhole)
     }
 }
 
+// Runs body in a child process, as another run of the program; returns what
+// body returned, empty when the child ended before body did, nothing when
+// the child could not run or did not exit.
+std::optional<std::string> InChild(const std::function<std::string()>& body)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return std::nullopt;
+    const pid_t child = fork();
+    if (child == 0) {
+        // The child never returns into the test: whatever happens, it exits.
+        close(out[0]);
+        try {
+            const std::string result = body();
+            _exit(write(out[1], result.data(), result.size()) == static_cast<ssize_t>(result.size()) ? 0 : 1);
+        } catch (...) {
+            _exit(1);
+        }
+    }
+    close(out[1]);
+    std::string result;
+    char buffer[4096];
+    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;)
+        result.append(buffer, static_cast<size_t>(got));
+    close(out[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return result;
+}
+
+const std::string keptIntro = "Error writing to R&S wvh header file.\n"
+                              "The previous R&S wvd data file could not be put back; it is kept as ";
+
 // When the header cannot replace the old one and the old data file cannot be
-// put back either, the old data stay under their hidden name, which the
-// error gives; a later save of this process leaves them there.
+// put back either, the old data are kept beside it under a name of their
+// own, which the error gives; a later save of this process leaves them there.
 TEST_F(WvdhFixture, OldDataThatCannotBePutBackAreKeptAndNamed)
 {
     Put("old header", "old data");
@@ -282,10 +318,8 @@ TEST_F(WvdhFixture, OldDataThatCannotBePutBackAreKeptAndNamed)
         CKInjectedFault fault(CKInjectedFault::Steps { { "rename", ".wvh" }, { "restore", ".wvd" } });
         message = ErrorOf([&] { SavePair(dir); });
     }
-    const std::string intro = "Error writing to R&S wvh header file.\n"
-                              "The previous R&S wvd data file could not be put back; it is kept as ";
-    ASSERT_TRUE(message.starts_with(intro)) << message;
-    const std::filesystem::path kept = message.substr(intro.size());
+    ASSERT_TRUE(message.starts_with(keptIntro)) << message;
+    const std::filesystem::path kept = message.substr(keptIntro.size());
     EXPECT_EQ(kept.parent_path(), dir.Path());
     EXPECT_EQ(CKTempDir::ReadBytes(kept), "old data");
     EXPECT_EQ(CKTempDir::ReadBytes(dir.File("cap.wvh")), "old header");
@@ -297,6 +331,29 @@ TEST_F(WvdhFixture, OldDataThatCannotBePutBackAreKeptAndNamed)
     EXPECT_EQ(Files(dir).size(), 3u);
 }
 
+// The old data kept by a run that failed twice are no leftover of a killed
+// save: the next run's saves of the pair, the second over a name already
+// taken by kept data, leave every kept copy where its error said.
+TEST_F(WvdhFixture, KeptOldDataOutliveTheRunThatKeptThem)
+{
+    std::vector<std::filesystem::path> kept;
+    for (const char* old : { "old data", "older data" }) {
+        Put("old header", old);
+        const auto message = InChild([&] {
+            CKInjectedFault fault(CKInjectedFault::Steps { { "rename", ".wvh" }, { "restore", ".wvd" } });
+            return ErrorOf([&] { SavePair(dir); });
+        });
+        ASSERT_TRUE(message && message->starts_with(keptIntro)) << message.value_or("(no message)");
+        kept.emplace_back(message->substr(keptIntro.size()));
+        SavePair(dir);
+        ASSERT_TRUE(std::filesystem::exists(kept.back())) << kept.back();
+        EXPECT_EQ(CKTempDir::ReadBytes(kept.back()), old);
+    }
+    EXPECT_NE(kept[0], kept[1]);
+    EXPECT_EQ(CKTempDir::ReadBytes(kept[0]), "old data");
+    EXPECT_EQ(Files(dir).size(), 4u);
+}
+
 // A save killed between its two renames leaves a split pair (new data, old
 // header) and two hidden files: the new header and the old data, their only
 // copy. The next save of the pair replaces both files and removes them.
@@ -306,20 +363,16 @@ TEST_F(WvdhFixture, TheNextSaveRemovesWhatAKilledSaveLeftBehind)
     SavePair(dir);
     const auto saved = Files(dir);
     Put("old header", "old data");
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const auto ended = InChild([&] {
         CKOutputFile::SetFaultHookForTests([](std::string_view at, const std::string& target) {
             if (at == "rename" && target.ends_with(".wvh"))
                 _exit(0);   // killed between the renames
             return false;
         });
         SavePair(dir);
-        _exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return std::string("saved");
+    });
+    ASSERT_EQ(ended, std::string());
     const auto left = Files(dir);
     ASSERT_EQ(left.size(), 4u);
     EXPECT_EQ(left.at("cap.wvh"), "old header");

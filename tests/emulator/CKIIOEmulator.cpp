@@ -163,12 +163,17 @@ void CKIIOEmulator::Stop()
         // No thread is added once the accept loop has ended.
         std::lock_guard lock(mutex);
         threads.swap(connectionThreads);
-        endedConnections.clear();
         for (const auto& [id, fd] : liveFds)
             shutdown(fd, SHUT_RDWR);
     }
     for (auto& [id, t] : threads)
         t.join();
+    {
+        // Every thread has listed itself as ended by now; all are joined, so
+        // the next start's accept loop must find none of them to join.
+        std::lock_guard lock(mutex);
+        endedConnections.clear();
+    }
     close(listenFd);
     close(wakePipe[0]);
     close(wakePipe[1]);

@@ -5,6 +5,10 @@
 
 bool CKIIOStream::Fill()
 {
+    // The consumed bytes go before new ones come, so each byte is moved at
+    // most once while it waits.
+    pending.erase(0, head);
+    head = 0;
     char buffer[65536];
     for (;;) {
         ssize_t got = recv(fd, buffer, sizeof buffer, 0);
@@ -20,12 +24,18 @@ bool CKIIOStream::Fill()
 
 bool CKIIOStream::ReadLine(std::string& line)
 {
+    // Only the bytes that came since the last look are searched for the end.
+    size_t scanned = 0;   // bytes after head known to hold no '\n'
     size_t end;
-    while ((end = pending.find('\n')) == std::string::npos)
-        if (!Fill())
+    while ((end = pending.find('\n', head + scanned)) == std::string::npos) {
+        scanned = pending.size() - head;
+        if (scanned > kMaxLineBytes || !Fill())
             return false;
-    line.assign(pending, 0, end);
-    pending.erase(0, end + 1);
+    }
+    if (end - head > kMaxLineBytes)
+        return false;
+    line.assign(pending, head, end - head);
+    head = end + 1;
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     return true;
@@ -33,11 +43,11 @@ bool CKIIOStream::ReadLine(std::string& line)
 
 bool CKIIOStream::ReadExact(size_t count, std::string& bytes)
 {
-    while (pending.size() < count)
+    while (pending.size() - head < count)
         if (!Fill())
             return false;
-    bytes.assign(pending, 0, count);
-    pending.erase(0, count);
+    bytes.assign(pending, head, count);
+    head += count;
     return true;
 }
 

@@ -2,6 +2,7 @@
 // client library, which speak the network protocol independently of our code.
 
 #include "tests/emulator/CKIIOEmulator.h"
+#include "tests/emulator/CKIIOStream.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,9 @@
 #include <cstring>
 #include <fstream>
 #include <iio.h>
+#include <memory>
 #include <netinet/in.h>
+#include <poll.h>
 #include <string>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -357,21 +360,56 @@ public:
         return connected && send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
     }
 
+    // What the emulator sends until a '\n', or until it closes the connection
+    // or five seconds pass.
+    std::string ReceiveLine()
+    {
+        std::string received;
+        char c = 0;
+        while (c != '\n' && Receive(&c, 1) == 1)
+            received += c;
+        return received;
+    }
+
+    // Whether the emulator closes the connection within five seconds.
+    bool ClosedByEmulator()
+    {
+        char buffer[4096];
+        ssize_t got;
+        while ((got = Receive(buffer, sizeof buffer)) > 0) {
+        }
+        return got == 0 || (got < 0 && errno == ECONNRESET);
+    }
+
 private:
+    // recv after at most five seconds of waiting; -1 with errno ETIMEDOUT
+    // when nothing came.
+    ssize_t Receive(char* buffer, size_t size)
+    {
+        pollfd wait = { fd, POLLIN, 0 };
+        if (poll(&wait, 1, 5000) != 1) {
+            errno = ETIMEDOUT;
+            return -1;
+        }
+        return recv(fd, buffer, size, 0);
+    }
+
     int fd;
     bool connected = false;
 };
 
 // Long command lines do not take the record beyond its byte budget: it keeps
-// the latest whole lines that fit, and drops a line larger than the budget.
+// the latest whole lines that fit.
 TEST(EmulatorCrossCheck, CommandRecordStaysWithinItsBytesWhateverTheLineLengths)
 {
     CKIIOEmulator emulator;
     emulator.Start();
     RawClient client(emulator.Port());
-    const auto line = [](int i) { return "NOSUCH " + std::to_string(i) + " " + std::string(65536, 'x'); };
-    const int sent = 40;
-    ASSERT_TRUE(client.Send(line(-1) + std::string(CKIIOEmulator::kCommandLogBytes, 'y') + "\n"));
+    const auto line = [](int i) {
+        const std::string start = "NOSUCH " + std::to_string(i) + " ";
+        return start + std::string(CKIIOStream::kMaxLineBytes - start.size(), 'x');
+    };
+    const int sent = static_cast<int>(CKIIOEmulator::kCommandLogBytes / CKIIOEmulator::CommandLogBytes(line(0))) + 40;
     for (int i = 0; i < sent; ++i)
         ASSERT_TRUE(client.Send(line(i) + "\n"));
     ASSERT_TRUE(Eventually([&] {
@@ -387,6 +425,61 @@ TEST(EmulatorCrossCheck, CommandRecordStaysWithinItsBytesWhateverTheLineLengths)
     ASSERT_EQ(commands.size(), kept);
     for (size_t k = 0; k < kept; ++k)
         EXPECT_EQ(commands[k], line(static_cast<int>(sent - kept + k))) << k;
+}
+
+// A connection that sends more than a command line can hold without ending
+// it is dropped, unanswered and unrecorded, while the others are served.
+TEST(EmulatorCrossCheck, ALineLongerThanAnyCommandDropsItsConnectionOnly)
+{
+    CKIIOEmulator emulator;
+    emulator.Start();
+    RawClient flooding(emulator.Port());
+    RawClient working(emulator.Port());
+    ASSERT_TRUE(working.Send("VERSION\r\n"));
+    EXPECT_EQ(working.ReceiveLine(), "0.24.emu0000\n");
+
+    ASSERT_TRUE(flooding.Send("PRINT" + std::string(CKIIOStream::kMaxLineBytes, ' ')));
+    EXPECT_TRUE(flooding.ClosedByEmulator());
+    EXPECT_TRUE(Eventually([&] { return emulator.ConnectionsOpen() == 1; }));
+    EXPECT_EQ(emulator.CommandCount("PRINT"), 0u);
+    ASSERT_TRUE(working.Send("VERSION\r\n"));
+    EXPECT_EQ(working.ReceiveLine(), "0.24.emu0000\n");
+
+    // A line of the longest length taken ('\r' included) is served.
+    RawClient longest(emulator.Port());
+    ASSERT_TRUE(longest.Send("GETTRIG" + std::string(CKIIOStream::kMaxLineBytes - 9, ' ') + "x\r\n"));
+    EXPECT_EQ(longest.ReceiveLine(), "-2\n");
+}
+
+// Stopped while its connections end and started again, the emulator serves
+// new connections: every thread of the old ones was joined, none is left
+// for the new accept loop to join.
+TEST(EmulatorCrossCheck, StoppedWhileConnectionsEndItStartsAgain)
+{
+    CKIIOEmulator emulator;
+    for (int run = 0; run < 20; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        emulator.Start();
+        std::vector<std::unique_ptr<RawClient>> clients;
+        for (int i = 0; i < 4; ++i) {
+            clients.push_back(std::make_unique<RawClient>(emulator.Port()));
+            ASSERT_TRUE(clients.back()->Send("VERSION\n"));
+            ASSERT_EQ(clients.back()->ReceiveLine(), "0.24.emu0000\n");
+        }
+        // One connection ends on its own; the others end while Stop runs.
+        ASSERT_TRUE(clients.front()->Send("EXIT\n"));
+        emulator.Stop();
+        EXPECT_EQ(emulator.ConnectionThreads(), 0);
+        for (const auto& client : clients)
+            EXPECT_TRUE(client->ClosedByEmulator());
+    }
+    emulator.Start();
+    RawClient client(emulator.Port());
+    ASSERT_TRUE(client.Send("VERSION\n"));
+    EXPECT_EQ(client.ReceiveLine(), "0.24.emu0000\n");
+    RawClient next(emulator.Port());   // its accept joins the threads that ended
+    ASSERT_TRUE(next.Send("VERSION\n"));
+    EXPECT_EQ(next.ReceiveLine(), "0.24.emu0000\n");
 }
 
 // Attribute writes, many short ones or a few long ones, keep the write log
