@@ -183,12 +183,6 @@ void CKIIOEmulator::Stop()
 void CKIIOEmulator::Restart()
 {
     Stop();
-    {
-        // The connections that ended while Stop joined them are gone with
-        // their threads.
-        std::lock_guard lock(mutex);
-        endedConnections.clear();
-    }
     Start(address, port);
 }
 
