@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -64,7 +65,9 @@ CKInstrIIOPolydyneSettings Settings(const CKIIOEmulator& emulator)
 // the cycle the round waits for. The engine hands its blocks over without
 // waiting for the plots, so it may have begun its next cycle by then: it
 // stops at the end of that one, and the round waits until no block has come
-// for a while before the bare receptions run.
+// for a while before the bare receptions run. The waiting bench thread is
+// woken only when its wait may end, so that it takes no core from the
+// cycles it measures.
 class CKBenchPlot : public CWUIThread
 {
 public:
@@ -94,11 +97,13 @@ public:
     void WaitQuiet(std::chrono::milliseconds quiet)
     {
         std::unique_lock lock(mutex);
+        watchingQuiet = true;
         for (;;) {
             const long seen = blocks;
             if (!reached.wait_for(lock, quiet, [&] { return blocks != seen; }))
-                return;
+                break;
         }
+        watchingQuiet = false;
     }
 
 protected:
@@ -109,10 +114,15 @@ protected:
     }
     void OnMsgSetParam(CWGetSetData&) override
     {
-        std::lock_guard lock(mutex);
-        if (++blocks == pauseAt && pausing)
-            pausing->PutMessage(TQMSG_ENGINE_PAUSE, 1);
-        reached.notify_all();
+        bool wake = false;
+        {
+            std::lock_guard lock(mutex);
+            if (++blocks == pauseAt && pausing)
+                pausing->PutMessage(TQMSG_ENGINE_PAUSE, 1);
+            wake = blocks == pauseAt || watchingQuiet;
+        }
+        if (wake)
+            reached.notify_all();
     }
 
 private:
@@ -120,6 +130,7 @@ private:
     std::condition_variable reached;
     long blocks = 0;
     long pauseAt = -1;
+    bool watchingQuiet = false;
     CWUIThread* pausing = nullptr;
 };
 
@@ -127,9 +138,11 @@ struct EngineRig {
     EngineRig()
     {
         engineBoard.Start();
-        for (auto& plot : plots) {
-            plot = std::make_unique<CKBenchPlot>();
-            plot->Start();
+        // Named as in the program, so that the system's tools tell them apart.
+        for (size_t i = 0; i < plots.size(); ++i) {
+            plots[i] = std::make_unique<CKBenchPlot>();
+            plots[i]->SetThreadName("plot" + std::to_string(i));
+            plots[i]->Start();
         }
         CWRovanEnginePeers peers;
         peers.instrMgrThread = &instrMgr;
@@ -141,6 +154,8 @@ struct EngineRig {
             peers.plotCorrThreads[k] = plots[5 * k + 4].get();
         }
         engine = std::make_unique<CWRovanEngineThread>(4, 4, peers);
+        instrMgr.SetThreadName("instrmgr");
+        engine->SetThreadName("engine");
         instrMgr.Start();
         engine->Start();
         CKInstrIIOPolydyneSettings s = Settings(engineBoard);
