@@ -416,13 +416,16 @@ void CWRovanEngine::SendXmtrWaveforms()
 // The instrument manager shares the block it received. An empty block (a
 // receiver the board does not serve) counts as none. The gets of the blocks
 // go out with the reception, so that the manager answers them one after the
-// other; while it receives, the plots are woken on the blocks of the last
-// cycle, and those that had not yet taken their previous block get theirs.
+// other, and the engine waits for the last answer alone: it sleeps and wakes
+// once per cycle. While the manager receives, the plots are woken on the
+// blocks of the last cycle, and those that had not yet taken their previous
+// block get theirs.
 void CWRovanEngine::AcquireBlocks()
 {
     CWUIThread& instrMgr = Peer(peers.instrMgrThread);
     CWPostedGet acquired;
     std::vector<CWPostedGet> blocks(static_cast<size_t>(numRcvrs));
+    const CWPostedGet* last = &acquired;
     {
         // The manager is woken once, when all it is asked waits for it.
         struct WakeOnLeaving {
@@ -431,11 +434,14 @@ void CWRovanEngine::AcquireBlocks()
         } wake { instrMgr };
         acquired = instrMgr.PostGetParam(INSTRMGR_PARAM_ACQUIRE_NOW, 0, false);
         for (int k = 0; k < numRcvrs; ++k) {
-            if (rcvrOn[k])
+            if (rcvrOn[k]) {
                 blocks[k] = instrMgr.PostGetParam(INSTRMGR_PARAM_RCVR_DATA, k, false);
+                last = &blocks[k];
+            }
         }
     }
     plotHandOver.HandOverKept();
+    last->WaitForAnswer();
     acquired.TakeBool();
     for (int k = 0; k < numRcvrs; ++k) {
         if (!rcvrOn[k])

@@ -22,8 +22,11 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "app/CWRovanEngineThread.h"
 #include "bench/support/CKBenchStats.h"
@@ -62,7 +65,9 @@ CKInstrIIOPolydyneSettings Settings(const CKIIOEmulator& emulator)
 // the cycle the round waits for. The engine hands its blocks over without
 // waiting for the plots, so it may have begun its next cycle by then: it
 // stops at the end of that one, and the round waits until no block has come
-// for a while before the bare receptions run.
+// for a while before the bare receptions run. The waiting bench thread is
+// woken only when its wait may end, so that it takes no core from the
+// cycles it measures.
 class CKBenchPlot : public CWUIThread
 {
 public:
@@ -92,11 +97,13 @@ public:
     void WaitQuiet(std::chrono::milliseconds quiet)
     {
         std::unique_lock lock(mutex);
+        watchingQuiet = true;
         for (;;) {
             const long seen = blocks;
             if (!reached.wait_for(lock, quiet, [&] { return blocks != seen; }))
-                return;
+                break;
         }
+        watchingQuiet = false;
     }
 
 protected:
@@ -107,10 +114,15 @@ protected:
     }
     void OnMsgSetParam(CWGetSetData&) override
     {
-        std::lock_guard lock(mutex);
-        if (++blocks == pauseAt && pausing)
-            pausing->PutMessage(TQMSG_ENGINE_PAUSE, 1);
-        reached.notify_all();
+        bool wake = false;
+        {
+            std::lock_guard lock(mutex);
+            if (++blocks == pauseAt && pausing)
+                pausing->PutMessage(TQMSG_ENGINE_PAUSE, 1);
+            wake = blocks == pauseAt || watchingQuiet;
+        }
+        if (wake)
+            reached.notify_all();
     }
 
 private:
@@ -118,6 +130,7 @@ private:
     std::condition_variable reached;
     long blocks = 0;
     long pauseAt = -1;
+    bool watchingQuiet = false;
     CWUIThread* pausing = nullptr;
 };
 
@@ -125,9 +138,11 @@ struct EngineRig {
     EngineRig()
     {
         engineBoard.Start();
-        for (auto& plot : plots) {
-            plot = std::make_unique<CKBenchPlot>();
-            plot->Start();
+        // Named as in the program, so that the system's tools tell them apart.
+        for (size_t i = 0; i < plots.size(); ++i) {
+            plots[i] = std::make_unique<CKBenchPlot>();
+            plots[i]->SetThreadName("plot" + std::to_string(i));
+            plots[i]->Start();
         }
         CWRovanEnginePeers peers;
         peers.instrMgrThread = &instrMgr;
@@ -139,6 +154,8 @@ struct EngineRig {
             peers.plotCorrThreads[k] = plots[5 * k + 4].get();
         }
         engine = std::make_unique<CWRovanEngineThread>(4, 4, peers);
+        instrMgr.SetThreadName("instrmgr");
+        engine->SetThreadName("engine");
         instrMgr.Start();
         engine->Start();
         CKInstrIIOPolydyneSettings s = Settings(engineBoard);
@@ -187,36 +204,65 @@ struct BareRig {
     CKInstrIIOPolydyne driver {4, 4};
 };
 
-// Per round: engine seconds per cycle, bare seconds per reception.
-std::vector<double> engineTimes;
-std::vector<double> bareTimes;
+// What the process spent from one point to another.
+struct Usage {
+    Clock::time_point wall;
+    double cpuSeconds;
+    long switches;
 
-double Seconds(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double>(to - from).count();
-}
+    static Usage Now()
+    {
+        rusage usage {};
+        getrusage(RUSAGE_SELF, &usage);
+        const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec * 1e-6; };
+        return Usage {Clock::now(), seconds(usage.ru_utime) + seconds(usage.ru_stime),
+            usage.ru_nvcsw + usage.ru_nivcsw};
+    }
+};
 
-// Seconds per cycle of kCycles engine cycles; returns once the engine has
-// been quiet for kQuiet.
-double EngineRound(EngineRig& engine)
+// Per cycle (engine) or reception (bare), over one round.
+struct PerCycle {
+    double seconds;
+    double cpuSeconds;
+    double switches;
+
+    static PerCycle Between(const Usage& from, const Usage& to)
+    {
+        return PerCycle {std::chrono::duration<double>(to.wall - from.wall).count() / kCycles,
+            (to.cpuSeconds - from.cpuSeconds) / kCycles, static_cast<double>(to.switches - from.switches) / kCycles};
+    }
+};
+
+std::vector<PerCycle> engineRounds;
+std::vector<PerCycle> bareRounds;
+
+// kCycles engine cycles; returns once the engine has been quiet for kQuiet.
+PerCycle EngineRound(EngineRig& engine)
 {
-    const Clock::time_point start = Clock::now();
+    const Usage start = Usage::Now();
     engine.LastPlot().RunCycles(*engine.engine, kCycles);
-    const Clock::time_point end = Clock::now();
+    const Usage end = Usage::Now();
     engine.LastPlot().WaitQuiet(kQuiet);
-    return Seconds(start, end) / kCycles;
+    return PerCycle::Between(start, end);
 }
 
-// Seconds per reception of kCycles bare receptions; returns after the same
-// idle time as EngineRound.
-double BareRound(BareRig& bare)
+// kCycles bare receptions; returns after the same idle time as EngineRound.
+PerCycle BareRound(BareRig& bare)
 {
-    const Clock::time_point start = Clock::now();
+    const Usage start = Usage::Now();
     for (int i = 0; i < kCycles; ++i)
         bare.driver.Receive();
-    const Clock::time_point end = Clock::now();
+    const Usage end = Usage::Now();
     std::this_thread::sleep_for(kQuiet);
-    return Seconds(start, end) / kCycles;
+    return PerCycle::Between(start, end);
+}
+
+std::vector<double> Field(const std::vector<PerCycle>& rounds, double PerCycle::*field)
+{
+    std::vector<double> values;
+    for (const PerCycle& round : rounds)
+        values.push_back(round.*field);
+    return values;
 }
 
 void BM_EngineCycles(benchmark::State& state)
@@ -225,23 +271,19 @@ void BM_EngineCycles(benchmark::State& state)
     BareRig bare;
     // The engine rig's set-up ended quiet; the bare one idles alike.
     std::this_thread::sleep_for(kQuiet);
-    engineTimes.clear();
-    bareTimes.clear();
+    engineRounds.clear();
+    bareRounds.clear();
     bool engineFirst = true;
     for (auto _ : state) {
-        double engineTime = 0;
-        double bareTime = 0;
         if (engineFirst) {
-            engineTime = EngineRound(engine);
-            bareTime = BareRound(bare);
+            engineRounds.push_back(EngineRound(engine));
+            bareRounds.push_back(BareRound(bare));
         } else {
-            bareTime = BareRound(bare);
-            engineTime = EngineRound(engine);
+            bareRounds.push_back(BareRound(bare));
+            engineRounds.push_back(EngineRound(engine));
         }
         engineFirst = !engineFirst;
-        engineTimes.push_back(engineTime);
-        bareTimes.push_back(bareTime);
-        state.SetIterationTime(engineTime);
+        state.SetIterationTime(engineRounds.back().seconds);
     }
 }
 
@@ -253,7 +295,9 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (!engineTimes.empty()) {
+    if (!engineRounds.empty()) {
+        const std::vector<double> engineTimes = Field(engineRounds, &PerCycle::seconds);
+        const std::vector<double> bareTimes = Field(bareRounds, &PerCycle::seconds);
         std::vector<double> ratios;
         for (size_t i = 0; i < engineTimes.size(); ++i)
             ratios.push_back(bareTimes[i] / engineTimes[i]);
@@ -262,6 +306,12 @@ int main(int argc, char** argv)
                     "Engine / bare rate: median %.3f, range %.3f-%.3f over %zu rounds (target >= 0.95)\n",
                     1.0 / Median(engineTimes), 1.0 / Median(bareTimes), Median(ratios), ratios.front(),
                     ratios.back(), ratios.size());
+        std::printf("Per cycle (medians): engine %.3f ms CPU, %.1f context switches; "
+                    "bare %.3f ms CPU, %.1f context switches\n",
+                    1e3 * Median(Field(engineRounds, &PerCycle::cpuSeconds)),
+                    Median(Field(engineRounds, &PerCycle::switches)),
+                    1e3 * Median(Field(bareRounds, &PerCycle::cpuSeconds)),
+                    Median(Field(bareRounds, &PerCycle::switches)));
     }
     benchmark::Shutdown();
     return 0;

@@ -38,6 +38,12 @@ bool CWPostedRequest::RingWhenAnswered(std::shared_ptr<CWAnswerSignal> signal)
     return request && request->RingWhenAnswered(std::move(signal));
 }
 
+void CWPostedRequest::WaitForAnswer() const
+{
+    if (request)
+        request->WaitForDone();
+}
+
 std::unique_ptr<CWGetSetData> CWPostedRequest::TakeAnswer(const char* trace)
 {
     std::unique_ptr<CWGetSetData> answered = std::move(request);

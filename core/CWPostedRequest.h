@@ -25,6 +25,10 @@ public:
     // (true). False, and nothing rings, otherwise. So a sender waiting for
     // whichever of some requests is answered first is woken by those alone.
     bool RingWhenAnswered(std::shared_ptr<CWAnswerSignal> signal);
+    // Waits until the server has answered, leaving the answer pending. A
+    // sender with several requests out to one thread, which answers them in
+    // turn, waits for the last alone and so sleeps and wakes once.
+    void WaitForAnswer() const;
 
 protected:
     CWPostedRequest() = default;

@@ -235,6 +235,8 @@ public:
     double sampleRate = 1e6;
     // A request that fails with "Error receiving samples from receiver."
     std::string failOn;
+    // How long each receiver's block takes before it is answered.
+    std::chrono::milliseconds blockDelay {0};
 
     std::vector<std::unique_ptr<CKCArrayTD>> Sent() const
     {
@@ -281,6 +283,7 @@ protected:
             return;
         case INSTRMGR_PARAM_RCVR_DATA: {
             Serve("RCVR_DATA " + std::to_string(r.index));
+            std::this_thread::sleep_for(blockDelay);
             auto block = std::make_shared<CKCArrayTD>();
             const int n = blockLength[r.index];
             std::vector<CKComplex> samples(n);

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <string>
 #include <vector>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "app/CWRovanEngineParams.h"
 #include "app/CWRovanEngineThread.h"
@@ -453,6 +457,43 @@ TEST(CWRovanEngineThread, ABusyPlotHoldsBackNoOtherAndGetsEveryBlock)
         for (int c = 0; c < cycles; ++c)
             EXPECT_EQ(blocks[c]->GetData()[10].re, static_cast<float>(c + 1 + 10)) << k << " " << c;
     }
+    EXPECT_TRUE(h.presenter.Errors().empty());
+}
+
+// How often the thread tid has gone to sleep so far.
+long VoluntarySwitches(long tid)
+{
+    std::ifstream status("/proc/self/task/" + std::to_string(tid) + "/status");
+    const std::string key = "voluntary_ctxt_switches:";
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(key))
+            return std::stol(line.substr(key.size()));
+    }
+    ADD_FAILURE() << "no context switch count for thread " << tid;
+    return 0;
+}
+
+// The engine asks for the reception and for every receiver's block at once
+// and sleeps until the last answer: it wakes once per cycle, however long the
+// instrument manager takes between its answers.
+TEST(CWRovanEngineThread, SleepsOncePerCycleForTheReception)
+{
+    EngineHarness h;
+    h.instr.blockDelay = 2ms;
+    std::promise<long> engineTid;
+    h.engine.PostToUIInbox([&engineTid] { engineTid.set_value(syscall(SYS_gettid)); });
+    const long tid = engineTid.get_future().get();
+    h.Post(TQMSG_ENGINE_START);
+    constexpr int kFrom = 5;
+    constexpr int kCounted = 20;
+    ASSERT_TRUE(h.WaitCycles(kFrom));
+    const long before = VoluntarySwitches(tid);
+    ASSERT_TRUE(h.WaitCycles(kFrom + kCounted));
+    const long slept = VoluntarySwitches(tid) - before;
+    h.Post(TQMSG_ENGINE_STOP);
+    EXPECT_TRUE(h.WaitStopped());
+    // Two receivers: waking on each answer would be three sleeps a cycle.
+    EXPECT_LT(slept, 2 * kCounted) << slept;
     EXPECT_TRUE(h.presenter.Errors().empty());
 }
 

@@ -417,6 +417,28 @@ TEST_F(UIThreadTest, PostedGetsAreTakenLaterWithTheChecksOfAWaitingGet)
     EXPECT_EQ(served, (std::vector<int> { 1, 2, 3, 4, 2 }));
 }
 
+// Waiting for a posted get's answer returns once it is answered and leaves
+// the answer, error and all, to be taken.
+TEST_F(UIThreadTest, WaitingForAPostedAnswerLeavesItToBeTaken)
+{
+    Gate gate;
+    ServerThread server;
+    server.get = [&](CWGetSetData&) {
+        gate.Pass();
+        throw CKError("Error receiving samples from receiver.");
+    };
+    ASSERT_TRUE(server.Start());
+    CWPostedGet failing = server.PostGetParam(1, 0);
+    gate.WaitUntilEntered();
+    EXPECT_FALSE(failing.IsAnswered());
+    gate.Open();
+    failing.WaitForAnswer();
+    EXPECT_TRUE(failing.IsAnswered());
+    EXPECT_TRUE(failing.IsPending());
+    EXPECT_EQ(ErrorOf([&] { failing.TakeBool(); }).GetMessageUTF8(), "Error receiving samples from receiver.");
+    EXPECT_FALSE(failing.IsPending());
+}
+
 // Sets posted without waking their thread reach it once it is woken, in
 // order, each answer ringing the sender's signal; a sender that fills the
 // ring wakes the thread itself rather than wait for room that never comes.
