@@ -6,13 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/CKCArrayTD.h"
 #include "core/CKError.h"
 #include "dsp/CKAvgSpectrum.h"
+#include "tests/support/CKProcStatus.h"
 
 namespace {
 
@@ -25,17 +25,6 @@ std::unique_ptr<CKCArrayTD> Block(int n, double fs, bool isComplex)
     block->Set(x.data(), n, fs, 0.0);
     block->SetIsComplex(isComplex);
     return block;
-}
-
-long VirtualMemory()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with("VmSize:"))
-            return std::stol(line.substr(7)) * 1024;
-    }
-    return -1;
 }
 
 // What the window's computation does with the settings on the block: its
@@ -52,7 +41,7 @@ std::string BlockVerdict(const CKCArrayTD& block, const CWPlotSADlgRecord& recor
     if (child == 0) {
         close(channel[0]);
         std::string verdict = "runs";
-        const rlim_t bytes = static_cast<rlim_t>(VirtualMemory() + (256l << 20));
+        const rlim_t bytes = static_cast<rlim_t>(ProcStatusBytes("VmSize") + (256l << 20));
         const rlimit limit { bytes, bytes };
         if (setrlimit(RLIMIT_AS, &limit) != 0)
             verdict = "no limit";
