@@ -1,6 +1,9 @@
 #include "app/CKDlgPageState.h"
 
+#include <optional>
+
 #include "core/CKCFormat.h"
+#include "core/CKDlgInteger.h"
 #include "core/CKUnitsModel.h"
 #include "core/CKUtf8.h"
 #include "iqfiles/CKTextScan.h"
@@ -31,8 +34,12 @@ std::wstring CKDlgPageState::Text(int id, size_t maxChars) const
 
 bool CKDlgPageState::ReadInt(int id, size_t maxChars, int& value) const
 {
-    return ReadNumber(*this, id, maxChars, value,
-        [](std::string_view text, size_t& pos, int& out) { return CKTextScan::ReadInt32(text, pos, out); });
+    return ReadNumber(*this, id, maxChars, value, [](std::string_view text, size_t&, int& out) {
+        const std::optional<int> number = CKDlgInteger::Read(text);
+        if (number)
+            out = *number;
+        return number.has_value();
+    });
 }
 
 bool CKDlgPageState::ReadDouble(int id, size_t maxChars, double& value) const

@@ -18,7 +18,8 @@ struct CKDlgPageState {
     // Reads a text as the C conversions "%d", "%lf" and "%f" read it: the
     // number at its start (after blanks), of at most maxChars characters.
     // False, leaving value alone, for a control not named or a text that
-    // does not start with a number.
+    // does not start with a number. A whole number beyond the range of an
+    // int is refused with a CKError naming it (CKDlgInteger::Read).
     bool ReadInt(int id, size_t maxChars, int& value) const;
     bool ReadDouble(int id, size_t maxChars, double& value) const;
     bool ReadFloat(int id, size_t maxChars, float& value) const;

@@ -146,6 +146,12 @@ void CWRovanInstrCommonPage::SendBackoff(const CKDlgPageState& page) const
     instrMgr.SetParam(INSTRMGR_PARAM_DEFAULT_BACKOFF, false);
 }
 
+void CWRovanInstrCommonPage::CheckWholeNumbers(const CKDlgPageState& page) const
+{
+    int numSamples = 0;
+    page.ReadInt(family.common.numSamples, kShortField, numSamples);
+}
+
 bool CWRovanInstrCommonPage::GetSettings(const CKDlgPageState& page, CKInstrIIOPolydyneSettings* record)
 {
     if (record == nullptr)

@@ -24,6 +24,10 @@ public:
     // Writes the page into the record and sends the backoff. False after an
     // error it has shown, or for a null record.
     bool GetSettings(const CKDlgPageState& page, CKInstrIIOPolydyneSettings* record);
+    // Refuses, with the CKError of CKDlgPageState::ReadInt, a whole number
+    // beyond the range of an int in the page's integer field: the sheet
+    // checks every page so before it sends anything.
+    void CheckWholeNumbers(const CKDlgPageState& page) const;
 
     // The rate and bandwidth (or transmit and receive rates) of a code into
     // the read-outs; a code without a rate raises its error.

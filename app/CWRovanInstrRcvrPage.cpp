@@ -28,6 +28,12 @@ void CWRovanInstrRcvrPage::RefreshSettings(const CKInstrRcvrRecord* entry, CKDlg
         page.SetUnitsValue(ids.freq, ids.freqUnits, UNITS_GHZ, entry->centerFreq, "%.3lf");
 }
 
+void CWRovanInstrRcvrPage::CheckWholeNumbers(const CKDlgPageState& page) const
+{
+    int gain = 0;
+    page.ReadInt(family.rcvr.gain, kMaxField, gain);
+}
+
 // Fields without a control take the values of a new entry, except the
 // phase, which keeps the entry's; a text that does not start with a number
 // gives the new entry's value.

@@ -18,6 +18,10 @@ public:
     void RefreshSettings(const CKInstrRcvrRecord* entry, CKDlgPageState& page) const;
     // Writes the page into the entry; a null entry does nothing.
     void GetSettings(const CKDlgPageState& page, CKInstrRcvrRecord* entry) const;
+    // Refuses, with the CKError of CKDlgPageState::ReadInt, a whole number
+    // beyond the range of an int in the page's integer field: the sheet
+    // checks every page so before it sends anything.
+    void CheckWholeNumbers(const CKDlgPageState& page) const;
 
     const int channelIndex;
 

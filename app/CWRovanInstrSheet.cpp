@@ -150,9 +150,16 @@ void CWRovanInstrSheet::CarryOver(CKInstrIIOPolydyneSettings& record) const
         record.xmtrCenterFreq = shown->xmtrCenterFreq;
 }
 
-// False when the common page refused the values (nothing sent).
+// False when the common page refused the values (nothing sent). A whole
+// number beyond an int on any page refuses the sheet before anything is
+// sent.
 bool CWRovanInstrSheet::SendSettings(const std::vector<CKDlgPageState>& pages)
 {
+    commonPage.CheckWholeNumbers(PageAt(pages, 0));
+    for (int k = 0; k < numXmtrPages; ++k)
+        xmtrPages[k].CheckWholeNumbers(PageAt(pages, 1 + k));
+    for (int k = 0; k < numRcvrPages; ++k)
+        rcvrPages[k].CheckWholeNumbers(PageAt(pages, 1 + numXmtrPages + k));
     CKInstrIIOPolydyneSettings record(numXmtrs, numRcvrs);
     CarryOver(record);
     if (!commonPage.GetSettings(PageAt(pages, 0), &record) && family.plutoLimit)

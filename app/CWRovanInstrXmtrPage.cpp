@@ -107,6 +107,12 @@ void CWRovanInstrXmtrPage::RefreshSettings(const CKInstrXmtrRecord* entry, CKDlg
     });
 }
 
+void CWRovanInstrXmtrPage::CheckWholeNumbers(const CKDlgPageState& page) const
+{
+    int attenuation = 0;
+    page.ReadInt(family.xmtr.attenuation, kMaxField, attenuation);
+}
+
 // Fields without a control take the values of a new entry, except the
 // phase, which keeps the entry's; a text that does not start with a number
 // gives the new entry's value.

@@ -23,6 +23,10 @@ public:
     // Writes the page into the entry and sends the file name (also when
     // empty). A null entry does nothing; errors are shown.
     void GetSettings(const CKDlgPageState& page, CKInstrXmtrRecord* entry);
+    // Refuses, with the CKError of CKDlgPageState::ReadInt, a whole number
+    // beyond the range of an int in the page's integer field: the sheet
+    // checks every page so before it sends anything.
+    void CheckWholeNumbers(const CKDlgPageState& page) const;
 
     // The file contents a name shows: total time, number of points and
     // sample rate read from the file's header. The contents are cleared

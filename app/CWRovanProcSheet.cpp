@@ -1,6 +1,7 @@
 #include "app/CWRovanProcSheet.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "app/CKShowErrors.h"
 #include "app/CWRovanEngineParams.h"
@@ -57,15 +58,19 @@ void CWRovanProcSheet::OnOKButton(std::vector<CKDlgPageState> pages)
     const bool sent = CKShowErrors(Trace("OnOKButton"), [&] {
         if (engineThread == nullptr)
             throw CKError(CKERR_NULL_INPUT_DATA);
+        // Every page is read before any is sent: a page that refuses its
+        // values (a whole number beyond an int) leaves every channel as it was.
+        std::vector<CKSampleRateMgrSettings> records;
         for (int i = 0; i < numPages && i < static_cast<int>(pages.size()); ++i) {
             // Fields without a control keep this channel's own values.
-            CKSampleRateMgrSettings record = shown[i].value_or(CKSampleRateMgrSettings {});
+            CKSampleRateMgrSettings& record = records.emplace_back(shown[i].value_or(CKSampleRateMgrSettings {}));
             if (kind == Kind::Xmtr)
                 CWRovanXmtrProcPage::GetSettings(pages[i], &record);
             else
                 CWRovanRcvrProcPage::GetSettings(pages[i], &record);
-            engineThread->SetParam(ParamId(), i, static_cast<void*>(&record));
         }
+        for (size_t i = 0; i < records.size(); ++i)
+            engineThread->SetParam(ParamId(), static_cast<int>(i), static_cast<void*>(&records[i]));
     });
     FinishOK(sent);
 }

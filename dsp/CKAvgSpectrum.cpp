@@ -6,7 +6,7 @@
 void CKAvgSpectrum::Compute()
 {
     try {
-        PrepareSegments(false, autoNumAvgs ? 100 : 0, numAvgs);
+        PrepareSegments(kAlwaysTwoSided, autoNumAvgs ? 100 : 0, numAvgs);
         GetOutput()->Clear();
         SetUpTransform();
         noiseBW = window.ComputeNBW(input->GetSampleRate());

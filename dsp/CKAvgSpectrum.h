@@ -14,6 +14,10 @@
 class CKAvgSpectrum : public CKSegmentSpectrum
 {
 public:
+    // Automatic frequency limits of a real block are one-sided (see
+    // CheckSettings).
+    static constexpr bool kAlwaysTwoSided = false;
+
     CKAvgSpectrum() = default;
 
     void SetAutoNumAvgs(bool on) { autoNumAvgs = on; }

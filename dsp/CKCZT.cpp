@@ -184,17 +184,13 @@ void CKCZT::Initialize(int newDirection)
 void CKCZT::Build()
 {
     const Setup& s = built;
-    if (s.nTime < 2)
-        throw CKError("Invalid number of time domain points.");
-    if (s.nFreq < 1)
-        throw CKError("Invalid number of frequency domain points.");
+    const Lengths lengths = TransformLengths(s.nTime, s.nFreq, s.timeStep * s.freqStep);
     nIn = s.direction == 1 ? s.nTime : s.nFreq;
     nOut = s.direction == 1 ? s.nFreq : s.nTime;
     if (!weights.empty() && static_cast<int>(weights.size()) != nIn)
         throw CKError("Invalid number of input weights.");
-    // Both grids hold at most kMaxPoints points (the setters see to it), so
-    // the convolution's length stays far inside an int.
-    fftLength = FastFFTLength(s.nTime + s.nFreq - 1);
+    fftLength = lengths.convolution;
+    dftLength = lengths.dft;
     const double scale = s.direction == 1 ? static_cast<float>(1.0 / s.nTime) : 1.0;
     outputScale = static_cast<float>(scale);
 
@@ -212,10 +208,6 @@ void CKCZT::Build()
         c = s.startFreq * s.timeStep;
         e = s.startFreq * s.startTime;
     }
-    dftLength = DFTGridLength(a);
-    CheckPoints("Transform too long: " + std::to_string(s.nTime) + " time and " + std::to_string(s.nFreq)
-            + " frequency points need an FFT length of",
-        dftLength > 0 ? dftLength : fftLength);
     output = AllocComplexBuffer(nOut);
     inputChirp = AllocComplexBuffer(nIn);
     outputChirp = AllocComplexBuffer(nOut);
@@ -245,22 +237,45 @@ void CKCZT::Build()
             inputChirp[n] = CKComplex(inputChirp[n].re * weights[n], inputChirp[n].im * weights[n]);
 }
 
+void CKCZT::CheckTransform(int nTime, double timeStep, int nFreq, double freqStep)
+{
+    TransformLengths(nTime, nFreq, timeStep * freqStep);
+}
+
+CKCZT::Lengths CKCZT::TransformLengths(int nTime, int nFreq, double rate)
+{
+    if (nTime < 2)
+        throw CKError("Invalid number of time domain points.");
+    if (nFreq < 1)
+        throw CKError("Invalid number of frequency domain points.");
+    // Both grids hold at most kMaxPoints points (the setters see to it), so
+    // the convolution's length stays far inside an int.
+    Lengths lengths;
+    lengths.convolution = FastFFTLength(nTime + nFreq - 1);
+    lengths.dft = DFTGridLength(rate, nTime, nFreq, lengths.convolution);
+    CheckPoints("Transform too long: " + std::to_string(nTime) + " time and " + std::to_string(nFreq)
+            + " frequency points need an FFT length of",
+        lengths.dft > 0 ? lengths.dft : lengths.convolution);
+    return lengths;
+}
+
 // The length M of a DFT whose kernel exp(j 2 pi a k n) is, that is
 // |a| = 1/M, when such a transform is cheaper than the chirp convolution:
 // M no longer than the convolution's FFT and of small prime factors; 0
 // otherwise. The kernel repeats every M inputs, so a longer input folds onto
 // M points. The phase error of taking exactly 1/M stays far below single
 // precision over the whole grid.
-int CKCZT::DFTGridLength(double rate) const
+int CKCZT::DFTGridLength(double rate, int nTime, int nFreq, int convolutionLength)
 {
     // A rate that is not a finite number (an infinite frequency step, say)
     // has no DFT: the convolution takes it.
     if (rate == 0.0 || !std::isfinite(rate))
         return 0;
     const double length = std::round(1.0 / std::fabs(rate));
-    if (!(length >= 1.0) || length > fftLength)
+    if (!(length >= 1.0) || length > convolutionLength)
         return 0;
-    const double phaseError = kTwoPi * nIn * static_cast<double>(nOut) * std::fabs(std::fabs(rate) - 1.0 / length);
+    const double phaseError
+        = kTwoPi * nTime * static_cast<double>(nFreq) * std::fabs(std::fabs(rate) - 1.0 / length);
     if (phaseError > 1e-9)
         return 0;
     return HasOnlyFactors2357(static_cast<int>(length)) ? static_cast<int>(length) : 0;

@@ -31,6 +31,14 @@ public:
     // Refuses a count above kMaxPoints with the error
     // "<what> <count> (at most <kMaxPoints>)." (trace 'where', if any).
     static void CheckPoints(const std::string& what, std::int64_t count, const char* where = nullptr);
+    // Refuses grids of nTime and nFreq points (each at most kMaxPoints) with
+    // steps timeStep and freqStep that no transform takes: fewer than 2 time
+    // or 1 frequency points (as the setters), or a transform that needs an
+    // FFT longer than kMaxPoints: "Transform too long: <nTime> time and <nFreq> frequency
+    // points need an FFT length of <length> (at most <kMaxPoints>)." The
+    // check Initialize makes before it allocates, so a caller can ask
+    // beforehand whether a transform can run.
+    static void CheckTransform(int nTime, double timeStep, int nFreq, double freqStep);
 
     CKCZT() = default;
     CKCZT(const CKCZT&) = delete;
@@ -81,8 +89,18 @@ private:
         bool operator==(const Setup&) const = default;
     };
 
+    // The FFT lengths a transform between the grids runs (see Build).
+    struct Lengths {
+        int convolution = 0;
+        int dft = 0;
+    };
+    // The lengths for grids of nTime and nFreq points whose kernel's phase
+    // rate is 'rate' (dt df, either sign); refuses those the check of
+    // CheckTransform refuses.
+    static Lengths TransformLengths(int nTime, int nFreq, double rate);
+    static int DFTGridLength(double rate, int nTime, int nFreq, int convolutionLength);
+
     void Build();
-    int DFTGridLength(double rate) const;
     fftwf_plan Plan(int length, int sign);
     void ComputeVArray(double rate);
     void CheckCompute(const CKComplex* input) const;

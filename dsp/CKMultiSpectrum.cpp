@@ -6,7 +6,7 @@
 void CKMultiSpectrum::Compute()
 {
     try {
-        PrepareSegments(true, 0, numSpectra);
+        PrepareSegments(kAlwaysTwoSided, 0, numSpectra);
         if (!scratch)
             scratch = std::make_unique<CKFArrayFD>();
         GetOutput()->SetNumItems(numSpectra);

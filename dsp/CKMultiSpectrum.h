@@ -12,6 +12,10 @@
 class CKMultiSpectrum : public CKSegmentSpectrum
 {
 public:
+    // Automatic frequency limits are two-sided for every block (see
+    // CheckSettings).
+    static constexpr bool kAlwaysTwoSided = true;
+
     CKMultiSpectrum() = default;
 
     // At least 1; lowered by a computation when the segments do not fit.

@@ -8,15 +8,15 @@
 
 CKSegmentSpectrum::CKSegmentSpectrum()
 {
-    window.SetShape(DSPWINDOW_GAUSSIAN_100DB);
+    window.SetShape(kWindowShape);
 }
 
-void CKSegmentSpectrum::CheckSettings(const Settings& settings, double sampleRate)
+void CKSegmentSpectrum::CheckSettings(const Settings& settings, const CKBlockShape& block, bool alwaysTwoSided)
 {
     if (!settings.autoFreqLimits) {
         double start = settings.startFreq;
         double stop = settings.stopFreq;
-        LimitToBand(sampleRate, start, stop);
+        LimitToBand(block.sampleRate, start, stop);
         // Limits that are not numbers leave no band either.
         if (!(start < stop))
             throw CKError("Invalid frequency limits.");
@@ -28,6 +28,13 @@ void CKSegmentSpectrum::CheckSettings(const Settings& settings, double sampleRat
             throw CKError("Invalid number of frequencies.");
         CheckMostFreqs(settings.numFreqs);
     }
+    // A block of one sample is refused by the transform's set-up whatever
+    // the settings.
+    if (!block.Known() || block.numPoints < 2)
+        return;
+    const Settled settled = Settle(settings, block, alwaysTwoSided);
+    CKCZT::CheckTransform(
+        settled.windowLength, 1.0 / block.sampleRate, settled.settings.numFreqs, settled.freqStep);
 }
 
 void CKSegmentSpectrum::CheckMostFreqs(std::int64_t count)
@@ -56,13 +63,18 @@ void CKSegmentSpectrum::PrepareSegments(bool alwaysTwoSided, int autoNumSegments
     const int n = input->GetNumPoints();
     if (n < 1)
         throw CKError("Invalid number of input points.");
-    const double fs = input->GetSampleRate();
-    if (fs <= 0.0)
+    if (input->GetSampleRate() <= 0.0)
         throw CKError("Invalid sample rate.");
-    CheckSettings(GetSettings(), fs);
-    SettleFreqLimits(fs, input->GetSpan(), input->IsComplex(), alwaysTwoSided);
-    SettleBandwidth(fs, n);
-    SettleNumFreqs(fs);
+    const CKBlockShape block = CKBlockShape::Of(*input);
+    CheckSettings(GetSettings(), block, alwaysTwoSided);
+    const Settled settled = Settle(GetSettings(), block, alwaysTwoSided);
+    startFreq = settled.settings.startFreq;
+    stopFreq = settled.settings.stopFreq;
+    rbw = settled.settings.rbw;
+    numFreqs = settled.settings.numFreqs;
+    freqStep = settled.freqStep;
+    actualRBW = settled.actualRBW;
+    windowLength = settled.windowLength;
     if (autoNumSegments > 0)
         numSegments = autoNumSegments;
     numSegments = std::max(numSegments, 1);
@@ -73,50 +85,63 @@ void CKSegmentSpectrum::PrepareSegments(bool alwaysTwoSided, int autoNumSegments
     }
 }
 
-void CKSegmentSpectrum::SettleFreqLimits(double fs, double span, bool isComplex, bool alwaysTwoSided)
+CKSegmentSpectrum::Settled CKSegmentSpectrum::Settle(
+    const Settings& settings, const CKBlockShape& block, bool alwaysTwoSided)
 {
-    if (autoFreqLimits) {
-        if (isComplex || alwaysTwoSided) {
-            const double s = span > 0.0 ? span : fs;
-            startFreq = -s / 2.0;
-            stopFreq = s / 2.0;
+    Settled settled { settings };
+    SettleFreqLimits(settled.settings, block, alwaysTwoSided);
+    SettleBandwidth(settled, block.sampleRate, block.numPoints);
+    SettleNumFreqs(settled, block.sampleRate);
+    return settled;
+}
+
+void CKSegmentSpectrum::SettleFreqLimits(Settings& s, const CKBlockShape& block, bool alwaysTwoSided)
+{
+    const double fs = block.sampleRate;
+    if (s.autoFreqLimits) {
+        if (block.isComplex || alwaysTwoSided) {
+            const double span = block.span > 0.0 ? block.span : fs;
+            s.startFreq = -span / 2.0;
+            s.stopFreq = span / 2.0;
         } else {
-            startFreq = 0.0;
-            stopFreq = span > 0.0 ? span : fs / 2.0;
+            s.startFreq = 0.0;
+            s.stopFreq = block.span > 0.0 ? block.span : fs / 2.0;
         }
         return;
     }
-    LimitToBand(fs, startFreq, stopFreq);
+    LimitToBand(fs, s.startFreq, s.stopFreq);
 }
 
 // The window length follows the bandwidth; where the length must change
 // (at least 4 points, at most the input) the stored bandwidth follows it.
-void CKSegmentSpectrum::SettleBandwidth(double fs, int n)
+void CKSegmentSpectrum::SettleBandwidth(Settled& settled, double fs, int n)
 {
-    const int shape = window.GetShape();
-    if (autoRBW)
+    double& rbw = settled.settings.rbw;
+    int& length = settled.windowLength;
+    if (settled.settings.autoRBW)
         rbw = fs / 400.0;
-    windowLength = CKDSPWindow::CalcNumPoints(fs, rbw, shape);
-    if (windowLength < 4) {
-        windowLength = 4;
-        rbw = CKDSPWindow::CalcRBW(fs, 4, shape);
+    length = CKDSPWindow::CalcNumPoints(fs, rbw, kWindowShape);
+    if (length < 4) {
+        length = 4;
+        rbw = CKDSPWindow::CalcRBW(fs, 4, kWindowShape);
     }
-    if (n < windowLength) {
-        windowLength = n;
-        rbw = CKDSPWindow::CalcRBW(fs, n, shape);
+    if (n < length) {
+        length = n;
+        rbw = CKDSPWindow::CalcRBW(fs, n, kWindowShape);
     }
-    actualRBW = CKDSPWindow::CalcRBW(fs, windowLength, shape);
+    settled.actualRBW = CKDSPWindow::CalcRBW(fs, length, kWindowShape);
 }
 
-void CKSegmentSpectrum::SettleNumFreqs(double fs)
+void CKSegmentSpectrum::SettleNumFreqs(Settled& settled, double fs)
 {
-    if (autoNumFreqs) {
+    Settings& s = settled.settings;
+    if (s.autoNumFreqs) {
         // Four points per resolution bandwidth, both ends included.
-        const std::int64_t count = 4 * std::llround(fs / rbw) + 1;
+        const std::int64_t count = 4 * std::llround(fs / s.rbw) + 1;
         CheckMostFreqs(count);
-        numFreqs = static_cast<int>(count);
+        s.numFreqs = static_cast<int>(count);
     }
-    freqStep = (stopFreq - startFreq) / (numFreqs - 1);
+    settled.freqStep = (s.stopFreq - s.startFreq) / (s.numFreqs - 1);
 }
 
 void CKSegmentSpectrum::SetUpTransform()

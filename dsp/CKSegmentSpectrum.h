@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/CKBlockShape.h"
 #include "core/CKCArrayTD.h"
 #include "core/CKComplex.h"
 #include "dsp/CKCZT.h"
@@ -28,14 +29,18 @@ public:
     };
 
     // The check every computation makes of its settings before it starts,
-    // here for a block sampled at sampleRate (0: no block yet; manual limits
+    // for a block of the given shape (unknown: no block yet; manual limits
     // are then checked as given): manual limits that leave no band once
     // limited to -fs/2 .. fs/2 ("Invalid frequency limits."), a manual RBW
     // not above 0 ("Invalid resolution bandwidth."), a fixed number of
     // frequencies under 2 ("Invalid number of frequencies.") or above the
-    // chirp-z transform's CKCZT::kMaxPoints (a message naming both). Dialogs
-    // refuse with it what the computation would refuse.
-    static void CheckSettings(const Settings& settings, double sampleRate);
+    // chirp-z transform's CKCZT::kMaxPoints (a message naming both), and for
+    // a known block, settings whose transform the block cannot run: the
+    // transform's own check (CKCZT::CheckTransform) of the segment length and
+    // the frequencies the settings give for that block. Automatic limits are
+    // one-sided (0 .. span) for a real block unless 'alwaysTwoSided'.
+    // Dialogs refuse with it what the computation would refuse.
+    static void CheckSettings(const Settings& settings, const CKBlockShape& block, bool alwaysTwoSided);
     Settings GetSettings() const;
 
     // Borrowed; must outlive the next Compute.
@@ -87,14 +92,28 @@ protected:
     CKDSPWindow window;
 
 private:
+    // Every computation's window.
+    static constexpr int kWindowShape = DSPWINDOW_GAUSSIAN_100DB;
+
+    // The settings as a computation settles them for a block, with what
+    // follows from them.
+    struct Settled {
+        Settings settings;
+        double freqStep = 0.0;
+        double actualRBW = 0.0;
+        int windowLength = 0;
+    };
+
     // Refuses a number of frequencies, fixed or automatic, above what the
     // transform takes.
     static void CheckMostFreqs(std::int64_t count);
     // Manual limits kept inside -fs/2 .. fs/2 (fs above 0).
     static void LimitToBand(double sampleRate, double& startFreq, double& stopFreq);
-    void SettleFreqLimits(double sampleRate, double span, bool isComplex, bool alwaysTwoSided);
-    void SettleBandwidth(double sampleRate, int n);
-    void SettleNumFreqs(double sampleRate);
+    // The settings settled against a known block (see PrepareSegments).
+    static Settled Settle(const Settings& settings, const CKBlockShape& block, bool alwaysTwoSided);
+    static void SettleFreqLimits(Settings& settings, const CKBlockShape& block, bool alwaysTwoSided);
+    static void SettleBandwidth(Settled& settled, double sampleRate, int n);
+    static void SettleNumFreqs(Settled& settled, double sampleRate);
 
     bool autoNumFreqs = true;
     bool autoRBW = true;

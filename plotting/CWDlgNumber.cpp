@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/CKCFormat.h"
+#include "core/CKDlgInteger.h"
 
 namespace {
 
@@ -36,11 +37,7 @@ std::optional<float> CWDlgNumber::ReadFloat(const std::string& text)
 
 std::optional<int> CWDlgNumber::ReadInt(const std::string& text)
 {
-    int value = 0;
-    size_t consumed = 0;
-    if (!CKCFormat::ParseInt(SkipSpace(text), value, consumed))
-        return std::nullopt;
-    return value;
+    return CKDlgInteger::Read(text);
 }
 
 std::optional<double> CWDlgNumber::ReadFiniteDouble(const std::string& text)

@@ -13,6 +13,8 @@ public:
 
     static std::optional<double> ReadDouble(const std::string& text);
     static std::optional<float> ReadFloat(const std::string& text);
+    // A number beyond the range of an int is refused with a CKError naming
+    // it (CKDlgInteger::Read).
     static std::optional<int> ReadInt(const std::string& text);
     // As ReadDouble and ReadFloat, but a number that is not finite ("inf",
     // "nan", "1e999", or a float beyond its range) reads as none.

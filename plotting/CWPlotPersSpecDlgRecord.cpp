@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/CKError.h"
 #include "plotting/CWDlgNumber.h"
 
 namespace {
@@ -20,8 +21,14 @@ int CWPlotPersSpecDlgRecord::PersistenceSelection(int type)
     return type >= 1 && type <= 3 ? type : 0;
 }
 
-void CWPlotPersSpecDlgRecord::Accept(const CWPlotPersSpecDlgForm& form)
+std::string CWPlotPersSpecDlgRecord::Accept(const CWPlotPersSpecDlgForm& form)
 {
+    std::optional<int> spectra;
+    try {
+        spectra = CWDlgNumber::ReadInt(form.numSpectraText);
+    } catch (const CKError& e) {
+        return e.GetMessageUTF8();
+    }
     autoFreq = form.freqAuto;
     if (const std::optional<double> start = CWDlgNumber::ReadFiniteDouble(form.startFreqText))
         startFreq = *start * form.startFreqFactor;
@@ -33,6 +40,7 @@ void CWPlotPersSpecDlgRecord::Accept(const CWPlotPersSpecDlgForm& form)
     Take(CWDlgNumber::ReadFiniteFloat(form.minPowerText), powerMin);
     Take(CWDlgNumber::ReadFiniteFloat(form.maxPowerText), powerMax);
     persistenceType = PersistenceSelection(form.persistenceSelection);
-    Take(CWDlgNumber::ReadInt(form.numSpectraText), numSpectra);
+    Take(spectra, numSpectra);
     overlay = form.overlay;
+    return {};
 }

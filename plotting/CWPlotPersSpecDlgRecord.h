@@ -47,8 +47,10 @@ struct CWPlotPersSpecDlgRecord
     CWBlockShape block;
     int columns = 0;
 
-    // A number that does not read, or is not finite, keeps its value.
-    void Accept(const CWPlotPersSpecDlgForm& form);
+    // A number that does not read, or is not finite, keeps its value. A
+    // number of spectra beyond the range of an int is refused: its message
+    // (CKDlgInteger::Read) is returned, or empty.
+    std::string Accept(const CWPlotPersSpecDlgForm& form);
     // The list entry shown for a type: 1, 2 and 3 their own, others "Infinite".
     static int PersistenceSelection(int type);
 

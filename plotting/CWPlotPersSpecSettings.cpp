@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/CKError.h"
+#include "dsp/CKMultiSpectrum.h"
 #include "plotting/CWImagePlotLimits.h"
 
 CWPlotPersSpecDlgRecord CWPlotPersSpecSettings::ToDialog() const
@@ -57,7 +58,7 @@ std::string CWPlotPersSpecSettings::Refusal(const CWPlotPersSpecDlgRecord& accep
     trial.rbw = accepted.rbw;
     trial.numSpectra = accepted.numSpectra;
     try {
-        CKSegmentSpectrum::CheckSettings(trial.Correct(accepted.block, accepted.columns), accepted.block.sampleRate);
+        CKSegmentSpectrum::CheckSettings(trial.Correct(accepted.block, accepted.columns), accepted.block, CKMultiSpectrum::kAlwaysTwoSided);
     } catch (const CKError& e) {
         return e.GetMessageUTF8();
     }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/CKBlockShape.h"
+
 // The spectrum window's settings dialog, as the view opens it (filled from
 // the window's spectrum computation) and as it comes back after Accept.
 enum : int { PLOT_DIALOG_SPECTRUM_SETTINGS = 30 };
@@ -16,10 +18,10 @@ struct CWPlotSADlgRecord {
     double stopFreq = 0.0;  // Hz
     double rbw = 0.0;       // Hz
     // What the window's computation checks these values with, not taken
-    // back: its automatic number of frequencies and the rate of the block
-    // shown (0 before the first).
+    // back: its automatic number of frequencies and the shape of the block
+    // shown (unknown before the first).
     bool autoNumFreqs = false;
-    double sampleRate = 0.0;
+    CKBlockShape block;
 
     // What the computation would refuse of these values (its own check):
     // the refusal's message, or empty.

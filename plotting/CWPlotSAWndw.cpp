@@ -454,7 +454,8 @@ void CWPlotSAWndw::OnPopupMenuSpectrumDialog()
     record.autoNumAvgs = avgSpectrum->GetAutoNumAvgs();
     record.numAvgs = avgSpectrum->GetNumAvgs();
     record.autoNumFreqs = avgSpectrum->GetAutoNumFreqs();
-    record.sampleRate = inputData ? inputData->GetSampleRate() : 0.0;
+    if (inputData)
+        record.block = CKBlockShape::Of(*inputData);
     if (View() != nullptr)
         View()->OpenDialog(PLOT_DIALOG_SPECTRUM_SETTINGS, record);
 }

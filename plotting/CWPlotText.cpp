@@ -24,10 +24,12 @@ void CWPlotText::Draw(QPainter& painter, const QFont& font, const CWTextMetrics&
     else if (vAlign == kBottom)
         dy = -metrics.descent();
 
-    // A static text draws no background of its own: in opaque mode its box
-    // is filled first, so nothing under the text shows through it.
+    // A static text draws no background of its own: in opaque mode its
+    // line's whole cell is filled first, ascent and descent, whether or not
+    // its glyphs descend, so nothing under the text or between stacked lines
+    // shows through.
     if (painter.backgroundMode() == Qt::OpaqueMode)
-        painter.fillRect(CWTextFit::Box(*this, metrics), painter.background());
+        painter.fillRect(Cell(metrics), painter.background());
 
     // Drawn from its layout, kept by the metrics: placed by its top left.
     const QStaticText& laid = metrics.Layout(qtext);
@@ -42,4 +44,17 @@ void CWPlotText::Draw(QPainter& painter, const QFont& font, const CWTextMetrics&
     painter.rotate(-90.0);
     painter.drawStaticText(QPoint(dx, dy), laid);
     painter.restore();
+}
+
+QRect CWPlotText::Cell(const CWTextMetrics& metrics) const
+{
+    // The box runs from the top of the ascent; the cell goes on to the
+    // bottom of the descent (rightwards for a text that runs upwards).
+    QRect cell = CWTextFit::Box(*this, metrics);
+    const int depth = metrics.ascent() + metrics.descent();
+    if (vertical)
+        cell.setWidth(depth);
+    else
+        cell.setHeight(depth);
+    return cell;
 }

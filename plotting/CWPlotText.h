@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <QRect>
+
 class QPainter;
 class QFont;
 class CWTextMetrics;
@@ -27,6 +29,9 @@ struct CWPlotText
 
     // Draws the text in the painter's current pen, background mode and
     // background, with the given font, placed by the given metrics; in
-    // opaque mode on its box (CWTextFit::Box) filled with the background.
+    // opaque mode on its line's whole cell (Cell) filled with the background.
     void Draw(QPainter& painter, const QFont& font, const CWTextMetrics& metrics) const;
+    // The text's line cell: its box (CWTextFit::Box) with the font's whole
+    // ascent and descent across the text.
+    QRect Cell(const CWTextMetrics& metrics) const;
 };

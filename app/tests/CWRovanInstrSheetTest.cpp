@@ -370,6 +370,33 @@ TEST_F(InstrSheetTest, NumberOfSamplesAndBackoffAreReadAsTheirLeadingNumber)
     }
 }
 
+// A whole number beyond an int on any page is refused, naming it, before
+// anything is sent; the sheet stays open.
+TEST_F(InstrSheetTest, WholeNumbersBeyondAnIntSendNothing)
+{
+    struct Case {
+        size_t page;
+        int id;
+    };
+    const Case cases[] = {
+        {0, 1256}, // number of samples
+        {1, 1276}, // a transmitter's attenuation
+        {4, 1266}, // a receiver's gain
+    };
+    Sheet(UIMGR_DLG_AD9361);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        std::vector<CKDlgPageState> pages = Refresh();
+        pages[c.page].texts[c.id] = L"10000000000";
+        const size_t errorsBefore = presenter.Errors().size();
+        Ok(pages);
+        EXPECT_TRUE(log.Lines().empty());
+        EXPECT_EQ(view->Calls().back(), "enable");
+        ASSERT_EQ(presenter.Errors().size(), errorsBefore + 1);
+        EXPECT_EQ(presenter.Errors().back().GetMessageUTF8(), "Number out of range: 10000000000 (at most 2147483647).");
+    }
+}
+
 TEST_F(InstrSheetTest, FileContentsFromTheFileHeader)
 {
     const std::string tone = (folder.Path() / "tone.iqbin").string();

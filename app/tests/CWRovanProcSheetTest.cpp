@@ -163,6 +163,24 @@ TEST_F(ProcSheetTest, OkSendsEachChannelFromItsOwnSettingsWithTheForcedFields)
     EXPECT_TRUE(presenter.Errors().empty());
 }
 
+// A rate beyond an int on any page is refused, naming it, before any
+// channel is sent.
+TEST_F(ProcSheetTest, ARateBeyondAnIntSendsNoChannel)
+{
+    Sheet(Kind::Rcvr);
+    std::vector<CKDlgPageState> pages = Refresh();
+    for (CKDlgPageState& page : pages)
+        page.texts[1055] = L"9";
+    pages[2].texts[1055] = L"2147483648";
+    Ok(pages);
+    EXPECT_TRUE(log.Lines().empty());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(engine.rcvrs[i], Channel(i)) << i;
+    EXPECT_EQ(view->Calls().back(), "enable");
+    ASSERT_EQ(presenter.Errors().size(), 1u);
+    EXPECT_EQ(presenter.Errors()[0].GetMessageUTF8(), "Number out of range: 2147483648 (at most 2147483647).");
+}
+
 TEST_F(ProcSheetTest, AnEngineErrorStopsAtItsChannel)
 {
     Sheet(Kind::Rcvr);

@@ -1,12 +1,12 @@
 #include "core/gui/CWDialogBuilder.h"
 
+#include "core/gui/CWGroupBox.h"
 #include "core/gui/CWIPAddressCtrl.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFontMetrics>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -150,7 +150,7 @@ QWidget* CWDialogBuilder::MakeControl(const CKDialogControl& control, QDialog* d
     case CKControlKind::RadioButton:
         return new QRadioButton(ToQString(control.text), dialog);
     case CKControlKind::GroupBox:
-        return new QGroupBox(ToQString(control.text), dialog);
+        return new CWGroupBox(ToQString(control.text), dialog);
     case CKControlKind::ComboBox:
         return new QComboBox(dialog);
     case CKControlKind::IPAddress:

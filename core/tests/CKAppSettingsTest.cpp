@@ -15,6 +15,7 @@
 
 #include "core/CKAppSettings.h"
 #include "tests/support/CKCatchError.h"
+#include "tests/support/CKProcStatus.h"
 #include "tests/support/CKTempDir.h"
 #include "tests/support/CKWatchdog.h"
 
@@ -375,13 +376,7 @@ TEST_F(CKAppSettingsTest, LineBreaksAreRefusedAndDamageNoOtherKey)
 // The peak resident memory of this process since the last reset, in bytes.
 long PeakMemory()
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with("VmHWM:"))
-            return std::stol(line.substr(6)) * 1024;
-    }
-    return -1;
+    return ProcStatusBytes("VmHWM");
 }
 
 TEST_F(CKAppSettingsTest, HugeLineIsReadInBoundedMemory)
@@ -414,23 +409,13 @@ TEST_F(CKAppSettingsTest, AnExhaustedHeapIsReportedAsAnAllocationError)
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizers reserve memory of their own beyond any limit set here";
 #else
-    // The virtual memory of this process, in bytes.
-    const auto virtualMemory = [] {
-        std::ifstream status("/proc/self/status");
-        std::string line;
-        while (std::getline(status, line)) {
-            if (line.starts_with("VmSize:"))
-                return std::stol(line.substr(7)) * 1024;
-        }
-        return -1l;
-    };
     settings.ResetContents();
     const std::wstring path(30u << 20, L'p');
     // In a child process whose address space cannot grow by the 30 MB that
     // writing the value takes.
     const pid_t child = fork();
     if (child == 0) {
-        const rlim_t bytes = static_cast<rlim_t>(virtualMemory() + (8 << 20));
+        const rlim_t bytes = static_cast<rlim_t>(ProcStatusBytes("VmSize") + (8 << 20));
         const rlimit limit { bytes, bytes };
         bool reported = false;
         if (setrlimit(RLIMIT_AS, &limit) == 0) {

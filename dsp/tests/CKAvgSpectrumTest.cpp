@@ -127,8 +127,8 @@ TEST(CKAvgSpectrumTest, SettingsCheck)
     };
     for (const Case& c : cases) {
         const std::string got = c.message.empty()
-            ? (CKSegmentSpectrum::CheckSettings(c.settings, c.fs), std::string())
-            : CatchError([&] { CKSegmentSpectrum::CheckSettings(c.settings, c.fs); }).GetMessageUTF8();
+            ? (CKSegmentSpectrum::CheckSettings(c.settings, { c.fs }, false), std::string())
+            : CatchError([&] { CKSegmentSpectrum::CheckSettings(c.settings, { c.fs }, false); }).GetMessageUTF8();
         EXPECT_EQ(got, c.message) << c.settings.startFreq << " " << c.settings.stopFreq << " " << c.settings.rbw
                                   << " fs " << c.fs;
     }

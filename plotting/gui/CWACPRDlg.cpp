@@ -2,6 +2,8 @@
 
 #include <QPushButton>
 
+#include <optional>
+
 #include "core/gui/CWDialogBuilder.h"
 #include "core/gui/CWUnitsButton.h"
 #include "plotting/gui/CWSpectrumDlgControls.h"
@@ -77,6 +79,11 @@ void CWACPRDlg::ReadFields(int first, int count)
 
 void CWACPRDlg::OnAccept()
 {
+    // A number of averages beyond an int is refused before anything changes.
+    std::optional<int> numAvgs;
+    if (Controls::Refuse(
+            Controls::Refusal([&] { numAvgs = Controls::ReadAverages(this, IDC_ACPR_AVG_ON, IDC_ACPR_NUM_AVGS); })))
+        return;
     CKACPRMeasBands& bands = record.bands;
     record.acprOn = Controls::IsChecked(this, IDC_ACPR_ON);
     ReadFields(kBands, 4);
@@ -88,8 +95,7 @@ void CWACPRDlg::OnAccept()
     if (bands.extraOn)
         ReadFields(kExtra, 2);
     bands.relative = Controls::IsChecked(this, IDC_ACPR_RELATIVE);
-    int numAvgs = 0;
-    bands.avgOn = Controls::IsChecked(this, IDC_ACPR_AVG_ON) && Controls::ReadCount(this, IDC_ACPR_NUM_AVGS, numAvgs);
-    bands.numAvgs = bands.avgOn && numAvgs > 0 ? numAvgs : 1;
+    bands.avgOn = numAvgs.has_value();
+    bands.numAvgs = numAvgs.value_or(1);
     accept();
 }

@@ -2,6 +2,8 @@
 
 #include <QPushButton>
 
+#include <optional>
+
 #include "core/gui/CWDialogBuilder.h"
 #include "core/gui/CWUnitsButton.h"
 #include "plotting/gui/CWSpectrumDlgControls.h"
@@ -80,11 +82,13 @@ void CWPiBDlg::OnAccept()
     CKPiBMeasBand bands[2];
     for (int i = 0; i < 2; i++)
         bands[i] = ReadBand(bandControls[i], filled ? *record.bands.GetItem(i) : CKPiBMeasBand());
-    int numAvgs = 0;
-    const bool avgOn = Controls::IsChecked(this, IDC_PIB_AVG_ON) && Controls::ReadCount(this, IDC_PIB_NUM_AVGS, numAvgs);
+    std::optional<int> numAvgs;
+    if (Controls::Refuse(
+            Controls::Refusal([&] { numAvgs = Controls::ReadAverages(this, IDC_PIB_AVG_ON, IDC_PIB_NUM_AVGS); })))
+        return;
     for (CKPiBMeasBand& band : bands) {
-        band.avgOn = avgOn;
-        band.numAvgs = avgOn && numAvgs > 0 ? numAvgs : 1;
+        band.avgOn = numAvgs.has_value();
+        band.numAvgs = numAvgs.value_or(1);
     }
     record.pibOn = Controls::IsChecked(this, IDC_PIB_ON);
     if (record.bands.GetSize() != 2)

@@ -77,11 +77,13 @@ void CWPlotPersSpecDlg::OnAccept()
     form.numSpectraText = Controls::Text(this, IDC_PERS_NUM_SPECTRA);
     form.overlay = Controls::IsChecked(this, IDC_PERS_OVERLAY);
     CWPlotPersSpecDlgRecord accepted = record;
-    accepted.Accept(form);
-    // What the window's computation would refuse never reaches the window:
-    // the dialog says why and stays open with the user's text.
+    // A number of spectra beyond an int, then what the window's computation
+    // would refuse, never reaches the window: the dialog says why and stays
+    // open with the user's text.
     CKMessageBox box;
-    box.text = CWPlotPersSpecSettings::Refusal(accepted);
+    box.text = accepted.Accept(form);
+    if (box.text.empty())
+        box.text = CWPlotPersSpecSettings::Refusal(accepted);
     if (!box.text.empty()) {
         box.Show();
         return;

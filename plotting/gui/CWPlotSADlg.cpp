@@ -2,7 +2,8 @@
 
 #include <QPushButton>
 
-#include "core/CKMessageBox.h"
+#include <string>
+
 #include "core/gui/CWDialogBuilder.h"
 #include "core/gui/CWUnitsButton.h"
 #include "plotting/gui/CWSpectrumDlgControls.h"
@@ -46,22 +47,22 @@ void CWPlotSADlg::Fill()
 void CWPlotSADlg::OnAccept()
 {
     CWPlotSADlgRecord accepted = record;
-    accepted.autoFreqLimits = Controls::IsChecked(this, IDC_SA_AUTO_FREQ);
-    Controls::ReadFrequency(this, IDC_SA_START_FREQ, startUnits, accepted.startFreq);
-    Controls::ReadFrequency(this, IDC_SA_STOP_FREQ, stopUnits, accepted.stopFreq);
-    Controls::ReadCount(this, IDC_SA_NUM_FREQS, accepted.numFreqs);
-    accepted.autoRBW = Controls::IsChecked(this, IDC_SA_AUTO_RBW);
-    Controls::ReadFrequency(this, IDC_SA_RBW, rbwUnits, accepted.rbw);
-    accepted.autoNumAvgs = Controls::IsChecked(this, IDC_SA_AUTO_AVGS);
-    Controls::ReadCount(this, IDC_SA_NUM_AVGS, accepted.numAvgs);
+    std::string refusal = Controls::Refusal([&] {
+        accepted.autoFreqLimits = Controls::IsChecked(this, IDC_SA_AUTO_FREQ);
+        Controls::ReadFrequency(this, IDC_SA_START_FREQ, startUnits, accepted.startFreq);
+        Controls::ReadFrequency(this, IDC_SA_STOP_FREQ, stopUnits, accepted.stopFreq);
+        Controls::ReadCount(this, IDC_SA_NUM_FREQS, accepted.numFreqs);
+        accepted.autoRBW = Controls::IsChecked(this, IDC_SA_AUTO_RBW);
+        Controls::ReadFrequency(this, IDC_SA_RBW, rbwUnits, accepted.rbw);
+        accepted.autoNumAvgs = Controls::IsChecked(this, IDC_SA_AUTO_AVGS);
+        Controls::ReadCount(this, IDC_SA_NUM_AVGS, accepted.numAvgs);
+    });
     // What the spectrum computation would refuse never reaches the window:
     // the dialog says why and stays open with the user's text.
-    CKMessageBox box;
-    box.text = accepted.Refusal();
-    if (!box.text.empty()) {
-        box.Show();
+    if (refusal.empty())
+        refusal = accepted.Refusal();
+    if (Controls::Refuse(refusal))
         return;
-    }
     record = accepted;
     accept();
 }

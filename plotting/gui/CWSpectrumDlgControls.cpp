@@ -4,7 +4,12 @@
 #include <QDialog>
 #include <QLineEdit>
 
+#include <optional>
+
 #include "core/CKCFormat.h"
+#include "core/CKDlgInteger.h"
+#include "core/CKError.h"
+#include "core/CKMessageBox.h"
 #include "core/gui/CWDialogBuilder.h"
 #include "core/gui/CWUnitsButton.h"
 
@@ -57,13 +62,38 @@ bool CWSpectrumDlgControls::ReadFrequency(
 
 bool CWSpectrumDlgControls::ReadCount(const QDialog* dialog, int editId, int& value)
 {
-    // "%d" skips leading white space.
-    const QByteArray text = Edit(dialog, editId)->text().trimmed().toUtf8();
-    int number = 0;
-    size_t consumed = 0;
-    if (!CKCFormat::ParseInt(text.constData(), number, consumed))
+    const std::optional<int> number = CKDlgInteger::Read(Edit(dialog, editId)->text().toStdString());
+    if (!number)
         return false;
-    value = number;
+    value = *number;
+    return true;
+}
+
+std::optional<int> CWSpectrumDlgControls::ReadAverages(const QDialog* dialog, int checkId, int countId)
+{
+    int count = 0;
+    if (!IsChecked(dialog, checkId) || !ReadCount(dialog, countId, count))
+        return std::nullopt;
+    return count > 0 ? count : 1;
+}
+
+std::string CWSpectrumDlgControls::Refusal(const std::function<void()>& read)
+{
+    try {
+        read();
+    } catch (const CKError& e) {
+        return e.GetMessageUTF8();
+    }
+    return {};
+}
+
+bool CWSpectrumDlgControls::Refuse(const std::string& refusal)
+{
+    if (refusal.empty())
+        return false;
+    CKMessageBox box;
+    box.text = refusal;
+    box.Show();
     return true;
 }
 

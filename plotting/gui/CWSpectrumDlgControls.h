@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 
 class QDialog;
 class CWUnitsButton;
@@ -26,7 +28,22 @@ public:
     // The edit's leading number times the button's factor; false, leaving
     // value as it was, when the text does not start with a number.
     static bool ReadFrequency(const QDialog* dialog, int editId, const CWUnitsButton* button, double& value);
+    // The edit's leading whole number; false, leaving value as it was, when
+    // the text does not start with a number. A number beyond the range of an
+    // int is refused with a CKError naming it (CKDlgInteger::Read).
     static bool ReadCount(const QDialog* dialog, int editId, int& value);
+    // Averaging switched by a check box, with its count: none when the box
+    // is unchecked or the count does not read as a whole number; otherwise
+    // the count, 1 for one of 0 or less. A count beyond an int is refused
+    // as ReadCount refuses it.
+    static std::optional<int> ReadAverages(const QDialog* dialog, int checkId, int countId);
+
+    // What an accept's reading of the fields refuses: the message of the
+    // CKError that read throws, or empty.
+    static std::string Refusal(const std::function<void()>& read);
+    // Shows a refusal in a message box, so the dialog stays open with the
+    // user's text: true; false, showing nothing, for an empty one.
+    static bool Refuse(const std::string& refusal);
 
     // Runs action when the user edits the field or clicks its units button
     // (a unit picked from its menu counts as a click); filling the dialog

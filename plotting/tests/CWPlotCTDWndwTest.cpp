@@ -344,9 +344,11 @@ TEST_F(TimeDomainWindow, MarkerIsOffInQVsIAndReadsTheComplexSampleInIAndQ)
     EXPECT_FALSE(window->markerIsComplex);
 }
 
-// The marker's read-out lies on an opaque box of the background colour: in
-// the box only the read-out's red and the background show, never the grid
-// or a trace under it (a 700 x 420 canvas, magnitude and I and Q).
+// The marker's read-out lies on an opaque box of the background colour that
+// covers each line's whole cell, ascent and descent, also for a line without
+// descenders, and so the rows between the two lines: there only the
+// read-out's red and the background show, never the grid or a trace under
+// it (a 700 x 420 canvas, magnitude and I and Q).
 TEST(TimeDomainMarker, ReadOutCoversTheGridAndTracesUnderIt)
 {
     const auto view = std::make_shared<CKRecordingPlotView>();
@@ -367,19 +369,33 @@ TEST(TimeDomainMarker, ReadOutCoversTheGridAndTracesUnderIt)
         const CWTextMetrics metrics(window.markerFont);
         const QRgb background = CWColors::GetRGBColor(window.backgroundColor) | 0xFF000000;
         const std::vector<CWPlotText> placed = window.PlacedTexts();
-        for (const CWPlotText& text : window.MarkerTexts()) {
-            ASSERT_NE(std::find(placed.begin(), placed.end(), text), placed.end());
-            const QRect box = CWTextFit::Box(text, metrics);
+        // Red pixels in the rectangle; any pixel neither red nor background fails.
+        const auto redIn = [&](const QRect& area) {
             int red = 0;
-            for (int y = box.top(); y <= box.bottom(); ++y) {
-                for (int x = box.left(); x <= box.right(); ++x) {
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x) {
                     const QRgb pixel = image.pixel(x, y);
                     red += pixel == qRgb(255, 0, 0) ? 1 : 0;
-                    ASSERT_TRUE(pixel == qRgb(255, 0, 0) || pixel == background)
-                        << std::hex << pixel << " at " << std::dec << x << ", " << y;
+                    if (pixel != qRgb(255, 0, 0) && pixel != background) {
+                        ADD_FAILURE() << std::hex << pixel << " at " << std::dec << x << ", " << y;
+                        return -1;
+                    }
                 }
             }
-            EXPECT_GT(red, 0);
+            return red;
+        };
+        QRect above;
+        for (const CWPlotText& text : window.MarkerTexts()) {
+            ASSERT_NE(std::find(placed.begin(), placed.end(), text), placed.end());
+            QRect cell = CWTextFit::Box(text, metrics);
+            cell.setHeight(metrics.ascent() + metrics.descent());
+            EXPECT_GT(redIn(cell), 0);
+            // The rows between this line and the one above, where both stand.
+            if (!above.isNull())
+                EXPECT_GE(redIn(QRect(QPoint(std::max(cell.left(), above.left()), above.top()),
+                              QPoint(std::min(cell.right(), above.right()), cell.top() - 1))),
+                    0);
+            above = cell;
         }
     }
 }

@@ -477,7 +477,8 @@ TEST_F(SpectrumWindow, SpectrumDialogCarriesTheSettingsAndItsRefusalsAreShown)
     EXPECT_DOUBLE_EQ(record.startFreq, -500e3);
     EXPECT_DOUBLE_EQ(record.stopFreq, 500e3);
     EXPECT_DOUBLE_EQ(record.rbw, 2500.0);
-    EXPECT_EQ(record.sampleRate, 1e6); // what the dialog checks the limits against
+    // What the dialog checks the settings against.
+    EXPECT_EQ(record.block, (CKBlockShape { 1e6, 10000, 0.0, true }));
 
     record.numFreqs = 201;
     record.autoNumAvgs = false;

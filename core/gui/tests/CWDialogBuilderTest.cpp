@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -176,6 +177,46 @@ TEST(CWDialogBuilder, NoControlCoversAnother)
                     apart = !place.intersects(other) || SharePlace(*a.control, *b.control);
                 EXPECT_TRUE(apart) << Describe(*dialogTemplate, a) << " and " << Describe(*dialogTemplate, b)
                                    << " cover each other";
+            }
+        }
+    }
+}
+
+// No group box draws its frame or its title through a control or its
+// text. The group boxes are drawn alone (every other control hidden): a
+// pixel of the dialog that is neither the dialog's background nor the group's
+// own fill is the group's drawing, and none lies on a control.
+TEST(CWDialogBuilder, NoGroupBoxDrawsThroughAControl)
+{
+    for (const CKDialogTemplate* dialogTemplate : CKDialogTemplates::All()) {
+        BuiltDialog built(*dialogTemplate);
+        std::vector<const BuiltControl*> shown;
+        for (const BuiltControl& c : built.controls) {
+            if (qobject_cast<const QGroupBox*>(c.widget) != nullptr)
+                continue;
+            if (!(c.control->style & CKSTYLE_HIDDEN))
+                shown.push_back(&c);
+            c.widget->hide();
+        }
+        built.dialog.show();
+        const QImage image = built.dialog.grab().toImage();
+        const QRgb background = image.pixel(0, 0);
+        for (const BuiltControl& g : built.controls) {
+            if (qobject_cast<const QGroupBox*>(g.widget) == nullptr)
+                continue;
+            const QRect area = g.widget->geometry() & image.rect();
+            const QRgb fill = image.pixel(area.center());
+            for (const BuiltControl* c : shown) {
+                const QRect place = c->widget->geometry() & area;
+                bool crossed = false;
+                for (int y = place.top(); y <= place.bottom() && !crossed; ++y) {
+                    for (int x = place.left(); x <= place.right() && !crossed; ++x) {
+                        const QRgb pixel = image.pixel(x, y);
+                        crossed = pixel != background && pixel != fill;
+                        EXPECT_FALSE(crossed) << Describe(*dialogTemplate, g) << " draws at (" << x << "," << y
+                                              << ") on " << Describe(*dialogTemplate, *c);
+                    }
+                }
             }
         }
     }

@@ -24,6 +24,12 @@ CWPlotSADlgRecord Record()
     return record;
 }
 
+// A block of 10000 samples at the rate, or none before the first (0).
+CKBlockShape Shown(double sampleRate)
+{
+    return sampleRate > 0.0 ? CKBlockShape { sampleRate, 10000, 0.0, true } : CKBlockShape {};
+}
+
 TEST(CWPlotSADlg, ShowsTheSettingsInTheUnitsThatSuitThem)
 {
     CWPlotSADlg dialog(nullptr, Record());
@@ -122,12 +128,15 @@ TEST(CWPlotSADlg, AcceptRefusesWhatTheComputationWouldRefuse)
             "Invalid number of frequencies: 1073741824 (at most 268435455)." },
         { "2^31 - 1 frequencies", 0.0, "-500", "500", "2.5", "2147483647",
             "Invalid number of frequencies: 2147483647 (at most 268435455)." },
-        { "as many frequencies as a transform takes", 1e6, "-500", "500", "2.5", "268435455", "" },
+        { "as many frequencies as a grid takes, no block yet", 0.0, "-500", "500", "2.5", "268435455", "" },
+        { "as many frequencies as a grid takes", 1e6, "-500", "500", "2.5", "268435455",
+            "Transform too long: 912 time and 268435455 frequency points need an FFT length of 335544320 (at most "
+            "268435455)." },
     };
     for (const auto& c : cases) {
         CKRecordingPresenter presenter;
         CWPlotSADlgRecord record = Record();
-        record.sampleRate = c.sampleRate;
+        record.block = Shown(c.sampleRate);
         CWPlotSADlg dialog(nullptr, record);
         dialog.show();
         Type(dialog, IDC_SA_START_FREQ, c.start);
@@ -150,7 +159,7 @@ TEST(CWPlotSADlg, AcceptRefusesWhatTheComputationWouldRefuse)
     // Mended, the same dialog accepts.
     CKRecordingPresenter presenter;
     CWPlotSADlgRecord record = Record();
-    record.sampleRate = 1e6;
+    record.block = Shown(1e6);
     CWPlotSADlg dialog(nullptr, record);
     dialog.show();
     Type(dialog, IDC_SA_START_FREQ, "500");

@@ -1,0 +1,40 @@
+#include "core/CKDlgInteger.h"
+
+#include <charconv>
+#include <cctype>
+#include <limits>
+#include <string>
+
+#include "core/CKError.h"
+
+namespace {
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+std::optional<int> CKDlgInteger::Read(std::string_view text)
+{
+    size_t start = 0;
+    while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start])))
+        ++start;
+    const bool negative = start < text.size() && text[start] == '-';
+    const size_t digits = start + ((negative || (start < text.size() && text[start] == '+')) ? 1 : 0);
+    size_t end = digits;
+    while (end < text.size() && IsDigit(text[end]))
+        ++end;
+    if (end == digits)
+        return std::nullopt;
+    // from_chars takes a '-' but no '+'.
+    const char* first = text.data() + (negative ? start : digits);
+    int value = 0;
+    if (std::from_chars(first, text.data() + end, value).ec == std::errc())
+        return value;
+    const std::string number(text.substr(start, end - start));
+    const std::string bound = negative ? "at least " + std::to_string(std::numeric_limits<int>::min())
+                                       : "at most " + std::to_string(std::numeric_limits<int>::max());
+    throw CKError(("Number out of range: " + number + " (" + bound + ").").c_str());
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+// The whole number at the start of a dialog field, as C's "%d" reads it:
+// white space skipped, an optional sign, the digits; the rest of the text
+// ignored, whatever the locale. Every dialog and page reads its integer
+// fields with it.
+class CKDlgInteger
+{
+public:
+    CKDlgInteger() = delete;
+
+    // None when no number starts the text. A number beyond the range of an
+    // int is refused, never replaced by another value, with the CKError
+    // "Number out of range: <number> (at most 2147483647)." ("at least
+    // -2147483648" below the range), naming the number as typed.
+    static std::optional<int> Read(std::string_view text);
+};

@@ -1,0 +1,80 @@
+#include <QCheckBox>
+#include <QDialog>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "plotting/gui/CWACPRDlg.h"
+#include "plotting/gui/CWPiBDlg.h"
+#include "plotting/gui/CWPlotPersSpecDlg.h"
+#include "plotting/gui/CWPlotSADlg.h"
+#include "plotting/gui/tests/CKSpectrumDlgActions.h"
+#include "resources/CKDialogTemplates.h"
+#include "tests/support/CKRecordingPresenter.h"
+
+using namespace CKSpectrumDlgActions;
+
+namespace {
+
+// Every whole-number field of the plot dialogs: digits beyond an int are
+// refused with a message naming them, never replaced by the value the
+// dialog was opened with; the dialog stays open with the user's text.
+TEST(PlotDialogs, WholeNumbersBeyondAnIntAreRefusedNotReplaced)
+{
+    const struct {
+        const char* what;
+        std::function<QDialog*()> make;
+        int field;
+        int checkToTick; // 0: none
+        int acceptId;
+    } fields[] = {
+        { "spectrum, number of frequencies", [] { return new CWPlotSADlg(nullptr, CWPlotSADlgRecord()); },
+            IDC_SA_NUM_FREQS, 0, IDC_SA_ACCEPT },
+        { "spectrum, number of averages", [] { return new CWPlotSADlg(nullptr, CWPlotSADlgRecord()); },
+            IDC_SA_NUM_AVGS, 0, IDC_SA_ACCEPT },
+        { "ACPR, number of averages", [] { return new CWACPRDlg(nullptr, CWACPRDlgRecord()); }, IDC_ACPR_NUM_AVGS,
+            IDC_ACPR_AVG_ON, IDC_ACPR_ACCEPT },
+        { "power in band, number of averages", [] { return new CWPiBDlg(nullptr, CWPiBDlgRecord()); },
+            IDC_PIB_NUM_AVGS, IDC_PIB_AVG_ON, IDC_PIB_ACCEPT },
+        { "persistence, number of spectra", [] { return new CWPlotPersSpecDlg(nullptr, CWPlotPersSpecDlgRecord()); },
+            IDC_PERS_NUM_SPECTRA, 0, IDC_PERS_ACCEPT },
+    };
+    const struct {
+        const char* typed;
+        std::wstring message;
+    } numbers[] = {
+        { "10000000000", L"Number out of range: 10000000000 (at most 2147483647)." },
+        { " 2147483648 avg", L"Number out of range: 2147483648 (at most 2147483647)." },
+        { "-2147483649", L"Number out of range: -2147483649 (at least -2147483648)." },
+    };
+    for (const auto& f : fields) {
+        for (const auto& n : numbers) {
+            CKRecordingPresenter presenter;
+            std::unique_ptr<QDialog> dialog(f.make());
+            dialog->show();
+            if (f.checkToTick != 0 && !Checked(*dialog, f.checkToTick))
+                ClickCheck(*dialog, f.checkToTick);
+            Type(*dialog, f.field, n.typed);
+            Press(*dialog, f.acceptId);
+            ASSERT_EQ(presenter.MessageBoxes().size(), 1u) << f.what << ": " << n.typed;
+            EXPECT_EQ(presenter.MessageBoxes()[0].text, n.message) << f.what;
+            EXPECT_TRUE(dialog->isVisible()) << f.what;
+            EXPECT_NE(dialog->result(), QDialog::Accepted) << f.what;
+            EXPECT_EQ(Text(*dialog, f.field), n.typed) << f.what;
+        }
+        // The largest int is taken.
+        CKRecordingPresenter presenter;
+        std::unique_ptr<QDialog> dialog(f.make());
+        dialog->show();
+        if (f.checkToTick != 0 && !Checked(*dialog, f.checkToTick))
+            ClickCheck(*dialog, f.checkToTick);
+        Type(*dialog, f.field, "2147483647");
+        Press(*dialog, f.acceptId);
+        for (const auto& box : presenter.MessageBoxes())
+            EXPECT_EQ(box.text.find(L"Number out of range"), std::wstring::npos) << f.what;
+    }
+}
+
+} // namespace
