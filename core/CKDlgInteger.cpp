@@ -14,9 +14,8 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-} // namespace
-
-std::optional<int> CKDlgInteger::Read(std::string_view text)
+template <typename Int>
+std::optional<Int> ReadAs(std::string_view text)
 {
     size_t start = 0;
     while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start])))
@@ -30,11 +29,23 @@ std::optional<int> CKDlgInteger::Read(std::string_view text)
         return std::nullopt;
     // from_chars takes a '-' but no '+'.
     const char* first = text.data() + (negative ? start : digits);
-    int value = 0;
+    Int value = 0;
     if (std::from_chars(first, text.data() + end, value).ec == std::errc())
         return value;
     const std::string number(text.substr(start, end - start));
-    const std::string bound = negative ? "at least " + std::to_string(std::numeric_limits<int>::min())
-                                       : "at most " + std::to_string(std::numeric_limits<int>::max());
+    const std::string bound = negative ? "at least " + std::to_string(std::numeric_limits<Int>::min())
+                                       : "at most " + std::to_string(std::numeric_limits<Int>::max());
     throw CKError(("Number out of range: " + number + " (" + bound + ").").c_str());
+}
+
+} // namespace
+
+std::optional<int> CKDlgInteger::Read(std::string_view text)
+{
+    return ReadAs<int>(text);
+}
+
+std::optional<std::int64_t> CKDlgInteger::ReadWide(std::string_view text)
+{
+    return ReadAs<std::int64_t>(text);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -17,4 +18,7 @@ public:
     // "Number out of range: <number> (at most 2147483647)." ("at least
     // -2147483648" below the range), naming the number as typed.
     static std::optional<int> Read(std::string_view text);
+    // The same in 64 bits, for a field whose own check names a number beyond
+    // an int in its own words.
+    static std::optional<std::int64_t> ReadWide(std::string_view text);
 };

@@ -41,6 +41,10 @@ public:
     // one-sided (0 .. span) for a real block unless 'alwaysTwoSided'.
     // Dialogs refuse with it what the computation would refuse.
     static void CheckSettings(const Settings& settings, const CKBlockShape& block, bool alwaysTwoSided);
+    // Refuses a number of frequencies, fixed or automatic, above what the
+    // transform takes ("Invalid number of frequencies: <count> (at most
+    // <CKCZT::kMaxPoints>).").
+    static void CheckMostFreqs(std::int64_t count);
     Settings GetSettings() const;
 
     // Borrowed; must outlive the next Compute.
@@ -104,9 +108,6 @@ private:
         int windowLength = 0;
     };
 
-    // Refuses a number of frequencies, fixed or automatic, above what the
-    // transform takes.
-    static void CheckMostFreqs(std::int64_t count);
     // Manual limits kept inside -fs/2 .. fs/2 (fs above 0).
     static void LimitToBand(double sampleRate, double& startFreq, double& stopFreq);
     // The settings settled against a known block (see PrepareSegments).

@@ -1,12 +1,19 @@
 #include "plotting/gui/CWPlotSADlg.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 
+#include "core/CKDlgInteger.h"
+#include "core/CKError.h"
 #include "core/gui/CWDialogBuilder.h"
 #include "core/gui/CWUnitsButton.h"
 #include "plotting/gui/CWSpectrumDlgControls.h"
+#include "dsp/CKSegmentSpectrum.h"
 #include "resources/CKDialogTemplates.h"
 
 using Controls = CWSpectrumDlgControls;
@@ -44,6 +51,22 @@ void CWPlotSADlg::Fill()
     Controls::SetChecked(this, IDC_SA_AUTO_AVGS, record.autoNumAvgs);
 }
 
+// A count beyond an int is refused in the spectrum's own words, as any count
+// the computation cannot take: above, as more than the transform takes;
+// below, as too few.
+void CWPlotSADlg::ReadNumFreqs(int& numFreqs) const
+{
+    const std::string text = CWDialogBuilder::Control<QLineEdit>(this, IDC_SA_NUM_FREQS)->text().toStdString();
+    const std::optional<std::int64_t> count = CKDlgInteger::ReadWide(text);
+    if (!count)
+        return;
+    if (*count > std::numeric_limits<int>::max())
+        CKSegmentSpectrum::CheckMostFreqs(*count);
+    if (*count < std::numeric_limits<int>::min())
+        throw CKError("Invalid number of frequencies.");
+    numFreqs = static_cast<int>(*count);
+}
+
 void CWPlotSADlg::OnAccept()
 {
     CWPlotSADlgRecord accepted = record;
@@ -51,7 +74,7 @@ void CWPlotSADlg::OnAccept()
         accepted.autoFreqLimits = Controls::IsChecked(this, IDC_SA_AUTO_FREQ);
         Controls::ReadFrequency(this, IDC_SA_START_FREQ, startUnits, accepted.startFreq);
         Controls::ReadFrequency(this, IDC_SA_STOP_FREQ, stopUnits, accepted.stopFreq);
-        Controls::ReadCount(this, IDC_SA_NUM_FREQS, accepted.numFreqs);
+        ReadNumFreqs(accepted.numFreqs);
         accepted.autoRBW = Controls::IsChecked(this, IDC_SA_AUTO_RBW);
         Controls::ReadFrequency(this, IDC_SA_RBW, rbwUnits, accepted.rbw);
         accepted.autoNumAvgs = Controls::IsChecked(this, IDC_SA_AUTO_AVGS);

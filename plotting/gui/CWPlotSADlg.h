@@ -24,6 +24,7 @@ public:
 
 private:
     void Fill();
+    void ReadNumFreqs(int& numFreqs) const;
     void OnAccept();
 
     CWPlotSADlgRecord record;

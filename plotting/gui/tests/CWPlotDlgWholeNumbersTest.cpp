@@ -18,7 +18,8 @@ using namespace CKSpectrumDlgActions;
 
 namespace {
 
-// Every whole-number field of the plot dialogs: digits beyond an int are
+// Every whole-number field of the plot dialogs but the spectrum's number of
+// frequencies (below): digits beyond an int are
 // refused with a message naming them, never replaced by the value the
 // dialog was opened with; the dialog stays open with the user's text.
 TEST(PlotDialogs, WholeNumbersBeyondAnIntAreRefusedNotReplaced)
@@ -30,8 +31,6 @@ TEST(PlotDialogs, WholeNumbersBeyondAnIntAreRefusedNotReplaced)
         int checkToTick; // 0: none
         int acceptId;
     } fields[] = {
-        { "spectrum, number of frequencies", [] { return new CWPlotSADlg(nullptr, CWPlotSADlgRecord()); },
-            IDC_SA_NUM_FREQS, 0, IDC_SA_ACCEPT },
         { "spectrum, number of averages", [] { return new CWPlotSADlg(nullptr, CWPlotSADlgRecord()); },
             IDC_SA_NUM_AVGS, 0, IDC_SA_ACCEPT },
         { "ACPR, number of averages", [] { return new CWACPRDlg(nullptr, CWACPRDlgRecord()); }, IDC_ACPR_NUM_AVGS,
@@ -74,6 +73,33 @@ TEST(PlotDialogs, WholeNumbersBeyondAnIntAreRefusedNotReplaced)
         Press(*dialog, f.acceptId);
         for (const auto& box : presenter.MessageBoxes())
             EXPECT_EQ(box.text.find(L"Number out of range"), std::wstring::npos) << f.what;
+    }
+}
+
+// The spectrum's number of frequencies refuses digits beyond an int in its
+// own words, as it refuses any count the computation cannot take.
+TEST(PlotDialogs, NumberOfFrequenciesBeyondAnIntIsRefusedByItsOwnCheck)
+{
+    const struct {
+        const char* typed;
+        std::wstring message;
+    } numbers[] = {
+        { "10000000000", L"Invalid number of frequencies: 10000000000 (at most 268435455)." },
+        { " 2147483648 freqs", L"Invalid number of frequencies: 2147483648 (at most 268435455)." },
+        { "-2147483649", L"Invalid number of frequencies." },
+        { "99999999999999999999", L"Number out of range: 99999999999999999999 (at most 9223372036854775807)." },
+    };
+    for (const auto& n : numbers) {
+        CKRecordingPresenter presenter;
+        CWPlotSADlg dialog(nullptr, CWPlotSADlgRecord());
+        dialog.show();
+        Type(dialog, IDC_SA_NUM_FREQS, n.typed);
+        Press(dialog, IDC_SA_ACCEPT);
+        ASSERT_EQ(presenter.MessageBoxes().size(), 1u) << n.typed;
+        EXPECT_EQ(presenter.MessageBoxes()[0].text, n.message);
+        EXPECT_TRUE(dialog.isVisible()) << n.typed;
+        EXPECT_NE(dialog.result(), QDialog::Accepted) << n.typed;
+        EXPECT_EQ(Text(dialog, IDC_SA_NUM_FREQS), n.typed);
     }
 }
 
