@@ -479,6 +479,8 @@ long VoluntarySwitches(long tid)
 TEST(CWRovanEngineThread, SleepsOncePerCycleForTheReception)
 {
     EngineHarness h;
+    h.instr.settings.rcvrs[2].on = true;
+    h.instr.settings.rcvrs[3].on = true;
     h.instr.blockDelay = 2ms;
     std::promise<long> engineTid;
     h.engine.PostToUIInbox([&engineTid] { engineTid.set_value(syscall(SYS_gettid)); });
@@ -492,8 +494,10 @@ TEST(CWRovanEngineThread, SleepsOncePerCycleForTheReception)
     const long slept = VoluntarySwitches(tid) - before;
     h.Post(TQMSG_ENGINE_STOP);
     EXPECT_TRUE(h.WaitStopped());
-    // Two receivers: waking on each answer would be three sleeps a cycle.
-    EXPECT_LT(slept, 2 * kCounted) << slept;
+    // Four receivers: waking on each answer would be five sleeps a cycle.
+    // One a cycle is the aim; the bound leaves room for the sleeps a busy
+    // machine adds on contended locks (under ThreadSanitizer, its own).
+    EXPECT_LT(slept, 3 * kCounted) << slept;
     EXPECT_TRUE(h.presenter.Errors().empty());
 }
 
