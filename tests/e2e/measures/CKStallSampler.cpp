@@ -233,19 +233,22 @@ void CKStallSampler::Watch()
 CKStallSampler::Sample CKStallSampler::SampleStall(std::int64_t stalledBeat)
 {
     const std::int64_t detected = NowNs();
-    const auto runsAtDetection = RunTimes();
     Sample sample;
     std::thread scan([&] {
         CKThreadName::SetOwn("stallscan");
         setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
         sample = TakeSample((detected - stalledBeat) / 1e6);
     });
+    // The window runs from the first reading of the run times to the
+    // second (each takes a while on a loaded machine).
+    const auto runsAtDetection = RunTimes();
+    const std::int64_t windowStart = NowNs();
     const std::int64_t end = FollowStall(stalledBeat, detected);
-    const auto runsAtEnd = RunTimes();
     const std::int64_t windowEnd = NowNs();
+    const auto runsAtEnd = RunTimes();
     scan.join();
     sample.stallMs = (end - stalledBeat) / 1e6;
-    sample.windowMs = (windowEnd - detected) / 1e6;
+    sample.windowMs = (windowEnd - windowStart) / 1e6;
     sample.ran = RanBetween(runsAtDetection, runsAtEnd, guiTid);
     return sample;
 }
