@@ -93,14 +93,15 @@ void CWUIThread::Run()
 }
 
 // Many busy workers share few cores with the GUI thread. A worker runs at
-// the lowest priority of the normal class (nice 19): ten of them runnable on
-// the GUI's core weigh a seventh of the GUI thread, so it gets that core
-// within a few milliseconds however many plots compute; at nice 5 they
-// weighed three times the GUI and its event loop fell 50 to 90 ms behind.
-// Workers share what is left among themselves as equals. (The idle class
-// was measured too: it left the cores partly unused and ran the plots
-// slower.) Where the system refuses, the worker simply runs at the GUI's
-// priority.
+// nice 15: ten of them runnable on the GUI's core weigh a third of the GUI
+// thread, so it gets that core within a few milliseconds however many plots
+// compute; at nice 5 they weighed three times the GUI and its event loop
+// fell 50 to 90 ms behind. Nice 19 gained the GUI little more but left the
+// plots so small a share beside other programs' threads at the normal
+// priority that a run with heavy plots stalled. (The idle class was
+// measured too: it left the cores partly unused and ran the plots slower.)
+// Workers share what is left among themselves as equals. Where the system
+// refuses, the worker simply runs at the GUI's priority.
 void CWUIThread::YieldToTheGUI()
 {
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kWorkerNice);

@@ -126,9 +126,9 @@ public:
 
     static constexpr const char* kThreadEnded = CKThreadEnding::kThreadEnded;
     static constexpr const char* kUnhandledMessage = "Unhandled message in thread queue.";
-    // The nice value every worker runs at (the lowest priority of the normal
-    // class): the GUI thread comes first when both want a core.
-    static constexpr int kWorkerNice = 19;
+    // The nice value every worker runs at: the GUI thread comes first when
+    // both want a core.
+    static constexpr int kWorkerNice = 15;
     // Gives the calling thread the workers' priority, as every worker's own
     // at its start.
     static void YieldToTheGUI();

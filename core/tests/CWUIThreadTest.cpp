@@ -491,9 +491,9 @@ TEST_F(UIThreadTest, APostedSetRingsASignalAttachedOnlyWhileItIsPending)
 }
 
 // Busy workers must not keep the GUI thread from a core: they run at the
-// lowest priority, whatever the priority of the thread that started them.
-// A thread the others wait on keeps its starter's priority.
-TEST_F(UIThreadTest, AWorkerRunsAtTheLowestPriorityAndAThreadOthersWaitOnKeepsItsStarters)
+// workers' low priority, whatever the priority of the thread that started
+// them. A thread the others wait on keeps its starter's priority.
+TEST_F(UIThreadTest, AWorkerRunsAtTheWorkersPriorityAndAThreadOthersWaitOnKeepsItsStarters)
 {
     const auto ownNice = [] { return getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid))); };
     const int starter = ownNice();
