@@ -2,9 +2,9 @@
 // the engine's line painter (mapping, one summary per pixel column found by
 // bisection, the columns' spans written straight into the image) against
 // two references: Qt's drawPolyline of every point in one run, and the
-// usual approach, min/max decimation per pixel column (each column's lowest
-// and highest point, in the order they come) then Qt's drawPolyline of what
-// is left. The references get their points already mapped, so only their
+// usual approach, thinning per pixel column (each column's first, lowest,
+// highest and last point, in the order they come, as the program's own
+// print path does) then Qt's drawPolyline of what is left. The references get their points already mapped, so only their
 // decimation and drawing are timed; ours is timed from the data. Before
 // timing, our image is checked against the plain rendering of every segment
 // by the screen's line rule (it must be identical), and the pixels in which
@@ -36,6 +36,7 @@
 #include "bench/support/CKBenchStats.h"
 #include "plotting/CWColors.h"
 #include "plotting/CWPlot2D.h"
+#include "plotting/CWPolylineDecimation.h"
 #include "plotting/testsupport/CKPlainLines.h"
 
 namespace {
@@ -53,6 +54,8 @@ const float kNoise[kNumTraces] = {0.3f, 0.02f, 0.02f, 0.002f};
 struct Scene
 {
     CWPlot2D plot;
+    std::vector<int> x = std::vector<int>(kPoints);
+    std::vector<int> y = std::vector<int>(kPoints);
     std::vector<QPoint> allPoints;
     std::vector<QPoint> decimated;
     QImage ours{kWidth, kHeight, QImage::Format_RGB32};
@@ -80,8 +83,6 @@ struct Scene
         plot.SetDatasetData(t.data(), i.data(), kPoints, 1);
         plot.xAscending[0] = true; // a time axis, as the time-domain window says
         plot.ComputeAxes();
-        std::vector<int> x(kPoints);
-        std::vector<int> y(kPoints);
         plot.MapToPoints(t.data(), i.data(), x.data(), y.data(), kPoints);
         allPoints.resize(kPoints);
         for (int k = 0; k < kPoints; ++k)
@@ -128,33 +129,9 @@ struct Scene
     double DrawDecimated()
     {
         return DrawReference([&](QPainter& painter) {
-            Decimate();
+            CWPolylineDecimation::Decimate(x.data(), y.data(), kPoints, decimated);
             painter.drawPolyline(decimated.data(), static_cast<int>(decimated.size()));
         });
-    }
-
-    // Min/max decimation: of each run of points in one pixel column, the
-    // lowest and the highest (one point when they are the same), in the
-    // order they come.
-    void Decimate()
-    {
-        decimated.clear();
-        for (size_t k = 0; k < allPoints.size();) {
-            const int x = allPoints[k].x();
-            size_t low = k;
-            size_t high = k;
-            size_t end = k + 1;
-            for (; end < allPoints.size() && allPoints[end].x() == x; ++end) {
-                if (allPoints[end].y() < allPoints[low].y())
-                    low = end;
-                if (allPoints[end].y() > allPoints[high].y())
-                    high = end;
-            }
-            decimated.push_back(allPoints[std::min(low, high)]);
-            if (low != high)
-                decimated.push_back(allPoints[std::max(low, high)]);
-            k = end;
-        }
     }
 
     // The reference's decimation and drawing, timed, into its own image.
@@ -181,7 +158,7 @@ struct Scene
 struct Rounds
 {
     std::vector<double> ratios;  // drawPolyline of every point / ours
-    std::vector<double> decimatedRatios;  // min/max decimation and drawPolyline / ours
+    std::vector<double> decimatedRatios;  // thinning per column and drawPolyline / ours
     std::vector<double> ours;
     std::vector<double> reference;
     std::vector<double> decimated;
@@ -240,11 +217,12 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     std::printf("\n2^20 points into %dx%d, ours identical to the plain rendering of every segment; target %.0fx\n"
-                "against drawPolyline of every point. Min/max: decimation per column, then drawPolyline.\n"
+                "against drawPolyline of every point. Thinned: first, lowest, highest and last point per column,\n"
+                "then drawPolyline.\n"
                 "Off the rule: pixels in which each reference differs from the line rule.\n",
         kWidth, kHeight, kTargetRatio);
     std::printf("%-16s %8s %16s %10s %18s %11s %10s %18s %14s %14s\n", "trace", "ours ms", "every point ms",
-        "speed-up", "spread", "min/max ms", "speed-up", "spread", "every pt off", "min/max off");
+        "speed-up", "spread", "thinned ms", "speed-up", "spread", "every pt off", "thinned off");
     bool met = true;
     for (int t = 0; t < kNumTraces; ++t) {
         const Rounds& r = rounds[t];

@@ -1,7 +1,5 @@
 #include "core/CWUIThread.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <memory>
 
 #include <sys/resource.h>
@@ -94,17 +92,19 @@ void CWUIThread::Run()
     ended.set_value();
 }
 
-// Many busy workers share few cores with the GUI thread: at a lower priority
-// than the GUI's, they leave it a core as soon as its event loop wakes, so
-// that computing plots never keep it waiting for the processor. Where the
-// system refuses, the worker simply runs at the GUI's priority.
+// Many busy workers share few cores with the GUI thread. A worker runs at
+// nice 15: ten of them runnable on the GUI's core weigh a third of the GUI
+// thread, so it gets that core within a few milliseconds however many plots
+// compute; at nice 5 they weighed three times the GUI and its event loop
+// fell 50 to 90 ms behind. Nice 19 gained the GUI little more but left the
+// plots so small a share beside other programs' threads at the normal
+// priority that a run with heavy plots stalled. (The idle class was
+// measured too: it left the cores partly unused and ran the plots slower.)
+// Workers share what is left among themselves as equals. Where the system
+// refuses, the worker simply runs at the GUI's priority.
 void CWUIThread::YieldToTheGUI()
 {
-    const auto self = static_cast<id_t>(syscall(SYS_gettid));
-    errno = 0;
-    const int current = getpriority(PRIO_PROCESS, self);
-    if (errno == 0)
-        setpriority(PRIO_PROCESS, self, std::min(current + kWorkerNiceness, 19));
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kWorkerNice);
 }
 
 bool CWUIThread::InitInstance()

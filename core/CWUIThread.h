@@ -125,12 +125,12 @@ public:
     void AnnounceShutdown() { shutdownAnnounced = true; }
 
     static constexpr const char* kThreadEnded = CKThreadEnding::kThreadEnded;
-    // How much lower than the thread that starts it a worker runs (a nice
-    // value): the GUI thread comes first when both want a core.
-    static constexpr int kWorkerNiceness = 5;
     static constexpr const char* kUnhandledMessage = "Unhandled message in thread queue.";
-    // Lowers the calling thread's priority by kWorkerNiceness, as every
-    // worker's own at its start.
+    // The nice value every worker runs at: the GUI thread comes first when
+    // both want a core.
+    static constexpr int kWorkerNice = 15;
+    // Gives the calling thread the workers' priority, as every worker's own
+    // at its start.
     static void YieldToTheGUI();
 
 protected:

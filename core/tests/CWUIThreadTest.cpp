@@ -512,23 +512,22 @@ TEST_F(UIThreadTest, APostedSetRingsASignalAttachedOnlyWhileItIsPending)
     EXPECT_EQ(signal->Rings(), 1u);
 }
 
-// Busy workers must not keep the GUI thread from a core: they run at a
-// lower priority than the thread that started them.
-// A thread the others wait on keeps its starter's priority.
-TEST_F(UIThreadTest, AWorkerRunsBelowThePriorityOfTheThreadThatStartedIt)
+// Busy workers must not keep the GUI thread from a core: they run at the
+// workers' low priority, whatever the priority of the thread that started
+// them. A thread the others wait on keeps its starter's priority.
+TEST_F(UIThreadTest, AWorkerRunsAtTheWorkersPriorityAndAThreadOthersWaitOnKeepsItsStarters)
 {
-    const int own = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+    const auto ownNice = [] { return getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid))); };
+    const int starter = ownNice();
     for (const bool keeps : { false, true }) {
         ServerThread server;
         if (keeps)
             server.KeepStarterPriority();
         std::promise<int> niceness;
-        server.own = [&](const CWThreadQueueMessage&) {
-            niceness.set_value(getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid))));
-        };
+        server.own = [&](const CWThreadQueueMessage&) { niceness.set_value(ownNice()); };
         ASSERT_TRUE(server.Start());
         server.PutMessage(TQMSG_TEST);
-        EXPECT_EQ(niceness.get_future().get(), keeps ? own : std::min(own + CWUIThread::kWorkerNiceness, 19));
+        EXPECT_EQ(niceness.get_future().get(), keeps ? starter : CWUIThread::kWorkerNice) << keeps;
     }
 }
 

@@ -403,7 +403,7 @@ TEST_F(CKEndToEndMeasures, WholeSystemRun)
     if (seconds >= 600) {
         EXPECT_LT(lateness.Percentile(0.99), 20.0);
         EXPECT_LT(lateness.Percentile(1.0), 50.0);
-        EXPECT_LT(growth, 0.05);
+        EXPECT_LT(growth, 0.02);
     }
 }
 

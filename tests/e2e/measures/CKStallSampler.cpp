@@ -210,10 +210,10 @@ void CKStallSampler::SetWatching(bool on)
 void CKStallSampler::Watch()
 {
     CKThreadName::SetOwn("stallwatch");
-    // Its sample reads /proc for every thread of the machine, some 20 ms of
-    // work on the GUI's cores: at the lowest priority it does not lengthen
-    // the stall it samples. The lateness itself is measured by the GUI's
-    // timer, not here.
+    // It and its scan (which reads /proc for every thread of the machine,
+    // some 20 ms of work on the GUI's cores) run at the lowest priority, so
+    // that they do not lengthen the stall they sample. The lateness itself
+    // is measured by the GUI's timer, not here.
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
     std::int64_t sampledBeat = -1;
     while (!stop) {
@@ -223,20 +223,46 @@ void CKStallSampler::Watch()
         if (!watching || age < threshold.count() || beat == sampledBeat || samples.size() >= kMaxSamples)
             continue;
         sampledBeat = beat;
-        const std::int64_t detected = NowNs();
-        const auto runsAtStall = RunTimes();
-        Sample sample = TakeSample(age / 1e6);
-        FollowStall(sample, beat, detected);
-        sample.ran = RanBetween(runsAtStall, RunTimes(), guiTid);
-        samples.push_back(std::move(sample));
+        samples.push_back(SampleStall(beat));
     }
 }
 
-void CKStallSampler::FollowStall(Sample& sample, std::int64_t stalledBeat, std::int64_t detected)
+// The scan runs on a thread of its own while this one follows the stall, so
+// that the threads listed as having run are those of the stall's window,
+// however long the scan takes.
+CKStallSampler::Sample CKStallSampler::SampleStall(std::int64_t stalledBeat)
 {
-    while (!stop && watching && lastBeat == stalledBeat && NowNs() - detected < 5'000'000'000)
+    const std::int64_t detected = NowNs();
+    Sample sample;
+    std::thread scan([&] {
+        CKThreadName::SetOwn("stallscan");
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
+        sample = TakeSample((detected - stalledBeat) / 1e6);
+    });
+    // The window runs from the first reading of the run times to the
+    // second (each takes a while on a loaded machine).
+    const auto runsAtDetection = RunTimes();
+    const std::int64_t windowStart = NowNs();
+    const std::int64_t end = FollowStall(stalledBeat, detected);
+    const std::int64_t windowEnd = NowNs();
+    const auto runsAtEnd = RunTimes();
+    scan.join();
+    sample.stallMs = (end - stalledBeat) / 1e6;
+    sample.windowMs = (windowEnd - windowStart) / 1e6;
+    sample.ran = RanBetween(runsAtDetection, runsAtEnd, guiTid);
+    return sample;
+}
+
+std::int64_t CKStallSampler::FollowStall(std::int64_t stalledBeat, std::int64_t detected)
+{
+    for (;;) {
+        const std::int64_t beat = lastBeat;
+        if (beat != stalledBeat)
+            return beat;
+        if (stop || !watching || NowNs() - detected >= 5'000'000'000)
+            return NowNs();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    sample.followedMs = (NowNs() - detected) / 1e6;
+    }
 }
 
 CKStallSampler::Sample CKStallSampler::TakeSample(double ageMs)
@@ -266,13 +292,13 @@ std::string CKStallSampler::Report() const
 {
     std::ostringstream out;
     for (const Sample& s : samples) {
-        out << "GUI thread stalled " << s.ageMs << " ms: state " << s.state << " on core " << s.cpu << ", in kernel "
-            << s.wchan << ", system call " << s.syscall << "\n";
+        out << "GUI thread stalled " << s.stallMs << " ms (seen at " << s.ageMs << " ms): state " << s.state
+            << " on core " << s.cpu << ", in kernel " << s.wchan << ", system call " << s.syscall << "\n";
         out << "  runnable on that core besides:";
         for (const std::string& thread : s.sharing)
             out << " " << thread;
         out << "\n";
-        out << "  in the " << s.followedMs << " ms from its detection to its end, these threads ran:";
+        out << "  in the " << s.windowMs << " ms from its detection to its end, these threads ran:";
         for (const std::string& thread : s.ran)
             out << "\n    " << thread;
         out << "\n";

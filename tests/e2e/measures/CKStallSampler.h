@@ -38,6 +38,9 @@ public:
 
 private:
     struct Sample {
+        // The stall from the beat before it to the beat that ended it, and
+        // its age when it was detected.
+        double stallMs = 0;
         double ageMs = 0;
         std::string state;
         int cpu = -1;
@@ -46,17 +49,21 @@ private:
         std::string wchan;
         std::string syscall;
         std::vector<std::string> frames;
-        // From the detection to the end of the stall: how long it lasted, and
+        // From the detection to the end of the stall: how long that was, and
         // each thread of this program that ran meanwhile, "name[thread id]
         // ms on core", the longest first.
-        double followedMs = 0;
+        double windowMs = 0;
         std::vector<std::string> ran;
     };
     void Watch();
+    // Samples the stall that began at stalledBeat and follows it to its end.
+    Sample SampleStall(std::int64_t stalledBeat);
+    // What the GUI thread is doing and who shares its core: a scan of /proc
+    // that takes tens of milliseconds on a busy machine.
     Sample TakeSample(double ageMs);
-    // Waits until the GUI thread beats again (or watching ends); sets how
-    // long the stall went on after it was detected.
-    void FollowStall(Sample& sample, std::int64_t stalledBeat, std::int64_t detected);
+    // Waits until the GUI thread beats again (or watching ends); returns the
+    // beat that ended the stall, or the time it was given up.
+    std::int64_t FollowStall(std::int64_t stalledBeat, std::int64_t detected);
 
     static std::int64_t NowNs();
 
