@@ -7,7 +7,6 @@
 #include <map>
 #include <optional>
 #include <regex>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "iqfiles/CKIQFileInfo.h"
@@ -16,6 +15,7 @@
 #include "iqfiles/CKRSWvdhFile.h"
 #include "iqfiles/CKWriteRSWvFile.h"
 #include "iqfiles/tests/IQTestBytes.h"
+#include "tests/support/CKInChild.h"
 #include "tests/support/CKTempDir.h"
 
 using iqtest::ErrorOf;
@@ -273,37 +273,6 @@ TEST_F(WvdhFixture, AFailureAtAnyStepOfTheSaveLeavesTheOldPairWhole)
     }
 }
 
-// Runs body in a child process, as another run of the program; returns what
-// body returned, empty when the child ended before body did, nothing when
-// the child could not run or did not exit.
-std::optional<std::string> InChild(const std::function<std::string()>& body)
-{
-    int out[2];
-    if (pipe(out) != 0)
-        return std::nullopt;
-    const pid_t child = fork();
-    if (child == 0) {
-        // The child never returns into the test: whatever happens, it exits.
-        close(out[0]);
-        try {
-            const std::string result = body();
-            _exit(write(out[1], result.data(), result.size()) == static_cast<ssize_t>(result.size()) ? 0 : 1);
-        } catch (...) {
-            _exit(1);
-        }
-    }
-    close(out[1]);
-    std::string result;
-    char buffer[4096];
-    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;)
-        result.append(buffer, static_cast<size_t>(got));
-    close(out[0]);
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return std::nullopt;
-    return result;
-}
-
 const std::string keptIntro = "Error writing to R&S wvh header file.\n"
                               "The previous R&S wvd data file could not be put back; it is kept as ";
 
@@ -339,7 +308,7 @@ TEST_F(WvdhFixture, KeptOldDataOutliveTheRunThatKeptThem)
     std::vector<std::filesystem::path> kept;
     for (const char* old : { "old data", "older data" }) {
         Put("old header", old);
-        const auto message = InChild([&] {
+        const auto message = CKInChild([&] {
             CKInjectedFault fault(CKInjectedFault::Steps { { "rename", ".wvh" }, { "restore", ".wvd" } });
             return ErrorOf([&] { SavePair(dir); });
         });
@@ -363,7 +332,7 @@ TEST_F(WvdhFixture, TheNextSaveRemovesWhatAKilledSaveLeftBehind)
     SavePair(dir);
     const auto saved = Files(dir);
     Put("old header", "old data");
-    const auto ended = InChild([&] {
+    const auto ended = CKInChild([&] {
         CKOutputFile::SetFaultHookForTests([](std::string_view at, const std::string& target) {
             if (at == "rename" && target.ends_with(".wvh"))
                 _exit(0);   // killed between the renames

@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/CKCArrayTD.h"
 #include "core/CKError.h"
 #include "dsp/CKAvgSpectrum.h"
+#include "tests/support/CKInChild.h"
 #include "tests/support/CKProcStatus.h"
 
 namespace {
@@ -34,46 +34,29 @@ std::unique_ptr<CKCArrayTD> Block(int n, double fs, bool isComplex)
 // and began to run.
 std::string BlockVerdict(const CKCArrayTD& block, const CWPlotSADlgRecord& record)
 {
-    int channel[2];
-    if (pipe(channel) != 0)
-        return "no pipe";
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        std::string verdict = "runs";
+    const std::optional<std::string> verdict = CKInChild([&]() -> std::string {
         const rlim_t bytes = static_cast<rlim_t>(ProcStatusBytes("VmSize") + (256l << 20));
         const rlimit limit { bytes, bytes };
         if (setrlimit(RLIMIT_AS, &limit) != 0)
-            verdict = "no limit";
-        else {
-            CKAvgSpectrum spectrum;
-            spectrum.SetInputData(&block);
-            spectrum.SetAutoFreqLimits(record.autoFreqLimits);
-            spectrum.SetFreqLimits(record.startFreq, record.stopFreq);
-            spectrum.SetAutoRBW(record.autoRBW);
-            spectrum.SetRBW(record.rbw);
-            spectrum.SetAutoNumFreqs(false);
-            spectrum.SetNumFreqs(record.numFreqs);
-            spectrum.SetAutoNumAvgs(true);
-            try {
-                spectrum.Compute();
-            } catch (const CKError& e) {
-                if (e.GetCode() != CKERR_ALLOC_MEMORY)
-                    verdict = e.GetMessageUTF8();
-            }
+            return "no limit";
+        CKAvgSpectrum spectrum;
+        spectrum.SetInputData(&block);
+        spectrum.SetAutoFreqLimits(record.autoFreqLimits);
+        spectrum.SetFreqLimits(record.startFreq, record.stopFreq);
+        spectrum.SetAutoRBW(record.autoRBW);
+        spectrum.SetRBW(record.rbw);
+        spectrum.SetAutoNumFreqs(false);
+        spectrum.SetNumFreqs(record.numFreqs);
+        spectrum.SetAutoNumAvgs(true);
+        try {
+            spectrum.Compute();
+        } catch (const CKError& e) {
+            if (e.GetCode() != CKERR_ALLOC_MEMORY)
+                return e.GetMessageUTF8();
         }
-        const ssize_t written = write(channel[1], verdict.data(), verdict.size());
-        _exit(written == static_cast<ssize_t>(verdict.size()) ? 0 : 1);
-    }
-    close(channel[1]);
-    std::string verdict;
-    char buffer[256];
-    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;)
-        verdict.append(buffer, static_cast<size_t>(n));
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? verdict : "child failed";
+        return "runs";
+    });
+    return verdict.value_or("child failed");
 }
 
 #endif
