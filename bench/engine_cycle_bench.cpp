@@ -8,11 +8,17 @@
 //
 // In the program the engine runs without a break. Here each side's run
 // begins after the same idle time (kQuiet without a block, which the
-// paused engine needs to be seen as stopped), so both start alike: with
-// every thread and the emulator waking from idle, the first cycle or
-// reception takes longer than the others, on both sides. The rounds are
-// long enough that this restart weighs little in the rate, and short
-// enough that a change of machine load hits both sides alike.
+// paused engine needs to be seen as stopped). The rounds are short enough
+// that a change of machine load hits both sides alike.
+//
+// Each side's cycles are timed twice. At the board: from the first block
+// request of the round to its last, the cycles in between as the program
+// runs them, one after the other. And from the round's start to its last
+// block, as the round's caller sees it: on the engine's side this adds the
+// pause the program never makes, the engine and the instrument manager
+// waking from idle before the first cycle, and the block reaching the last
+// plot, which wakes the bench, after the last; the bare side has none of
+// these. The target applies to the first.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +28,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,6 +52,7 @@ constexpr int kSamples = 1 << 16;
 constexpr int kReceivers = 4;
 constexpr int kCycles = 16;
 constexpr int kModelAD9081 = 9;
+constexpr const char* kRcvrDevice = "axi-ad9081-rx-hpc";
 // No block for this long: the paused engine has ended its last cycle.
 constexpr std::chrono::milliseconds kQuiet {20};
 
@@ -220,16 +228,32 @@ struct Usage {
     }
 };
 
+// The time from one block request to the next at the board, over the
+// first kCycles requests since a round began.
+double BoardCycleSeconds(const CKIIOEmulator& board, Clock::time_point roundStart)
+{
+    std::vector<Clock::time_point> requests;
+    for (const Clock::time_point request : board.ReadRequestTimes(kRcvrDevice)) {
+        if (request >= roundStart && requests.size() < kCycles)
+            requests.push_back(request);
+    }
+    if (requests.size() < kCycles)
+        throw std::runtime_error("the board saw fewer block requests than the round's cycles");
+    return std::chrono::duration<double>(requests.back() - requests.front()).count() / (kCycles - 1);
+}
+
 // Per cycle (engine) or reception (bare), over one round.
 struct PerCycle {
-    double seconds;
+    double seconds;      // from the round's start to its last block
+    double boardSeconds; // between block requests at the board
     double cpuSeconds;
     double switches;
 
-    static PerCycle Between(const Usage& from, const Usage& to)
+    static PerCycle Between(const Usage& from, const Usage& to, const CKIIOEmulator& board)
     {
         return PerCycle {std::chrono::duration<double>(to.wall - from.wall).count() / kCycles,
-            (to.cpuSeconds - from.cpuSeconds) / kCycles, static_cast<double>(to.switches - from.switches) / kCycles};
+            BoardCycleSeconds(board, from.wall), (to.cpuSeconds - from.cpuSeconds) / kCycles,
+            static_cast<double>(to.switches - from.switches) / kCycles};
     }
 };
 
@@ -243,7 +267,7 @@ PerCycle EngineRound(EngineRig& engine)
     engine.LastPlot().RunCycles(*engine.engine, kCycles);
     const Usage end = Usage::Now();
     engine.LastPlot().WaitQuiet(kQuiet);
-    return PerCycle::Between(start, end);
+    return PerCycle::Between(start, end, engine.engineBoard);
 }
 
 // kCycles bare receptions; returns after the same idle time as EngineRound.
@@ -254,7 +278,7 @@ PerCycle BareRound(BareRig& bare)
         bare.driver.Receive();
     const Usage end = Usage::Now();
     std::this_thread::sleep_for(kQuiet);
-    return PerCycle::Between(start, end);
+    return PerCycle::Between(start, end, bare.board);
 }
 
 std::vector<double> Field(const std::vector<PerCycle>& rounds, double PerCycle::*field)
@@ -289,6 +313,21 @@ void BM_EngineCycles(benchmark::State& state)
 
 BENCHMARK(BM_EngineCycles)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(101);
 
+// The two sides' rates and the median of the rounds' ratios.
+void PrintRates(double PerCycle::*field, const char* timing, const char* target)
+{
+    const std::vector<double> engineTimes = Field(engineRounds, field);
+    const std::vector<double> bareTimes = Field(bareRounds, field);
+    std::vector<double> ratios;
+    for (size_t i = 0; i < engineTimes.size(); ++i)
+        ratios.push_back(bareTimes[i] / engineTimes[i]);
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("Cycles %s: engine %.1f cycles/s, bare reception %.1f blocks/s (4 receivers x 2^16)\n"
+                "  engine / bare rate: median %.3f, range %.3f-%.3f over %zu rounds%s\n",
+                timing, 1.0 / Median(engineTimes), 1.0 / Median(bareTimes), Median(ratios), ratios.front(),
+                ratios.back(), ratios.size(), target);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -296,16 +335,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     if (!engineRounds.empty()) {
-        const std::vector<double> engineTimes = Field(engineRounds, &PerCycle::seconds);
-        const std::vector<double> bareTimes = Field(bareRounds, &PerCycle::seconds);
-        std::vector<double> ratios;
-        for (size_t i = 0; i < engineTimes.size(); ++i)
-            ratios.push_back(bareTimes[i] / engineTimes[i]);
-        std::sort(ratios.begin(), ratios.end());
-        std::printf("\nEngine %.1f cycles/s, bare reception %.1f blocks/s (4 receivers x 2^16)\n"
-                    "Engine / bare rate: median %.3f, range %.3f-%.3f over %zu rounds (target >= 0.95)\n",
-                    1.0 / Median(engineTimes), 1.0 / Median(bareTimes), Median(ratios), ratios.front(),
-                    ratios.back(), ratios.size());
+        std::printf("\n");
+        PrintRates(&PerCycle::boardSeconds, "timed at the board", " (target >= 0.95)");
+        PrintRates(&PerCycle::seconds, "timed from the round's start to its last block", "");
         std::printf("Per cycle (medians): engine %.3f ms CPU, %.1f context switches; "
                     "bare %.3f ms CPU, %.1f context switches\n",
                     1e3 * Median(Field(engineRounds, &PerCycle::cpuSeconds)),

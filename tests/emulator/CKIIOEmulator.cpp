@@ -455,6 +455,7 @@ bool CKIIOEmulator::DoOpen(uint64_t id, CKIIOStream& stream, const std::vector<s
         state.info.written.clear();
         state.info.samplesRead = 0;
         state.failed = false;
+        state.readRequests.clear();
     }
     changed.notify_all();
     return stream.Write(Reply(0));
@@ -479,6 +480,7 @@ CKIIOEmulator::BufferState* CKIIOEmulator::OwnBuffer(uint64_t id, const std::str
 // that buffer fails with -EBADF until it is closed and opened again.
 bool CKIIOEmulator::DoReadBuf(uint64_t id, CKIIOStream& stream, const std::vector<std::string>& tokens)
 {
+    const auto arrived = std::chrono::steady_clock::now();
     uint64_t bytes = 0;
     if (tokens.size() != 3 || !ParseCount(tokens[2], bytes))
         return stream.Write(Reply(-EINVAL));
@@ -496,6 +498,9 @@ bool CKIIOEmulator::DoReadBuf(uint64_t id, CKIIOStream& stream, const std::vecto
         BufferState* state = OwnBuffer(id, tokens[1], &dev);
         if (!state || state->failed)
             return stream.Write(Reply(-EBADF));
+        state->readRequests.push_back(arrived);
+        if (state->readRequests.size() > kReadTimes)
+            state->readRequests.pop_front();
         Fault fault;
         if (TakeFault(FaultKind::Error, "READBUF", fault)) {
             state->failed = true;
@@ -756,6 +761,15 @@ CKIIOBufferInfo CKIIOEmulator::Buffer(const std::string& device) const
     std::lock_guard lock(mutex);
     auto it = buffers.find(DeviceId(device));
     return it == buffers.end() ? CKIIOBufferInfo {} : it->second.info;
+}
+
+std::vector<std::chrono::steady_clock::time_point> CKIIOEmulator::ReadRequestTimes(const std::string& device) const
+{
+    std::lock_guard lock(mutex);
+    auto it = buffers.find(DeviceId(device));
+    if (it == buffers.end())
+        return {};
+    return { it->second.readRequests.begin(), it->second.readRequests.end() };
 }
 
 bool CKIIOEmulator::WaitBufferClosed(const std::string& device, int timeoutMs) const

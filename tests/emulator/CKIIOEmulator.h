@@ -3,7 +3,9 @@
 #include "tests/emulator/CKBoundedLog.h"
 #include "tests/emulator/CKIIOBoard.h"
 
+#include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -122,6 +124,11 @@ public:
     int ConnectionThreads() const;
 
     CKIIOBufferInfo Buffer(const std::string& device) const;
+    // When the latest READBUF requests of the device's buffer came (at most
+    // kReadTimes, oldest first, since the buffer was opened): a client's
+    // cycles as the board sees them.
+    std::vector<std::chrono::steady_clock::time_point> ReadRequestTimes(const std::string& device) const;
+    static constexpr size_t kReadTimes = 64;
     // Wait until the device's buffer is closed, or until it has been opened
     // this many times; false on time-out.
     bool WaitBufferClosed(const std::string& device, int timeoutMs) const;
@@ -165,6 +172,7 @@ private:
         CKIIOBufferInfo info;
         uint64_t owner = 0;    // connection that opened it
         bool failed = false;   // a read failed: later reads fail until a new OPEN
+        std::deque<std::chrono::steady_clock::time_point> readRequests;   // the latest kReadTimes
     };
     struct AttrTarget;
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -169,6 +170,43 @@ TEST(EmulatorCrossCheck, ReadErrorStaysUntilTheBufferIsOpenedAgain)
     ASSERT_NE(buffer, nullptr);
     EXPECT_EQ(iio_buffer_refill(buffer), 512);
     iio_buffer_destroy(buffer);
+    iio_context_destroy(context);
+}
+
+// The board keeps when the latest block requests came, in order, as many as
+// kReadTimes, and starts afresh with a new buffer.
+TEST(EmulatorCrossCheck, ReadRequestTimesKeepTheLatestRequestsOfTheBuffer)
+{
+    CKIIOEmulator emulator;
+    emulator.Start();
+    std::string host = emulator.HostPort();   // libiio writes into it
+    iio_context* context = iio_create_network_context(host.data());
+    ASSERT_NE(context, nullptr);
+    iio_device* device = iio_context_find_device(context, "cf-ad9361-lpc");
+    ASSERT_NE(device, nullptr);
+    iio_channel_enable(iio_device_find_channel(device, "voltage0", false));
+
+    const auto refills = [&](size_t n) {
+        iio_buffer* buffer = iio_device_create_buffer(device, 256, false);
+        ASSERT_NE(buffer, nullptr);
+        for (size_t i = 0; i < n; ++i)
+            ASSERT_EQ(iio_buffer_refill(buffer), 512);
+        iio_buffer_destroy(buffer);
+    };
+    const auto before = std::chrono::steady_clock::now();
+    refills(CKIIOEmulator::kReadTimes + 3);
+    const auto between = std::chrono::steady_clock::now();
+    std::vector<std::chrono::steady_clock::time_point> times = emulator.ReadRequestTimes("cf-ad9361-lpc");
+    ASSERT_EQ(times.size(), CKIIOEmulator::kReadTimes);
+    EXPECT_GT(times.front(), before);
+    EXPECT_TRUE(std::is_sorted(times.begin(), times.end()));
+    EXPECT_LT(times.back(), between);
+
+    refills(2);
+    times = emulator.ReadRequestTimes("cf-ad9361-lpc");
+    ASSERT_EQ(times.size(), 2u);
+    EXPECT_GT(times.front(), between);
+    EXPECT_TRUE(emulator.ReadRequestTimes("cf-ad9361-dds-core-lpc").empty());
     iio_context_destroy(context);
 }
 
