@@ -147,16 +147,38 @@ bool Eventually(Done done)
     return done();
 }
 
+// A libiio context on the emulator with one channel of the AD9361's receive
+// device enabled; device stays null when the emulator did not give it.
+struct OneChannelReceiver
+{
+    explicit OneChannelReceiver(const CKIIOEmulator& emulator)
+    {
+        std::string host = emulator.HostPort();   // libiio writes into it
+        context = iio_create_network_context(host.data());
+        if (context)
+            device = iio_context_find_device(context, "cf-ad9361-lpc");
+        if (device)
+            iio_channel_enable(iio_device_find_channel(device, "voltage0", false));
+    }
+    ~OneChannelReceiver()
+    {
+        if (context)
+            iio_context_destroy(context);
+    }
+    OneChannelReceiver(const OneChannelReceiver&) = delete;
+    OneChannelReceiver& operator=(const OneChannelReceiver&) = delete;
+
+    iio_context* context = nullptr;
+    iio_device* device = nullptr;
+};
+
 TEST(EmulatorCrossCheck, ReadErrorStaysUntilTheBufferIsOpenedAgain)
 {
     CKIIOEmulator emulator;
     emulator.Start();
-    std::string host = emulator.HostPort();   // libiio writes into it
-    iio_context* context = iio_create_network_context(host.data());
-    ASSERT_NE(context, nullptr);
-    iio_device* device = iio_context_find_device(context, "cf-ad9361-lpc");
+    OneChannelReceiver receiver(emulator);
+    iio_device* device = receiver.device;
     ASSERT_NE(device, nullptr);
-    iio_channel_enable(iio_device_find_channel(device, "voltage0", false));
 
     iio_buffer* buffer = iio_device_create_buffer(device, 256, false);
     ASSERT_NE(buffer, nullptr);
@@ -170,7 +192,6 @@ TEST(EmulatorCrossCheck, ReadErrorStaysUntilTheBufferIsOpenedAgain)
     ASSERT_NE(buffer, nullptr);
     EXPECT_EQ(iio_buffer_refill(buffer), 512);
     iio_buffer_destroy(buffer);
-    iio_context_destroy(context);
 }
 
 // The board keeps when the latest block requests came, in order, as many as
@@ -179,12 +200,9 @@ TEST(EmulatorCrossCheck, ReadRequestTimesKeepTheLatestRequestsOfTheBuffer)
 {
     CKIIOEmulator emulator;
     emulator.Start();
-    std::string host = emulator.HostPort();   // libiio writes into it
-    iio_context* context = iio_create_network_context(host.data());
-    ASSERT_NE(context, nullptr);
-    iio_device* device = iio_context_find_device(context, "cf-ad9361-lpc");
+    OneChannelReceiver receiver(emulator);
+    iio_device* device = receiver.device;
     ASSERT_NE(device, nullptr);
-    iio_channel_enable(iio_device_find_channel(device, "voltage0", false));
 
     const auto refills = [&](size_t n) {
         iio_buffer* buffer = iio_device_create_buffer(device, 256, false);
@@ -207,7 +225,6 @@ TEST(EmulatorCrossCheck, ReadRequestTimesKeepTheLatestRequestsOfTheBuffer)
     ASSERT_EQ(times.size(), 2u);
     EXPECT_GT(times.front(), between);
     EXPECT_TRUE(emulator.ReadRequestTimes("cf-ad9361-dds-core-lpc").empty());
-    iio_context_destroy(context);
 }
 
 // I and Q of each sample a receive buffer of two channels holds.
