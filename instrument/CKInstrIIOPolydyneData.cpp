@@ -70,12 +70,12 @@ std::string ReceiverNames(unsigned rcvrs)
 }
 
 // Why a refill that was allowed timeoutMs and ended after `took` with
-// result did not deliver a block of `samples` samples of sampleBytes each.
+// result did not deliver the block's `bytes` bytes.
 std::string RefillFailure(long long result, std::chrono::steady_clock::duration took, unsigned timeoutMs,
-                          long long samples, int sampleBytes)
+                          long long bytes)
 {
     if (result >= 0)
-        return CKCFormat::Format("the board sent %lld of %lld samples", result / sampleBytes, samples);
+        return CKCFormat::Format("the board sent %lld of %lld bytes", result, bytes);
     if (result == -ENOTCONN || CKInstrIIOLink::FoundClosed(result, took, timeoutMs))
         return "the board closed the connection";
     if (CKInstrIIOLink::NoReply(result))
@@ -242,8 +242,8 @@ void CKInstrIIOPolydyne::IIOReceive()
         if (bytes < 0 || bytes / sampleBytes < bufferSamples) {
             CKError e(kReceiveError);
             e.AddMessageLine(ReceiverNames(rcvrsOnSet) + ": "
-                + RefillFailure(bytes, std::chrono::steady_clock::now() - refillStart, timeoutMs, bufferSamples,
-                    sampleBytes) + ".");
+                + RefillFailure(bytes, std::chrono::steady_clock::now() - refillStart, timeoutMs,
+                    static_cast<long long>(bufferSamples) * sampleBytes) + ".");
             throw e;
         }
 

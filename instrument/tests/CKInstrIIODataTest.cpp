@@ -291,7 +291,7 @@ TEST_F(IIODataTest, ReadFaultsFailTheBlockAndTheNextOneSucceeds)
     const Case cases[] = {
         // Below the failure, the receivers of the block and the cause.
         {"short read", [&] { emulator.ShortReadBuf(7999); },
-         "Error receiving samples from receiver.\nReceivers 1 and 2: the board sent 1999 of 2000 samples.", 2},
+         "Error receiving samples from receiver.\nReceivers 1 and 2: the board sent 7992 of 8000 bytes.", 2},
         {"read error", [&] { emulator.FailReadBuf(EIO); },
          "Error receiving samples from receiver.\n"
          "Receivers 1 and 2: the board reported an error: Input/output error.", 2},
@@ -500,7 +500,9 @@ TEST_F(IIODataTest, RateChangedUnderATransmissionIsNamedByTheReception)
     Send(1, 1000, 20e6, [](int i) { return CKComplex(std::sin(i * 0.05f), 0.5f); });
     driver.Transmit();
     driver.Receive();
+    // A rate applies with the next change of the receive settings.
     Requested().xcvrRate = 1;   // 2 MS/s
+    Requested().rcvrCenterFreq += 1e6;
     EXPECT_EQ(CatchError([&] { driver.Receive(); }).GetMessageUTF8(),
         "The sample rate of the transmit waveform does not match that of the instrument.\n"
         "Make sure the sample rate configuration for the instrument, matches the input file.\n"
