@@ -2,11 +2,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <climits>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>

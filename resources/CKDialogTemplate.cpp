@@ -4,7 +4,8 @@
 
 std::wstring CKDialogTemplate::LabelOf(int id) const
 {
-    const auto control = std::find_if(controls.begin(), controls.end(), [id](const CKDialogControl& c) { return c.id == id; });
+    const auto control
+        = std::find_if(controls.begin(), controls.end(), [id](const CKDialogControl& c) { return c.id == id; });
     if (control == controls.end())
         return {};
     const auto isLabel = [](const CKDialogControl& c) {

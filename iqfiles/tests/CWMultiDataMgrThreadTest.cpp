@@ -203,8 +203,9 @@ TEST_F(MultiDataMgrFixture, FileErrorsNameTheFileAndTheTransmitter)
             const std::string named = "\nTransmitter 2 file: " + CKUtf8::Encode(files.Name(c.file));
             const CKError e = CatchError([&] { Info(1); });
             EXPECT_EQ(e.GetMessageUTF8(), c.message + named);
-            EXPECT_TRUE(e.GetCallStack().ends_with("CKMultiDataMgr::GetIQFileInfo\nCWMultiDataMgrThread::OnMsgGetParam\n"
-                                                   "CWUIThread::GetParam\n")) << e.GetCallStack();
+            EXPECT_TRUE(e.GetCallStack().ends_with(
+                "CKMultiDataMgr::GetIQFileInfo\nCWMultiDataMgrThread::OnMsgGetParam\nCWUIThread::GetParam\n"))
+                << e.GetCallStack();
         }
         // A read names the file too, and each slot its own transmitter.
         Name(3, "a.iqbin");
@@ -223,8 +224,8 @@ TEST_F(MultiDataMgrFixture, XdatIsReadInBlocksOnlyAndDatesTheRecord)
         EXPECT_EQ(Info(0).numSamples, 2);
         CKIQDataRecord record = WholeRead();
         const CKError e = CatchError([&] { Read(record, 0); });
-        EXPECT_EQ(e.GetMessageUTF8(), "Programming error: full reads of xdat files are not supported.\nTransmitter 1 file: "
-                + CKUtf8::Encode(files.Name("cap.xdat")));
+        EXPECT_EQ(e.GetMessageUTF8(), "Programming error: full reads of xdat files are not supported.\n"
+                                      "Transmitter 1 file: " + CKUtf8::Encode(files.Name("cap.xdat")));
         record.blockRead = true;
         record.firstSample = -1;
         record.numSamples = 4;
@@ -292,8 +293,8 @@ TEST_F(MultiDataMgrFixture, TextTypesDecideHowTextIsRead)
         for (const std::function<void()>& request :
              { std::function<void()>([&] { Info(1); }), std::function<void()>([&] { Read(record, 1); }) }) {
             e = CatchError(request);
-            EXPECT_EQ(e.GetMessageUTF8(),
-                "Sample rate being set to an invalid value.\nTransmitter 2 file: " + CKUtf8::Encode(files.Name("dpg.txt")));
+            EXPECT_EQ(e.GetMessageUTF8(), "Sample rate being set to an invalid value.\nTransmitter 2 file: "
+                                          + CKUtf8::Encode(files.Name("dpg.txt")));
             EXPECT_EQ(e.GetCallStack().rfind("CKADIDpgTxtFile::SetFileSampleRate\nCKMultiDataMgr::", 0), 0u);
         }
         // Normalised DPG samples peak at 1.
