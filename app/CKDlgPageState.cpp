@@ -4,9 +4,11 @@
 
 #include "core/CKCFormat.h"
 #include "core/CKDlgInteger.h"
+#include "core/CKError.h"
 #include "core/CKUnitsModel.h"
 #include "core/CKUtf8.h"
 #include "iqfiles/CKTextScan.h"
+#include "resources/CKDialogTemplates.h"
 
 namespace {
 
@@ -34,12 +36,18 @@ std::wstring CKDlgPageState::Text(int id, size_t maxChars) const
 
 bool CKDlgPageState::ReadInt(int id, size_t maxChars, int& value) const
 {
-    return ReadNumber(*this, id, maxChars, value, [](std::string_view text, size_t&, int& out) {
-        const std::optional<int> number = CKDlgInteger::Read(text);
-        if (number)
-            out = *number;
-        return number.has_value();
-    });
+    try {
+        return ReadNumber(*this, id, maxChars, value, [](std::string_view text, size_t&, int& out) {
+            const std::optional<int> number = CKDlgInteger::Read(text);
+            if (number)
+                out = *number;
+            return number.has_value();
+        });
+    } catch (CKError& e) {
+        if (const CKDialogTemplate* form = CKDialogTemplates::SheetPage(place.dialogId))
+            e.AddMessageLine(CKDlgInteger::FieldLine(place.sheet, place.page, form->LabelOf(id)));
+        throw;
+    }
 }
 
 bool CKDlgPageState::ReadDouble(int id, size_t maxChars, double& value) const

@@ -15,11 +15,23 @@ struct CKDlgPageState {
     std::map<int, int> selections;  // -1: no entry selected
     std::map<int, int> units;       // a UNITS_ code
 
+    // Where the page is shown, so that a field that refuses its text is
+    // named by its label, page and sheet: the page's template, the sheet's
+    // caption and the page's tab. Its owner sets it before reading.
+    struct Place {
+        int dialogId = 0;
+        std::wstring sheet;
+        std::wstring page;
+        bool operator==(const Place&) const = default;
+    };
+    Place place;
+
     // Reads a text as the C conversions "%d", "%lf" and "%f" read it: the
     // number at its start (after blanks), of at most maxChars characters.
     // False, leaving value alone, for a control not named or a text that
     // does not start with a number. A whole number beyond the range of an
-    // int is refused with a CKError naming it (CKDlgInteger::Read).
+    // int is refused with a CKError naming it (CKDlgInteger::Read), and
+    // naming the field when the place is set.
     bool ReadInt(int id, size_t maxChars, int& value) const;
     bool ReadDouble(int id, size_t maxChars, double& value) const;
     bool ReadFloat(int id, size_t maxChars, float& value) const;

@@ -41,4 +41,7 @@ struct CKSheetPageLayout {
 struct CKSheetLayout {
     std::wstring caption;
     std::vector<CKSheetPageLayout> pages;
+
+    // Tells the state of each page where it is shown (CKDlgPageState::place).
+    void Locate(std::vector<CKDlgPageState>& states) const;
 };

@@ -183,6 +183,7 @@ bool CWRovanInstrSheet::SendSettings(const std::vector<CKDlgPageState>& pages)
 
 void CWRovanInstrSheet::OnOKButton(std::vector<CKDlgPageState> pages)
 {
+    Layout().Locate(pages);
     bool sent = false;
     CKShowErrors(Trace("OnOKButton"), [&] { sent = SendSettings(pages); });
     FinishOK(sent);

@@ -55,6 +55,7 @@ std::vector<CKDlgPageState> CWRovanProcSheet::RefreshSettings()
 
 void CWRovanProcSheet::OnOKButton(std::vector<CKDlgPageState> pages)
 {
+    Layout().Locate(pages);
     const bool sent = CKShowErrors(Trace("OnOKButton"), [&] {
         if (engineThread == nullptr)
             throw CKError(CKERR_NULL_INPUT_DATA);

@@ -49,3 +49,11 @@ std::optional<std::int64_t> CKDlgInteger::ReadWide(std::string_view text)
 {
     return ReadAs<std::int64_t>(text);
 }
+
+std::wstring CKDlgInteger::FieldLine(const std::wstring& window, const std::wstring& page, const std::wstring& label)
+{
+    std::wstring line = L"In \"" + window + L"\", ";
+    if (!page.empty())
+        line += L"page \"" + page + L"\", ";
+    return line + L"field \"" + label + L"\".";
+}

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // The whole number at the start of a dialog field, as C's "%d" reads it:
@@ -21,4 +22,9 @@ public:
     // The same in 64 bits, for a field whose own check names a number beyond
     // an int in its own words.
     static std::optional<std::int64_t> ReadWide(std::string_view text);
+
+    // The line a refusal gets to say which field of which window refused:
+    // In "<window>", page "<page>", field "<label>". (without a page:
+    // In "<window>", field "<label>".).
+    static std::wstring FieldLine(const std::wstring& window, const std::wstring& page, const std::wstring& label);
 };

@@ -121,6 +121,16 @@ void CKError::AddTrace(const char* where)
     }
 }
 
+void CKError::AddMessageLine(const std::string& line)
+{
+    AddMessageLine(CKUtf8::Decode(line));
+}
+
+void CKError::AddMessageLine(const std::wstring& line)
+{
+    message = message ? *message + L'\n' + line : line;
+}
+
 const std::wstring& CKError::GetMessage() const
 {
     static const std::wstring empty;

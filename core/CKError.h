@@ -40,6 +40,12 @@ public:
     void SetMessage(const wchar_t* text);
     // Appends one call-stack line; null is ignored.
     void AddTrace(const char* where);
+    // Appends one line (UTF-8) to the message, saying what failed: the part
+    // of the program that knows the file, the channel or the field adds it
+    // as the error passes, so that the failure's own text stays the first
+    // line. An error without a message gets the line as its message.
+    void AddMessageLine(const std::string& line);
+    void AddMessageLine(const std::wstring& line);
 
     CKError Clone() const { return *this; }
 

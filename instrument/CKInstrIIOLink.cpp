@@ -11,11 +11,16 @@ long long CKInstrIIOLink::Note(long long result)
 
 long long CKInstrIIOLink::Note(long long result, std::chrono::steady_clock::duration took, unsigned timeoutMs)
 {
-    // A time-out never ends before its time; half of it leaves a wide margin
-    // for a busy machine, where a closed connection fails within microseconds.
-    if (result == -ECONNRESET || (NoReply(result) && took < std::chrono::milliseconds(timeoutMs) / 2))
+    if (FoundClosed(result, took, timeoutMs))
         closed = true;
     return Note(result);
+}
+
+bool CKInstrIIOLink::FoundClosed(long long result, std::chrono::steady_clock::duration took, unsigned timeoutMs)
+{
+    // A time-out never ends before its time; half of it leaves a wide margin
+    // for a busy machine, where a closed connection fails within microseconds.
+    return result == -ECONNRESET || (NoReply(result) && took < std::chrono::milliseconds(timeoutMs) / 2);
 }
 
 bool CKInstrIIOLink::NoReply(long long result)

@@ -32,6 +32,9 @@ public:
     // True for libiio's results of a request without a reply: its time-out
     // on a socket gives -EPIPE, like a connection the board closed.
     static bool NoReply(long long result);
+    // True when a request allowed timeoutMs that ended after `took` with
+    // result found the connection closed rather than waited in vain.
+    static bool FoundClosed(long long result, std::chrono::steady_clock::duration took, unsigned timeoutMs);
 
 private:
     bool outOfStep = false;

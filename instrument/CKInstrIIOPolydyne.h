@@ -135,6 +135,8 @@ protected:
     // A transmission was started and not stopped (every transmitter off, or
     // a disconnection); it plays while txBuffer lives.
     bool xmtrStarted = false;
+    // The board's transmit sample rate when the transmission was started.
+    double xmtrStartedRate = 0.0;
     std::optional<std::string> contextDescription;
     // The context's reply time-out as last set, in ms (0: not set).
     unsigned contextTimeoutMs = 0;
@@ -157,6 +159,8 @@ private:
     void ConnectInStep(const char* noAnswer);
     // Transmits again when a started transmission has no buffer.
     void RestoreTransmission();
+    // The line that says why transmitter k's waveform rate was refused.
+    std::string RateMismatch(int k, double waveformRate) const;
     // A buffer made with the given time-out, once the board has answered
     // within the shortest one and confirmed the buffer's; null when the board
     // gave no reply or refused the buffer.

@@ -10,9 +10,12 @@
 #include "core/CKMathUtils.h"
 #include "core/CKUtf8.h"
 #include "instrument/CKInstrADI.h"
+#include "instrument/CKInstrIIOLink.h"
 #include "instrument/CKInstrIIOModel.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -47,6 +50,37 @@ float BaseScale(int model, float formatScale)
 float DefaultBackoffdB(int model)
 {
     return IsAD9361Family(model) || model == AD9371 ? 2.0f : 5.0f;
+}
+
+// "Receiver 2", "Receivers 1 and 2", "Receivers 1, 2 and 4": the receivers
+// of a set (bit k: receiver k + 1).
+std::string ReceiverNames(unsigned rcvrs)
+{
+    std::vector<int> numbers;
+    for (int k = 0; k < 32; ++k)
+        if (rcvrs & (1u << k))
+            numbers.push_back(k + 1);
+    std::string names = numbers.size() == 1 ? "Receiver " : "Receivers ";
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0)
+            names += i + 1 == numbers.size() ? " and " : ", ";
+        names += std::to_string(numbers[i]);
+    }
+    return names;
+}
+
+// Why a refill that was allowed timeoutMs and ended after `took` with
+// result did not deliver the block's `bytes` bytes.
+std::string RefillFailure(long long result, std::chrono::steady_clock::duration took, unsigned timeoutMs,
+                          long long bytes)
+{
+    if (result >= 0)
+        return CKCFormat::Format("the board sent %lld of %lld bytes", result, bytes);
+    if (result == -ENOTCONN || CKInstrIIOLink::FoundClosed(result, took, timeoutMs))
+        return "the board closed the connection";
+    if (CKInstrIIOLink::NoReply(result))
+        return CKCFormat::Format("no answer from the board within %.3g s", timeoutMs / 1000.0);
+    return std::string("the board reported an error: ") + std::strerror(static_cast<int>(-result));
 }
 
 int16_t Sample(const char* p)
@@ -202,9 +236,16 @@ void CKInstrIIOPolydyne::IIOReceive()
             SetContextTimeout(timeoutMs);
         }
 
-        ssize_t bytes = iio_buffer_refill(rxBuffer);
-        if (bytes < 0 || bytes / (real ? 2 : 4) < bufferSamples)
-            throw CKError(kReceiveError);
+        const auto refillStart = std::chrono::steady_clock::now();
+        const ssize_t bytes = iio_buffer_refill(rxBuffer);
+        const int sampleBytes = real ? 2 : 4;
+        if (bytes < 0 || bytes / sampleBytes < bufferSamples) {
+            CKError e(kReceiveError);
+            e.AddMessageLine(ReceiverNames(rcvrsOnSet) + ": "
+                + RefillFailure(bytes, std::chrono::steady_clock::now() - refillStart, timeoutMs,
+                    static_cast<long long>(bufferSamples) * sampleBytes) + ".");
+            throw e;
+        }
 
         const ptrdiff_t step = iio_buffer_step(rxBuffer);
         const float fullScale = CKInstrADI::GetFullScale(model);
@@ -267,6 +308,20 @@ bool CKInstrIIOPolydyne::Transmit()
     return true;
 }
 
+// What the rate refusal of transmitter k's waveform adds: the two rates, or,
+// when the board's rate changed under a running transmission, that change
+// and what the waveform needs.
+std::string CKInstrIIOPolydyne::RateMismatch(int k, double waveformRate) const
+{
+    const auto msps = [](double rate) { return CKCFormat::Format("%.9g Msps", rate / 1e6); };
+    if (xmtrStarted && !CKMathUtils::IsApproxEqual(xmtrStartedRate, xmtrSampleRate, 1.0))
+        return "The board's sample rate changed from " + msps(xmtrStartedRate) + " to " + msps(xmtrSampleRate)
+            + CKCFormat::Format(": the waveform of transmitter %d must be processed for the new rate", k + 1)
+            + " (Interpolate or Decimate on the \"Transmitter Processing\" sheet).";
+    return CKCFormat::Format("Transmitter %d: the waveform's sample rate is ", k + 1) + msps(waveformRate)
+        + ", the board's " + msps(xmtrSampleRate) + ".";
+}
+
 void CKInstrIIOPolydyne::IIOTransmit()
 {
     try {
@@ -280,10 +335,13 @@ void CKInstrIIOPolydyne::IIOTransmit()
             if (!requestedSettings.xmtrs[k].on)
                 continue;
             const CKCArrayTD& waveform = *xmtrData[k];
-            if (!CKMathUtils::IsApproxEqual(waveform.GetSampleRate(), xmtrSampleRate, 1.0))
-                throw CKError("The sample rate of the transmit waveform does not match that of the instrument.\n"
-                              "Make sure the sample rate configuration for the instrument, matches the input file.\n"
-                              "Is it possible that some transmitter waveform processing is inadvertently selected?");
+            if (!CKMathUtils::IsApproxEqual(waveform.GetSampleRate(), xmtrSampleRate, 1.0)) {
+                CKError e("The sample rate of the transmit waveform does not match that of the instrument.\n"
+                          "Make sure the sample rate configuration for the instrument, matches the input file.\n"
+                          "Is it possible that some transmitter waveform processing is inadvertently selected?");
+                e.AddMessageLine(RateMismatch(k, waveform.GetSampleRate()));
+                throw e;
+            }
             const int n = std::min(waveform.GetNumPoints(), kMaxXmtrSamples);
             if (sending.empty())
                 length = n;
@@ -340,6 +398,7 @@ void CKInstrIIOPolydyne::IIOTransmit()
         SetStatusText(L"Transmitting");
         xmtrDataChanged = false;
         xmtrStarted = true;
+        xmtrStartedRate = xmtrSampleRate;
     } catch (CKError& e) {
         e.AddTrace("CKInstrIIOPolydyne::IIOTransmit");
         throw;

@@ -53,6 +53,11 @@ CKIQFormat FormatOf(int inputFileType)
 
 } // namespace
 
+CKDataMgr::CKDataMgr()
+{
+    readers.SetOwner("Find-signal reference");
+}
+
 void CKDataMgr::SetFileName(const wchar_t* name)
 {
     CKTraced("CKDataMgr::SetFileName", [&] {

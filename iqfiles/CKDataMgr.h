@@ -45,6 +45,9 @@ enum : int {
 class CKDataMgr
 {
 public:
+    // The errors of the file name it as the find-signal reference.
+    CKDataMgr();
+
     // null: "Attempt to set file name to a Null string."; an empty name
     // leaves no name and keeps the type; otherwise the type follows from the
     // new name.

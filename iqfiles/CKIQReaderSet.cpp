@@ -5,6 +5,7 @@
 
 #include "core/CKArrayMath.h"
 #include "core/CKError.h"
+#include "core/CKUtf8.h"
 #include "iqfiles/CKIQDataRecord.h"
 #include "iqfiles/CKIQFileInfo.h"
 #include "iqfiles/CKModFileInfo.h"
@@ -81,7 +82,24 @@ int32_t SaturatedInt32(int64_t value)
 
 } // namespace
 
+template <class Body> void CKIQReaderSet::NamingTheFile(Body body)
+{
+    try {
+        body();
+    } catch (CKError& e) {
+        const std::string name = CKUtf8::Encode(fileName);
+        e.AddMessageLine(owner.empty() ? "File: " + name : owner + " file: " + name);
+        throw;
+    }
+}
+
 void CKIQReaderSet::SetFileName(CKIQFormat format, const wchar_t* name)
+{
+    fileName = name != nullptr ? name : L"";
+    GiveFileName(format, name);
+}
+
+void CKIQReaderSet::GiveFileName(CKIQFormat format, const wchar_t* name)
 {
     switch (format) {
     case CKIQFormat::None:
@@ -126,6 +144,11 @@ void CKIQReaderSet::SetFileName(CKIQFormat format, const wchar_t* name)
 }
 
 void CKIQReaderSet::GetFileInfo(CKIQFormat format, const CKTxtFileSettings& txt, CKIQFileInfo& info)
+{
+    NamingTheFile([&] { ReadInfo(format, txt, info); });
+}
+
+void CKIQReaderSet::ReadInfo(CKIQFormat format, const CKTxtFileSettings& txt, CKIQFileInfo& info)
 {
     switch (format) {
     case CKIQFormat::None:
@@ -182,6 +205,11 @@ void CKIQReaderSet::GetFileInfo(CKIQFormat format, const CKTxtFileSettings& txt,
 }
 
 void CKIQReaderSet::ReadFileData(CKIQFormat format, const CKTxtFileSettings& txt, CKIQDataRecord& record)
+{
+    NamingTheFile([&] { ReadData(format, txt, record); });
+}
+
+void CKIQReaderSet::ReadData(CKIQFormat format, const CKTxtFileSettings& txt, CKIQDataRecord& record)
 {
     switch (format) {
     case CKIQFormat::None:
@@ -289,6 +317,12 @@ void CKIQReaderSet::GetModFileInfo(CKIQFormat format, CKModFileInfo& info) const
 }
 
 void CKIQReaderSet::OpenDataFile(CKIQFormat format, const wchar_t* name)
+{
+    fileName = name != nullptr ? name : L"";
+    NamingTheFile([&] { OpenData(format, name); });
+}
+
+void CKIQReaderSet::OpenData(CKIQFormat format, const wchar_t* name)
 {
     switch (format) {
     case CKIQFormat::Xdat:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "iqfiles/CKADIDpgTxtFile.h"
 #include "iqfiles/CKADIVSATxtFile.h"
@@ -53,6 +54,11 @@ struct CKTxtFileSettings {
 class CKIQReaderSet
 {
 public:
+    // Every error of a file read through the set gets a line naming the
+    // file and whose it is: "<owner> file: <name>" ("Transmitter 2 file:
+    // /data/wave.iqbin"), or "File: <name>" without an owner.
+    void SetOwner(std::string fileOwner) { owner = std::move(fileOwner); }
+
     // Gives name to the reader of format (None: to no reader).
     void SetFileName(CKIQFormat format, const wchar_t* name);
 
@@ -77,6 +83,12 @@ public:
     void CloseDataFiles();
 
 private:
+    // Runs body; an error gets the line that names the file.
+    template <class Body> void NamingTheFile(Body body);
+    void GiveFileName(CKIQFormat format, const wchar_t* name);
+    void ReadInfo(CKIQFormat format, const CKTxtFileSettings& txt, CKIQFileInfo& info);
+    void ReadData(CKIQFormat format, const CKTxtFileSettings& txt, CKIQDataRecord& record);
+    void OpenData(CKIQFormat format, const wchar_t* name);
     void ReadXdat(CKIQDataRecord& record);
     void ReadTxt(CKIQFormat format, const CKTxtFileSettings& txt, CKIQDataRecord& record);
     void ReadDpg(CKIQFormat format, const CKTxtFileSettings& txt, CKIQDataRecord& record);
@@ -93,4 +105,6 @@ private:
     CKGenericTxtIQInputFile genericTxt;
     CKRSWvdhFile rsWvdh;
     CKReadRSWvFile rsWv;
+    std::string owner;
+    std::wstring fileName;
 };

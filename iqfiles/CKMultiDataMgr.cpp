@@ -1,6 +1,7 @@
 #include "iqfiles/CKMultiDataMgr.h"
 
 #include "core/CKAppSettings.h"
+#include "core/CKCFormat.h"
 #include "iqfiles/CKFileUtils.h"
 #include "iqfiles/CKIQDataRecord.h"
 #include "iqfiles/CKIQFileNames.h"
@@ -57,6 +58,12 @@ std::wstring SlotKey(int k, const wchar_t* name)
 }
 
 } // namespace
+
+CKMultiDataMgr::CKMultiDataMgr()
+{
+    for (int k = 0; k < numSlots; ++k)
+        fileSlots[static_cast<size_t>(k)].readers.SetOwner(CKCFormat::Format("Transmitter %d", k + 1));
+}
 
 CKMultiDataMgr::Slot& CKMultiDataMgr::SlotAt(int k)
 {

@@ -58,6 +58,9 @@ class CKMultiDataMgr
 public:
     static constexpr int numSlots = 4;
 
+    // The errors of a slot's file name the file and its transmitter.
+    CKMultiDataMgr();
+
     // Slot k must be 0 to 3, else "Invalid file index.".
     void SetIsFileActive(bool active, int k);
     void SetTxtSampleRate(double rate, int k);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -118,6 +119,39 @@ bool FollowLinks(std::string& path)
         path = next.front() == '/' ? next : FolderOf(path) + next;
     }
     return false;
+}
+
+// The longest file name (in bytes) the folder of path takes.
+size_t LongestNameIn(const std::string& path)
+{
+    const std::string folder = FolderOf(path);
+    const long longest = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    return longest > 0 ? static_cast<size_t>(longest) : NAME_MAX;
+}
+
+// The name beside target under which an old file is kept: the target's name
+// followed by ending. Where that would pass the longest name the folder
+// takes, the stem (the name before its extension) gives up the bytes it
+// must, whole UTF-8 characters only; the extension stays, so the kept copy
+// still says what kind of file it was. A stem too short for that gives them
+// up from the whole name.
+std::string KeptName(const std::string& target, const std::string& ending)
+{
+    const size_t slash = target.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::string name = target.substr(nameStart);
+    const size_t longest = LongestNameIn(target);
+    if (name.size() + ending.size() <= longest)
+        return target + ending;
+    const size_t excess = name.size() + ending.size() - longest;
+    const size_t dot = name.rfind('.');
+    size_t stemEnd = dot != std::string::npos && dot > 0 ? dot : name.size();
+    if (stemEnd <= excess)
+        stemEnd = name.size();
+    size_t cut = stemEnd > excess ? stemEnd - excess : 0;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+        --cut;   // never inside a character
+    return target.substr(0, nameStart) + name.substr(0, cut) + name.substr(stemEnd) + ending;
 }
 
 } // namespace
@@ -291,7 +325,7 @@ void CKOutputFile::RestoreOldTarget(const std::string& backup)
 std::string CKOutputFile::KeepAside(const std::string& backup) const
 {
     for (int n = 1; n <= 100; ++n) {
-        const std::string name = target + (n == 1 ? std::string(".kept") : CKCFormat::Format(".kept-%d", n));
+        const std::string name = KeptName(target, n == 1 ? std::string(".kept") : CKCFormat::Format(".kept-%d", n));
         if (AddName(backup, name)) {
             std::remove(backup.c_str());   // its second name; gone already after a rename
             return name;

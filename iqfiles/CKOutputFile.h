@@ -50,8 +50,8 @@ public:
     // Closes and removes the temporary file.
     void Discard();
     // After a failed CommitTogether: where the target's old file is kept
-    // when it could not be put back ("<target>.kept"); empty when it is
-    // back in place.
+    // when it could not be put back ("<target>.kept", the stem shortened
+    // where that name would be too long); empty when it is back in place.
     const std::string& KeptOldFile() const { return keptOldFile; }
 
     // For tests: called before each step of a commit, "sync" (the data put
@@ -81,7 +81,8 @@ private:
     void RestoreOldTarget(const std::string& backup);
     // Gives an old file that could not be put back a name beside the target
     // that no cleaning of leftovers takes for a temporary: the target's name
-    // with ".kept" (".kept-2" ... when that is taken). Returns its name, the
+    // with ".kept" (".kept-2" ... when that is taken), its stem shortened
+    // where the name would be too long for the folder. Returns its name, the
     // hidden one where no new name can be given.
     std::string KeepAside(const std::string& backup) const;
 

@@ -2,8 +2,10 @@
 
 #include <optional>
 
+#include "core/CKDlgInteger.h"
 #include "core/CKError.h"
 #include "plotting/CWDlgNumber.h"
+#include "resources/CKDialogTemplates.h"
 
 namespace {
 
@@ -26,7 +28,9 @@ std::string CWPlotPersSpecDlgRecord::Accept(const CWPlotPersSpecDlgForm& form)
     std::optional<int> spectra;
     try {
         spectra = CWDlgNumber::ReadInt(form.numSpectraText);
-    } catch (const CKError& e) {
+    } catch (CKError& e) {
+        const CKDialogTemplate& dialog = CKDialogTemplates::PersSpecDialog();
+        e.AddMessageLine(CKDlgInteger::FieldLine(dialog.caption, {}, dialog.LabelOf(IDC_PERS_NUM_SPECTRA)));
         return e.GetMessageUTF8();
     }
     autoFreq = form.freqAuto;

@@ -9,6 +9,7 @@
 #include "core/CKError.h"
 #include "core/CKThreadEnding.h"
 #include "core/CKMessageBox.h"
+#include "core/CKUtf8.h"
 #include "iqfiles/CKIQBinFile.h"
 #include "iqfiles/CKIQTxtFile.h"
 
@@ -209,6 +210,8 @@ void CWPlotTimeWndw::RunSaveCommand(const CWPlotInput& command, CWFileDialogRequ
         if (!save(command.fileName.c_str()))
             CKMessageBox { CKMessageBox::kWarning, "Unsupported file type: nothing was saved." }.Show();
     } catch (CKError& error) {
+        // The writer's message says what failed; the line says where.
+        error.AddMessageLine("File: " + CKUtf8::Encode(command.fileName));
         ShowHandlerError(error, handler);
     }
 }

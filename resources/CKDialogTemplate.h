@@ -57,4 +57,8 @@ struct CKDialogTemplate {
     int pointSize;
     unsigned style;
     std::vector<CKDialogControl> controls;
+
+    // The label of control id as the user reads the form: the text of the
+    // nearest visible static text before it; empty when there is none.
+    std::wstring LabelOf(int id) const;
 };

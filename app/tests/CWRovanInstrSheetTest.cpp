@@ -370,18 +370,20 @@ TEST_F(InstrSheetTest, NumberOfSamplesAndBackoffAreReadAsTheirLeadingNumber)
     }
 }
 
-// A whole number beyond an int on any page is refused, naming it, before
-// anything is sent; the sheet stays open.
+// A whole number beyond an int on any page is refused, naming it and its
+// field by label, page and sheet, before anything is sent; the sheet stays
+// open.
 TEST_F(InstrSheetTest, WholeNumbersBeyondAnIntSendNothing)
 {
     struct Case {
         size_t page;
         int id;
+        const char* field;
     };
     const Case cases[] = {
-        {0, 1256}, // number of samples
-        {1, 1276}, // a transmitter's attenuation
-        {4, 1266}, // a receiver's gain
+        {0, 1256, "page \"Common\", field \"Number of receive samples\"."},
+        {1, 1276, "page \"Xmtr 1\", field \"Attenuation (dB)\"."},
+        {4, 1266, "page \"Rcvr 2\", field \"Gain (dB)\"."},
     };
     Sheet(UIMGR_DLG_AD9361);
     for (const Case& c : cases) {
@@ -393,7 +395,9 @@ TEST_F(InstrSheetTest, WholeNumbersBeyondAnIntSendNothing)
         EXPECT_TRUE(log.Lines().empty());
         EXPECT_EQ(view->Calls().back(), "enable");
         ASSERT_EQ(presenter.Errors().size(), errorsBefore + 1);
-        EXPECT_EQ(presenter.Errors().back().GetMessageUTF8(), "Number out of range: 10000000000 (at most 2147483647).");
+        EXPECT_EQ(presenter.Errors().back().GetMessageUTF8(),
+            std::string("Number out of range: 10000000000 (at most 2147483647).\n"
+                        "In \"AD9361 (and PLUTO) Control\", ") + c.field);
     }
 }
 
@@ -416,6 +420,12 @@ TEST_F(InstrSheetTest, FileContentsFromTheFileHeader)
         "The extension of the specified file does not match a supported file format.");
     EXPECT_EQ(presenter.Errors()[0].GetCallStack(), "CWRovanInstrAD9361XmtrPage::ShowFileParameters\n");
 
+    // A file that cannot be read: its error names it.
+    const std::string missing = (folder.Path() / "missing.iqbin").string();
+    CWRovanInstrXmtrPage::ShowFileParameters(family, CKUtf8::Decode(missing), true);
+    ASSERT_EQ(presenter.Errors().size(), 2u);
+    EXPECT_EQ(presenter.Errors()[1].GetMessageUTF8(), "Error opening IQ binary input file.\nFile: " + missing);
+
     // Refreshing inspects each transmitter's file silently.
     files.names[0] = CKUtf8::Decode(tone);
     files.names[1] = CKUtf8::Decode((folder.Path() / "missing.iqbin").string());
@@ -424,7 +434,7 @@ TEST_F(InstrSheetTest, FileContentsFromTheFileHeader)
     ExpectHolds(pages[1], contents, {}, "Xmtr 1");
     ExpectHolds(pages[2], cleared, {}, "Xmtr 2");
     EXPECT_EQ(pages[2].texts.at(1277), files.names[1]);
-    EXPECT_EQ(presenter.Errors().size(), 1u);
+    EXPECT_EQ(presenter.Errors().size(), 2u);
 }
 
 TEST_F(InstrSheetTest, RecordCountsBelowThePagesAreRefused)

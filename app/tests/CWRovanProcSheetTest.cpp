@@ -163,8 +163,8 @@ TEST_F(ProcSheetTest, OkSendsEachChannelFromItsOwnSettingsWithTheForcedFields)
     EXPECT_TRUE(presenter.Errors().empty());
 }
 
-// A rate beyond an int on any page is refused, naming it, before any
-// channel is sent.
+// A rate beyond an int on any page is refused, naming it and its field,
+// before any channel is sent.
 TEST_F(ProcSheetTest, ARateBeyondAnIntSendsNoChannel)
 {
     Sheet(Kind::Rcvr);
@@ -178,7 +178,9 @@ TEST_F(ProcSheetTest, ARateBeyondAnIntSendsNoChannel)
         EXPECT_EQ(engine.rcvrs[i], Channel(i)) << i;
     EXPECT_EQ(view->Calls().back(), "enable");
     ASSERT_EQ(presenter.Errors().size(), 1u);
-    EXPECT_EQ(presenter.Errors()[0].GetMessageUTF8(), "Number out of range: 2147483648 (at most 2147483647).");
+    EXPECT_EQ(presenter.Errors()[0].GetMessageUTF8(), "Number out of range: 2147483648 (at most 2147483647).\n"
+                                                      "In \"Receiver Processing\", page \"Rcvr 3\", field "
+                                                      "\"Interpolation rate\".");
 }
 
 TEST_F(ProcSheetTest, AnEngineErrorStopsAtItsChannel)

@@ -180,6 +180,9 @@ std::vector<QWidget*> CWDialogBuilder::Build(const CKDialogTemplate& dialogTempl
         widgets.push_back(widget);
         if (control.id != -1)
             widget->setObjectName(QString::number(control.id));
+        // An edit field is known by its label, also in the messages about its text.
+        if (control.kind == CKControlKind::Edit && control.id != -1)
+            widget->setAccessibleName(ToQString(dialogTemplate.LabelOf(control.id)));
         QRect place = ToPixels(base, control.x, control.y, control.cx, control.cy);
         // A drop-down list's height in the template includes its dropped list.
         if (control.kind == CKControlKind::ComboBox)

@@ -17,7 +17,8 @@ class QDialog;
 // Windows computes them (average character width and character height), so
 // layouts keep the proportions they were designed with. A label, check box,
 // radio button or push button narrower than its text in the dialog's font is
-// widened to hold it. Every control's objectName is its numeric id.
+// widened to hold it. Every control's objectName is its numeric id, and an
+// edit field's accessibleName its label (CKDialogTemplate::LabelOf).
 class CWDialogBuilder
 {
 public:

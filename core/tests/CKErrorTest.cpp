@@ -60,6 +60,22 @@ TEST(CKError, NarrowMessageIsUtf8)
     EXPECT_EQ(e.GetMessage(), L"2.5 \u00B5sec");
 }
 
+// What failed follows the failure's own text, line by line, as the error
+// passes outward; the code and the call stack stay.
+TEST(CKError, MessageLinesFollowTheFirstLine)
+{
+    CKError e("Error opening IQ binary input file.", "CKIQBinFile::GetFileInfo");
+    e.AddMessageLine("Transmitter 2 file: /tmp/w\xC3\xA4ve.iqbin");
+    e.AddMessageLine("second");
+    EXPECT_EQ(e.GetMessage(), L"Error opening IQ binary input file.\nTransmitter 2 file: /tmp/w\u00E4ve.iqbin\nsecond");
+    EXPECT_EQ(e.GetCallStack(), "CKIQBinFile::GetFileInfo\n");
+    EXPECT_EQ(e.GetCode(), CKERR_NONE);
+
+    CKError empty;
+    empty.AddMessageLine("only line");
+    EXPECT_EQ(empty.GetMessage(), L"only line");
+}
+
 TEST(CKError, TracesAccumulateInnermostFirstThroughRethrow)
 {
     CKError caught;

@@ -14,6 +14,13 @@ namespace {
 
 const char* const kReceiveError = "Error receiving samples from receiver.";
 
+// The failure's own text, without the lines that say what failed.
+std::string FirstLine(const CKError& e)
+{
+    const std::string message = e.GetMessageUTF8();
+    return message.substr(0, message.find('\n'));
+}
+
 // The 16-bit values of a captured buffer.
 std::vector<int16_t> Values(const std::string& bytes)
 {
@@ -78,7 +85,7 @@ protected:
     void MissReplies()
     {
         emulator.Freeze(true);
-        EXPECT_EQ(CatchError([&] { driver.Receive(); }).GetMessageUTF8(), kReceiveError);
+        EXPECT_EQ(FirstLine(CatchError([&] { driver.Receive(); })), kReceiveError);
         EXPECT_EQ(CatchError([&] { driver.Receive(); }).GetMessageUTF8(), "Error creating receive buffer.");
         emulator.Freeze(false);
     }
@@ -282,9 +289,16 @@ TEST_F(IIODataTest, ReadFaultsFailTheBlockAndTheNextOneSucceeds)
         int opens;   // buffers opened by the failed reception and the next one
     };
     const Case cases[] = {
-        {"short read", [&] { emulator.ShortReadBuf(7999); }, kReceiveError, 2},
-        {"read error", [&] { emulator.FailReadBuf(EIO); }, kReceiveError, 2},
-        {"reply later than the time-out", [&] { emulator.DelayReply("READBUF", 1500); }, kReceiveError, 2},
+        // Below the failure, the receivers of the block and the cause.
+        {"short read", [&] { emulator.ShortReadBuf(7999); },
+         "Error receiving samples from receiver.\nReceivers 1 and 2: the board sent 7992 of 8000 bytes.", 2},
+        {"read error", [&] { emulator.FailReadBuf(EIO); },
+         "Error receiving samples from receiver.\n"
+         "Receivers 1 and 2: the board reported an error: Input/output error.", 2},
+        {"reply later than the time-out", [&] { emulator.DelayReply("READBUF", 1500); },
+         "Error receiving samples from receiver.\nReceivers 1 and 2: no answer from the board within 1 s.", 2},
+        {"connection closed by the board", [&] { emulator.DropOn("READBUF"); },
+         "Error receiving samples from receiver.\nReceivers 1 and 2: the board closed the connection.", 2},
         {"open error", [&] { emulator.FailOpen(EBUSY); }, "Error creating receive buffer.", 1},
     };
     for (const Case& c : cases) {
@@ -311,7 +325,7 @@ TEST_F(IIODataTest, LostBufferConnectionFailsOneBlock)
     Receivers(CKIIOFamily::AD9361, {0}, 1000);
     driver.Receive();
     emulator.DropOn("READBUF");
-    EXPECT_EQ(CatchError([&] { driver.Receive(); }).GetMessageUTF8(), kReceiveError);
+    EXPECT_EQ(FirstLine(CatchError([&] { driver.Receive(); })), kReceiveError);
     driver.Receive();
     EXPECT_EQ(driver.GetRcvrData(0)->GetNumPoints(), 1000);
 }
@@ -352,7 +366,7 @@ TEST_F(IIODataTest, ClosedControlConnectionIsReplacedByTheNextRequest)
         driver.Receive();
         c.inject();
         for (const std::string& message : c.failures)
-            EXPECT_EQ(CatchError(c.request).GetMessageUTF8(), message);
+            EXPECT_EQ(FirstLine(CatchError(c.request)), message);
         EXPECT_NO_THROW(c.request());
         EXPECT_NO_THROW(driver.Receive());
         ExpectRamp(0, 0, 1, 1.0 / 2048);
@@ -376,7 +390,7 @@ TEST_F(IIODataTest, FrozenBoardCostsTheReceptionTimeOutPerRetry)
     // The first attempt waits for its block, the next ones for the board.
     for (const char* message : {kReceiveError, "Error creating receive buffer.", "Error creating receive buffer."}) {
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(CatchError([&] { driver.Receive(); }).GetMessageUTF8(), message);
+        EXPECT_EQ(FirstLine(CatchError([&] { driver.Receive(); })), message);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
         EXPECT_EQ(driver.GetRcvrData(0)->GetNumPoints(), 0);
     }
@@ -475,6 +489,26 @@ TEST_F(IIODataTest, NewConnectionRestoresTheTransmission)
     driver.Receive();
     EXPECT_FALSE(emulator.Buffer(kTxDevice).open);
     EXPECT_EQ(driver.GetRcvrData(0)->GetData()[0].re, 0.0f) << "nothing transmitted";
+}
+
+// The board's rate changed under a running transmission: the reception that
+// cannot play the waveform again says that the rate changed and what the
+// waveform needs, below the rate refusal.
+TEST_F(IIODataTest, RateChangedUnderATransmissionIsNamedByTheReception)
+{
+    Receivers(CKIIOFamily::AD9361, {0}, 1000);
+    Send(1, 1000, 20e6, [](int i) { return CKComplex(std::sin(i * 0.05f), 0.5f); });
+    driver.Transmit();
+    driver.Receive();
+    // A rate applies with the next change of the receive settings.
+    Requested().xcvrRate = 1;   // 2 MS/s
+    Requested().rcvrCenterFreq += 1e6;
+    EXPECT_EQ(CatchError([&] { driver.Receive(); }).GetMessageUTF8(),
+        "The sample rate of the transmit waveform does not match that of the instrument.\n"
+        "Make sure the sample rate configuration for the instrument, matches the input file.\n"
+        "Is it possible that some transmitter waveform processing is inadvertently selected?\n"
+        "The board's sample rate changed from 20 Msps to 2 Msps: the waveform of transmitter 2 must be processed "
+        "for the new rate (Interpolate or Decimate on the \"Transmitter Processing\" sheet).");
 }
 
 // A reception that rebuilds the transmit channels (a transmitter switched
@@ -705,7 +739,8 @@ TEST_F(IIODataTest, TransmitErrors)
         {"rate differs", [&] { Send(0, 1000, 20e6 + 2, [](int) { return CKComplex(1.0f, 0.0f); }); },
          "The sample rate of the transmit waveform does not match that of the instrument.\n"
          "Make sure the sample rate configuration for the instrument, matches the input file.\n"
-         "Is it possible that some transmitter waveform processing is inadvertently selected?"},
+         "Is it possible that some transmitter waveform processing is inadvertently selected?\n"
+         "Transmitter 1: the waveform's sample rate is 20.000002 Msps, the board's 20 Msps."},
         {"buffer refused", [&] {
              Send(0, 1000, 20e6, [](int) { return CKComplex(1.0f, 0.0f); });
              emulator.FailOpen(ENOMEM);

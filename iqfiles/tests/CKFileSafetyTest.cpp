@@ -56,13 +56,14 @@ TEST(CKFileSafety, ReadersRefuseAFifoWithTheirOpenErrorAndNeverWait)
         CKDataMgr manager;
         manager.SetTxtFileType(c.txtType);
         manager.SetFileName(Wide(name).c_str());
-        EXPECT_EQ(ErrorOf([&] { manager.GetFileInfo(); }), c.message);
+        EXPECT_EQ(ErrorOf([&] { manager.GetFileInfo(); }), c.message + ("\nFind-signal reference file: " + name));
     }
     // A folder under a reader's name is refused the same way.
     std::filesystem::create_directory(dir.Path() / "d.iqbin");
     CKDataMgr manager;
     manager.SetFileName(Wide(dir.File("d.iqbin")).c_str());
-    EXPECT_EQ(ErrorOf([&] { manager.GetFileInfo(); }), "Error opening IQ binary input file.");
+    EXPECT_EQ(ErrorOf([&] { manager.GetFileInfo(); }),
+        "Error opening IQ binary input file.\nFind-signal reference file: " + dir.File("d.iqbin"));
 }
 
 // Replaces the file with other bytes of the same size and the same

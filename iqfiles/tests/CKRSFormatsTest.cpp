@@ -9,6 +9,7 @@
 #include <regex>
 #include <unistd.h>
 
+#include "core/CKUtf8.h"
 #include "iqfiles/CKIQFileInfo.h"
 #include "iqfiles/CKOutputFile.h"
 #include "iqfiles/CKReadRSWvFile.h"
@@ -196,26 +197,26 @@ public:
     ~CKInjectedFault() { CKOutputFile::SetFaultHookForTests(nullptr); }
 };
 
-// Saves block at rate 2e6, scaled for the peak, as the pair cap.wvh +
-// cap.wvd in dir.
-void SavePair(const CKTempDir& dir, const CKCArrayTD& block, float peak)
+// Saves block at rate 2e6, scaled for the peak, as the pair base.wvh +
+// base.wvd in dir.
+void SavePair(const CKTempDir& dir, const CKCArrayTD& block, float peak, const std::string& base = "cap")
 {
     CKRSWvdhFile writer;
     writer.sampleRate = 2e6;
     writer.scale = CKRSWvdhFile::ComputeScaleFactor(peak);
-    writer.SetFileName(Wide(dir.File("cap.wvh")).c_str());
+    writer.SetFileName(Wide(dir.File(base + ".wvh")).c_str());
     writer.WriteHeader();
     writer.WriteData(&block);
     writer.CloseDataFile();
 }
 
-// Saves one sample at rate 2e6 as the pair cap.wvh + cap.wvd in dir.
-void SavePair(const CKTempDir& dir)
+// Saves one sample at rate 2e6 as the pair base.wvh + base.wvd in dir.
+void SavePair(const CKTempDir& dir, const std::string& base = "cap")
 {
     CKCArrayTD array;
     const CKComplex samples[] = { { 1.0f, 0.0f } };
     array.Set(samples, 1, 1e6, 0.0);
-    SavePair(dir, array, 1.0f);
+    SavePair(dir, array, 1.0f, base);
 }
 
 // The files in dir by name, with their contents.
@@ -321,6 +322,54 @@ TEST_F(WvdhFixture, KeptOldDataOutliveTheRunThatKeptThem)
     EXPECT_NE(kept[0], kept[1]);
     EXPECT_EQ(CKTempDir::ReadBytes(kept[0]), "old data");
     EXPECT_EQ(Files(dir).size(), 4u);
+}
+
+// A data file whose name is at or near the longest a folder takes (255
+// bytes) has no room for ".kept" behind it: its old data are kept under a
+// name whose stem gives up whole characters, never under the hidden
+// temporary name that the next save of another process removes.
+TEST_F(WvdhFixture, OldDataOfALongNameAreKeptUnderAShortenedName)
+{
+    const struct {
+        const char* what;
+        std::string unit;   // one character, repeated to fill the stem
+    } stems[] = { { "ASCII", "a" }, { "two-byte", "\xC3\xA9" }, { "three-byte", "\xE2\x82\xAC" } };
+    for (const auto& stem : stems) {
+        for (size_t length = 250; length <= 255; ++length) {
+            // Single bytes to reach the length exactly, then the stem's
+            // characters, where the cut falls.
+            const size_t units = (length - 4) / stem.unit.size();
+            std::string base(length - 4 - units * stem.unit.size(), 'x');
+            for (size_t i = 0; i < units; ++i)
+                base += stem.unit;
+            SCOPED_TRACE(std::string(stem.what) + " " + std::to_string(length) + " bytes");
+            ASSERT_EQ((base + ".wvd").size(), length);
+            Put("old header", "old data", base);
+            const auto message = CKInChild([&] {
+                CKInjectedFault fault(CKInjectedFault::Steps { { "rename", ".wvh" }, { "restore", ".wvd" } });
+                return ErrorOf([&] { SavePair(dir, base); });
+            });
+            ASSERT_TRUE(message && message->starts_with(keptIntro)) << message.value_or("(no message)");
+            const std::filesystem::path kept = message->substr(keptIntro.size());
+            const std::string keptName = kept.filename().string();
+            EXPECT_EQ(kept.parent_path(), dir.Path());
+            EXPECT_LE(keptName.size(), 255u);
+            EXPECT_TRUE(keptName.ends_with(".wvd.kept")) << keptName;
+            const std::string keptStem = keptName.substr(0, keptName.size() - std::string(".wvd.kept").size());
+            EXPECT_TRUE(base.starts_with(keptStem)) << keptName;
+            EXPECT_GE(keptStem.size(), 240u);
+            EXPECT_TRUE(base.size() + 9 > 255 ? keptStem.size() < base.size() : keptStem == base);
+            // Cut between characters: the rest of the stem is whole characters.
+            EXPECT_EQ(CKUtf8::Encode(CKUtf8::Decode(keptName)), keptName);
+            EXPECT_EQ(CKTempDir::ReadBytes(kept), "old data");
+
+            // The next save, by this process, leaves the kept copy where the error said.
+            SavePair(dir, base);
+            EXPECT_EQ(CKTempDir::ReadBytes(kept), "old data");
+            std::filesystem::remove_all(dir.Path());
+            std::filesystem::create_directories(dir.Path());
+        }
+    }
 }
 
 // A save killed between its two renames leaves a split pair (new data, old

@@ -116,11 +116,13 @@ TEST_F(DataMgrFixture, TextTypesDecideHowTextIsRead)
         thread.SetParam(DATAMGR_PARAM_TXT_FILE_TYPE, 0, DATAMGR_FILE_GENERIC_CSV_TIQ);
         Name("iq.txt");
         EXPECT_EQ(Get(DATAMGR_PARAM_INPUT_FILE_TYPE), DATAMGR_FILE_NONE);
+        // Every error of the file names it.
+        const std::string named = "\nFind-signal reference file: " + CKUtf8::Encode(files.Name("iq.txt"));
         CKError e = CatchError([&] { Info(); });
-        EXPECT_EQ(e.GetMessageUTF8(), "Unsupported input file type.");
+        EXPECT_EQ(e.GetMessageUTF8(), "Unsupported input file type." + named);
         EXPECT_EQ(e.GetCallStack(), "CKDataMgr::GetFileInfo\nCWDataMgrThread::OnMsgGetParam\nCWUIThread::GetParam\n");
         CKIQDataRecord record = WholeRead();
-        EXPECT_EQ(CatchError([&] { Read(record); }).GetMessageUTF8(), "Unsupported input file type.");
+        EXPECT_EQ(CatchError([&] { Read(record); }).GetMessageUTF8(), "Unsupported input file type." + named);
 
         // I, Q columns take the manager's rate; without one the samples are refused.
         thread.SetParam(DATAMGR_PARAM_TXT_FILE_TYPE, 0, DATAMGR_FILE_GENERIC_TXT_IQ);
@@ -131,7 +133,7 @@ TEST_F(DataMgrFixture, TextTypesDecideHowTextIsRead)
         EXPECT_EQ(record.data->GetSampleRate(), 1e6);
         thread.SetParam(DATAMGR_PARAM_TXT_SAMPLE_RATE, 0, 0.0);
         e = CatchError([&] { Read(record); });
-        EXPECT_EQ(e.GetMessageUTF8(), "Invalid sample rate.");
+        EXPECT_EQ(e.GetMessageUTF8(), "Invalid sample rate." + named);
         EXPECT_EQ(e.GetCallStack(),
                   "CKCArrayTD::Set\nCKDataMgr::ReadFileData\nCWDataMgrThread::OnMsgSetParam\nCWUIThread::SetParam\n");
 

@@ -184,6 +184,38 @@ TEST_F(MultiDataMgrFixture, InformationThenWholeReadOfEveryFormat)
     });
 }
 
+// Every error of a slot's file names the file and the slot's transmitter
+// below the reader's own message, whatever the format.
+TEST_F(MultiDataMgrFixture, FileErrorsNameTheFileAndTheTransmitter)
+{
+    const struct {
+        const char* file;
+        const char* message;
+    } cases[] = {
+        { "missing.iqbin", "Error opening IQ binary input file." },
+        { "missing.iqtxt", "Error opening IQTxt input file." },
+        { "missing.wvd", "Error opening R&S wvh header file." },
+        { "missing.siqh", "Error opening SIQ header file." },
+    };
+    AsClient([&] {
+        for (const auto& c : cases) {
+            Name(1, c.file);
+            const std::string named = "\nTransmitter 2 file: " + CKUtf8::Encode(files.Name(c.file));
+            const CKError e = CatchError([&] { Info(1); });
+            EXPECT_EQ(e.GetMessageUTF8(), c.message + named);
+            EXPECT_TRUE(e.GetCallStack().ends_with(
+                "CKMultiDataMgr::GetIQFileInfo\nCWMultiDataMgrThread::OnMsgGetParam\nCWUIThread::GetParam\n"))
+                << e.GetCallStack();
+        }
+        // A read names the file too, and each slot its own transmitter.
+        Name(3, "a.iqbin");
+        CKIQDataRecord record = WholeRead();
+        EXPECT_EQ(CatchError([&] { Read(record, 3); }).GetMessageUTF8(),
+            "Programming error: ReadFileParams() must be called prior to ReadFromFile().\nTransmitter 4 file: "
+                + CKUtf8::Encode(files.Name("a.iqbin")));
+    });
+}
+
 TEST_F(MultiDataMgrFixture, XdatIsReadInBlocksOnlyAndDatesTheRecord)
 {
     AsClient([&] {
@@ -192,7 +224,8 @@ TEST_F(MultiDataMgrFixture, XdatIsReadInBlocksOnlyAndDatesTheRecord)
         EXPECT_EQ(Info(0).numSamples, 2);
         CKIQDataRecord record = WholeRead();
         const CKError e = CatchError([&] { Read(record, 0); });
-        EXPECT_EQ(e.GetMessageUTF8(), "Programming error: full reads of xdat files are not supported.");
+        EXPECT_EQ(e.GetMessageUTF8(), "Programming error: full reads of xdat files are not supported.\n"
+                                      "Transmitter 1 file: " + CKUtf8::Encode(files.Name("cap.xdat")));
         record.blockRead = true;
         record.firstSample = -1;
         record.numSamples = 4;
@@ -238,12 +271,13 @@ TEST_F(MultiDataMgrFixture, TextTypesDecideHowTextIsRead)
         // A text file in a slot without a text type has no type and no reader.
         Name(0, "iq.txt");
         EXPECT_EQ(Get(MULTIDATAMGR_PARAM_INPUT_FILE_TYPE, 0), MULTIDATAMGR_FILE_NONE);
+        const std::string named = "\nTransmitter 1 file: " + CKUtf8::Encode(files.Name("iq.txt"));
         CKError e = CatchError([&] { Info(0); });
-        EXPECT_EQ(e.GetMessageUTF8(), "Unsupported input file type.");
+        EXPECT_EQ(e.GetMessageUTF8(), "Unsupported input file type." + named);
         EXPECT_EQ(e.GetCallStack(),
                   "CKMultiDataMgr::GetIQFileInfo\nCWMultiDataMgrThread::OnMsgGetParam\nCWUIThread::GetParam\n");
         CKIQDataRecord record = WholeRead();
-        EXPECT_EQ(CatchError([&] { Read(record, 0); }).GetMessageUTF8(), "Unsupported input file type.");
+        EXPECT_EQ(CatchError([&] { Read(record, 0); }).GetMessageUTF8(), "Unsupported input file type." + named);
         // A text type given later is taken by the next information request.
         thread.SetParam(MULTIDATAMGR_PARAM_TXT_FILE_TYPE, 0, MULTIDATAMGR_FILE_GENERIC_TXT_IQ);
         thread.SetParam(MULTIDATAMGR_PARAM_TXT_SAMPLE_RATE, 0, 1e6);
@@ -259,7 +293,8 @@ TEST_F(MultiDataMgrFixture, TextTypesDecideHowTextIsRead)
         for (const std::function<void()>& request :
              { std::function<void()>([&] { Info(1); }), std::function<void()>([&] { Read(record, 1); }) }) {
             e = CatchError(request);
-            EXPECT_EQ(e.GetMessageUTF8(), "Sample rate being set to an invalid value.");
+            EXPECT_EQ(e.GetMessageUTF8(), "Sample rate being set to an invalid value.\nTransmitter 2 file: "
+                                          + CKUtf8::Encode(files.Name("dpg.txt")));
             EXPECT_EQ(e.GetCallStack().rfind("CKADIDpgTxtFile::SetFileSampleRate\nCKMultiDataMgr::", 0), 0u);
         }
         // Normalised DPG samples peak at 1.

@@ -62,7 +62,15 @@ bool CWSpectrumDlgControls::ReadFrequency(
 
 bool CWSpectrumDlgControls::ReadCount(const QDialog* dialog, int editId, int& value)
 {
-    const std::optional<int> number = CKDlgInteger::Read(Edit(dialog, editId)->text().toStdString());
+    const QLineEdit* edit = Edit(dialog, editId);
+    std::optional<int> number;
+    try {
+        number = CKDlgInteger::Read(edit->text().toStdString());
+    } catch (CKError& e) {
+        e.AddMessageLine(
+            CKDlgInteger::FieldLine(dialog->windowTitle().toStdWString(), {}, edit->accessibleName().toStdWString()));
+        throw;
+    }
     if (!number)
         return false;
     value = *number;

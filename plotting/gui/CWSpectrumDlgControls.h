@@ -30,7 +30,8 @@ public:
     static bool ReadFrequency(const QDialog* dialog, int editId, const CWUnitsButton* button, double& value);
     // The edit's leading whole number; false, leaving value as it was, when
     // the text does not start with a number. A number beyond the range of an
-    // int is refused with a CKError naming it (CKDlgInteger::Read).
+    // int is refused with a CKError naming it (CKDlgInteger::Read) and the
+    // field, by its label and the dialog's title.
     static bool ReadCount(const QDialog* dialog, int editId, int& value);
     // Averaging switched by a check box, with its count: none when the box
     // is unchecked or the count does not read as a whole number; otherwise

@@ -632,10 +632,12 @@ TEST_F(SaveIQData, ANameNoWriterTakesSavesNothingAndSaysSo)
     EXPECT_EQ(boxes[0].text, L"Unsupported file type: nothing was saved.");
     EXPECT_EQ(boxes[0].type, CKMessageBox::kWarning);
 
-    // A failing writer is shown with its trace; the plot stays.
+    // A failing writer is shown with the file's name and its trace; the plot stays.
     Command(IDM_TD_SAVE_IQ_DATA, Path("no such folder/a.iqbin"));
     const auto errors = presenter.Errors();
     ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].GetMessageUTF8(),
+        "Error creating the output IQ binary file.\nFile: " + dir.File("no such folder/a.iqbin"));
     EXPECT_NE(errors[0].GetCallStack().find("CWPlotCTDWndw::SaveIQDataToFile"), std::string::npos);
     EXPECT_NE(errors[0].GetCallStack().find("CWPlotCTDWndw::OnSaveIQData"), std::string::npos);
     EXPECT_TRUE(window->HasBlock());

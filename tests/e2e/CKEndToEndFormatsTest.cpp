@@ -248,7 +248,8 @@ TEST_P(CKEndToEndFormats, TransmitsTheFileAsWritten)
 }
 
 // Xdat captures are read in blocks only: as a transmit file the run stops
-// with the reader's refusal, before anything goes to the board.
+// with the reader's refusal, naming the file and its transmitter, before
+// anything goes to the board.
 TEST_F(CKEndToEndTransmitFile, AnXdatFileStopsTheRun)
 {
     Write(work.Path() / "tone.xhdr", "<?xml version=\"1.0\"?>\n<data_file sample_rate=\"2000000\" "
@@ -260,7 +261,9 @@ TEST_F(CKEndToEndTransmitFile, AnXdatFileStopsTheRun)
     app->MainWindow()->DoToolbarStart();
     ASSERT_TRUE(PumpUntil([&] { return !presenter.Errors().empty(); }, 20s));
     EXPECT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED));
-    EXPECT_TRUE(ErrorRecorded("Programming error: full reads of xdat files are not supported."));
+    EXPECT_TRUE(ErrorRecorded("Programming error: full reads of xdat files are not supported.\nTransmitter 1 file: "
+                              + (work.Path() / "tone.xhdr").string()))
+        << presenter.Errors().at(0).GetMessageUTF8();
     EXPECT_EQ(emulator.Buffer("cf-ad9361-dds-core-lpc").opens, 0);
     EXPECT_EQ(Exit(), 0);
 }

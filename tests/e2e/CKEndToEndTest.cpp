@@ -307,7 +307,12 @@ TEST_F(CKEndToEnd, TheNextStartRecoversFromADroppedConnection)
     emulator.DropOn("READBUF");
     ASSERT_TRUE(PumpUntil([&] { return !presenter.Errors().empty(); }, 20s));
     EXPECT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED));
-    EXPECT_TRUE(ErrorRecorded("Error receiving samples from receiver.")) << Messages(presenter.Errors());
+    const auto errors = presenter.Errors();
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const CKError& e) {
+        const std::string message = e.GetMessageUTF8();
+        return message.starts_with("Error receiving samples from receiver.\nReceiver")
+            && message.ends_with(": the board closed the connection.");
+    })) << Messages(errors);
     const size_t errorsSoFar = presenter.Errors().size();
 
     EXPECT_TRUE(StartAndWaitForBlocks());

@@ -27,6 +27,7 @@ struct Field
     int field;
     int checkToTick;
     int acceptId;
+    const wchar_t* named = L"";   // the line that names the field in a refusal
 };
 
 // A text typed in a field and the refusal it must get.
@@ -59,19 +60,22 @@ std::wstring AcceptTyped(const Field& f, const char* typed)
 
 // Every whole-number field of the plot dialogs but the spectrum's number of
 // frequencies (below): digits beyond an int are refused with a message
-// naming them, never replaced by the value the dialog was opened with; the
+// naming them and the field, never replaced by the value the dialog was opened with; the
 // dialog stays open with the user's text.
 TEST(PlotDialogs, WholeNumbersBeyondAnIntAreRefusedNotReplaced)
 {
     const Field fields[] = {
         { "spectrum, number of averages", [] { return new CWPlotSADlg(nullptr, CWPlotSADlgRecord()); },
-            IDC_SA_NUM_AVGS, 0, IDC_SA_ACCEPT },
+            IDC_SA_NUM_AVGS, 0, IDC_SA_ACCEPT, L"In \"Spectrum Analyzer\", field \"Number of averages\"." },
         { "ACPR, number of averages", [] { return new CWACPRDlg(nullptr, CWACPRDlgRecord()); }, IDC_ACPR_NUM_AVGS,
-            IDC_ACPR_AVG_ON, IDC_ACPR_ACCEPT },
+            IDC_ACPR_AVG_ON, IDC_ACPR_ACCEPT,
+            L"In \"Adjacent Channel Power Ratio\", field \"Number of averages\"." },
         { "power in band, number of averages", [] { return new CWPiBDlg(nullptr, CWPiBDlgRecord()); },
-            IDC_PIB_NUM_AVGS, IDC_PIB_AVG_ON, IDC_PIB_ACCEPT },
+            IDC_PIB_NUM_AVGS, IDC_PIB_AVG_ON, IDC_PIB_ACCEPT,
+            L"In \"Power in A Band\", field \"Number of averages\"." },
         { "persistence, number of spectra", [] { return new CWPlotPersSpecDlg(nullptr, CWPlotPersSpecDlgRecord()); },
-            IDC_PERS_NUM_SPECTRA, 0, IDC_PERS_ACCEPT },
+            IDC_PERS_NUM_SPECTRA, 0, IDC_PERS_ACCEPT,
+            L"In \"Persistence Spectrum\", field \"Number of spectra per input\"." },
     };
     const Typed numbers[] = {
         { "10000000000", L"Number out of range: 10000000000 (at most 2147483647)." },
@@ -80,7 +84,7 @@ TEST(PlotDialogs, WholeNumbersBeyondAnIntAreRefusedNotReplaced)
     };
     for (const Field& f : fields) {
         for (const auto& n : numbers)
-            EXPECT_EQ(AcceptTyped(f, n.typed), n.message) << f.what;
+            EXPECT_EQ(AcceptTyped(f, n.typed), n.message + L"\n" + f.named) << f.what;
         // The largest int is taken.
         EXPECT_EQ(AcceptTyped(f, "2147483647").find(L"Number out of range"), std::wstring::npos) << f.what;
     }
