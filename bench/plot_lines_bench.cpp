@@ -4,8 +4,12 @@
 // two references: Qt's drawPolyline of every point in one run, and the
 // usual approach, thinning per pixel column (each column's first, lowest,
 // highest and last point, in the order they come, as the program's own
-// print path does) then Qt's drawPolyline of what is left. The references get their points already mapped, so only their
-// decimation and drawing are timed; ours is timed from the data. Before
+// print path does) then Qt's drawPolyline of what is left with the plot area
+// (edges included) as clip rectangle, which cuts no pixel here: with a clip
+// rectangle Qt's raster engine draws a thin polyline 2 to 3 times faster on
+// dense traces than without one. The references get their points already
+// mapped, so only their decimation and drawing are timed; ours is timed from
+// the data. Before
 // timing, our image is checked against the plain rendering of every segment
 // by the screen's line rule (it must be identical), and the pixels in which
 // each reference differs from that rule are counted and shown. The three
@@ -129,6 +133,8 @@ struct Scene
     double DrawDecimated()
     {
         return DrawReference([&](QPainter& painter) {
+            const CKRect& area = plot.plotRect;
+            painter.setClipRect(QRect(QPoint(area.left, area.top), QPoint(area.right, area.bottom)));
             CWPolylineDecimation::Decimate(x.data(), y.data(), kPoints, decimated);
             painter.drawPolyline(decimated.data(), static_cast<int>(decimated.size()));
         });
@@ -218,7 +224,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     std::printf("\n2^20 points into %dx%d, ours identical to the plain rendering of every segment; target %.0fx\n"
                 "against drawPolyline of every point. Thinned: first, lowest, highest and last point per column,\n"
-                "then drawPolyline.\n"
+                "then drawPolyline clipped to the plot area.\n"
                 "Off the rule: pixels in which each reference differs from the line rule.\n",
         kWidth, kHeight, kTargetRatio);
     std::printf("%-16s %8s %16s %10s %18s %11s %10s %18s %14s %14s\n", "trace", "ours ms", "every point ms",

@@ -253,10 +253,22 @@ CKCZT::Lengths CKCZT::TransformLengths(int nTime, int nFreq, double rate)
     Lengths lengths;
     lengths.convolution = FastFFTLength(nTime + nFreq - 1);
     lengths.dft = DFTGridLength(rate, nTime, nFreq, lengths.convolution);
-    CheckPoints("Transform too long: " + std::to_string(nTime) + " time and " + std::to_string(nFreq)
-            + " frequency points need an FFT length of",
-        lengths.dft > 0 ? lengths.dft : lengths.convolution);
+    // The message is built only for a refusal: the spectra ask for every block.
+    const int longest = lengths.dft > 0 ? lengths.dft : lengths.convolution;
+    if (longest > kMaxPoints)
+        CheckPoints("Transform too long: " + std::to_string(nTime) + " time and " + std::to_string(nFreq)
+                + " frequency points need an FFT length of",
+            longest);
     return lengths;
+}
+
+int CKCZT::MostFreqPoints(int nTime)
+{
+    // The longest fast length within kMaxPoints: 2^a or 5 x 2^a.
+    std::int64_t longest = 1;
+    for (std::int64_t power = 1; power <= kMaxPoints; power *= 2)
+        longest = std::max(longest, 5 * power <= kMaxPoints ? 5 * power : power);
+    return static_cast<int>(std::max<std::int64_t>(longest - nTime + 1, 0));
 }
 
 // The length M of a DFT whose kernel exp(j 2 pi a k n) is, that is

@@ -39,6 +39,13 @@ public:
     // check Initialize makes before it allocates, so a caller can ask
     // beforehand whether a transform can run.
     static void CheckTransform(int nTime, double timeStep, int nFreq, double freqStep);
+    // The most frequency points a transform from nTime time points (at
+    // least 2) takes whatever the grids' steps: its convolution, nTime +
+    // nFreq - 1 points rounded up to a fast length, needs an FFT of at most
+    // kMaxPoints. Every count from 1 up to it passes CheckTransform; a
+    // larger one passes only where the grids are a DFT's of at most
+    // kMaxPoints points. 0 when none does.
+    static int MostFreqPoints(int nTime);
 
     CKCZT() = default;
     CKCZT(const CKCZT&) = delete;

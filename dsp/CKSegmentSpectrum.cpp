@@ -13,6 +13,12 @@ CKSegmentSpectrum::CKSegmentSpectrum()
 
 void CKSegmentSpectrum::CheckSettings(const Settings& settings, const CKBlockShape& block, bool alwaysTwoSided)
 {
+    CheckAndSettle(settings, block, alwaysTwoSided);
+}
+
+std::optional<CKSegmentSpectrum::Settled> CKSegmentSpectrum::CheckAndSettle(
+    const Settings& settings, const CKBlockShape& block, bool alwaysTwoSided)
+{
     if (!settings.autoFreqLimits) {
         double start = settings.startFreq;
         double stop = settings.stopFreq;
@@ -23,18 +29,50 @@ void CKSegmentSpectrum::CheckSettings(const Settings& settings, const CKBlockSha
     }
     if (!settings.autoRBW && !(settings.rbw > 0.0))
         throw CKError("Invalid resolution bandwidth.");
-    if (!settings.autoNumFreqs) {
-        if (settings.numFreqs < 2)
-            throw CKError("Invalid number of frequencies.");
-        CheckMostFreqs(settings.numFreqs);
-    }
+    const bool fixedNumFreqs = !settings.autoNumFreqs;
+    const auto refuseNumFreqs = [&](bool tooFew) {
+        throw NumFreqsRefusal(std::to_string(settings.numFreqs), tooFew, settings, block);
+    };
+    if (fixedNumFreqs && settings.numFreqs < kLeastFreqs)
+        refuseNumFreqs(true);
     // A block of one sample is refused by the transform's set-up whatever
     // the settings.
-    if (!block.Known() || block.numPoints < 2)
-        return;
+    if (!block.Known() || block.numPoints < 2) {
+        if (fixedNumFreqs && settings.numFreqs > MostFreqs(settings, block))
+            refuseNumFreqs(false);
+        return std::nullopt;
+    }
+    // Beyond kMaxPoints no grid takes a count; below it the transform's
+    // own check decides, as a DFT's grid takes more than MostFreqs.
+    if (fixedNumFreqs && settings.numFreqs > CKCZT::kMaxPoints)
+        refuseNumFreqs(false);
     const Settled settled = Settle(settings, block, alwaysTwoSided);
-    CKCZT::CheckTransform(
-        settled.windowLength, 1.0 / block.sampleRate, settled.settings.numFreqs, settled.freqStep);
+    try {
+        CKCZT::CheckTransform(
+            settled.windowLength, 1.0 / block.sampleRate, settled.settings.numFreqs, settled.freqStep);
+    } catch (const CKError&) {
+        if (!fixedNumFreqs)
+            throw;
+        refuseNumFreqs(false);
+    }
+    return settled;
+}
+
+int CKSegmentSpectrum::MostFreqs(const Settings& settings, const CKBlockShape& block)
+{
+    if (!block.Known() || block.numPoints < 2)
+        return CKCZT::MostFreqPoints(2);
+    Settled settled { settings };
+    SettleBandwidth(settled, block.sampleRate, block.numPoints);
+    return CKCZT::MostFreqPoints(settled.windowLength);
+}
+
+CKError CKSegmentSpectrum::NumFreqsRefusal(
+    const std::string& count, bool tooFew, const Settings& settings, const CKBlockShape& block)
+{
+    const std::string bound = tooFew ? "at least " + std::to_string(kLeastFreqs)
+                                     : "at most " + std::to_string(MostFreqs(settings, block));
+    return CKError(("Invalid number of frequencies: " + count + " (" + bound + ").").c_str());
 }
 
 void CKSegmentSpectrum::CheckMostFreqs(std::int64_t count)
@@ -66,8 +104,15 @@ void CKSegmentSpectrum::PrepareSegments(bool alwaysTwoSided, int autoNumSegments
     if (input->GetSampleRate() <= 0.0)
         throw CKError("Invalid sample rate.");
     const CKBlockShape block = CKBlockShape::Of(*input);
-    CheckSettings(GetSettings(), block, alwaysTwoSided);
-    const Settled settled = Settle(GetSettings(), block, alwaysTwoSided);
+    const Settings settings = GetSettings();
+    if (!lastChecked || lastChecked->settings != settings || lastChecked->block != block
+        || lastChecked->alwaysTwoSided != alwaysTwoSided) {
+        lastChecked.reset();
+        const std::optional<Settled> checked = CheckAndSettle(settings, block, alwaysTwoSided);
+        lastChecked = CheckedSettings { settings, block, alwaysTwoSided,
+            checked ? *checked : Settle(settings, block, alwaysTwoSided) };
+    }
+    const Settled& settled = lastChecked->settled;
     startFreq = settled.settings.startFreq;
     stopFreq = settled.settings.stopFreq;
     rbw = settled.settings.rbw;

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/CKBlockShape.h"
 #include "core/CKCArrayTD.h"
 #include "core/CKComplex.h"
+#include "core/CKError.h"
 #include "dsp/CKCZT.h"
 #include "dsp/CKDSPWindow.h"
 
@@ -26,25 +29,38 @@ public:
         double rbw = 0.0;
         bool autoNumFreqs = true;
         int numFreqs = 0;
+
+        bool operator==(const Settings&) const = default;
     };
+
+    // The fewest frequencies a fixed number may be.
+    static constexpr int kLeastFreqs = 2;
 
     // The check every computation makes of its settings before it starts,
     // for a block of the given shape (unknown: no block yet; manual limits
     // are then checked as given): manual limits that leave no band once
     // limited to -fs/2 .. fs/2 ("Invalid frequency limits."), a manual RBW
     // not above 0 ("Invalid resolution bandwidth."), a fixed number of
-    // frequencies under 2 ("Invalid number of frequencies.") or above the
-    // chirp-z transform's CKCZT::kMaxPoints (a message naming both), and for
-    // a known block, settings whose transform the block cannot run: the
-    // transform's own check (CKCZT::CheckTransform) of the segment length and
-    // the frequencies the settings give for that block. Automatic limits are
-    // one-sided (0 .. span) for a real block unless 'alwaysTwoSided'.
-    // Dialogs refuse with it what the computation would refuse.
+    // frequencies under kLeastFreqs or above what the transform takes (see
+    // NumFreqsRefusal), and for a known block, settings whose transform the
+    // block cannot run: the transform's own check (CKCZT::CheckTransform) of
+    // the segment length and the frequencies the settings give for that
+    // block. Automatic limits are one-sided (0 .. span) for a real block
+    // unless 'alwaysTwoSided'. Dialogs refuse with it what the computation
+    // would refuse.
     static void CheckSettings(const Settings& settings, const CKBlockShape& block, bool alwaysTwoSided);
-    // Refuses a number of frequencies, fixed or automatic, above what the
-    // transform takes ("Invalid number of frequencies: <count> (at most
-    // <CKCZT::kMaxPoints>).").
-    static void CheckMostFreqs(std::int64_t count);
+    // The most frequencies a fixed number may be for a block of this shape:
+    // the most the transform takes from the segment length that the
+    // settings' bandwidth gives for the block (CKCZT::MostFreqPoints), or,
+    // before a block is known, from the shortest segment, 2 points. A larger
+    // number passes the check only where its grid is a DFT's.
+    static int MostFreqs(const Settings& settings, const CKBlockShape& block);
+    // The refusal of a fixed number of frequencies, given as text (a number
+    // typed beyond any integer type included): "Invalid number of
+    // frequencies: <count> (at least 2)." when tooFew, else "... (at most
+    // <MostFreqs>).".
+    static CKError NumFreqsRefusal(
+        const std::string& count, bool tooFew, const Settings& settings, const CKBlockShape& block);
     Settings GetSettings() const;
 
     // Borrowed; must outlive the next Compute.
@@ -112,6 +128,12 @@ private:
     static void LimitToBand(double sampleRate, double& startFreq, double& stopFreq);
     // The settings settled against a known block (see PrepareSegments).
     static Settled Settle(const Settings& settings, const CKBlockShape& block, bool alwaysTwoSided);
+    // CheckSettings, then for a block of at least 2 points the settings
+    // settled against it (none otherwise), settled once.
+    static std::optional<Settled> CheckAndSettle(const Settings& settings, const CKBlockShape& block, bool alwaysTwoSided);
+    // Refuses an automatic number of frequencies above CKCZT::kMaxPoints
+    // ("Invalid number of frequencies: <count> (at most <kMaxPoints>).").
+    static void CheckMostFreqs(std::int64_t count);
     static void SettleFreqLimits(Settings& settings, const CKBlockShape& block, bool alwaysTwoSided);
     static void SettleBandwidth(Settled& settled, double sampleRate, int n);
     static void SettleNumFreqs(Settled& settled, double sampleRate);
@@ -128,4 +150,16 @@ private:
     int windowLength = 0;
     int hop = 0;
     CKCZT czt;
+
+    // The last settings that passed the check for a block of this shape,
+    // and what they settled to: the blocks of a reception share their
+    // shape, so the check runs once per change of settings or shape, not
+    // for every block.
+    struct CheckedSettings {
+        Settings settings;
+        CKBlockShape block;
+        bool alwaysTwoSided = false;
+        Settled settled;
+    };
+    std::optional<CheckedSettings> lastChecked;
 };

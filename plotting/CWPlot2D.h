@@ -283,6 +283,9 @@ private:
     // The labels of a linear axis every step tenths, or every coarser step
     // where they cannot print evenly within the data's precision.
     std::vector<CWPlotText> LinearTickLabels(bool isX, int step) const;
+    // CKTickLabels::Texts, kept: see tickTexts.
+    const std::vector<std::wstring>& TickTexts(
+        double min, double max, int& step, double resolution, int minDecimals, bool narrowest) const;
     // The room left of the plot area for the y labels and, beside them, the
     // y caption or the notations: the plot area starts at least this far
     // right of the drawing's left edge.
@@ -345,6 +348,22 @@ private:
     // tenths and whether they take the narrower of their two forms.
     int yLabelsLeastStep = 1;
     bool yLabelsNarrowest = false;
+
+    // The tick label texts printed for the latest frames, by everything
+    // they depend on: laying out a frame asks for the texts of both axes at
+    // a few steps, and while the limits stay, every frame asks the same.
+    struct KeptTickTexts {
+        double min;
+        double max;
+        int askedStep;
+        double resolution;
+        int minDecimals;
+        bool narrowest;
+        int step;
+        std::vector<std::wstring> texts;
+    };
+    static constexpr size_t kMaxKeptTickTexts = 16;
+    mutable std::vector<KeptTickTexts> tickTexts;
 
     // The column runs of a data set and the x mapping they were found
     // with (its limits, left edge and pixels per unit), and the finite

@@ -447,6 +447,24 @@ std::vector<int> CWPlot2D::HorzGridLinePositions() const
     return positions;
 }
 
+const std::vector<std::wstring>& CWPlot2D::TickTexts(
+    double min, double max, int& step, double resolution, int minDecimals, bool narrowest) const
+{
+    for (const KeptTickTexts& kept : tickTexts) {
+        if (kept.min == min && kept.max == max && kept.askedStep == step && kept.resolution == resolution
+            && kept.minDecimals == minDecimals && kept.narrowest == narrowest) {
+            step = kept.step;
+            return kept.texts;
+        }
+    }
+    if (tickTexts.size() >= kMaxKeptTickTexts)
+        tickTexts.clear();
+    const int askedStep = step;
+    std::vector<std::wstring> texts = CKTickLabels::Texts(min, max, step, resolution, minDecimals, narrowest);
+    tickTexts.push_back({min, max, askedStep, resolution, minDecimals, narrowest, step, std::move(texts)});
+    return tickTexts.back().texts;
+}
+
 std::vector<CWPlotText> CWPlot2D::LinearTickLabels(bool isX, int step) const
 {
     std::vector<CWPlotText> labels;
@@ -454,8 +472,8 @@ std::vector<CWPlotText> CWPlot2D::LinearTickLabels(bool isX, int step) const
     const double max = isX ? xMax : yMax;
     const double scale = isX ? xScale : yScale;
     const int minDecimals = isX && xAxisType == AXIS_POWER_ABOVE_AVG ? 2 : 0;
-    const std::vector<std::wstring> texts = CKTickLabels::Texts(
-        min / scale, max / scale, step, AxisResolution(isX) / scale, minDecimals, !isX && yLabelsNarrowest);
+    const std::vector<std::wstring>& texts
+        = TickTexts(min / scale, max / scale, step, AxisResolution(isX) / scale, minDecimals, !isX && yLabelsNarrowest);
     const int width = plotRect.right - plotRect.left;
     const int height = plotRect.bottom - plotRect.top;
     const int halfAscent = horzMetrics.ascent() / 2;

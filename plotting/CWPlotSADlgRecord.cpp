@@ -6,10 +6,19 @@
 std::string CWPlotSADlgRecord::Refusal() const
 {
     try {
-        CKSegmentSpectrum::CheckSettings(
-            { autoFreqLimits, startFreq, stopFreq, autoRBW, rbw, autoNumFreqs, numFreqs }, block, CKAvgSpectrum::kAlwaysTwoSided);
+        CKSegmentSpectrum::CheckSettings(SpectrumSettings(), block, CKAvgSpectrum::kAlwaysTwoSided);
     } catch (const CKError& e) {
         return e.GetMessageUTF8();
     }
     return {};
+}
+
+std::string CWPlotSADlgRecord::NumFreqsRefusal(const std::string& typed, bool negative) const
+{
+    return CKSegmentSpectrum::NumFreqsRefusal(typed, negative, SpectrumSettings(), block).GetMessageUTF8();
+}
+
+CKSegmentSpectrum::Settings CWPlotSADlgRecord::SpectrumSettings() const
+{
+    return { autoFreqLimits, startFreq, stopFreq, autoRBW, rbw, autoNumFreqs, numFreqs };
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/CKBlockShape.h"
+#include "dsp/CKSegmentSpectrum.h"
 
 // The spectrum window's settings dialog, as the view opens it (filled from
 // the window's spectrum computation) and as it comes back after Accept.
@@ -26,6 +27,12 @@ struct CWPlotSADlgRecord {
     // What the computation would refuse of these values (its own check):
     // the refusal's message, or empty.
     std::string Refusal() const;
+    // The refusal of a number of frequencies typed beyond the range of an
+    // int (the number as typed, negative or not), naming the bound that
+    // applies with these values, as the computation's check names it.
+    std::string NumFreqsRefusal(const std::string& typed, bool negative) const;
+    // The values as the computation's settings.
+    CKSegmentSpectrum::Settings SpectrumSettings() const;
 
     bool operator==(const CWPlotSADlgRecord&) const = default;
 };

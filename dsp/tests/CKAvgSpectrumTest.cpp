@@ -119,10 +119,13 @@ TEST(CKAvgSpectrumTest, SettingsCheck)
         { manual(-1e5, 1e5, 0.0, 501), 1e6, rbw },
         { manual(-1e5, 1e5, -1.0, 501), 0.0, rbw },
         { manual(-1e5, 1e5, NAN, 501), 1e6, rbw },
-        { manual(-1e5, 1e5, 1e3, 1), 1e6, "Invalid number of frequencies." },
-        { manual(-1e5, 1e5, 1e3, 1073741824), 1e6, "Invalid number of frequencies: 1073741824 (at most 268435455)." },
-        { manual(-1e5, 1e5, 1e3, 2147483647), 0.0, "Invalid number of frequencies: 2147483647 (at most 268435455)." },
-        { manual(-1e5, 1e5, 1e3, CKCZT::kMaxPoints), 1e6, "" },
+        { manual(-1e5, 1e5, 1e3, 1), 1e6, "Invalid number of frequencies: 1 (at least 2)." },
+        { manual(-1e5, 1e5, 1e3, -2147483647 - 1), 1e6, "Invalid number of frequencies: -2147483648 (at least 2)." },
+        // Without a block: the most the shortest segment's transform takes.
+        { manual(-1e5, 1e5, 1e3, 1073741824), 1e6, "Invalid number of frequencies: 1073741824 (at most 167772159)." },
+        { manual(-1e5, 1e5, 1e3, 2147483647), 0.0, "Invalid number of frequencies: 2147483647 (at most 167772159)." },
+        { manual(-1e5, 1e5, 1e3, 167772159), 1e6, "" },
+        { manual(-1e5, 1e5, 1e3, 167772160), 1e6, "Invalid number of frequencies: 167772160 (at most 167772159)." },
         { Settings { true, 0.0, 0.0, true, 0.0, true, 2147483647 }, 1e6, "" }, // automatic: count unread
     };
     for (const Case& c : cases) {
@@ -157,17 +160,52 @@ TEST(CKAvgSpectrumTest, RefusedInputs)
     spectrum.SetAutoRBW(true);
     spectrum.SetAutoNumFreqs(false);
     spectrum.SetNumFreqs(1);
-    EXPECT_EQ(CatchError([&] { spectrum.Compute(); }).GetMessageUTF8(), "Invalid number of frequencies.");
-    // A typed count beyond any transform's grid is refused before anything
-    // is allocated, naming the count and the most the transform takes.
-    spectrum.SetNumFreqs(2147483647);
-    EXPECT_EQ(CatchError([&] { spectrum.Compute(); }).GetMessageUTF8(),
-        "Invalid number of frequencies: 2147483647 (at most 268435455).");
-    // A count the transform takes but whose convolution would be too long.
-    spectrum.SetNumFreqs(CKCZT::kMaxPoints);
-    EXPECT_EQ(CatchError([&] { spectrum.Compute(); }).GetMessageUTF8(),
-        "Transform too long: 912 time and 268435455 frequency points need an FFT length of 335544320 (at most "
-        "268435455).");
+    EXPECT_EQ(CatchError([&] { spectrum.Compute(); }).GetMessageUTF8(), "Invalid number of frequencies: 1 (at least 2).");
+    // A count beyond the transform is refused before anything is allocated,
+    // naming the count and the most the transform takes from this block's
+    // 912-point segments (a grid of that many frequencies runs).
+    for (int count : { 2147483647, CKCZT::kMaxPoints, 167771250 }) {
+        spectrum.SetNumFreqs(count);
+        EXPECT_EQ(CatchError([&] { spectrum.Compute(); }).GetMessageUTF8(),
+            "Invalid number of frequencies: " + std::to_string(count) + " (at most 167771249).");
+    }
+    EXPECT_EQ(CKSegmentSpectrum::MostFreqs(spectrum.GetSettings(), CKBlockShape::Of(*block)), 167771249);
+}
+
+// The check runs once for a block shape and settings, but every change of
+// either is checked again, however many blocks passed before: a refusal is
+// never skipped, and mended settings compute again.
+TEST(CKAvgSpectrumTest, EveryChangeOfSettingsOrBlockIsChecked)
+{
+    auto block = ToneBlock(10000, 1e6, 0.0);
+    auto slower = ToneBlock(10000, 2e5, 0.0);
+    CKAvgSpectrum spectrum;
+    spectrum.SetInputData(block.get());
+    spectrum.SetAutoFreqLimits(false);
+    spectrum.SetFreqLimits(2e5, 3e5);
+    spectrum.SetAutoNumFreqs(false);
+    spectrum.SetNumFreqs(501);
+    const auto message = [&] { return CatchError([&] { spectrum.Compute(); }).GetMessageUTF8(); };
+    for (int k = 0; k < 3; k++)
+        spectrum.Compute();
+    // Limits inside this block's band lie above a slower block's.
+    spectrum.SetInputData(slower.get());
+    EXPECT_EQ(message(), "Invalid frequency limits.");
+    EXPECT_EQ(message(), "Invalid frequency limits.");
+    spectrum.SetInputData(block.get());
+    spectrum.Compute();
+    EXPECT_EQ(spectrum.GetOutput()->GetNumPoints(), 501);
+    // Settings changed after blocks that passed.
+    spectrum.SetNumFreqs(1);
+    EXPECT_EQ(message(), "Invalid number of frequencies: 1 (at least 2).");
+    spectrum.SetNumFreqs(401);
+    spectrum.SetAutoRBW(false);
+    spectrum.SetRBW(0.0);
+    EXPECT_EQ(message(), "Invalid resolution bandwidth.");
+    spectrum.SetRBW(1e3);
+    spectrum.Compute();
+    EXPECT_EQ(spectrum.GetOutput()->GetNumPoints(), 401);
+    EXPECT_EQ(spectrum.GetWindowLength(), CKDSPWindow::CalcNumPoints(1e6, 1e3, DSPWINDOW_GAUSSIAN_100DB));
 }
 
 TEST(CKAvgSpectrumTest, ToneOnAGridPointReadsItsPower)

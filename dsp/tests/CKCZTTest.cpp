@@ -256,3 +256,21 @@ TEST(CKCZTTest, SizesBeyondTheArrayLimitAreRefusedBeforeAllocating)
         "268435455).");
     EXPECT_EQ(e.GetCallStack(), "CKCZT::Initialize\n");
 }
+
+// The most frequencies a transform takes from a number of time points, off
+// a DFT grid: the check takes that count and refuses one more. On a DFT
+// grid a larger count may still run.
+TEST(CKCZTTest, MostFreqPointsIsTheLargestCountTheCheckTakes)
+{
+    // 5 x 2^25 is the longest fast length within 2^28 - 1.
+    EXPECT_EQ(CKCZT::MostFreqPoints(2), 167772159);
+    for (int nTime : { 2, 912, 1000, 65536, 167772160 }) {
+        const int most = CKCZT::MostFreqPoints(nTime);
+        EXPECT_EQ(most, 167772161 - nTime) << nTime;
+        EXPECT_NO_THROW(CKCZT::CheckTransform(nTime, 1e-6, most, 0.3)) << nTime;
+        EXPECT_THROW(CKCZT::CheckTransform(nTime, 1e-6, most + 1, 0.3), CKError) << nTime;
+    }
+    EXPECT_EQ(CKCZT::MostFreqPoints(167772162), 0);
+    // dt df = 1 / 2^27: one FFT of 2^27 points however many the frequencies.
+    EXPECT_NO_THROW(CKCZT::CheckTransform(912, 1.0 / (1 << 27), CKCZT::MostFreqPoints(912) + 1, 1.0));
+}

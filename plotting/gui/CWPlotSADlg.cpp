@@ -13,7 +13,6 @@
 #include "core/gui/CWDialogBuilder.h"
 #include "core/gui/CWUnitsButton.h"
 #include "plotting/gui/CWSpectrumDlgControls.h"
-#include "dsp/CKSegmentSpectrum.h"
 #include "resources/CKDialogTemplates.h"
 
 using Controls = CWSpectrumDlgControls;
@@ -51,20 +50,38 @@ void CWPlotSADlg::Fill()
     Controls::SetChecked(this, IDC_SA_AUTO_AVGS, record.autoNumAvgs);
 }
 
-// A count beyond an int is refused in the spectrum's own words, as any count
-// the computation cannot take: above, as more than the transform takes;
-// below, as too few.
-void CWPlotSADlg::ReadNumFreqs(int& numFreqs) const
+namespace {
+
+// The number that starts a field's text as typed (its sign and digits),
+// for a refusal that names it.
+std::string TypedNumber(const std::string& text)
+{
+    const size_t start = text.find_first_not_of(" \t\n\v\f\r");
+    const size_t end = text.find_first_not_of("0123456789", start + 1);
+    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+} // namespace
+
+// A count beyond an int, even beyond 64 bits, is refused in the spectrum's
+// own words, as any count the computation cannot take, naming it as typed
+// and the bound that applies with the other values read: above, the most
+// frequencies the transform takes; below, the fewest.
+void CWPlotSADlg::ReadNumFreqs(CWPlotSADlgRecord& accepted) const
 {
     const std::string text = CWDialogBuilder::Control<QLineEdit>(this, IDC_SA_NUM_FREQS)->text().toStdString();
-    const std::optional<std::int64_t> count = CKDlgInteger::ReadWide(text);
+    std::optional<std::int64_t> count;
+    try {
+        count = CKDlgInteger::ReadWide(text);
+    } catch (const CKError&) {
+        const std::string typed = TypedNumber(text);
+        throw CKError(accepted.NumFreqsRefusal(typed, typed[0] == '-').c_str());
+    }
     if (!count)
         return;
-    if (*count > std::numeric_limits<int>::max())
-        CKSegmentSpectrum::CheckMostFreqs(*count);
-    if (*count < std::numeric_limits<int>::min())
-        throw CKError("Invalid number of frequencies.");
-    numFreqs = static_cast<int>(*count);
+    if (*count < std::numeric_limits<int>::min() || *count > std::numeric_limits<int>::max())
+        throw CKError(accepted.NumFreqsRefusal(TypedNumber(text), *count < 0).c_str());
+    accepted.numFreqs = static_cast<int>(*count);
 }
 
 void CWPlotSADlg::OnAccept()
@@ -74,9 +91,10 @@ void CWPlotSADlg::OnAccept()
         accepted.autoFreqLimits = Controls::IsChecked(this, IDC_SA_AUTO_FREQ);
         Controls::ReadFrequency(this, IDC_SA_START_FREQ, startUnits, accepted.startFreq);
         Controls::ReadFrequency(this, IDC_SA_STOP_FREQ, stopUnits, accepted.stopFreq);
-        ReadNumFreqs(accepted.numFreqs);
         accepted.autoRBW = Controls::IsChecked(this, IDC_SA_AUTO_RBW);
         Controls::ReadFrequency(this, IDC_SA_RBW, rbwUnits, accepted.rbw);
+        // After the bandwidth, on which the most frequencies depend.
+        ReadNumFreqs(accepted);
         accepted.autoNumAvgs = Controls::IsChecked(this, IDC_SA_AUTO_AVGS);
         Controls::ReadCount(this, IDC_SA_NUM_AVGS, accepted.numAvgs);
     });

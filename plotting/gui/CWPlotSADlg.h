@@ -24,7 +24,7 @@ public:
 
 private:
     void Fill();
-    void ReadNumFreqs(int& numFreqs) const;
+    void ReadNumFreqs(CWPlotSADlgRecord& accepted) const;
     void OnAccept();
 
     CWPlotSADlgRecord record;

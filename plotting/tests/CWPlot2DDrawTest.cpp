@@ -856,3 +856,91 @@ TEST(CWPlot2DDrawTest, LongYLabelsKeepTheEndsOnANarrowPlot)
         }
     }
 }
+
+// A plot keeps the tick label texts of its latest frames by what they depend
+// on. Each case sets a plot one way or another, the two differing in one of
+// those inputs (limits, the caption's unit, the data's precision, the least
+// decimals, the room that asks for the narrower form, the step the height
+// asks for). A plot drawn one way, then the other, then the first again,
+// draws each frame as a plot that never drew before draws it.
+TEST(CWPlot2DDrawTest, AFrameAfterAChangeIsTheFrameOfAFreshPlot)
+{
+    using Set = std::function<void(Plot&, bool)>;
+    const auto constant = [](Plot& p) { p.SetConstant(0.5f); };
+    // Wide, the y labels stand every tenth in plain digits; 130 pixels wide,
+    // only the two ends in the narrower form, which plain digits are not.
+    const Set narrow = [&](Plot& p, bool other) {
+        constant(p);
+        p.yMin = 120000.0;
+        p.yMax = 130000.0;
+        p.yAxisType = AXIS_I;
+        p.drawRect = {0, 0, other ? 130 : 400, 300};
+    };
+    const struct {
+        const char* what;
+        Set set;
+    } cases[] = {
+        {"lower y limit",
+            [&](Plot& p, bool other) {
+                constant(p);
+                p.yMin = other ? 0.5 : 0.0;
+            }},
+        {"upper y limit",
+            [&](Plot& p, bool other) {
+                constant(p);
+                p.yMin = -1.0;
+                p.yMax = other ? 0.5 : 1.0;
+            }},
+        {"x limits in another unit",
+            [&](Plot& p, bool other) {
+                constant(p);
+                p.xMax = other ? 0.01 : 10.0;
+            }},
+        {"x held in float, not double",
+            [](Plot& p, bool other) {
+                p.xMin = 1000.0;
+                p.xMax = 1000.0005;
+                const std::vector<float> y{0.5f, 0.5f};
+                if (other) {
+                    const std::vector<float> x{1000.0f, 1000.0005f};
+                    p.SetDatasetData(x.data(), y.data(), 2, 1);
+                } else {
+                    const std::vector<double> x{1000.0, 1000.0005};
+                    p.SetDatasetData(x.data(), y.data(), 2, 1);
+                }
+            }},
+        {"power above the average on x",
+            [&](Plot& p, bool other) {
+                constant(p);
+                p.xAxisType = other ? AXIS_POWER_ABOVE_AVG : AXIS_FREQ;
+            }},
+        {"y labels in their narrower form on a narrow canvas", narrow},
+        {"a shorter canvas",
+            [&](Plot& p, bool other) {
+                constant(p);
+                p.drawRect = {0, 0, 400, other ? 100 : 300};
+            }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto freshFrame = [&](bool other) {
+            Plot fresh;
+            c.set(fresh, other);
+            return Render(fresh);
+        };
+        const QImage first = freshFrame(false);
+        const QImage second = freshFrame(true);
+        EXPECT_FALSE(first == second);
+        Plot reused;
+        for (const bool other : {false, true, false}) {
+            c.set(reused, other);
+            EXPECT_TRUE(Render(reused) == (other ? second : first)) << other;
+        }
+    }
+    Plot reused;
+    narrow(reused, false);
+    Render(reused);
+    narrow(reused, true);
+    Render(reused);
+    EXPECT_EQ(Texts(YLabels(reused)), (std::vector<std::wstring>{L"1.2e5", L"1.3e5"}));
+}

@@ -92,13 +92,21 @@ TEST(CWPlotSADlgRecord, AcceptsExactlyTheCountsTheComputationRuns)
         record.autoRBW = c.autoRBW;
         record.rbw = 1e3;
         int accepted = 0;
+        std::string mostNamed;
         for (int count : counts) {
             record.numFreqs = count;
             const std::string refusal = record.Refusal();
             const std::string verdict = BlockVerdict(*block, record);
             EXPECT_EQ(refusal.empty() ? "runs" : refusal, verdict) << c.what << ", " << count << " frequencies";
             accepted += refusal.empty() ? 1 : 0;
+            if (const size_t at = refusal.find("(at most "); at != std::string::npos)
+                mostNamed = refusal.substr(at + 9, refusal.find(')', at) - at - 9);
         }
+        // The most a refusal names runs.
+        ASSERT_FALSE(mostNamed.empty()) << c.what;
+        record.numFreqs = std::stoi(mostNamed);
+        EXPECT_EQ(record.Refusal(), "") << c.what;
+        EXPECT_EQ(BlockVerdict(*block, record), "runs") << c.what;
         // The walk crosses the boundary.
         EXPECT_GT(accepted, 0) << c.what;
         EXPECT_LT(accepted, static_cast<int>(counts.size())) << c.what;

@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QDialog>
+#include <QString>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -90,20 +91,48 @@ TEST(PlotDialogs, WholeNumbersBeyondAnIntAreRefusedNotReplaced)
     }
 }
 
-// The spectrum's number of frequencies refuses digits beyond an int in its
-// own words, as it refuses any count the computation cannot take.
-TEST(PlotDialogs, NumberOfFrequenciesBeyondAnIntIsRefusedByItsOwnCheck)
+// The spectrum's number of frequencies refuses every count it cannot take in
+// its own words, naming the count as typed and the bound that applies to it,
+// however far beyond an int or 64 bits it lies: below, the fewest; above,
+// the most the transform takes for the block shown (10000 points at 1 MHz,
+// automatic RBW: 912-point segments), or before a block for the shortest
+// segment. The most named is taken, and one more refused.
+TEST(PlotDialogs, NumberOfFrequenciesRefusalsNameTheCountAndItsBound)
 {
-    const Field numFreqs { "spectrum, number of frequencies",
-        [] { return new CWPlotSADlg(nullptr, CWPlotSADlgRecord()); }, IDC_SA_NUM_FREQS, 0, IDC_SA_ACCEPT };
-    const Typed numbers[] = {
-        { "10000000000", L"Invalid number of frequencies: 10000000000 (at most 268435455)." },
-        { " 2147483648 freqs", L"Invalid number of frequencies: 2147483648 (at most 268435455)." },
-        { "-2147483649", L"Invalid number of frequencies." },
-        { "99999999999999999999", L"Number out of range: 99999999999999999999 (at most 9223372036854775807)." },
+    const auto withBlock = [](const CKBlockShape& block) {
+        return [block] {
+            CWPlotSADlgRecord record;
+            record.block = block;
+            return new CWPlotSADlg(nullptr, record);
+        };
     };
-    for (const auto& n : numbers)
-        EXPECT_EQ(AcceptTyped(numFreqs, n.typed), n.message) << n.typed;
+    const struct {
+        Field field;
+        const char* most;
+        const char* oneMore;
+    } fields[] = {
+        { { "no block yet", withBlock({}), IDC_SA_NUM_FREQS, 0, IDC_SA_ACCEPT }, "167772159", "167772160" },
+        { { "a block shown", withBlock({ 1e6, 10000, 0.0, true }), IDC_SA_NUM_FREQS, 0, IDC_SA_ACCEPT },
+            "167771249", "167771250" },
+    };
+    for (const auto& [f, most, oneMore] : fields) {
+        const std::wstring atMost = L" (at most " + QString(most).toStdWString() + L").";
+        const Typed numbers[] = {
+            { "10000000000", L"Invalid number of frequencies: 10000000000" + atMost },
+            { " 2147483648 freqs", L"Invalid number of frequencies: 2147483648" + atMost },
+            { "268435455", L"Invalid number of frequencies: 268435455" + atMost },
+            { "99999999999999999999", L"Invalid number of frequencies: 99999999999999999999" + atMost },
+            { "+99999999999999999999", L"Invalid number of frequencies: +99999999999999999999" + atMost },
+            { "-2147483649", L"Invalid number of frequencies: -2147483649 (at least 2)." },
+            { " -99999999999999999999", L"Invalid number of frequencies: -99999999999999999999 (at least 2)." },
+            { "1", L"Invalid number of frequencies: 1 (at least 2)." },
+            { "2", L"" },
+            { most, L"" },
+            { oneMore, L"Invalid number of frequencies: " + QString(oneMore).toStdWString() + atMost },
+        };
+        for (const auto& n : numbers)
+            EXPECT_EQ(AcceptTyped(f, n.typed), n.message) << f.what << ": " << n.typed;
+    }
 }
 
 } // namespace
