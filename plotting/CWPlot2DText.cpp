@@ -75,7 +75,11 @@ int CWPlot2D::LeftRoomNeeded() const
     bool captionBetween = true;
     const int notations = NotationsBesideLabels(captionBetween);
     const int caption = CWTextFit::kClearance + horzMetrics.ascent() + horzMetrics.descent();
-    const int beside = captionBetween ? std::max(caption, notations) : notations + kTextGap + caption;
+    int beside = captionBetween ? std::max(caption, notations) : notations + kTextGap + caption;
+    // A side block stands in the notations' column, the caption right of both.
+    const int block = SideBlock(leftLevel).right;
+    if (block > 0)
+        beside = std::max(notations, block - drawRect.left) + kTextGap + caption;
     return beside + kTextGap + WidestYLabel() + kYLabelGap;
 }
 
@@ -126,7 +130,10 @@ std::vector<CWTextGroup> CWPlot2D::TickLabelGroups() const
     bool captionBetween = true;
     const int notations = NotationsBesideLabels(captionBetween);
     int captionX = std::min(plotRect.left - 44, plotRect.left - kYLabelGap - widest - kTextGap);
-    if (!captionBetween)
+    const int block = SideBlock(leftLevel).right;
+    if (block > 0)
+        captionX = std::max(captionX, block + kTextGap + horzMetrics.ascent() + horzMetrics.descent());
+    else if (!captionBetween)
         captionX = std::max(captionX, notations + kTextGap + horzMetrics.ascent() + horzMetrics.descent());
     if (!yCaption.empty())
         yCaptionGroup.texts.push_back({yCaption, captionX, (plotRect.top + plotRect.bottom) / 2, CWPlotText::kCenter,
@@ -236,6 +243,11 @@ std::vector<CWPlotText> CWPlot2D::LayoutNotations() const
 
 void CWPlot2D::AddWindowTexts(std::vector<CWTextGroup>&) const {}
 
+CWPlot2D::SideBlockParts CWPlot2D::SideBlock(int) const
+{
+    return {};
+}
+
 CWPlot2D::PlacedTextSet CWPlot2D::FitTexts() const
 {
     PlacedTextSet set;
@@ -244,8 +256,12 @@ CWPlot2D::PlacedTextSet CWPlot2D::FitTexts() const
         const std::vector<CWPlotText> placed = fit.Place(group);
         into.insert(into.end(), placed.begin(), placed.end());
     };
+    const SideBlockParts side = SideBlock(leftLevel);
+    for (const QRect& box : side.boxes)
+        fit.Reserve(box);
     // In order of importance: the axes' labels, what the window shows of
-    // its own, the notations, the captions, the legend, the memory marks.
+    // its own (and a side block's labels), the notations, the captions, the
+    // legend, the memory marks; nothing on a side block's boxes.
     // Each tick label on its own: one that meets a label of the other axis
     // at the corner, or the edge, is left out without its neighbours.
     const std::vector<CWTextGroup> ticks = TickLabelGroups();
@@ -254,6 +270,7 @@ CWPlot2D::PlacedTextSet CWPlot2D::FitTexts() const
             place({{label}}, set.tickLabels);
     std::vector<CWTextGroup> window;
     AddWindowTexts(window);
+    window.insert(window.end(), side.labels.begin(), side.labels.end());
     for (const CWTextGroup& group : window)
         place(group, set.window);
     const std::vector<CWTextGroup> notations = NotationGroups();
@@ -261,6 +278,8 @@ CWPlot2D::PlacedTextSet CWPlot2D::FitTexts() const
         place(notations[i], set.notations);
     place(ticks[1], set.tickLabels);
     place(ticks[3], set.tickLabels);
+    for (const CWTextGroup& caption : side.captions)
+        place(caption, set.window);
     place({LayoutLegend()}, set.legend);
     place(notations.back(), set.notations);
     return set;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/CKCArrayTD.h"
-#include "plotting/CWImagePlotPainter.h"
+#include "plotting/CWPlot2D.h"
 #include "plotting/CWACPRDlgRecord.h"
 #include "plotting/CWPiBDlgRecord.h"
 #include "plotting/CWPlotCTDWndw.h"
@@ -224,13 +224,13 @@ void ForEveryKindOn(const QSize (&canvases)[N],
     const std::function<void(const Kind&, QSize, const std::vector<CWPlotText>&)>& check)
 {
     CKRecordingPresenter presenter;
-    const CWImagePlotPainter painter; // the windows' font
+    const CWPlot2D fonts; // the windows' font
     for (const Kind& kind : Kinds()) {
         for (const QSize canvas : canvases) {
             SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(canvas.width()) + " x "
                 + std::to_string(canvas.height()));
             const std::vector<CWPlotText> texts = kind.draw(canvas);
-            EXPECT_TRUE(ClearAndInside(texts, painter.Metrics(), { 0, 0, canvas.width(), canvas.height() }));
+            EXPECT_TRUE(ClearAndInside(texts, fonts.HorzFontMetrics(), { 0, 0, canvas.width(), canvas.height() }));
             check(kind, canvas, texts);
         }
     }
