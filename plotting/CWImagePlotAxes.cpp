@@ -115,8 +115,7 @@ CWPlot2D::SideBlockParts CWImagePlotAxes::SideBlock(int level) const
     // goes without its neighbours.
     for (const CWPlotText& label : scale.labels)
         parts.labels.push_back({ { label } });
-    if (!scale.caption.empty())
-        parts.captions.push_back({ scale.caption, QPoint(0, 1), (drawRect.bottom - drawRect.top) / 2 });
+    parts.captions.push_back({ scale.caption, QPoint(0, 1), drawRect.bottom - drawRect.top });
     parts.boxes.push_back(scale.bar.adjusted(-1, -1, 1, 1)); // with its frame
     return parts;
 }
@@ -178,7 +177,8 @@ CWImagePlotAxes::Scale CWImagePlotAxes::ScaleAt(int level) const
     const int captionWidth = metrics.ascent() + metrics.descent();
     const int captionLength = metrics.Advance(QString::fromStdWString(kScaleCaption));
     // In the notations' column between them where the scale keeps its least
-    // height there and its caption fits; otherwise beside them.
+    // height there and its caption fits; otherwise beside them, until the
+    // y caption has given way: then the notations give way to it too.
     const int band = freeBottom - freeTop - 2 * clear;
     const bool between = band - above - below >= kLeastScaleHeight && (!withCaption || captionLength <= band);
     int left = drawRect.left + CWTextFit::kClearance + 1;
@@ -187,17 +187,18 @@ CWImagePlotAxes::Scale CWImagePlotAxes::ScaleAt(int level) const
     if (between) {
         top = freeTop + clear;
         bottom = freeBottom - clear;
-    } else if (notations > drawRect.left) {
+    } else if (notations > drawRect.left && level < kLeftNoYCaption) {
         left = notations + kTextGap;
     }
     const int barTop = std::max(plotRect.top, top + above);
     const int barBottom = std::max(barTop + 1, std::min({ barTop + kScaleHeight, plotRect.bottom, bottom - below }));
+    // The caption has its room left of the labels only at the first level;
+    // at the others it still stands where it finds room in the column.
+    scale.caption.push_back({ kScaleCaption, left + captionWidth, (barTop + barBottom) / 2, CWPlotText::kCenter,
+        CWPlotText::kBottom, axesLabelColor, true });
     int x = left;
-    if (withCaption) {
-        scale.caption.push_back({ kScaleCaption, left + captionWidth, (barTop + barBottom) / 2, CWPlotText::kCenter,
-            CWPlotText::kBottom, axesLabelColor, true });
+    if (withCaption)
         x += captionWidth + kTextGap;
-    }
     if (withLabels) {
         scale.labels = ScaleLabels(barTop, barBottom, x);
         int widest = 0;

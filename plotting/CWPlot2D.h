@@ -321,6 +321,12 @@ private:
     // (otherwise it goes between them and the labels).
     int NotationsBesideLabels(bool& captionBetween) const;
     int WidestYLabel() const;
+    // Half the width of the x axis's first label, which is centred on the
+    // plot area's left edge (at its most decimals).
+    int FirstXLabelHalfWidth() const;
+    // Whether the y caption is too long to stand anywhere along the axis
+    // above the x labels.
+    bool CaptionReachesXLabels() const;
 
     // The x and y arrays of a data set (index 0-7) or memory set as doubles
     // in the work arrays; false when the set lacks an array or points.

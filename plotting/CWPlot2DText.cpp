@@ -17,6 +17,9 @@ using namespace CWPlot2DInternal;
 
 namespace {
 
+// The step of the search for room for a caption that has none at its place.
+constexpr int kColumnStep = 2;
+
 // Splits a notation into its lines at '|'.
 std::vector<std::wstring> SplitLines(const std::wstring& text)
 {
@@ -39,6 +42,27 @@ int CWPlot2D::WidestYLabel() const
     for (const CWPlotText& label : YTickLabels())
         widest = std::max(widest, horzMetrics.Advance(QString::fromStdWString(label.text)));
     return widest;
+}
+
+int CWPlot2D::FirstXLabelHalfWidth() const
+{
+    std::wstring first;
+    if (logX) {
+        const std::vector<double> decades = Decades(xMin, xMax);
+        if (!decades.empty())
+            first = CKCFormat::FormatShownW("1e%d", static_cast<int>(std::lround(std::log10(decades.front()))));
+    } else {
+        const std::vector<CWPlotText> labels = LinearTickLabels(true, 1);
+        if (!labels.empty())
+            first = labels.front().text;
+    }
+    return horzMetrics.Advance(QString::fromStdWString(first)) / 2;
+}
+
+bool CWPlot2D::CaptionReachesXLabels() const
+{
+    const int above = plotRect.bottom + 6 - drawRect.top - 2 * CWTextFit::kClearance - 1;
+    return horzMetrics.Advance(QString::fromStdWString(yCaption)) > above;
 }
 
 int CWPlot2D::NotationsBesideLabels(bool& captionBetween) const
@@ -80,7 +104,10 @@ int CWPlot2D::LeftRoomNeeded() const
     const int block = SideBlock(leftLevel).right;
     if (block > 0)
         beside = std::max(notations, block - drawRect.left) + kTextGap + caption;
-    return beside + kTextGap + WidestYLabel() + kYLabelGap;
+    // A caption too long to stand above the x labels also clears the x
+    // axis's first label, which reaches left of the plot area.
+    const int firstXLabel = CaptionReachesXLabels() ? FirstXLabelHalfWidth() + CWTextFit::kClearance : 0;
+    return beside + std::max(kTextGap + WidestYLabel() + kYLabelGap, firstXLabel);
 }
 
 std::vector<CWTextGroup> CWPlot2D::TickLabelGroups() const
@@ -135,6 +162,8 @@ std::vector<CWTextGroup> CWPlot2D::TickLabelGroups() const
         captionX = std::max(captionX, block + kTextGap + horzMetrics.ascent() + horzMetrics.descent());
     else if (!captionBetween)
         captionX = std::max(captionX, notations + kTextGap + horzMetrics.ascent() + horzMetrics.descent());
+    if (!xLabels.texts.empty() && CaptionReachesXLabels())
+        captionX = std::min(captionX, CWTextFit::Box(xLabels.texts.front(), horzMetrics).left() - CWTextFit::kClearance);
     if (!yCaption.empty())
         yCaptionGroup.texts.push_back({yCaption, captionX, (plotRect.top + plotRect.bottom) / 2, CWPlotText::kCenter,
             CWPlotText::kBottom, axesLabelColor, true});
@@ -255,6 +284,7 @@ CWPlot2D::PlacedTextSet CWPlot2D::FitTexts() const
     const auto place = [&](const CWTextGroup& group, std::vector<CWPlotText>& into) {
         const std::vector<CWPlotText> placed = fit.Place(group);
         into.insert(into.end(), placed.begin(), placed.end());
+        return !placed.empty();
     };
     const SideBlockParts side = SideBlock(leftLevel);
     for (const QRect& box : side.boxes)
@@ -277,9 +307,25 @@ CWPlot2D::PlacedTextSet CWPlot2D::FitTexts() const
     for (size_t i = 0; i + 1 < notations.size(); ++i)
         place(notations[i], set.notations);
     place(ticks[1], set.tickLabels);
-    place(ticks[3], set.tickLabels);
+    // A vertical caption with no room at its own place stands where it
+    // finds room in the column left of the plot area (searched in steps of
+    // kColumnStep pixels either way).
+    const auto placeInColumn = [&](const CWTextGroup& caption, std::vector<CWPlotText>& into) {
+        if (caption.texts.empty() || place(caption, into))
+            return;
+        CWTextGroup moved = caption;
+        moved.slide = QPoint(0, kColumnStep);
+        moved.maxSlide = (drawRect.bottom - drawRect.top) / kColumnStep;
+        const int width = CWTextFit::Box(caption.texts.front(), horzMetrics).width();
+        for (int x = drawRect.left + CWTextFit::kClearance + 1 + width; x <= plotRect.left; x += kColumnStep) {
+            moved.texts.front().x = x;
+            if (place(moved, into))
+                return;
+        }
+    };
+    placeInColumn(ticks[3], set.tickLabels);
     for (const CWTextGroup& caption : side.captions)
-        place(caption, set.window);
+        placeInColumn(caption, set.window);
     place({LayoutLegend()}, set.legend);
     place(notations.back(), set.notations);
     return set;

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
+#include <cwctype>
+#include <type_traits>
 #include <functional>
 #include <memory>
 #include <string>
@@ -302,4 +305,245 @@ TEST(CWPlotWindowTextsTest, EveryKindLabelsItsVerticalAxisOnTallNarrowCanvases)
         EXPECT_GE(*std::max_element(ys.begin(), ys.end()) - *std::min_element(ys.begin(), ys.end()),
             canvas.height() * 3 / 4);
     });
+}
+
+namespace {
+
+// The block the demo's run shows: the demo's three tones (the strongest near
+// -3 dBm) and a burst of QPSK-like symbols in the first half, over a little
+// noise, 16384 samples at 2 Msps around 2.4 GHz with a 1.64 MHz span.
+std::unique_ptr<CKCArrayTD> DemoBlock()
+{
+    constexpr int n = 16384;
+    constexpr double rate = 2e6;
+    const std::pair<double, double> tones[] = { { 328e3, 1.0 }, { -574e3, 0.3 }, { 656e3, 0.1 } };
+    auto block = std::make_unique<CKCArrayTD>(n);
+    unsigned seed = 12345;
+    const auto noise = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return ((seed >> 8) & 0xFFFF) / 65536.0 - 0.5;
+    };
+    double symbolI = 1.0;
+    double symbolQ = 1.0;
+    for (int i = 0; i < n; i++) {
+        if (i % 16 == 0) {
+            symbolI = noise() > 0 ? 1.0 : -1.0;
+            symbolQ = noise() > 0 ? 1.0 : -1.0;
+        }
+        std::complex<double> v(noise() * 0.01, noise() * 0.01);
+        if (i < n / 2)
+            v += 0.3 * std::complex<double>(symbolI, symbolQ) * std::polar(1.0, 2.0 * M_PI * -164e3 * i / rate);
+        for (const auto& [offset, amplitude] : tones)
+            v += std::polar(amplitude, 2.0 * M_PI * offset * i / rate);
+        v *= 0.22;
+        block->GetData()[i] = CKComplex(static_cast<float>(v.real()), static_cast<float>(v.imag()));
+    }
+    block->SetSampleRate(rate);
+    block->SetCenterFreq(2.4e9);
+    block->SetSpan(1.64e6);
+    return block;
+}
+
+// What a window drew on a canvas: its texts, its plot area and its colour
+// scale (with its frame; empty without one).
+struct Drawn
+{
+    std::vector<CWPlotText> texts;
+    CKRect plot;
+    QRect scale;
+};
+
+// A window of each kind, made once and drawn on one canvas after another,
+// fed the demo's block or left empty.
+struct GridWindow
+{
+    const char* name;
+    std::function<Drawn(QSize canvas)> draw;
+};
+
+template <class Window>
+std::function<Drawn(QSize)> DrawXY(std::shared_ptr<Window> window)
+{
+    return [window](QSize canvas) {
+        ResizeTo(*window, canvas);
+        window->Repaint();
+        return Drawn { window->PlacedTexts(), window->plotRect, {} };
+    };
+}
+
+template <class Window>
+std::function<Drawn(QSize)> DrawImage(std::shared_ptr<Window> window)
+{
+    return [window](QSize canvas) {
+        ResizeTo(*window, canvas);
+        window->Repaint();
+        QRect scale;
+        if constexpr (std::is_same_v<Window, CWPlotSpgmWndw>)
+            scale = window->ColorScaleRect().adjusted(-1, -1, 1, 1);
+        return Drawn { window->DrawnTexts(), window->plotRect, scale };
+    };
+}
+
+// The five kinds (time domain and spectrum first: the x-y references).
+std::vector<GridWindow> GridWindows(bool fed)
+{
+    const auto view = std::make_shared<CKRecordingPlotView>();
+    const QSize first(700, 420);
+    const std::shared_ptr<CKCArrayTD> block = DemoBlock();
+    auto timeDomain = std::shared_ptr<CWPlotCTDWndw>(Created<CWPlotCTDWndw>(view, first));
+    auto spectrum = std::make_shared<CWPlotSAWndw>(L"Spectrum 1");
+    spectrum->Create(view, { 0, 0, first.width() + kToolbarWidth, first.height() });
+    auto find = std::shared_ptr<CWPlotCorrWndw>(Created<CWPlotCorrWndw>(view, first));
+    auto persistence = std::shared_ptr<CWPlotPersSpecWndw>(Created<CWPlotPersSpecWndw>(view, first));
+    auto spgm = std::shared_ptr<CWPlotSpgmWndw>(Created<CWPlotSpgmWndw>(view, first));
+    if (fed) {
+        timeDomain->SetData(block.get());
+        timeDomain->DrawPlot();
+        spectrum->SetData(block.get());
+        spectrum->ComputeSpectrum();
+        spectrum->DrawPlot();
+        find->SetData(block.get());
+        find->DrawPlot();
+        persistence->SetInputData(block.get());
+        persistence->Compute();
+        spgm->SetInputData(block.get());
+        spgm->Refresh();
+    }
+    return { { "time domain", DrawXY(timeDomain) }, { "spectrum", DrawXY(spectrum) },
+        { "find signal", DrawXY(find) }, { "persistence spectrum", DrawImage(persistence) },
+        { "spectrogram", DrawImage(spgm) } };
+}
+
+bool IsNumber(const std::wstring& text)
+{
+    return !text.empty() && (std::iswdigit(text[0]) || text[0] == L'-');
+}
+
+// Whether a window shows the labels at both ends of an axis: for x, a label
+// centred under each end of the plot area (moved in by at most half its
+// width to stay on the canvas); for y, a label level with each end.
+bool ShowsEndLabels(const Drawn& drawn, bool xAxis, const CWTextMetrics& metrics)
+{
+    bool low = false;
+    bool high = false;
+    for (const CWPlotText& text : drawn.texts) {
+        if (text.vertical || !IsNumber(text.text))
+            continue;
+        if (xAxis && text.hAlign == CWPlotText::kCenter && text.y == drawn.plot.bottom + 6) {
+            const int reach = metrics.Advance(QString::fromStdWString(text.text)) / 2 + 1;
+            low = low || std::abs(text.x - drawn.plot.left) <= reach;
+            high = high || std::abs(text.x - (drawn.plot.right - 1)) <= reach;
+        } else if (!xAxis && text.hAlign == CWPlotText::kRight && text.x == drawn.plot.left - 3) {
+            const int level = text.y - metrics.ascent() / 2;
+            low = low || std::abs(level - drawn.plot.bottom) <= 1;
+            high = high || std::abs(level - (drawn.plot.top + 1)) <= 1;
+        }
+    }
+    return low && high;
+}
+
+// Whether a text that a window left out would have had room in the column
+// it belongs to (left of the plot area for a vertical caption, below it for
+// a horizontal one), clear of every text drawn and of the colour scale.
+bool WouldFit(const CWPlotText& caption, const Drawn& drawn, QSize canvas, const CWTextMetrics& metrics)
+{
+    // With two pixels to spare all round, so that room between the steps
+    // of a search counts as none.
+    CWTextFit fit({ 2, 2, canvas.width() - 2, canvas.height() - 2 }, metrics);
+    const auto reserve = [&](const QRect& box) { fit.Reserve(box.adjusted(-2, -2, 2, 2)); };
+    for (const CWPlotText& text : drawn.texts)
+        reserve(CWTextFit::Box(text, metrics));
+    if (!drawn.scale.isEmpty())
+        reserve(drawn.scale);
+    const CKRect& plot = drawn.plot;
+    reserve(QRect(plot.left, plot.top, plot.right - plot.left, plot.bottom - plot.top));
+    // A vertical caption (its box's right edge at x) anywhere left of the
+    // plot area, a horizontal one (centred at x) anywhere below it.
+    CWPlotText at = caption;
+    at.hAlign = CWPlotText::kCenter;
+    at.vAlign = CWPlotText::kBottom;
+    const int width = CWTextFit::Box(at, metrics).width();
+    for (int x = 0; x <= (caption.vertical ? plot.left : canvas.width()); x += 2)
+        for (int y = caption.vertical ? 0 : plot.bottom; y <= canvas.height(); y += 2) {
+            at.x = caption.vertical ? x : x + width / 2;
+            at.y = y;
+            if (!fit.Place({ { at } }).empty())
+                return true;
+        }
+    return false;
+}
+
+// The captions of what a window drew: its vertical texts and the texts
+// centred under the plot area that are not numbers.
+std::vector<CWPlotText> Captions(const Drawn& drawn)
+{
+    std::vector<CWPlotText> captions;
+    for (const CWPlotText& text : drawn.texts)
+        if (text.vertical || (text.hAlign == CWPlotText::kCenter && text.y > drawn.plot.bottom && !IsNumber(text.text)))
+            captions.push_back(text);
+    return captions;
+}
+
+} // namespace
+
+// A drawing as text, for a failure's message: the plot area and each text
+// at its reference point.
+std::string Described(const Drawn& drawn)
+{
+    const CKRect& p = drawn.plot;
+    std::string out = " (plot " + std::to_string(p.left) + "," + std::to_string(p.top) + " - " + std::to_string(p.right)
+        + "," + std::to_string(p.bottom) + ":";
+    for (const CWPlotText& t : drawn.texts)
+        out += " \"" + std::string(t.text.begin(), t.text.end()) + "\" at " + std::to_string(t.x) + ","
+            + std::to_string(t.y);
+    return out + ")";
+}
+
+// Every window kind over a grid of canvases, from the narrow tiles of twenty
+// windows to a maximised window, with the demo's block and empty: no text
+// meets another, the canvas edge or the colour scale; each axis shows its
+// two end labels wherever the spectrum or the time-domain window of the same
+// size shows its own; and no caption is left out where it has room.
+TEST(CWPlotWindowTextsTest, EveryKindFollowsTheXYRulesOverAGridOfCanvases)
+{
+    CKRecordingPresenter presenter;
+    const CWPlot2D fonts;
+    const CWTextMetrics& metrics = fonts.HorzFontMetrics();
+    const int widths[] = { 140, 170, 200, 250, 300, 350, 420, 500, 600, 700, 860, 1000, 1200, 1400, 1660, 1900 };
+    const int heights[] = { 60, 80, 100, 115, 135, 160, 185, 200, 240, 300, 360, 420, 520, 680, 860, 1050 };
+    for (const bool fed : { true, false }) {
+        const std::vector<GridWindow> windows = GridWindows(fed);
+        // Each kind's captions, as it shows them with room for all.
+        std::vector<std::vector<CWPlotText>> captions;
+        for (const GridWindow& window : windows)
+            captions.push_back(Captions(window.draw({ 1900, 1050 })));
+        for (const int width : widths) {
+            for (const int height : heights) {
+                const QSize canvas(width, height);
+                std::vector<Drawn> drawn;
+                for (const GridWindow& window : windows)
+                    drawn.push_back(window.draw(canvas));
+                for (size_t k = 0; k < windows.size(); ++k) {
+                    SCOPED_TRACE(std::string(windows[k].name) + (fed ? "" : " (empty)") + " on "
+                        + std::to_string(width) + " x " + std::to_string(height));
+                    EXPECT_TRUE(ClearAndInside(drawn[k].texts, metrics, { 0, 0, width, height }));
+                    for (const CWPlotText& text : drawn[k].texts)
+                        EXPECT_FALSE(CWTextFit::Box(text, metrics).adjusted(-1, -1, 1, 1).intersects(drawn[k].scale))
+                            << "\"" << std::string(text.text.begin(), text.text.end()) << "\" meets the colour scale";
+                    // A frequency axis as the spectrum's, a time axis as the
+                    // time domain's; the vertical axes as either.
+                    const bool frequencyX = k == 1 || k >= 3;
+                    if (ShowsEndLabels(drawn[frequencyX ? 1 : 0], true, metrics))
+                        EXPECT_TRUE(ShowsEndLabels(drawn[k], true, metrics)) << "x axis" << Described(drawn[k]);
+                    if (ShowsEndLabels(drawn[0], false, metrics) || ShowsEndLabels(drawn[1], false, metrics))
+                        EXPECT_TRUE(ShowsEndLabels(drawn[k], false, metrics)) << "y axis" << Described(drawn[k]);
+                    for (const CWPlotText& caption : captions[k])
+                        if (!Shows(drawn[k].texts, caption.text))
+                            EXPECT_FALSE(WouldFit(caption, drawn[k], canvas, metrics))
+                                << "\"" << std::string(caption.text.begin(), caption.text.end()) << "\" left out"
+                                << Described(drawn[k]);
+                }
+            }
+        }
+    }
 }
