@@ -429,11 +429,11 @@ bool ShowsEndLabels(const Drawn& drawn, bool xAxis, const CWTextMetrics& metrics
     for (const CWPlotText& text : drawn.texts) {
         if (text.vertical || !IsNumber(text.text))
             continue;
-        if (xAxis && text.hAlign == CWPlotText::kCenter && text.y == drawn.plot.bottom + 6) {
+        if (xAxis && text.hAlign == CWPlotText::kCenter && std::abs(text.y - drawn.plot.bottom - 6) <= 2) {
             const int reach = metrics.Advance(QString::fromStdWString(text.text)) / 2 + 1;
             low = low || std::abs(text.x - drawn.plot.left) <= reach;
             high = high || std::abs(text.x - (drawn.plot.right - 1)) <= reach;
-        } else if (!xAxis && text.hAlign == CWPlotText::kRight && text.x == drawn.plot.left - 3) {
+        } else if (!xAxis && text.hAlign == CWPlotText::kRight && std::abs(text.x - drawn.plot.left + 3) <= 2) {
             const int level = text.y - metrics.ascent() / 2;
             low = low || std::abs(level - drawn.plot.bottom) <= 1;
             high = high || std::abs(level - (drawn.plot.top + 1)) <= 1;
