@@ -67,8 +67,11 @@ bool CWPlot2D::CaptionReachesXLabels() const
 
 int CWPlot2D::NotationsBesideLabels(bool& captionBetween) const
 {
-    const int labelsTop = plotRect.top - horzMetrics.ascent();
-    const int labelsBottom = plotRect.bottom + horzMetrics.ascent();
+    // Level with the labels, or with the rows a caption too long to dodge
+    // a line covers wherever it slides.
+    const int length = horzMetrics.Advance(QString::fromStdWString(yCaption)) + 2 * CWTextFit::kClearance;
+    const int labelsTop = std::min(plotRect.top - horzMetrics.ascent(), drawRect.bottom - length);
+    const int labelsBottom = std::max(plotRect.bottom + horzMetrics.ascent(), drawRect.top + length);
     int notations = 0;
     // The notation lines' vertical extents, for the widest gap between them.
     std::vector<std::pair<int, int>> lines{{drawRect.top, drawRect.top}, {drawRect.bottom, drawRect.bottom}};

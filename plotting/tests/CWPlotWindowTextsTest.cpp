@@ -510,7 +510,7 @@ TEST(CWPlotWindowTextsTest, EveryKindFollowsTheXYRulesOverAGridOfCanvases)
     const CWPlot2D fonts;
     const CWTextMetrics& metrics = fonts.HorzFontMetrics();
     const int widths[] = { 140, 170, 200, 250, 300, 350, 420, 500, 600, 700, 860, 1000, 1200, 1400, 1660, 1900 };
-    const int heights[] = { 60, 80, 100, 115, 135, 160, 185, 200, 240, 300, 360, 420, 520, 680, 860, 1050 };
+    const int heights[] = { 60, 80, 100, 108, 115, 135, 160, 185, 200, 240, 300, 420, 520, 680, 860, 1050 };
     for (const bool fed : { true, false }) {
         const std::vector<GridWindow> windows = GridWindows(fed);
         // Each kind's captions, as it shows them with room for all.
