@@ -9,10 +9,10 @@
 #include <cmath>
 #include <complex>
 #include <cwctype>
-#include <type_traits>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/CKCArrayTD.h"
@@ -27,6 +27,7 @@
 #include "plotting/tests/CWImageWindowTestSupport.h"
 #include "plotting/tests/CWPlotTextChecks.h"
 #include "resources/CKMenuTemplates.h"
+#include "resources/CKToolbarTemplates.h"
 #include "tests/support/CKRecordingPresenter.h"
 
 namespace {
@@ -546,4 +547,94 @@ TEST(CWPlotWindowTextsTest, EveryKindFollowsTheXYRulesOverAGridOfCanvases)
             }
         }
     }
+}
+
+namespace {
+
+// The texts of the x labels a window drew, left to right.
+std::vector<std::wstring> XLabelTexts(const std::vector<CWPlotText>& texts, const CKRect& plot)
+{
+    std::vector<const CWPlotText*> labels;
+    for (const CWPlotText& text : texts)
+        if (IsXLabel(text) && std::abs(text.y - plot.bottom - 6) <= 2)
+            labels.push_back(&text);
+    std::sort(labels.begin(), labels.end(), [](const CWPlotText* a, const CWPlotText* b) { return a->x < b->x; });
+    std::vector<std::wstring> result;
+    for (const CWPlotText* label : labels)
+        result.push_back(label->text);
+    return result;
+}
+
+// The x labels an x-y plot draws for a frequency axis between these
+// absolute limits, on the same canvas with the same plot area.
+std::vector<std::wstring> XYFrequencyLabels(double start, double stop, QSize canvas, const CKRect& plot)
+{
+    CWPlot2D xy;
+    xy.drawRect = { 0, 0, canvas.width(), canvas.height() };
+    xy.leftMargin = plot.left;
+    xy.topMargin = plot.top;
+    xy.rightMargin = canvas.width() - plot.right;
+    xy.bottomMargin = canvas.height() - plot.bottom;
+    xy.autoScaleX = false;
+    xy.autoScaleY = false;
+    xy.xAxisType = AXIS_FREQ;
+    xy.xDataType[0] = CWPlot2D::kDoubleData;
+    xy.xMin = start;
+    xy.xMax = stop;
+    xy.ComputeAxes();
+    return XLabelTexts(xy.PlacedTexts(), xy.plotRect);
+}
+
+} // namespace
+
+// The image windows' frequency axes label as the x-y frequency axis does for
+// the same limits and length, whatever the span: wide labels (a few hundred
+// hertz around 2.4 GHz) and the odd spans of a zoom keep both ends and as
+// many labels as the spectrum's axis, with the grid lines at its tenths.
+TEST(CWPlotWindowTextsTest, ImageFrequencyAxesLabelAsTheXYAxis)
+{
+    CKRecordingPresenter presenter;
+    const auto view = std::make_shared<CKRecordingPlotView>();
+    std::unique_ptr<CKCArrayTD> block = Tone();
+    block->SetTimeOfFirstSample(0.0);
+    for (const QSize canvas : { QSize(700, 420), QSize(250, 160) }) {
+        SCOPED_TRACE(std::to_string(canvas.width()) + " x " + std::to_string(canvas.height()));
+        auto spgm = Created<CWPlotSpgmWndw>(view, canvas);
+        spgm->settings.autoFreq = false;
+        spgm->settings.startFreq = -100.0;
+        spgm->settings.stopFreq = 100.0;
+        spgm->SetInputData(block.get());
+        spgm->Refresh();
+        auto persistence = Created<CWPlotPersSpecWndw>(view, canvas);
+        persistence->settings.autoFreq = false;
+        persistence->settings.startFreq = -100.0;
+        persistence->settings.stopFreq = 100.0;
+        persistence->SetInputData(block.get());
+        persistence->Compute();
+        persistence->Repaint();
+        const CWPlotImageWndw* windows[] = { spgm.get(), persistence.get() };
+        for (const CWPlotImageWndw* window : windows) {
+            const std::vector<std::wstring> labels = XLabelTexts(window->DrawnTexts(), window->plotRect);
+            EXPECT_EQ(labels, XYFrequencyLabels(2.4e9 - 100.0, 2.4e9 + 100.0, canvas, window->plotRect));
+            EXPECT_GE(labels.size(), canvas.width() < 300 ? 2u : 6u);
+        }
+    }
+
+    // A zoom on three columns of a spectrogram 700 pixels wide.
+    auto spgm = Created<CWPlotSpgmWndw>(view, { 700, 420 });
+    spgm->SetInputData(block.get());
+    spgm->Refresh();
+    Command(*spgm, ID_SPGM_FREQ_ZOOM_TOOL);
+    const CKRect& plot = spgm->plotRect;
+    Drag(*spgm, { plot.left + 200, 100 }, { plot.left + 202, 100 });
+    const CWPlotSpgm& model = spgm->GetModel();
+    const std::vector<std::wstring> labels = XLabelTexts(spgm->DrawnTexts(), plot);
+    EXPECT_EQ(labels,
+        XYFrequencyLabels(model.centerFreq + model.startFreq, model.centerFreq + model.stopFreq, { 700, 420 }, plot));
+    EXPECT_GE(labels.size(), 2u);
+    // Grid lines across the plot area: nine, at its tenths.
+    int gridLines = 0;
+    for (int x = plot.left + 1; x < plot.right - 1; ++x)
+        gridLines += view->LastFrame().image.pixel(x, plot.top + 3) == qRgb(128, 128, 128) ? 1 : 0;
+    EXPECT_EQ(gridLines, 9);
 }
