@@ -74,6 +74,7 @@ void CWImagePlotAxes::SetColorScale(const QImage& image, double min, double max)
 CKRect CWImagePlotAxes::LayOut(QSize canvas)
 {
     drawRect = { 0, 0, canvas.width(), canvas.height() };
+    scales.fill(std::nullopt);
     ComputeAxes();
     return plotRect;
 }
@@ -106,7 +107,7 @@ QRect CWImagePlotAxes::ColorScaleRect() const
 
 CWPlot2D::SideBlockParts CWImagePlotAxes::SideBlock(int level) const
 {
-    const Scale scale = ScaleAt(level);
+    const Scale& scale = ScaleAt(level);
     SideBlockParts parts;
     if (scale.bar.isEmpty())
         return parts;
@@ -158,7 +159,15 @@ std::vector<CWPlotText> CWImagePlotAxes::ScaleLabels(int top, int bottom, int x)
     }
 }
 
-CWImagePlotAxes::Scale CWImagePlotAxes::ScaleAt(int level) const
+const CWImagePlotAxes::Scale& CWImagePlotAxes::ScaleAt(int level) const
+{
+    std::optional<Scale>& scale = scales[static_cast<size_t>(std::clamp(level, 0, kLeftLevels - 1))];
+    if (!scale)
+        scale = MakeScale(level);
+    return *scale;
+}
+
+CWImagePlotAxes::Scale CWImagePlotAxes::MakeScale(int level) const
 {
     Scale scale;
     if (scaleImage.isNull())

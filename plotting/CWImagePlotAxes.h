@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <array>
+#include <optional>
 #include <vector>
 
 #include "core/CKRect.h"
@@ -60,7 +62,9 @@ private:
         std::vector<CWPlotText> labels;
         std::vector<CWPlotText> caption;
     };
-    Scale ScaleAt(int level) const;
+    // The scale at a level of the left column, worked out once per layout.
+    const Scale& ScaleAt(int level) const;
+    Scale MakeScale(int level) const;
     // The rows free of notations, from top to bottom, and the notations'
     // right edge.
     void NotationRoom(int& top, int& bottom, int& right) const;
@@ -71,4 +75,6 @@ private:
     QImage scaleImage;
     double scaleMin = -100.0;
     double scaleMax = 0.0;
+    // The scales of the current layout, by level (LayOut starts afresh).
+    mutable std::array<std::optional<Scale>, kLeftLevels> scales;
 };

@@ -17,7 +17,8 @@ using namespace CWPlot2DInternal;
 
 namespace {
 
-// The step of the search for room for a caption that has none at its place.
+// The step across the column of the search for room for a caption that
+// has none at its place.
 constexpr int kColumnStep = 2;
 
 // Splits a notation into its lines at '|'.
@@ -311,19 +312,19 @@ CWPlot2D::PlacedTextSet CWPlot2D::FitTexts() const
         place(notations[i], set.notations);
     place(ticks[1], set.tickLabels);
     // A vertical caption with no room at its own place stands where it
-    // finds room in the column left of the plot area (searched in steps of
-    // kColumnStep pixels either way).
+    // finds room in the column left of the plot area (searched in steps).
     const auto placeInColumn = [&](const CWTextGroup& caption, std::vector<CWPlotText>& into) {
         if (caption.texts.empty() || place(caption, into))
             return;
-        CWTextGroup moved = caption;
-        moved.slide = QPoint(0, kColumnStep);
-        moved.maxSlide = (drawRect.bottom - drawRect.top) / kColumnStep;
-        const int width = CWTextFit::Box(caption.texts.front(), horzMetrics).width();
+        CWPlotText moved = caption.texts.front();
+        const int width = CWTextFit::Box(moved, horzMetrics).width();
         for (int x = drawRect.left + CWTextFit::kClearance + 1 + width; x <= plotRect.left; x += kColumnStep) {
-            moved.texts.front().x = x;
-            if (place(moved, into))
+            moved.x = x;
+            const std::vector<CWPlotText> placed = fit.PlaceAlongY(moved);
+            if (!placed.empty()) {
+                into.insert(into.end(), placed.begin(), placed.end());
                 return;
+            }
         }
     };
     placeInColumn(ticks[3], set.tickLabels);
