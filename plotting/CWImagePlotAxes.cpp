@@ -173,7 +173,11 @@ CWImagePlotAxes::Scale CWImagePlotAxes::MakeScale(int level) const
     if (scaleImage.isNull())
         return scale;
     const CWTextMetrics& metrics = HorzFontMetrics();
-    const bool withCaption = level == kLeftWhole;
+    const int captionLength = metrics.Advance(QString::fromStdWString(kScaleCaption));
+    // Room for the caption at the first level, unless it is longer than the
+    // canvas is high and shows nowhere.
+    const bool withCaption
+        = level == kLeftWhole && captionLength + 2 * CWTextFit::kClearance <= drawRect.bottom - drawRect.top;
     const bool withLabels = level <= kLeftNoYCaption;
     int freeTop = 0;
     int freeBottom = 0;
@@ -184,7 +188,6 @@ CWImagePlotAxes::Scale CWImagePlotAxes::MakeScale(int level) const
     const int below = withLabels ? metrics.ascent() / 2 : 1;
     const int clear = CWTextFit::kClearance + 1;
     const int captionWidth = metrics.ascent() + metrics.descent();
-    const int captionLength = metrics.Advance(QString::fromStdWString(kScaleCaption));
     // In the notations' column between them where the scale keeps its least
     // height there and its caption fits; otherwise beside them, until the
     // y caption has given way: then the notations give way to it too.

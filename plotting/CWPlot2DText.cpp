@@ -102,12 +102,15 @@ int CWPlot2D::LeftRoomNeeded() const
     // the labels, beside the caption where it cannot run between them.
     bool captionBetween = true;
     const int notations = NotationsBesideLabels(captionBetween);
-    const int caption = CWTextFit::kClearance + horzMetrics.ascent() + horzMetrics.descent();
+    // No room for a caption longer than the drawing is high: it shows nowhere.
+    const bool captionShows = horzMetrics.Advance(QString::fromStdWString(yCaption)) + 2 * CWTextFit::kClearance
+        <= drawRect.bottom - drawRect.top;
+    const int caption = captionShows ? CWTextFit::kClearance + horzMetrics.ascent() + horzMetrics.descent() : 0;
     int beside = captionBetween ? std::max(caption, notations) : notations + kTextGap + caption;
     // A side block stands in the notations' column, the caption right of both.
     const int block = SideBlock(leftLevel).right;
     if (block > 0)
-        beside = std::max(notations, block - drawRect.left) + kTextGap + caption;
+        beside = std::max(notations, block - drawRect.left) + (captionShows ? kTextGap + caption : 0);
     // A caption too long to stand above the x labels also clears the x
     // axis's first label, which reaches left of the plot area.
     const int firstXLabel = CaptionReachesXLabels() ? FirstXLabelHalfWidth() + CWTextFit::kClearance : 0;
