@@ -534,15 +534,19 @@ TEST(CWPlotWindowTextsTest, EveryKindFollowsTheXYRulesOverAGridOfCanvases)
                     // A frequency axis as the spectrum's, a time axis as the
                     // time domain's; the vertical axes as either.
                     const bool frequencyX = k == 1 || k >= 3;
-                    if (ShowsEndLabels(drawn[frequencyX ? 1 : 0], true, metrics))
+                    if (ShowsEndLabels(drawn[frequencyX ? 1 : 0], true, metrics)) {
                         EXPECT_TRUE(ShowsEndLabels(drawn[k], true, metrics)) << "x axis" << Described(drawn[k]);
-                    if (ShowsEndLabels(drawn[0], false, metrics) || ShowsEndLabels(drawn[1], false, metrics))
+                    }
+                    if (ShowsEndLabels(drawn[0], false, metrics) || ShowsEndLabels(drawn[1], false, metrics)) {
                         EXPECT_TRUE(ShowsEndLabels(drawn[k], false, metrics)) << "y axis" << Described(drawn[k]);
-                    for (const CWPlotText& caption : captions[k])
-                        if (!Shows(drawn[k].texts, caption.text))
+                    }
+                    for (const CWPlotText& caption : captions[k]) {
+                        if (!Shows(drawn[k].texts, caption.text)) {
                             EXPECT_FALSE(WouldFit(caption, drawn[k], canvas, metrics))
                                 << "\"" << std::string(caption.text.begin(), caption.text.end()) << "\" left out"
                                 << Described(drawn[k]);
+                        }
+                    }
                 }
             }
         }
