@@ -143,89 +143,12 @@ int CKAxisScale::GetNumDecimals(double first, double last, int count)
     return std::min(decimals, 6);
 }
 
-namespace {
-
-// Tick labels never need more decimals than this.
-constexpr int kMaxTickDecimals = 12;
-
-int MaxDecimals(double resolution)
-{
-    if (!(resolution > 0.0) || !std::isfinite(resolution))
-        return kMaxTickDecimals;
-    return static_cast<int>(std::clamp(std::floor(-std::log10(resolution) + 1e-9), 0.0, double(kMaxTickDecimals)));
-}
-
-// Whether v is a whole number of units of its d-th decimal, allowing for
-// the rounding of the arithmetic that made v.
-bool WholeAt(double v, int d)
-{
-    const double x = v * std::pow(10.0, d);
-    return std::fabs(x - std::round(x)) <= 1e-6 + 1e-13 * std::fabs(x);
-}
-
-// The fewest decimals (up to maxDecimals) at which first and step are whole;
-// -1 when there are none.
-int ExactDecimals(double first, double step, int maxDecimals)
-{
-    if (!std::isfinite(first) || !std::isfinite(step))
-        return -1;
-    for (int d = 0; d <= maxDecimals; ++d)
-        if (WholeAt(first, d) && WholeAt(step, d))
-            return d;
-    return -1;
-}
-
-} // namespace
-
 double CKAxisScale::LabelResolution(double magnitude, bool doublePrecision)
 {
     const double m = std::fabs(magnitude);
     if (!std::isfinite(m))
         return 0.0;
     return m * (doublePrecision ? 1e-12 : 1e-7);
-}
-
-int CKAxisScale::GetTickDecimals(double first, double step, double resolution)
-{
-    const int maxDecimals = MaxDecimals(resolution);
-    const int d = ExactDecimals(first, step, maxDecimals);
-    return d < 0 ? maxDecimals : d;
-}
-
-double CKAxisScale::NiceStep(double atLeast)
-{
-    if (!(atLeast > 0.0) || !std::isfinite(atLeast))
-        return 1.0;
-    const double power = std::pow(10.0, std::floor(std::log10(atLeast)));
-    for (double m : {1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 8.0}) {
-        if (m * power >= atLeast * (1.0 - 1e-12))
-            return m * power;
-    }
-    return 10.0 * power;
-}
-
-std::vector<double> CKAxisScale::NiceTicks(double min, double max, int maxCount, double resolution)
-{
-    std::vector<double> ticks;
-    const double lo = std::min(min, max);
-    const double hi = std::max(min, max);
-    const double span = hi - lo;
-    if (maxCount < 1 || !std::isfinite(span) || !(span > 0.0))
-        return ticks;
-    const double unit = resolution > 0.0 ? std::pow(10.0, std::ceil(std::log10(resolution))) : 0.0;
-    double step = NiceStep(std::max(span / std::max(maxCount - 1, 1), unit));
-    for (int i = 0; i < 64; ++i, step = NiceStep(step * 1.001)) {
-        const double first = std::ceil(lo / step - 1e-9);
-        const double last = std::floor(hi / step + 1e-9);
-        if (last - first + 1.0 > maxCount)
-            continue;
-        for (double k = first; k <= last; k += 1.0)
-            ticks.push_back(k * step);
-        if (min > max)
-            std::reverse(ticks.begin(), ticks.end());
-        return ticks;
-    }
-    return ticks;
 }
 
 int CKAxisScale::CoarserStep(int step)

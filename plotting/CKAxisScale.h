@@ -57,19 +57,6 @@ public:
     // sixteen are left to the arithmetic that made the values). 0 for
     // a magnitude of 0 or one that is not finite (no limit).
     static double LabelResolution(double magnitude, bool doublePrecision);
-    // Decimals that the tick labels first, first + step, ... need so that
-    // each prints exactly, and so the labels differ and their printed steps
-    // are equal: the fewest at which first and step are whole in the last
-    // digit, at most the decimals of resolution (the finest digit the data
-    // hold; 0 for no limit but 12).
-    static int GetTickDecimals(double first, double step, double resolution);
     // The label step in tenths of an axis after step: 1, 2, 5, then 10.
     static int CoarserStep(int step);
-    // The smallest step of 1, 2, 3, 4, 5, 6 or 8 times a power of ten that
-    // is at least atLeast (positive and finite; otherwise 1).
-    static double NiceStep(double atLeast);
-    // The ticks at the multiples of the smallest nice step, not finer than
-    // resolution, of which at most maxCount lie between min and max (in
-    // either order), from min towards max; empty when nothing fits.
-    static std::vector<double> NiceTicks(double min, double max, int maxCount, double resolution);
 };

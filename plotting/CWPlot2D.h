@@ -267,6 +267,30 @@ protected:
     // Whether a text of AddWindowTexts was placed in the frame DrawAll draws.
     bool IsPlacedWindowText(const CWPlotText& text) const;
 
+    // How much the column left of the plot area keeps, in the order it
+    // gives up room on a narrow drawing: all of it; a window's side block
+    // without its caption; without the y caption; the side block's bare
+    // box. A plot without a side block has only the first and the third.
+    enum LeftColumnLevel : int { kLeftWhole, kLeftNoSideCaption, kLeftNoYCaption, kLeftSideBoxOnly, kLeftLevels };
+    // A block of a window's own in the column left of the y caption (the
+    // colour scale of the image plots): where its right edge lies (0: no
+    // block), its labels and caption, placed like the window's texts and the
+    // captions, and the boxes no text may cover.
+    struct SideBlockParts
+    {
+        int right = 0;
+        std::vector<CWTextGroup> labels;
+        std::vector<CWTextGroup> captions;
+        std::vector<QRect> boxes;
+    };
+    // The side block at a level of the left column (after the plot area's
+    // top and bottom are set); none here.
+    virtual SideBlockParts SideBlock(int level) const;
+    // The level of the frame laid out last.
+    int LeftLevel() const { return leftLevel; }
+    // Top-left and bottom-left notations (those shown), then the memory marks.
+    std::vector<CWTextGroup> NotationGroups() const;
+
 private:
     struct PlacedTextSet
     {
@@ -300,8 +324,12 @@ private:
     // (otherwise it goes between them and the labels).
     int NotationsBesideLabels(bool& captionBetween) const;
     int WidestYLabel() const;
-    // Top-left and bottom-left notations (those shown), then the memory marks.
-    std::vector<CWTextGroup> NotationGroups() const;
+    // Half the width of the x axis's first label, which is centred on the
+    // plot area's left edge (at its most decimals).
+    int FirstXLabelHalfWidth() const;
+    // Whether the y caption is too long to stand anywhere along the axis
+    // above the x labels.
+    bool CaptionReachesXLabels() const;
 
     // The x and y arrays of a data set (index 0-7) or memory set as doubles
     // in the work arrays; false when the set lacks an array or points.
@@ -348,6 +376,7 @@ private:
     // tenths and whether they take the narrower of their two forms.
     int yLabelsLeastStep = 1;
     bool yLabelsNarrowest = false;
+    int leftLevel = kLeftWhole;
 
     // The tick label texts printed for the latest frames, by everything
     // they depend on: laying out a frame asks for the texts of both axes at

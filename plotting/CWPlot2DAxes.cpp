@@ -276,14 +276,24 @@ void CWPlot2D::MakeRoomForYLabels()
 {
     const int width = drawRect.right - drawRect.left;
     const int labelsRoom = CWTextFit::kClearance + kYLabelGap;
+    const bool sideBlock = SideBlock(kLeftWhole).right > 0;
+    // The labels alone, right of the side block's box when there is one.
+    const auto labelsAlone = [&] {
+        const int box = SideBlock(leftLevel).right;
+        return (box > 0 ? box - drawRect.left + kTextGap : 0) + labelsRoom + WidestYLabel();
+    };
     // In order: the labels and the caption as they are, then fewer labels
-    // and the narrower form with the caption, then without it.
-    for (const bool withCaption : {true, false}) {
+    // and the narrower form with the caption, then without it; a side block
+    // gives up its caption before the y caption goes, its labels after.
+    for (int level = kLeftWhole; level < kLeftLevels; ++level) {
+        if (!sideBlock && (level == kLeftNoSideCaption || level == kLeftSideBoxOnly))
+            continue;
+        leftLevel = level;
         for (const bool narrowest : {false, true}) {
             for (int step = 1;; step = CKAxisScale::CoarserStep(step)) {
                 yLabelsLeastStep = step;
                 yLabelsNarrowest = narrowest;
-                const int room = withCaption ? LeftRoomNeeded() : labelsRoom + WidestYLabel();
+                const int room = level < kLeftNoYCaption ? LeftRoomNeeded() : labelsAlone();
                 if (room <= width / 2) {
                     plotRect.left = std::max(plotRect.left, drawRect.left + room);
                     return;
@@ -295,7 +305,7 @@ void CWPlot2D::MakeRoomForYLabels()
     }
     // Even the two end labels in their narrower form need more than half:
     // they take it while the plot keeps a quarter of the drawing.
-    plotRect.left = std::max(plotRect.left, drawRect.left + std::min(labelsRoom + WidestYLabel(), width * 3 / 4));
+    plotRect.left = std::max(plotRect.left, drawRect.left + std::min(labelsAlone(), width * 3 / 4));
 }
 
 double CWPlot2D::XPixelsPerUnit(int left) const

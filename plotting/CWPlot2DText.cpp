@@ -17,6 +17,10 @@ using namespace CWPlot2DInternal;
 
 namespace {
 
+// The step across the column of the search for room for a caption that
+// has none at its place.
+constexpr int kColumnStep = 2;
+
 // Splits a notation into its lines at '|'.
 std::vector<std::wstring> SplitLines(const std::wstring& text)
 {
@@ -41,10 +45,34 @@ int CWPlot2D::WidestYLabel() const
     return widest;
 }
 
+int CWPlot2D::FirstXLabelHalfWidth() const
+{
+    std::wstring first;
+    if (logX) {
+        const std::vector<double> decades = Decades(xMin, xMax);
+        if (!decades.empty())
+            first = CKCFormat::FormatShownW("1e%d", static_cast<int>(std::lround(std::log10(decades.front()))));
+    } else {
+        const std::vector<CWPlotText> labels = LinearTickLabels(true, 1);
+        if (!labels.empty())
+            first = labels.front().text;
+    }
+    return horzMetrics.Advance(QString::fromStdWString(first)) / 2;
+}
+
+bool CWPlot2D::CaptionReachesXLabels() const
+{
+    const int above = plotRect.bottom + 6 - drawRect.top - 2 * CWTextFit::kClearance - 1;
+    return horzMetrics.Advance(QString::fromStdWString(yCaption)) > above;
+}
+
 int CWPlot2D::NotationsBesideLabels(bool& captionBetween) const
 {
-    const int labelsTop = plotRect.top - horzMetrics.ascent();
-    const int labelsBottom = plotRect.bottom + horzMetrics.ascent();
+    // Level with the labels, or with the rows a caption too long to dodge
+    // a line covers wherever it slides.
+    const int length = horzMetrics.Advance(QString::fromStdWString(yCaption)) + 2 * CWTextFit::kClearance;
+    const int labelsTop = std::min(plotRect.top - horzMetrics.ascent(), drawRect.bottom - length);
+    const int labelsBottom = std::max(plotRect.bottom + horzMetrics.ascent(), drawRect.top + length);
     int notations = 0;
     // The notation lines' vertical extents, for the widest gap between them.
     std::vector<std::pair<int, int>> lines{{drawRect.top, drawRect.top}, {drawRect.bottom, drawRect.bottom}};
@@ -74,9 +102,19 @@ int CWPlot2D::LeftRoomNeeded() const
     // the labels, beside the caption where it cannot run between them.
     bool captionBetween = true;
     const int notations = NotationsBesideLabels(captionBetween);
-    const int caption = CWTextFit::kClearance + horzMetrics.ascent() + horzMetrics.descent();
-    const int beside = captionBetween ? std::max(caption, notations) : notations + kTextGap + caption;
-    return beside + kTextGap + WidestYLabel() + kYLabelGap;
+    // No room for a caption longer than the drawing is high: it shows nowhere.
+    const bool captionShows = horzMetrics.Advance(QString::fromStdWString(yCaption)) + 2 * CWTextFit::kClearance
+        <= drawRect.bottom - drawRect.top;
+    const int caption = captionShows ? CWTextFit::kClearance + horzMetrics.ascent() + horzMetrics.descent() : 0;
+    int beside = captionBetween ? std::max(caption, notations) : notations + kTextGap + caption;
+    // A side block stands in the notations' column, the caption right of both.
+    const int block = SideBlock(leftLevel).right;
+    if (block > 0)
+        beside = std::max(notations, block - drawRect.left) + (captionShows ? kTextGap + caption : 0);
+    // A caption too long to stand above the x labels also clears the x
+    // axis's first label, which reaches left of the plot area.
+    const int firstXLabel = CaptionReachesXLabels() ? FirstXLabelHalfWidth() + CWTextFit::kClearance : 0;
+    return beside + std::max(kTextGap + WidestYLabel() + kYLabelGap, firstXLabel);
 }
 
 std::vector<CWTextGroup> CWPlot2D::TickLabelGroups() const
@@ -126,8 +164,13 @@ std::vector<CWTextGroup> CWPlot2D::TickLabelGroups() const
     bool captionBetween = true;
     const int notations = NotationsBesideLabels(captionBetween);
     int captionX = std::min(plotRect.left - 44, plotRect.left - kYLabelGap - widest - kTextGap);
-    if (!captionBetween)
+    const int block = SideBlock(leftLevel).right;
+    if (block > 0)
+        captionX = std::max(captionX, block + kTextGap + horzMetrics.ascent() + horzMetrics.descent());
+    else if (!captionBetween)
         captionX = std::max(captionX, notations + kTextGap + horzMetrics.ascent() + horzMetrics.descent());
+    if (!xLabels.texts.empty() && CaptionReachesXLabels())
+        captionX = std::min(captionX, CWTextFit::Box(xLabels.texts.front(), horzMetrics).left() - CWTextFit::kClearance);
     if (!yCaption.empty())
         yCaptionGroup.texts.push_back({yCaption, captionX, (plotRect.top + plotRect.bottom) / 2, CWPlotText::kCenter,
             CWPlotText::kBottom, axesLabelColor, true});
@@ -236,6 +279,11 @@ std::vector<CWPlotText> CWPlot2D::LayoutNotations() const
 
 void CWPlot2D::AddWindowTexts(std::vector<CWTextGroup>&) const {}
 
+CWPlot2D::SideBlockParts CWPlot2D::SideBlock(int) const
+{
+    return {};
+}
+
 CWPlot2D::PlacedTextSet CWPlot2D::FitTexts() const
 {
     PlacedTextSet set;
@@ -243,9 +291,14 @@ CWPlot2D::PlacedTextSet CWPlot2D::FitTexts() const
     const auto place = [&](const CWTextGroup& group, std::vector<CWPlotText>& into) {
         const std::vector<CWPlotText> placed = fit.Place(group);
         into.insert(into.end(), placed.begin(), placed.end());
+        return !placed.empty();
     };
+    const SideBlockParts side = SideBlock(leftLevel);
+    for (const QRect& box : side.boxes)
+        fit.Reserve(box);
     // In order of importance: the axes' labels, what the window shows of
-    // its own, the notations, the captions, the legend, the memory marks.
+    // its own (and a side block's labels), the notations, the captions, the
+    // legend, the memory marks; nothing on a side block's boxes.
     // Each tick label on its own: one that meets a label of the other axis
     // at the corner, or the edge, is left out without its neighbours.
     const std::vector<CWTextGroup> ticks = TickLabelGroups();
@@ -254,13 +307,32 @@ CWPlot2D::PlacedTextSet CWPlot2D::FitTexts() const
             place({{label}}, set.tickLabels);
     std::vector<CWTextGroup> window;
     AddWindowTexts(window);
+    window.insert(window.end(), side.labels.begin(), side.labels.end());
     for (const CWTextGroup& group : window)
         place(group, set.window);
     const std::vector<CWTextGroup> notations = NotationGroups();
     for (size_t i = 0; i + 1 < notations.size(); ++i)
         place(notations[i], set.notations);
     place(ticks[1], set.tickLabels);
-    place(ticks[3], set.tickLabels);
+    // A vertical caption with no room at its own place stands where it
+    // finds room in the column left of the plot area (searched in steps).
+    const auto placeInColumn = [&](const CWTextGroup& caption, std::vector<CWPlotText>& into) {
+        if (caption.texts.empty() || place(caption, into))
+            return;
+        CWPlotText moved = caption.texts.front();
+        const int width = CWTextFit::Box(moved, horzMetrics).width();
+        for (int x = drawRect.left + CWTextFit::kClearance + 1 + width; x <= plotRect.left; x += kColumnStep) {
+            moved.x = x;
+            const std::vector<CWPlotText> placed = fit.PlaceAlongY(moved);
+            if (!placed.empty()) {
+                into.insert(into.end(), placed.begin(), placed.end());
+                return;
+            }
+        }
+    };
+    placeInColumn(ticks[3], set.tickLabels);
+    for (const CWTextGroup& caption : side.captions)
+        placeInColumn(caption, set.window);
     place({LayoutLegend()}, set.legend);
     place(notations.back(), set.notations);
     return set;

@@ -6,14 +6,14 @@
 #include <algorithm>
 
 #include "core/CKError.h"
-#include "plotting/CKAxisScale.h"
 #include "plotting/CWColors.h"
 #include "plotting/CWPlotImageFile.h"
 
 CWPlotImageWndw::CWPlotImageWndw(const char* className, int toolbarId, std::vector<CKMenuItem> menu, MenuIds ids,
-    ImageFile imageFile, int plotLeft)
+    ImageFile imageFile)
     : CWPlotWindow(className, toolbarId)
-    , plotRect { plotLeft, kPlotTop, plotLeft, kPlotTop }
+    , plotRect { CWPlot2D::kDefaultLeftMargin, CWPlot2D::kDefaultTopMargin, CWPlot2D::kDefaultLeftMargin,
+          CWPlot2D::kDefaultTopMargin }
     , ids(ids)
     , imageFile(std::move(imageFile))
 {
@@ -69,7 +69,8 @@ void CWPlotImageWndw::SetColorScheme(bool screen)
 
 QSize CWPlotImageWndw::PictureSize() const
 {
-    return { freqAxisRect.right, std::max(freqAxisRect.bottom, rbwNoteRect.bottom) + 1 };
+    return { std::max(freqAxisRect.right, CanvasSize().width()),
+        std::max(freqAxisRect.bottom, CanvasSize().height()) + 1 };
 }
 
 QImage CWPlotImageWndw::RenderPicture()
@@ -77,8 +78,7 @@ QImage CWPlotImageWndw::RenderPicture()
     QImage image(PictureSize(), QImage::Format_RGB32);
     QPainter painter(&image);
     painter.fillRect(image.rect(), QColor::fromRgb(CWColors::GetRGBColor(backgroundColor)));
-    paintSize = PictureSize();
-    PaintPlot(painter, false);
+    PaintPlot(painter);
     return image;
 }
 
@@ -97,19 +97,17 @@ void CWPlotImageWndw::PrintPicture()
     {
         QPainter painter(&picture);
         painter.fillRect(QRect(QPoint(0, 0), PictureSize()), QColor::fromRgb(CWColors::GetRGBColor(backgroundColor)));
-        paintSize = PictureSize();
-        PaintPlot(painter, true);
+        PaintPlot(painter);
     }
     SetColorScheme(screen);
     if (View())
         View()->Print(std::move(picture), PictureSize());
 }
 
-void CWPlotImageWndw::Render(QPainter& painter, bool widePen)
+void CWPlotImageWndw::Render(QPainter& painter, bool)
 {
     painter.fillRect(QRect(QPoint(0, 0), CanvasSize()), QColor::fromRgb(CWColors::GetRGBColor(backgroundColor)));
-    paintSize = CanvasSize();
-    PaintPlot(painter, widePen);
+    PaintPlot(painter);
 }
 
 void CWPlotImageWndw::OnCanvasResized(int width, int height)
@@ -166,14 +164,13 @@ std::uint32_t CWPlotImageWndw::CanvasColor() const
     return CWColors::GetRGBColor(backgroundColor) & 0xFFFFFF;
 }
 
-QSize CWPlotImageWndw::FitPlotTo(QSize canvas)
+QSize CWPlotImageWndw::FitPlotTo()
 {
-    leftColumn = kWholeColumn;
-    while (leftColumn < kNoCaptions && canvas.width() - PlotLeftFor(leftColumn) - kRightOfPlot < kUsefulPlotWidth)
-        leftColumn = static_cast<LeftColumn>(leftColumn + 1);
-    plotRect.left = PlotLeftFor(leftColumn);
-    return { std::max(kMinPlotSize, canvas.width() - plotRect.left - kRightOfPlot),
-        std::max(kMinPlotSize, canvas.height() - plotRect.top - kBelowPlot) };
+    LayOutAxes();
+    const CKRect area = axes.plotRect;
+    plotRect.left = area.left;
+    plotRect.top = area.top;
+    return { std::max(kMinPlotSize, area.right - area.left), std::max(kMinPlotSize, area.bottom - area.top) };
 }
 
 void CWPlotImageWndw::SetPlotRectSize(int width, int height)
@@ -183,40 +180,17 @@ void CWPlotImageWndw::SetPlotRectSize(int width, int height)
     freqAxisRect = { plotRect.left - 50, plotRect.bottom, plotRect.right + 50, plotRect.bottom + 40 };
 }
 
-CKRect CWPlotImageWndw::LeftAxisRect(int width) const
+void CWPlotImageWndw::LayOutAxes()
 {
-    return { plotRect.left - 1 - width, plotRect.top, plotRect.left - 1, plotRect.bottom };
+    axes.gridOn = gridOn;
+    axes.SetColors(textColor, textColor, backgroundColor);
+    SetUpAxes();
+    axes.LayOut(CanvasSize());
 }
 
-void CWPlotImageWndw::AddVerticalAxis(CWImagePlotLayout& layout, const CKRect& axisRect, int axisType, double min,
-    double max, bool doublePrecision, bool roundTicks) const
+void CWPlotImageWndw::DrawAxes(QPainter& painter)
 {
-    try {
-        std::wstring caption;
-        double divisor = 1.0;
-        CKAxisScale::MakeAxisLabel(axisType, min, max, caption, divisor);
-        plotPainter.VerticalAxis(layout, plotRect, axisRect, leftColumn == kNoCaptions ? std::wstring() : caption,
-            { min, max, divisor, doublePrecision, roundTicks }, gridOn, textColor);
-    } catch (CKError&) {
-        // a failing axis is left out
-    }
-}
-
-void CWPlotImageWndw::DrawLayout(QPainter& painter, const CWImagePlotLayout& layout, bool widePen)
-{
-    drawnTexts = plotPainter.Draw(painter, layout, { 0, 0, paintSize.width(), paintSize.height() }, widePen);
-}
-
-void CWPlotImageWndw::AddFreqAxis(CWImagePlotLayout& layout, double start, double stop) const
-{
-    plotPainter.FreqAxis(layout, plotRect, freqAxisRect, start, stop, gridOn, textColor);
-}
-
-void CWPlotImageWndw::AddFreqAxisAndNotations(CWImagePlotLayout& layout, double start, double stop, double rbw) const
-{
-    AddFreqAxis(layout, start, stop);
-    if (leftColumn == kWholeColumn)
-        plotPainter.Notations(layout, rbwNoteRect, spanNoteRect, rbw, stop - start, textColor);
+    drawnTexts = axes.Draw(painter);
 }
 
 bool CWPlotImageWndw::InPlot(QPoint point) const

@@ -9,13 +9,14 @@
 
 #include "core/CKCArrayTD.h"
 #include "core/CKRect.h"
-#include "plotting/CWImagePlotPainter.h"
+#include "plotting/CWImagePlotAxes.h"
 #include "plotting/CWPlotWindow.h"
 #include "resources/CKMenuTemplates.h"
 
 // What the spectrogram and persistence-spectrum windows share: the kept
-// block, an image with a frequency axis under it, a vertical axis left of it
-// and the RBW and span beside it, the context menu's copy, save and print of
+// block, an image with its axes, laid out by the x-y windows' rules (a
+// frequency axis under it, a vertical axis left of it, the RBW and span in
+// the column left of it), the context menu's copy, save and print of
 // the picture, the grid, the screen and paper colour schemes and the toolbar
 // toggle, on the plot thread.
 class CWPlotImageWndw : public CWPlotWindow
@@ -39,9 +40,8 @@ public:
         int filter;
     };
 
-    // plotLeft: the plot's left edge, right of the vertical axis.
     CWPlotImageWndw(const char* className, int toolbarId, std::vector<CKMenuItem> menu, MenuIds ids,
-        ImageFile imageFile, int plotLeft);
+        ImageFile imageFile);
 
     // Keeps a copy of the block.
     void SetInputData(const CKCArrayTD* block);
@@ -56,8 +56,8 @@ public:
     void SetColorScheme(bool screen);
 
     // The saved and printed picture: W = freqAxisRect.right and
-    // H = max(freqAxisRect.bottom, rbwNoteRect.bottom) + 1, filled with the
-    // background colour with the plot painted on it.
+    // H = freqAxisRect.bottom + 1 (at least the canvas), filled with the
+    // background colour with the plot painted on it as on the canvas.
     QSize PictureSize() const;
     // The texts of the last picture painted, as placed.
     const std::vector<CWPlotText>& DrawnTexts() const { return drawnTexts; }
@@ -70,37 +70,27 @@ public:
     int backgroundColor = 0;
     CKRect plotRect;
     CKRect freqAxisRect;
-    CKRect rbwNoteRect;
-    CKRect spanNoteRect;
 
 protected:
-    // The plot's top edge and the room the axes take below and right of it.
-    // Like the x-y plots, the plot shrinks with the canvas so that its axes
-    // stay on it; it keeps only the least size its computations take
-    // (kMinPlotSize either way). kInitialPlotSize: before the first canvas.
-    static constexpr int kPlotTop = 10;
-    static constexpr int kBelowPlot = 40;
-    static constexpr int kRightOfPlot = 30;
+    // The plot's least size, which its computations take, and its size
+    // before the first canvas.
     static constexpr int kMinPlotSize = 2;
     static constexpr int kInitialPlotSize = 100;
-    // How much of the column left of the plot a canvas keeps. As the canvas
-    // narrows, the notations go first, then the colour scale's labels, then
-    // the captions beside the plot, so that the plot keeps kUsefulPlotWidth
-    // while it can (then it shrinks, as the x-y plots' areas do).
-    enum LeftColumn : int { kWholeColumn, kNoNotations, kNoScaleLabels, kNoCaptions };
-    static constexpr int kUsefulPlotWidth = 100;
 
     // What the window keeps of a new block with a valid sample rate: the
     // block itself, unless a kind keeps it in another form.
     virtual std::shared_ptr<const CKCArrayTD> KeepBlock(std::shared_ptr<const CKCArrayTD> block);
-    // Paints everything of the plot over the background.
-    virtual void PaintPlot(QPainter& painter, bool widePen) = 0;
+    // Paints everything of the plot over the background: the image, then
+    // its axes (LayOutAxes, DrawAxes), with thin lines on every device as
+    // the x-y plots' grid.
+    virtual void PaintPlot(QPainter& painter) = 0;
     // Opens the window's settings dialog (its view opens it with a record).
     virtual void DoSettingsDialog() = 0;
     // The canvas took a new size (a resize or the toolbar shown or hidden).
     virtual void OnCanvasSizeChanged(int width, int height) = 0;
-    // The plot's left edge when the column left of it keeps this much.
-    virtual int PlotLeftFor(LeftColumn column) const = 0;
+    // Sets the axes' limits, notations and colour scale for what the window
+    // shows now (its last computation, or its settings before the first).
+    virtual void SetUpAxes() = 0;
 
     void Render(QPainter& painter, bool widePen) override;
     void OnCanvasResized(int width, int height) override;
@@ -111,33 +101,21 @@ protected:
 
     // A kept block with samples.
     bool HasInputData() const;
-    // Chooses how much of the left column a canvas keeps, moves the plot's
-    // left edge there, and gives the plot size (width x height) that then
-    // fills the canvas.
-    QSize FitPlotTo(QSize canvas);
+    // Lays the axes out on the canvas and moves the plot's top-left corner
+    // where they leave it; the plot size (width x height, at least
+    // kMinPlotSize either way) that then fills the canvas.
+    QSize FitPlotTo();
     // Sizes the plot from its top-left corner and places the frequency axis
     // under it.
     void SetPlotRectSize(int width, int height);
-    // A vertical axis's rectangle of the given width left of the plot.
-    CKRect LeftAxisRect(int width) const;
-    // A vertical axis from min to max with its caption for the axis type, of
-    // data held as floats or doubles, with round ticks when asked. A failing
-    // axis is left out.
-    void AddVerticalAxis(CWImagePlotLayout& layout, const CKRect& axisRect, int axisType, double min, double max,
-        bool doublePrecision, bool roundTicks) const;
-    // Draws a layout's grid lines and the texts that fit on what is being
-    // painted (the canvas, or the saved or printed picture).
-    void DrawLayout(QPainter& painter, const CWImagePlotLayout& layout, bool widePen);
-    // The frequency axis between the absolute frequencies, added to a layout.
-    void AddFreqAxis(CWImagePlotLayout& layout, double start, double stop) const;
-    // The frequency axis and the two notations, added to a layout.
-    void AddFreqAxisAndNotations(CWImagePlotLayout& layout, double start, double stop, double rbw) const;
+    // Lays the axes out for painting, then (after the image) draws them.
+    void LayOutAxes();
+    void DrawAxes(QPainter& painter);
     // Whether a canvas point lies on the plot.
     bool InPlot(QPoint point) const;
 
-    CWImagePlotPainter plotPainter;
+    CWImagePlotAxes axes;
     std::shared_ptr<const CKCArrayTD> inputData;
-    LeftColumn leftColumn = kWholeColumn;
 
 private:
     void PrintPicture();
@@ -145,7 +123,5 @@ private:
     MenuIds ids;
     ImageFile imageFile;
     QSize canvasSize;
-    // The size of what PaintPlot paints: the canvas or the picture.
-    QSize paintSize;
     std::vector<CWPlotText> drawnTexts;
 };

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "core/CKCFormat.h"
-#include "plotting/CKAxisScale.h"
 #include "plotting/CWPlot2D.h"
 #include "plotting/CWPlotImageFile.h"
 #include "resources/CKToolbarTemplates.h"
@@ -14,11 +13,9 @@ CWPlotPersSpecWndw::CWPlotPersSpecWndw()
     : CWPlotImageWndw("CWPlotPersSpecWndw", IDR_PERS_SPEC_TOOLBAR, CKMenuTemplates::PersSpecContextMenu(),
           { IDM_PERS_COPY_IMAGE, IDM_PERS_SAVE_IMAGE, IDM_PERS_PRINT_IMAGE, IDM_PERS_SETTINGS, IDM_PERS_GRID_ON,
               IDM_PERS_SCREEN_COLORS, IDM_PERS_PAPER_COLORS, IDM_PERS_SHOW_TOOLBAR },
-          { L"Persistence spectrum.png", CWPlotImageFile::kPng }, 128)
+          { L"Persistence spectrum.png", CWPlotImageFile::kPng })
 {
     currentTool = kLocationTool;
-    rbwNoteRect = { 2, 10, 52, 40 };
-    spanNoteRect = { 2, 50, 52, 80 };
     model.powerMin = -130.0f;
     model.powerMax = -30.0f;
     ResizePlot(model.numPowerPoints, model.numFreqPoints);
@@ -30,10 +27,24 @@ void CWPlotPersSpecWndw::Compute()
         return;
     RunComputation([&] {
         Traced("Compute", [&] {
+            // The axes laid out for the values of the last computation; where
+            // this one's values need another layout, the persistence starts
+            // again on the plot's new size.
+            SizePlotToCanvas();
             model.Compute(settings, *inputData);
             drawn = true;
+            if (SizePlotToCanvas())
+                model.Compute(settings, *inputData);
         });
     });
+}
+
+bool CWPlotPersSpecWndw::SizePlotToCanvas()
+{
+    const CKRect before = plotRect;
+    const QSize plot = FitPlotTo();
+    ResizePlot(plot.height(), plot.width());
+    return plotRect != before;
 }
 
 void CWPlotPersSpecWndw::ClearPlot()
@@ -48,22 +59,6 @@ void CWPlotPersSpecWndw::ResizePlot(int height, int width)
         return;
     SetPlotRectSize(width, height);
     model.SetSize(width, height);
-    powerAxisRect = LeftAxisRect(70);
-}
-
-// The power axis's caption right of the notations, then without the
-// notations at the canvas's left edge, then its labels alone.
-int CWPlotPersSpecWndw::PlotLeftFor(LeftColumn column) const
-{
-    switch (column) {
-    case kWholeColumn:
-        return 128;
-    case kNoNotations:
-    case kNoScaleLabels:
-        return 73;
-    default:
-        return 57;
-    }
 }
 
 bool CWPlotPersSpecWndw::PointToValue(QPoint point, float& power, double& frequency) const
@@ -82,24 +77,27 @@ bool CWPlotPersSpecWndw::PointToValue(QPoint point, float& power, double& freque
 
 // ---- painting ----
 
-// Before the first block the plot shows its empty frame: the grid and both
-// axes at the settings' limits.
-void CWPlotPersSpecWndw::PaintPlot(QPainter& painter, bool widePen)
+// Before the first block the axes show the settings' limits, without the
+// RBW and span.
+void CWPlotPersSpecWndw::SetUpAxes()
 {
-    CWImagePlotLayout layout;
-    if (!drawn) {
-        AddFreqAxis(layout, settings.centerFreq + settings.startFreq, settings.centerFreq + settings.stopFreq);
-        AddVerticalAxis(
-            layout, powerAxisRect, AXIS_MAG_DBM, settings.powerScaleMin, settings.powerScaleMax, false, false);
-        DrawLayout(painter, layout, widePen);
+    if (drawn) {
+        axes.SetFreqLimits(settings.centerFreq + model.startFreq, settings.centerFreq + model.stopFreq);
+        axes.SetYAxis(AXIS_MAG_DBM, model.powerMin, model.powerMax, false);
+        axes.SetNotations(settings.actualRBW, model.stopFreq - model.startFreq);
         return;
     }
-    if (model.drawn)
+    axes.SetFreqLimits(settings.centerFreq + settings.startFreq, settings.centerFreq + settings.stopFreq);
+    axes.SetYAxis(AXIS_MAG_DBM, settings.powerScaleMin, settings.powerScaleMax, false);
+    axes.ClearNotations();
+}
+
+void CWPlotPersSpecWndw::PaintPlot(QPainter& painter)
+{
+    LayOutAxes();
+    if (drawn && model.drawn)
         model.Paint(painter, plotRect.left, plotRect.top);
-    AddFreqAxisAndNotations(layout, settings.centerFreq + model.startFreq, settings.centerFreq + model.stopFreq,
-        settings.actualRBW);
-    AddVerticalAxis(layout, powerAxisRect, AXIS_MAG_DBM, model.powerMin, model.powerMax, false, false);
-    DrawLayout(painter, layout, widePen);
+    DrawAxes(painter);
 }
 
 // ---- tools ----
@@ -194,11 +192,10 @@ bool CWPlotPersSpecWndw::IsToolbarButtonChecked(int id) const
 
 // ---- size and settings ----
 
-void CWPlotPersSpecWndw::OnCanvasSizeChanged(int width, int height)
+void CWPlotPersSpecWndw::OnCanvasSizeChanged(int, int)
 {
     RunHandler("OnSize", [&] {
-        const QSize plot = FitPlotTo(QSize(width, height));
-        ResizePlot(plot.height(), plot.width());
+        SizePlotToCanvas();
         Compute();
     });
 }

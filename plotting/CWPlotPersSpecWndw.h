@@ -38,13 +38,12 @@ public:
     CWPlotPersSpecSettings settings;
     bool drawn = false;
     bool zoomDragPower = false;
-    CKRect powerAxisRect;
 
 protected:
-    void PaintPlot(QPainter& painter, bool widePen) override;
+    void PaintPlot(QPainter& painter) override;
     void DoSettingsDialog() override;
     void OnCanvasSizeChanged(int width, int height) override;
-    int PlotLeftFor(LeftColumn column) const override;
+    void SetUpAxes() override;
     void OnMouseDown(QPoint point) override;
     void OnMouseUp(QPoint point, QPoint dragStart, QPoint dragEnd) override;
     void OnCommand(const CWPlotInput& command) override;
@@ -54,5 +53,9 @@ protected:
     bool IsToolbarButtonChecked(int id) const override;
 
 private:
+    // Lays the axes out on the canvas and sizes the plot there (a new size
+    // clears the image); whether the plot moved or took another size.
+    bool SizePlotToCanvas();
+
     CWPlotPersSpec model;
 };

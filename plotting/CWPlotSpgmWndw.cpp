@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "plotting/CKAxisScale.h"
 #include "plotting/CWColors.h"
 #include "plotting/CWImagePlotLimits.h"
 #include "plotting/CWPlotImageFile.h"
@@ -15,11 +14,9 @@ CWPlotSpgmWndw::CWPlotSpgmWndw()
     : CWPlotImageWndw("CWPlotSpgmWndw", IDR_SPGM_TOOLBAR, CKMenuTemplates::SpgmContextMenu(),
           { IDM_SPGM_COPY_IMAGE, IDM_SPGM_SAVE_IMAGE, IDM_SPGM_PRINT_IMAGE, IDM_SPGM_SETTINGS, IDM_SPGM_GRID_ON,
               IDM_SPGM_SCREEN_COLORS, IDM_SPGM_PAPER_COLORS, IDM_SPGM_SHOW_TOOLBAR },
-          { L"Spectrogram.jpg", CWPlotImageFile::kJpeg }, 129)
+          { L"Spectrogram.jpg", CWPlotImageFile::kJpeg })
 {
     currentTool = kValueTool;
-    rbwNoteRect = { 3, 150, 63, 180 };
-    spanNoteRect = { 3, 190, 63, 220 };
     MakeColorScale();
     SetPlotSize(kInitialPlotSize, kInitialPlotSize);
 }
@@ -45,61 +42,28 @@ void CWPlotSpgmWndw::SetPlotSize(int height, int width)
         return;
     SetPlotRectSize(width, height);
     model.SetNumPoints(height, width);
-    timeAxisRect = LeftAxisRect(60);
-    colorScaleRect.left = ScaleLeftFor(leftColumn);
-    colorScaleRect.right = colorScaleRect.left + kScaleWidth;
-    colorScaleRect.bottom = std::min(plotRect.bottom, colorScaleRect.top + colorScaleImage.height());
-    powerCaptionRect.bottom = colorScaleRect.bottom;
 }
 
-int CWPlotSpgmWndw::ScaleLeftFor(LeftColumn column) const
+bool CWPlotSpgmWndw::SizePlotToCanvas()
 {
-    switch (column) {
-    case kWholeColumn:
-    case kNoNotations:
-        return kScaleLeft + scaleLabelsOverhang;
-    case kNoScaleLabels:
-        return 20; // right of the power caption
-    default:
-        return 2;
-    }
-}
-
-// Labels wider than the room left of the colour scale (a range of huge
-// powers) move the scale, and the plot, right by what they lack.
-int CWPlotSpgmWndw::ScaleLabelsOverhang() const
-{
-    float min = settings.powerScaleMin;
-    float max = settings.powerScaleMax;
-    CWImagePlotLimits::ResolvePowerScale(min, max);
-    CWImagePlotLayout layout;
-    const int far = 1000; // right of any canvas edge: the labels' own steps
-    plotPainter.ScaleLabels(layout, { far, colorScaleRect.top, far, colorScaleRect.bottom }, far, min, max, textColor);
-    int widest = 0;
-    for (const CWPlotText& label : layout.Texts())
-        widest = std::max(widest, plotPainter.Metrics().Advance(QString::fromStdWString(label.text)));
-    return std::max(0, widest + CWTextFit::kClearance - (kScaleLeft - kScaleLabelGap));
-}
-
-// Right of the colour scale, the time axis: its caption and labels, or its
-// labels alone.
-int CWPlotSpgmWndw::PlotLeftFor(LeftColumn column) const
-{
-    constexpr int kTimeAxisWidth = 66;
-    constexpr int kTimeLabelsWidth = 48;
-    return ScaleLeftFor(column) + kScaleWidth + (column == kNoCaptions ? kTimeLabelsWidth : kTimeAxisWidth);
+    const CKRect before = plotRect;
+    const QSize plot = FitPlotTo();
+    SetPlotSize(plot.height(), plot.width());
+    return plotRect != before;
 }
 
 void CWPlotSpgmWndw::Compute()
 {
     Traced("Compute", [&] {
-        // The plot fills the canvas the toolbar leaves, wherever it docks.
-        scaleLabelsOverhang = ScaleLabelsOverhang();
-        const QSize plot = FitPlotTo(CanvasSize());
-        SetPlotSize(plot.height(), plot.width());
+        // The plot fills the canvas the toolbar leaves, wherever it docks,
+        // with its axes laid out for the values of the last computation; a
+        // computation whose values need another layout is done again there.
+        SizePlotToCanvas();
         if (!HasInputData())
             return;
         model.Compute(settings, *inputData);
+        if (SizePlotToCanvas())
+            model.Compute(settings, *inputData);
     });
 }
 
@@ -134,53 +98,39 @@ void CWPlotSpgmWndw::MakeColorScale()
 
 // ---- painting ----
 
-void CWPlotSpgmWndw::PaintColorScale(QPainter& painter, CWImagePlotLayout& layout, float min, float max) const
+// Before the first spectrogram the axes show the settings' limits, with the
+// colour scale and without the RBW and span.
+void CWPlotSpgmWndw::SetUpAxes()
 {
-    const QRect scale(colorScaleRect.left, colorScaleRect.top, colorScaleRect.right - colorScaleRect.left,
-        colorScaleRect.bottom - colorScaleRect.top);
-    painter.drawImage(scale, colorScaleImage);
-    // The frame, one pixel taller than the scale at the top and the bottom.
-    painter.setPen(QPen(Qt::black, 0));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(scale.left() - 1, scale.top() - 1, scale.width() + 1, scale.height() + 1);
-
-    if (leftColumn <= kNoNotations)
-        plotPainter.ScaleLabels(layout, colorScaleRect, colorScaleRect.left - kScaleLabelGap, min, max, textColor);
-    if (leftColumn == kNoCaptions)
-        return;
-    // At the rectangle's left edge, clear of the scale's labels.
-    layout.groups.push_back({ CWImagePlotLayout::kCaptionRank,
-        { { { L"Magnitude (dBm)", powerCaptionRect.left - 1, (colorScaleRect.top + colorScaleRect.bottom) / 2,
-            CWPlotText::kCenter, CWPlotText::kTop, textColor, true } } } });
-}
-
-void CWPlotSpgmWndw::AddTimeAxis(CWImagePlotLayout& layout, double start, double stop) const
-{
-    // In the unit of the range, with round ticks.
-    AddVerticalAxis(layout, timeAxisRect, AXIS_TIME, start, stop, true, true);
-}
-
-// Before the first spectrogram the plot shows its empty frame: the colour
-// scale, the grid and both axes at the settings' limits.
-void CWPlotSpgmWndw::PaintPlot(QPainter& painter, bool widePen)
-{
-    CWImagePlotLayout layout;
-    if (!model.drawn) {
-        if (!colorScaleImage.isNull())
-            PaintColorScale(painter, layout, settings.powerScaleMin, settings.powerScaleMax);
-        AddFreqAxis(layout, model.centerFreq + settings.startFreq, model.centerFreq + settings.stopFreq);
-        AddTimeAxis(layout, settings.startTime, settings.startTime + settings.timeRange);
-        DrawLayout(painter, layout, widePen);
+    if (model.computed || model.drawn) {
+        axes.SetFreqLimits(model.centerFreq + model.startFreq, model.centerFreq + model.stopFreq);
+        axes.SetYAxis(AXIS_TIME, model.startTime, model.stopTime, true);
+        axes.SetNotations(model.rbw, model.stopFreq - model.startFreq);
+        axes.SetColorScale(colorScaleImage, model.powerMin, model.powerMax);
         return;
     }
-    if (!colorScaleImage.isNull())
-        PaintColorScale(painter, layout, model.powerMin, model.powerMax);
-    painter.drawImage(QRect(plotRect.left, plotRect.top, plotRect.right - plotRect.left, plotRect.bottom - plotRect.top),
-        model.image.MakeImage());
-    AddFreqAxisAndNotations(
-        layout, model.centerFreq + model.startFreq, model.centerFreq + model.stopFreq, model.rbw);
-    AddTimeAxis(layout, model.startTime, model.stopTime);
-    DrawLayout(painter, layout, widePen);
+    float powerMin = settings.powerScaleMin;
+    float powerMax = settings.powerScaleMax;
+    CWImagePlotLimits::ResolvePowerScale(powerMin, powerMax);
+    axes.SetFreqLimits(model.centerFreq + settings.startFreq, model.centerFreq + settings.stopFreq);
+    axes.SetYAxis(AXIS_TIME, settings.startTime, settings.startTime + settings.timeRange, true);
+    axes.ClearNotations();
+    axes.SetColorScale(colorScaleImage, powerMin, powerMax);
+}
+
+void CWPlotSpgmWndw::PaintPlot(QPainter& painter)
+{
+    LayOutAxes();
+    if (model.drawn)
+        painter.drawImage(QRect(plotRect.left, plotRect.top, plotRect.right - plotRect.left,
+                              plotRect.bottom - plotRect.top),
+            model.image.MakeImage());
+    DrawAxes(painter);
+}
+
+QRect CWPlotSpgmWndw::ColorScaleRect() const
+{
+    return axes.ColorScaleRect();
 }
 
 // ---- tools ----

@@ -29,9 +29,10 @@ public:
     void Refresh();
     // The image turns black; the block, the axes and the settings stay.
     void ClearPlot();
-    // Ignored unless both are positive. The colour scale is as tall as the
-    // plot, up to its own 120 rows.
+    // Ignored unless both are positive.
     void SetPlotSize(int height, int width);
+    // Where the colour scale was laid out last (its labels stand left of it).
+    QRect ColorScaleRect() const;
     // Zooms from two canvas points with a zoom tool (each snapped to the
     // nearest cell), or with the limits back to automatic (Auto Limits).
     void ApplyZoom(int tool, QPoint start, QPoint end);
@@ -45,18 +46,15 @@ public:
     bool zoomDragFreq = false;
     bool zoomDragTime = false;
     QImage colorScaleImage;
-    CKRect colorScaleRect { kScaleLeft, 10, kScaleLeft + kScaleWidth, 130 };
-    CKRect powerCaptionRect { 3, 10, 63, 130 };
-    CKRect timeAxisRect;
 
 protected:
     // The kept block is re-based so that its first sample is at time 0 (its
     // time stamp moves by the old time of the first sample).
     std::shared_ptr<const CKCArrayTD> KeepBlock(std::shared_ptr<const CKCArrayTD> block) override;
-    void PaintPlot(QPainter& painter, bool widePen) override;
+    void PaintPlot(QPainter& painter) override;
     void DoSettingsDialog() override;
     void OnCanvasSizeChanged(int width, int height) override;
-    int PlotLeftFor(LeftColumn column) const override;
+    void SetUpAxes() override;
     void OnMouseDown(QPoint point) override;
     void OnMouseUp(QPoint point, QPoint dragStart, QPoint dragEnd) override;
     void OnCommand(const CWPlotInput& command) override;
@@ -66,25 +64,14 @@ protected:
     bool IsToolbarButtonChecked(int id) const override;
 
 private:
-    // The colour scale's place with the whole left column, its width, and
-    // the gap between its labels and it.
-    static constexpr int kScaleLeft = 48;
-    static constexpr int kScaleWidth = 15;
-    static constexpr int kScaleLabelGap = 4;
-    // The colour scale's left edge when the left column keeps this much.
-    int ScaleLeftFor(LeftColumn column) const;
-    // How much wider than their room the colour scale's labels are.
-    int ScaleLabelsOverhang() const;
+    // Lays the axes out on the canvas and sizes the plot there; whether
+    // the plot moved or took another size.
+    bool SizePlotToCanvas();
     // Compute and draw the image, under RunComputation.
     void ComputeAndDrawImage();
     // The time and frequency of a canvas point on the spectrogram's grid.
     void PointToValue(QPoint point, double& time, double& freq);
-    // The colour scale with labels from min to max dBm.
-    void PaintColorScale(QPainter& painter, CWImagePlotLayout& layout, float min, float max) const;
-    // The time axis from start to stop (s) in the unit of the range, 1 to 3 decimals.
-    void AddTimeAxis(CWImagePlotLayout& layout, double start, double stop) const;
     void MakeColorScale();
 
     CWPlotSpgm model;
-    int scaleLabelsOverhang = 0;
 };

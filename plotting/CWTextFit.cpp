@@ -2,7 +2,12 @@
 
 #include <QString>
 
+#include <cstdlib>
+#include <optional>
+
 #include "plotting/CWTextMetrics.h"
+
+#include <algorithm>
 
 CWTextFit::CWTextFit(const CKRect& canvasRect, const CWTextMetrics& fitMetrics)
     : canvas(canvasRect.left, canvasRect.top, canvasRect.right - canvasRect.left, canvasRect.bottom - canvasRect.top)
@@ -103,4 +108,42 @@ std::vector<CWPlotText> CWTextFit::Place(const CWTextGroup& group)
         }
     }
     return {};
+}
+
+std::vector<CWPlotText> CWTextFit::PlaceAlongY(const CWPlotText& text)
+{
+    const QRect own = Box(text, metrics);
+    const QRect inside = canvas.adjusted(kClearance, kClearance, -kClearance, -kClearance);
+    // The moves that keep the box on the canvas, and those that bring it
+    // within the clearance of a box placed before (each a range of moves).
+    const int lowest = inside.top() - own.top();
+    const int highest = inside.bottom() - own.bottom();
+    if (own.left() < inside.left() || own.right() > inside.right() || lowest > highest)
+        return {};
+    std::vector<std::pair<int, int>> blocked;
+    for (const QRect& taken : boxes)
+        if (!taken.isEmpty() && own.left() - kClearance <= taken.right() && own.right() + kClearance >= taken.left())
+            blocked.emplace_back(taken.top() - own.bottom() - kClearance, taken.bottom() - own.top() + kClearance);
+    const auto isFree = [&](int move) {
+        return move >= lowest && move <= highest
+            && std::none_of(blocked.begin(), blocked.end(), [&](const auto& b) { return move >= b.first && move <= b.second; });
+    };
+    // The nearest free move is no move, an end of the canvas's range, or
+    // just beyond a blocked range.
+    std::vector<int> candidates { 0, lowest, highest };
+    for (const auto& [low, high] : blocked) {
+        candidates.push_back(low - 1);
+        candidates.push_back(high + 1);
+    }
+    std::optional<int> best;
+    for (const int move : candidates)
+        if (isFree(move) && (!best || std::abs(move) < std::abs(*best)))
+            best = move;
+    if (!best)
+        return {};
+    CWPlotText moved = text;
+    moved.y += *best;
+    boxes.push_back(own.translated(0, *best));
+    placed.push_back(moved);
+    return { moved };
 }

@@ -58,6 +58,11 @@ public:
     // positions moved by 1, -1, 2, -2 ... up to maxSlide times its slide.
     // Returns the texts as placed, or nothing when the group fits nowhere.
     std::vector<CWPlotText> Place(const CWTextGroup& group);
+    // Places one text at the free place nearest its own up or down the
+    // canvas, however far; nothing when there is none.
+    std::vector<CWPlotText> PlaceAlongY(const CWPlotText& text);
+    // Keeps a box that is no text (a colour scale) free of the texts placed after.
+    void Reserve(const QRect& box) { boxes.push_back(box); }
 
     // The placed texts in placing order, and their boxes.
     const std::vector<CWPlotText>& Placed() const { return placed; }

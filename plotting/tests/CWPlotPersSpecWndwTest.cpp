@@ -17,8 +17,9 @@ namespace {
 
 constexpr int kClientWidth = 560;
 constexpr int kClientHeight = 300;
-// The canvas is 530 x 300: the plot 372 x 250 at (128, 10).
-constexpr int kPlotWidth = 530 - 128 - 30;
+// The canvas is 530 x 300: the plot 250 high at (left, 10), to 30 pixels
+// from the right edge.
+constexpr int kCanvasWidth = 530;
 constexpr int kPlotHeight = 300 - 10 - 40;
 
 class PersWindow : public testing::Test
@@ -34,12 +35,15 @@ protected:
         window->SetInputData(block.get());
     }
 
+    int Left() const { return window->plotRect.left; }
+    int PlotWidth() const { return kCanvasWidth - 30 - Left(); }
+
     // The persistence of the cell where the first tone's trace peaks.
     float PeakCell()
     {
         CWPersBitmap& bitmap = window->GetModel().GetBitmap();
-        const int column = 0.3 * (kPlotWidth - 1) + 0.5; // -200 kHz of -500 .. +500
-        return bitmap.GetPersistence()[bitmap.GetTraceHigh(column) * kPlotWidth + column];
+        const int column = 0.3 * (PlotWidth() - 1) + 0.5; // -200 kHz of -500 .. +500
+        return bitmap.GetPersistence()[bitmap.GetTraceHigh(column) * PlotWidth() + column];
     }
 
     CKRecordingPresenter presenter;
@@ -52,11 +56,12 @@ protected:
 
 TEST_F(PersWindow, LayoutOnTheCanvas)
 {
-    EXPECT_EQ(window->plotRect, (CKRect { 128, 10, 128 + kPlotWidth, 10 + kPlotHeight }));
-    EXPECT_EQ(window->powerAxisRect, (CKRect { 57, 10, 127, 10 + kPlotHeight }));
-    EXPECT_EQ(window->GetModel().GetBitmap().GetWidth(), kPlotWidth);
+    // Right of the power axis's labels and caption.
+    EXPECT_GE(Left(), 67);
+    EXPECT_EQ(window->plotRect, (CKRect { Left(), 10, kCanvasWidth - 30, 10 + kPlotHeight }));
+    EXPECT_EQ(window->GetModel().GetBitmap().GetWidth(), PlotWidth());
     Resize(*window, { kClientWidth, kClientHeight }, { 0, 30, kClientWidth, kClientHeight });
-    EXPECT_EQ(window->plotRect, (CKRect { 128, 10, kClientWidth - 30, kClientHeight - 30 - 40 }));
+    EXPECT_EQ(window->plotRect, (CKRect { Left(), 10, kClientWidth - 30, kClientHeight - 30 - 40 }));
 }
 
 // Every computation adds the kept block again; a new image size, the reset
@@ -84,19 +89,19 @@ TEST_F(PersWindow, PointToValue)
     window->Compute();
     float power = 1;
     double frequency = 1;
-    EXPECT_FALSE(window->PointToValue({ 127, 50 }, power, frequency));
+    EXPECT_FALSE(window->PointToValue({ Left() - 1, 50 }, power, frequency));
     EXPECT_EQ(power, 0.0f);
     EXPECT_EQ(frequency, 0.0);
-    ASSERT_TRUE(window->PointToValue({ 128, 10 + kPlotHeight - 1 }, power, frequency));
+    ASSERT_TRUE(window->PointToValue({ Left(), 10 + kPlotHeight - 1 }, power, frequency));
     EXPECT_EQ(power, -100.0f);
     EXPECT_EQ(frequency, -kTestRate / 2);
-    ASSERT_TRUE(window->PointToValue({ 128 + kPlotWidth - 1, 10 }, power, frequency));
+    ASSERT_TRUE(window->PointToValue({ Left() + PlotWidth() - 1, 10 }, power, frequency));
     EXPECT_EQ(power, 0.0f);
-    EXPECT_EQ(frequency, kTestRate / 2);
+    EXPECT_DOUBLE_EQ(frequency, kTestRate / 2);
 
     CWPlotInput down;
     down.type = CWPlotInput::Type::MouseDown;
-    down.point = { 128, 10 };
+    down.point = { Left(), 10 };
     window->OnViewInput(down);
     const auto popup = view->LastCall("ShowValuePopup");
     ASSERT_TRUE(popup);
@@ -158,12 +163,12 @@ TEST_F(PersWindow, FrameShowsTheImageWithTheLastTraceInYellow)
     CWPersBitmap& bitmap = window->GetModel().GetBitmap();
     int yellow = 0;
     for (int r = 0; r < kPlotHeight; r++)
-        for (int c = 0; c < kPlotWidth; c++) {
-            const QRgb pixel = Pixel(*view, 128 + c, 10 + kPlotHeight - 1 - r);
-            ASSERT_EQ(pixel, bitmap.GetPixels()[r * kPlotWidth + c]) << r << "," << c;
+        for (int c = 0; c < PlotWidth(); c++) {
+            const QRgb pixel = Pixel(*view, Left() + c, 10 + kPlotHeight - 1 - r);
+            ASSERT_EQ(pixel, bitmap.GetPixels()[r * PlotWidth() + c]) << r << "," << c;
             yellow += pixel == CWPersBitmap::yellow;
         }
-    EXPECT_GT(yellow, kPlotWidth);
+    EXPECT_GT(yellow, PlotWidth());
 }
 
 TEST_F(PersWindow, ToolbarMenusAndSaveRequest)

@@ -15,7 +15,7 @@
 
 #include "plotting/CKAxisScale.h"
 #include "plotting/CWColors.h"
-#include "plotting/CWImagePlotPainter.h"
+#include "plotting/CWImagePlotLimits.h"
 #include "plotting/CWPlotImageFile.h"
 #include "plotting/tests/CWImageWindowTestSupport.h"
 #include "plotting/tests/CWPlotTextChecks.h"
@@ -29,9 +29,12 @@ namespace {
 constexpr int kClientWidth = 560;
 constexpr int kClientHeight = 300;
 constexpr int kToolbarWidth = 30;
-// The canvas is 530 x 300: the plot 371 x 250 at (129, 10).
-constexpr int kPlotWidth = 530 - 129 - 30;
+// The canvas is 530 x 300: the plot 250 high at (left, 10), to 30 pixels
+// from the right edge.
+constexpr int kCanvasWidth = 530;
 constexpr int kPlotHeight = 300 - 10 - 40;
+// The grid's colour.
+const QRgb kGridColor = qRgb(128, 128, 128);
 
 class SpgmWindow : public testing::Test
 {
@@ -51,6 +54,9 @@ protected:
         window->Refresh();
     }
 
+    int Left() const { return window->plotRect.left; }
+    int PlotWidth() const { return kCanvasWidth - 30 - Left(); }
+
     CKRecordingPresenter presenter;
     std::shared_ptr<CKRecordingPlotView> view;
     std::unique_ptr<CWPlotSpgmWndw> window;
@@ -62,22 +68,23 @@ protected:
 TEST_F(SpgmWindow, PlotFillsTheCanvasTheToolbarLeaves)
 {
     window->Compute();
-    EXPECT_EQ(window->plotRect, (CKRect { 129, 10, 129 + kPlotWidth, 10 + kPlotHeight }));
-    EXPECT_EQ(window->freqAxisRect, (CKRect { 79, 10 + kPlotHeight, 129 + kPlotWidth + 50, 50 + kPlotHeight }));
-    EXPECT_EQ(window->timeAxisRect, (CKRect { 68, 10, 128, 10 + kPlotHeight }));
+    // Right of the colour scale and the time axis's labels.
+    EXPECT_GT(Left(), window->ColorScaleRect().right() + 20);
+    EXPECT_EQ(window->plotRect, (CKRect { Left(), 10, kCanvasWidth - 30, 10 + kPlotHeight }));
+    EXPECT_EQ(window->freqAxisRect, (CKRect { Left() - 50, 10 + kPlotHeight, kCanvasWidth + 20, 50 + kPlotHeight }));
+    EXPECT_EQ(window->GetModel().numFreqPoints, PlotWidth());
     // Docked on top, the toolbar takes height, not width.
     Resize(*window, { kClientWidth, kClientHeight }, { 0, 30, kClientWidth, kClientHeight });
-    EXPECT_EQ(window->plotRect, (CKRect { 129, 10, kClientWidth - 30, kClientHeight - 30 - 40 }));
-    EXPECT_EQ(window->GetModel().numFreqPoints, kClientWidth - 159);
-    // A short canvas shrinks the plot, so that the axes stay on it; a
-    // narrow one gives up the colour scale's labels and the captions, then
-    // keeps the plot it can.
+    EXPECT_EQ(window->plotRect, (CKRect { Left(), 10, kClientWidth - 30, kClientHeight - 30 - 40 }));
+    EXPECT_EQ(window->GetModel().numFreqPoints, kClientWidth - 30 - Left());
+    // A short, narrow canvas shrinks the plot, so that the axes stay on it,
+    // and keeps the plot it can.
     Resize(*window, { 250, 80 }, { 0, 0, 250, 80 });
-    EXPECT_EQ(window->plotRect, (CKRect { 101, 10, 220, 40 }));
-    EXPECT_EQ(window->colorScaleRect.left, 20);
+    EXPECT_EQ(window->plotRect.bottom, 40);
+    EXPECT_EQ(window->plotRect.right, 220);
+    EXPECT_LE(Left(), 250 / 2);
     Resize(*window, { 100, 80 }, { 0, 0, 100, 80 });
-    EXPECT_EQ(window->plotRect, (CKRect { 65, 10, 70, 40 }));
-    EXPECT_EQ(window->colorScaleRect.left, 2);
+    EXPECT_GE(window->GetModel().numFreqPoints, 2);
 }
 
 TEST_F(SpgmWindow, OnlyTheEmptyFrameBeforeTheFirstBlock)
@@ -87,8 +94,8 @@ TEST_F(SpgmWindow, OnlyTheEmptyFrameBeforeTheFirstBlock)
     const QImage image = view->LastFrame().image;
     const QRgb background = CWColors::GetRGBColor(0);
     for (int y = 10; y < 10 + kPlotHeight; ++y)
-        for (int x = 129; x < 129 + kPlotWidth; ++x)
-            ASSERT_TRUE(image.pixel(x, y) == background || image.pixel(x, y) == CWImagePlotPainter::gridColor)
+        for (int x = Left(); x < Left() + PlotWidth(); ++x)
+            ASSERT_TRUE(image.pixel(x, y) == background || image.pixel(x, y) == kGridColor)
                 << x << "," << y;
     // No tool acts on a click.
     Drag(*window, { 200, 100 }, { 250, 150 });
@@ -104,21 +111,23 @@ TEST_F(SpgmWindow, FrameShowsTheImageScaleAndGrid)
     window->gridOn = false;
     Show();
     const CWBitmap& image = window->GetModel().image;
-    ASSERT_EQ(image.points, kPlotWidth);
+    ASSERT_EQ(image.points, PlotWidth());
     ASSERT_EQ(image.rows, kPlotHeight);
     for (int r = 0; r < kPlotHeight; r += 13)
-        for (int c = 0; c < kPlotWidth; c += 17)
-            ASSERT_EQ(Pixel(*view, 129 + c, 10 + kPlotHeight - 1 - r), image.pixels[r * kPlotWidth + c]) << r << "," << c;
+        for (int c = 0; c < PlotWidth(); c += 17)
+            ASSERT_EQ(Pixel(*view, Left() + c, 10 + kPlotHeight - 1 - r), image.pixels[r * PlotWidth() + c]) << r << "," << c;
     const std::vector<std::uint32_t>& colors = window->GetModel().colorMap.colors;
-    EXPECT_EQ(Pixel(*view, 55, 129) & 0xFFFFFF, colors[0]);
-    EXPECT_EQ(Pixel(*view, 55, 10) & 0xFFFFFF, colors[255]);
+    const QRect scale = window->ColorScaleRect();
+    EXPECT_EQ(Pixel(*view, scale.center().x(), scale.bottom()) & 0xFFFFFF, colors[0]);
+    EXPECT_EQ(Pixel(*view, scale.center().x(), scale.top()) & 0xFFFFFF, colors[255]);
 
-    // Ticks every 2 tenths of a plot this wide: the one at 4 tenths.
-    const int gridX = static_cast<int>(std::lround(129 + 4 * kPlotWidth / 10.0));
-    EXPECT_NE(Pixel(*view, gridX, 100), CWImagePlotPainter::gridColor);
+    // Grid lines at the tenths of the axes, as the x-y plots': the one at 4
+    // tenths.
+    const int gridX = static_cast<int>(Left() + 4 * PlotWidth() / 10.0 + 0.5);
+    EXPECT_NE(Pixel(*view, gridX, 100), kGridColor);
     Command(*window, IDM_SPGM_GRID_ON);
     EXPECT_TRUE(window->gridOn);
-    EXPECT_EQ(Pixel(*view, gridX, 100), CWImagePlotPainter::gridColor);
+    EXPECT_EQ(Pixel(*view, gridX, 100), kGridColor);
     EXPECT_TRUE(view->LastFrame().ui.menu[5].checked);
 }
 
@@ -140,12 +149,12 @@ TEST_F(SpgmWindow, ZoomsSnapToCellsAndAutoLimitsReturn)
     Show();
     const CKAltTDSpgm& spgm = window->GetModel().GetSpgm();
     const double rowStep = (spgm.GetStopTime() - spgm.GetStartTime()) / (kPlotHeight - 1);
-    const double columnStep = (spgm.GetStopFreq() - spgm.GetStartFreq()) / (kPlotWidth - 1);
+    const double columnStep = (spgm.GetStopFreq() - spgm.GetStartFreq()) / (PlotWidth() - 1);
     const double firstTime = spgm.GetStartTime();
     const double firstFreq = spgm.GetStartFreq();
     // From the cell of row 200, column 50 to that of row 40, column 300.
     Command(*window, ID_SPGM_BOTH_ZOOM_TOOL);
-    Drag(*window, { 129 + 50, 10 + kPlotHeight - 1 - 200 }, { 129 + 300, 10 + kPlotHeight - 1 - 40 });
+    Drag(*window, { Left() + 50, 10 + kPlotHeight - 1 - 200 }, { Left() + 300, 10 + kPlotHeight - 1 - 40 });
     EXPECT_FALSE(window->settings.autoTimeRange);
     EXPECT_FALSE(window->settings.autoFreq);
     EXPECT_NEAR(window->settings.startTime, firstTime + 40 * rowStep, 1e-12);
@@ -175,7 +184,7 @@ TEST_F(SpgmWindow, ValueToolReadsTheCell)
     const CKAltTDSpgm& spgm = window->GetModel().GetSpgm();
     CWPlotInput down;
     down.type = CWPlotInput::Type::MouseDown;
-    down.point = { 129, 10 + kPlotHeight - 1 }; // the first cell
+    down.point = { Left(), 10 + kPlotHeight - 1 }; // the first cell
     window->OnViewInput(down);
     const auto popup = view->LastCall("ShowValuePopup");
     ASSERT_TRUE(popup);
@@ -201,7 +210,7 @@ TEST_F(SpgmWindow, ClearLeavesABlackImageAndTheAxes)
     window->ClearPlot();
     EXPECT_GT(before, 0);
     EXPECT_EQ(textPixels(), before);
-    EXPECT_EQ(Pixel(*view, 129 + 60, 10 + kPlotHeight - 1), 0xFF000000);
+    EXPECT_EQ(Pixel(*view, Left() + 60, 10 + kPlotHeight - 1), 0xFF000000);
     EXPECT_TRUE(window->GetModel().drawn);
 }
 
@@ -219,9 +228,8 @@ TEST_F(SpgmWindow, SavedPictureSizeAndName)
     Command(*window, IDM_SPGM_SAVE_IMAGE, std::wstring(plain.begin(), plain.end()), CWPlotImageFile::kPng);
     QImageReader reader(QString::fromStdString(plain + ".png"));
     EXPECT_EQ(reader.format(), "png");
-    const QSize size(window->freqAxisRect.right, std::max(window->freqAxisRect.bottom, window->rbwNoteRect.bottom) + 1);
-    EXPECT_EQ(reader.size(), size);
-    EXPECT_EQ(size, QSize(129 + kPlotWidth + 50, 10 + kPlotHeight + 40 + 1));
+    EXPECT_EQ(reader.size(), QSize(window->freqAxisRect.right, window->freqAxisRect.bottom + 1));
+    EXPECT_EQ(reader.size(), QSize(kCanvasWidth + 20, 10 + kPlotHeight + 40 + 1));
     // A name that holds the extension anywhere is used as typed.
     const std::string typed = (dir.Path() / "a.png.v2").string();
     Command(*window, IDM_SPGM_SAVE_IMAGE, std::wstring(typed.begin(), typed.end()), CWPlotImageFile::kPng);
@@ -318,7 +326,7 @@ TEST_F(SpgmWindow, ColourScaleLabelsEveryAcceptedRange)
     const auto expectScale = [](const CWPlotSpgmWndw& shown, double min, double max) {
         std::vector<CWPlotText> labels;
         for (const CWPlotText& text : shown.DrawnTexts())
-            if (text.hAlign == CWPlotText::kRight && text.x == shown.colorScaleRect.left - 4)
+            if (text.hAlign == CWPlotText::kRight && text.x == shown.ColorScaleRect().left() - 4)
                 labels.push_back(text);
         ASSERT_GE(labels.size(), 2u);
         EXPECT_TRUE(StepEvenly(labels));
@@ -346,7 +354,12 @@ TEST_F(SpgmWindow, ColourScaleLabelsEveryAcceptedRange)
             empty.settings.powerScaleMax = max;
             Resize(empty, client, canvasRect);
             empty.Repaint();
-            expectScale(empty, min, max);
+            // The range the computation will take (one narrower than 1 dB
+            // becomes -100 .. 0 dBm).
+            float shownMin = min;
+            float shownMax = max;
+            CWImagePlotLimits::ResolvePowerScale(shownMin, shownMax);
+            expectScale(empty, shownMin, shownMax);
             window->settings.powerScaleMin = min;
             window->settings.powerScaleMax = max;
             Show();

@@ -7,13 +7,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
+#include <cwctype>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/CKCArrayTD.h"
-#include "plotting/CWImagePlotPainter.h"
+#include "plotting/CWPlot2D.h"
 #include "plotting/CWACPRDlgRecord.h"
 #include "plotting/CWPiBDlgRecord.h"
 #include "plotting/CWPlotCTDWndw.h"
@@ -24,6 +27,7 @@
 #include "plotting/tests/CWImageWindowTestSupport.h"
 #include "plotting/tests/CWPlotTextChecks.h"
 #include "resources/CKMenuTemplates.h"
+#include "resources/CKToolbarTemplates.h"
 #include "tests/support/CKRecordingPresenter.h"
 
 namespace {
@@ -224,13 +228,13 @@ void ForEveryKindOn(const QSize (&canvases)[N],
     const std::function<void(const Kind&, QSize, const std::vector<CWPlotText>&)>& check)
 {
     CKRecordingPresenter presenter;
-    const CWImagePlotPainter painter; // the windows' font
+    const CWPlot2D fonts; // the windows' font
     for (const Kind& kind : Kinds()) {
         for (const QSize canvas : canvases) {
             SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(canvas.width()) + " x "
                 + std::to_string(canvas.height()));
             const std::vector<CWPlotText> texts = kind.draw(canvas);
-            EXPECT_TRUE(ClearAndInside(texts, painter.Metrics(), { 0, 0, canvas.width(), canvas.height() }));
+            EXPECT_TRUE(ClearAndInside(texts, fonts.HorzFontMetrics(), { 0, 0, canvas.width(), canvas.height() }));
             check(kind, canvas, texts);
         }
     }
@@ -302,4 +306,339 @@ TEST(CWPlotWindowTextsTest, EveryKindLabelsItsVerticalAxisOnTallNarrowCanvases)
         EXPECT_GE(*std::max_element(ys.begin(), ys.end()) - *std::min_element(ys.begin(), ys.end()),
             canvas.height() * 3 / 4);
     });
+}
+
+namespace {
+
+// The block the demo's run shows: the demo's three tones (the strongest near
+// -3 dBm) and a burst of QPSK-like symbols in the first half, over a little
+// noise, 16384 samples at 2 Msps around 2.4 GHz with a 1.64 MHz span.
+std::unique_ptr<CKCArrayTD> DemoBlock()
+{
+    constexpr int n = 16384;
+    constexpr double rate = 2e6;
+    const std::pair<double, double> tones[] = { { 328e3, 1.0 }, { -574e3, 0.3 }, { 656e3, 0.1 } };
+    auto block = std::make_unique<CKCArrayTD>(n);
+    unsigned seed = 12345;
+    const auto noise = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return ((seed >> 8) & 0xFFFF) / 65536.0 - 0.5;
+    };
+    double symbolI = 1.0;
+    double symbolQ = 1.0;
+    for (int i = 0; i < n; i++) {
+        if (i % 16 == 0) {
+            symbolI = noise() > 0 ? 1.0 : -1.0;
+            symbolQ = noise() > 0 ? 1.0 : -1.0;
+        }
+        std::complex<double> v(noise() * 0.01, noise() * 0.01);
+        if (i < n / 2)
+            v += 0.3 * std::complex<double>(symbolI, symbolQ) * std::polar(1.0, 2.0 * M_PI * -164e3 * i / rate);
+        for (const auto& [offset, amplitude] : tones)
+            v += std::polar(amplitude, 2.0 * M_PI * offset * i / rate);
+        v *= 0.22;
+        block->GetData()[i] = CKComplex(static_cast<float>(v.real()), static_cast<float>(v.imag()));
+    }
+    block->SetSampleRate(rate);
+    block->SetCenterFreq(2.4e9);
+    block->SetSpan(1.64e6);
+    return block;
+}
+
+// What a window drew on a canvas: its texts, its plot area and its colour
+// scale (with its frame; empty without one).
+struct Drawn
+{
+    std::vector<CWPlotText> texts;
+    CKRect plot;
+    QRect scale;
+};
+
+// A window of each kind, made once and drawn on one canvas after another,
+// fed the demo's block or left empty.
+struct GridWindow
+{
+    const char* name;
+    std::function<Drawn(QSize canvas)> draw;
+};
+
+template <class Window>
+std::function<Drawn(QSize)> DrawXY(std::shared_ptr<Window> window)
+{
+    return [window](QSize canvas) {
+        ResizeTo(*window, canvas);
+        window->Repaint();
+        return Drawn { window->PlacedTexts(), window->plotRect, {} };
+    };
+}
+
+template <class Window>
+std::function<Drawn(QSize)> DrawImage(std::shared_ptr<Window> window)
+{
+    return [window](QSize canvas) {
+        ResizeTo(*window, canvas);
+        window->Repaint();
+        QRect scale;
+        if constexpr (std::is_same_v<Window, CWPlotSpgmWndw>)
+            scale = window->ColorScaleRect().adjusted(-1, -1, 1, 1);
+        return Drawn { window->DrawnTexts(), window->plotRect, scale };
+    };
+}
+
+// The five kinds (time domain and spectrum first: the x-y references).
+std::vector<GridWindow> GridWindows(bool fed)
+{
+    const auto view = std::make_shared<CKRecordingPlotView>();
+    const QSize first(700, 420);
+    const std::shared_ptr<CKCArrayTD> block = DemoBlock();
+    auto timeDomain = std::shared_ptr<CWPlotCTDWndw>(Created<CWPlotCTDWndw>(view, first));
+    auto spectrum = std::make_shared<CWPlotSAWndw>(L"Spectrum 1");
+    spectrum->Create(view, { 0, 0, first.width() + kToolbarWidth, first.height() });
+    auto find = std::shared_ptr<CWPlotCorrWndw>(Created<CWPlotCorrWndw>(view, first));
+    auto persistence = std::shared_ptr<CWPlotPersSpecWndw>(Created<CWPlotPersSpecWndw>(view, first));
+    auto spgm = std::shared_ptr<CWPlotSpgmWndw>(Created<CWPlotSpgmWndw>(view, first));
+    if (fed) {
+        timeDomain->SetData(block.get());
+        timeDomain->DrawPlot();
+        spectrum->SetData(block.get());
+        spectrum->ComputeSpectrum();
+        spectrum->DrawPlot();
+        find->SetData(block.get());
+        find->DrawPlot();
+        persistence->SetInputData(block.get());
+        persistence->Compute();
+        spgm->SetInputData(block.get());
+        spgm->Refresh();
+    }
+    return { { "time domain", DrawXY(timeDomain) }, { "spectrum", DrawXY(spectrum) },
+        { "find signal", DrawXY(find) }, { "persistence spectrum", DrawImage(persistence) },
+        { "spectrogram", DrawImage(spgm) } };
+}
+
+bool IsNumber(const std::wstring& text)
+{
+    return !text.empty() && (std::iswdigit(text[0]) || text[0] == L'-');
+}
+
+// Whether a window shows the labels at both ends of an axis: for x, a label
+// centred under each end of the plot area (moved in by at most half its
+// width to stay on the canvas); for y, a label level with each end.
+bool ShowsEndLabels(const Drawn& drawn, bool xAxis, const CWTextMetrics& metrics)
+{
+    bool low = false;
+    bool high = false;
+    for (const CWPlotText& text : drawn.texts) {
+        if (text.vertical || !IsNumber(text.text))
+            continue;
+        if (xAxis && text.hAlign == CWPlotText::kCenter && std::abs(text.y - drawn.plot.bottom - 6) <= 2) {
+            const int reach = metrics.Advance(QString::fromStdWString(text.text)) / 2 + 1;
+            low = low || std::abs(text.x - drawn.plot.left) <= reach;
+            high = high || std::abs(text.x - (drawn.plot.right - 1)) <= reach;
+        } else if (!xAxis && text.hAlign == CWPlotText::kRight && std::abs(text.x - drawn.plot.left + 3) <= 2) {
+            const int level = text.y - metrics.ascent() / 2;
+            low = low || std::abs(level - drawn.plot.bottom) <= 1;
+            high = high || std::abs(level - (drawn.plot.top + 1)) <= 1;
+        }
+    }
+    return low && high;
+}
+
+// Whether a text that a window left out would have had room in the column
+// it belongs to (left of the plot area for a vertical caption, below it for
+// a horizontal one), clear of every text drawn and of the colour scale.
+bool WouldFit(const CWPlotText& caption, const Drawn& drawn, QSize canvas, const CWTextMetrics& metrics)
+{
+    // With two pixels to spare all round, so that room between the steps
+    // of a search counts as none.
+    CWTextFit fit({ 2, 2, canvas.width() - 2, canvas.height() - 2 }, metrics);
+    const auto reserve = [&](const QRect& box) { fit.Reserve(box.adjusted(-2, -2, 2, 2)); };
+    for (const CWPlotText& text : drawn.texts)
+        reserve(CWTextFit::Box(text, metrics));
+    if (!drawn.scale.isEmpty())
+        reserve(drawn.scale);
+    const CKRect& plot = drawn.plot;
+    reserve(QRect(plot.left, plot.top, plot.right - plot.left, plot.bottom - plot.top));
+    // A vertical caption (its box's right edge at x) anywhere left of the
+    // plot area, a horizontal one (centred at x) anywhere below it.
+    CWPlotText at = caption;
+    at.hAlign = CWPlotText::kCenter;
+    at.vAlign = CWPlotText::kBottom;
+    const int width = CWTextFit::Box(at, metrics).width();
+    for (int x = 0; x <= (caption.vertical ? plot.left : canvas.width()); x += 2)
+        for (int y = caption.vertical ? 0 : plot.bottom; y <= canvas.height(); y += 2) {
+            at.x = caption.vertical ? x : x + width / 2;
+            at.y = y;
+            if (!fit.Place({ { at } }).empty())
+                return true;
+        }
+    return false;
+}
+
+// The captions of what a window drew: its vertical texts and the texts
+// centred under the plot area that are not numbers.
+std::vector<CWPlotText> Captions(const Drawn& drawn)
+{
+    std::vector<CWPlotText> captions;
+    for (const CWPlotText& text : drawn.texts)
+        if (text.vertical || (text.hAlign == CWPlotText::kCenter && text.y > drawn.plot.bottom && !IsNumber(text.text)))
+            captions.push_back(text);
+    return captions;
+}
+
+} // namespace
+
+// A drawing as text, for a failure's message: the plot area and each text
+// at its reference point.
+std::string Described(const Drawn& drawn)
+{
+    const CKRect& p = drawn.plot;
+    std::string out = " (plot " + std::to_string(p.left) + "," + std::to_string(p.top) + " - " + std::to_string(p.right)
+        + "," + std::to_string(p.bottom) + ":";
+    for (const CWPlotText& t : drawn.texts)
+        out += " \"" + std::string(t.text.begin(), t.text.end()) + "\" at " + std::to_string(t.x) + ","
+            + std::to_string(t.y);
+    return out + ")";
+}
+
+// Every window kind over a grid of canvases, from the narrow tiles of twenty
+// windows to a maximised window, with the demo's block and empty: no text
+// meets another, the canvas edge or the colour scale; each axis shows its
+// two end labels wherever the spectrum or the time-domain window of the same
+// size shows its own; and no caption is left out where it has room.
+TEST(CWPlotWindowTextsTest, EveryKindFollowsTheXYRulesOverAGridOfCanvases)
+{
+    CKRecordingPresenter presenter;
+    const CWPlot2D fonts;
+    const CWTextMetrics& metrics = fonts.HorzFontMetrics();
+    const int widths[] = { 140, 170, 200, 250, 300, 350, 420, 500, 600, 700, 860, 1000, 1200, 1400, 1660, 1900 };
+    const int heights[] = { 60, 80, 100, 108, 115, 135, 160, 185, 200, 240, 300, 420, 520, 680, 860, 1050 };
+    for (const bool fed : { true, false }) {
+        const std::vector<GridWindow> windows = GridWindows(fed);
+        // Each kind's captions, as it shows them with room for all.
+        std::vector<std::vector<CWPlotText>> captions;
+        for (const GridWindow& window : windows)
+            captions.push_back(Captions(window.draw({ 1900, 1050 })));
+        for (const int width : widths) {
+            for (const int height : heights) {
+                const QSize canvas(width, height);
+                std::vector<Drawn> drawn;
+                for (const GridWindow& window : windows)
+                    drawn.push_back(window.draw(canvas));
+                for (size_t k = 0; k < windows.size(); ++k) {
+                    SCOPED_TRACE(std::string(windows[k].name) + (fed ? "" : " (empty)") + " on "
+                        + std::to_string(width) + " x " + std::to_string(height));
+                    EXPECT_TRUE(ClearAndInside(drawn[k].texts, metrics, { 0, 0, width, height }));
+                    for (const CWPlotText& text : drawn[k].texts)
+                        EXPECT_FALSE(CWTextFit::Box(text, metrics).adjusted(-1, -1, 1, 1).intersects(drawn[k].scale))
+                            << "\"" << std::string(text.text.begin(), text.text.end()) << "\" meets the colour scale";
+                    // A frequency axis as the spectrum's, a time axis as the
+                    // time domain's; the vertical axes as either.
+                    const bool frequencyX = k == 1 || k >= 3;
+                    if (ShowsEndLabels(drawn[frequencyX ? 1 : 0], true, metrics)) {
+                        EXPECT_TRUE(ShowsEndLabels(drawn[k], true, metrics)) << "x axis" << Described(drawn[k]);
+                    }
+                    if (ShowsEndLabels(drawn[0], false, metrics) || ShowsEndLabels(drawn[1], false, metrics)) {
+                        EXPECT_TRUE(ShowsEndLabels(drawn[k], false, metrics)) << "y axis" << Described(drawn[k]);
+                    }
+                    for (const CWPlotText& caption : captions[k]) {
+                        if (!Shows(drawn[k].texts, caption.text)) {
+                            EXPECT_FALSE(WouldFit(caption, drawn[k], canvas, metrics))
+                                << "\"" << std::string(caption.text.begin(), caption.text.end()) << "\" left out"
+                                << Described(drawn[k]);
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+namespace {
+
+// The texts of the x labels a window drew, left to right.
+std::vector<std::wstring> XLabelTexts(const std::vector<CWPlotText>& texts, const CKRect& plot)
+{
+    std::vector<const CWPlotText*> labels;
+    for (const CWPlotText& text : texts)
+        if (IsXLabel(text) && std::abs(text.y - plot.bottom - 6) <= 2)
+            labels.push_back(&text);
+    std::sort(labels.begin(), labels.end(), [](const CWPlotText* a, const CWPlotText* b) { return a->x < b->x; });
+    std::vector<std::wstring> result;
+    for (const CWPlotText* label : labels)
+        result.push_back(label->text);
+    return result;
+}
+
+// The x labels an x-y plot draws for a frequency axis between these
+// absolute limits, on the same canvas with the same plot area.
+std::vector<std::wstring> XYFrequencyLabels(double start, double stop, QSize canvas, const CKRect& plot)
+{
+    CWPlot2D xy;
+    xy.drawRect = { 0, 0, canvas.width(), canvas.height() };
+    xy.leftMargin = plot.left;
+    xy.topMargin = plot.top;
+    xy.rightMargin = canvas.width() - plot.right;
+    xy.bottomMargin = canvas.height() - plot.bottom;
+    xy.autoScaleX = false;
+    xy.autoScaleY = false;
+    xy.xAxisType = AXIS_FREQ;
+    xy.xDataType[0] = CWPlot2D::kDoubleData;
+    xy.xMin = start;
+    xy.xMax = stop;
+    xy.ComputeAxes();
+    return XLabelTexts(xy.PlacedTexts(), xy.plotRect);
+}
+
+} // namespace
+
+// The image windows' frequency axes label as the x-y frequency axis does for
+// the same limits and length, whatever the span: wide labels (a few hundred
+// hertz around 2.4 GHz) and the odd spans of a zoom keep both ends and as
+// many labels as the spectrum's axis, with the grid lines at its tenths.
+TEST(CWPlotWindowTextsTest, ImageFrequencyAxesLabelAsTheXYAxis)
+{
+    CKRecordingPresenter presenter;
+    const auto view = std::make_shared<CKRecordingPlotView>();
+    std::unique_ptr<CKCArrayTD> block = Tone();
+    block->SetTimeOfFirstSample(0.0);
+    for (const QSize canvas : { QSize(700, 420), QSize(250, 160) }) {
+        SCOPED_TRACE(std::to_string(canvas.width()) + " x " + std::to_string(canvas.height()));
+        auto spgm = Created<CWPlotSpgmWndw>(view, canvas);
+        spgm->settings.autoFreq = false;
+        spgm->settings.startFreq = -100.0;
+        spgm->settings.stopFreq = 100.0;
+        spgm->SetInputData(block.get());
+        spgm->Refresh();
+        auto persistence = Created<CWPlotPersSpecWndw>(view, canvas);
+        persistence->settings.autoFreq = false;
+        persistence->settings.startFreq = -100.0;
+        persistence->settings.stopFreq = 100.0;
+        persistence->SetInputData(block.get());
+        persistence->Compute();
+        persistence->Repaint();
+        const CWPlotImageWndw* windows[] = { spgm.get(), persistence.get() };
+        for (const CWPlotImageWndw* window : windows) {
+            const std::vector<std::wstring> labels = XLabelTexts(window->DrawnTexts(), window->plotRect);
+            EXPECT_EQ(labels, XYFrequencyLabels(2.4e9 - 100.0, 2.4e9 + 100.0, canvas, window->plotRect));
+            EXPECT_GE(labels.size(), canvas.width() < 300 ? 2u : 6u);
+        }
+    }
+
+    // A zoom on three columns of a spectrogram 700 pixels wide.
+    auto spgm = Created<CWPlotSpgmWndw>(view, { 700, 420 });
+    spgm->SetInputData(block.get());
+    spgm->Refresh();
+    Command(*spgm, ID_SPGM_FREQ_ZOOM_TOOL);
+    const CKRect& plot = spgm->plotRect;
+    Drag(*spgm, { plot.left + 200, 100 }, { plot.left + 202, 100 });
+    const CWPlotSpgm& model = spgm->GetModel();
+    const std::vector<std::wstring> labels = XLabelTexts(spgm->DrawnTexts(), plot);
+    EXPECT_EQ(labels,
+        XYFrequencyLabels(model.centerFreq + model.startFreq, model.centerFreq + model.stopFreq, { 700, 420 }, plot));
+    EXPECT_GE(labels.size(), 2u);
+    // Grid lines across the plot area: nine, at its tenths.
+    int gridLines = 0;
+    for (int x = plot.left + 1; x < plot.right - 1; ++x)
+        gridLines += view->LastFrame().image.pixel(x, plot.top + 3) == qRgb(128, 128, 128) ? 1 : 0;
+    EXPECT_EQ(gridLines, 9);
 }

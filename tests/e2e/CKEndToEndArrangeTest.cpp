@@ -15,7 +15,7 @@
 #include <mutex>
 
 #include "app/CWRovanPlotLayout.h"
-#include "plotting/CWImagePlotPainter.h"
+#include "plotting/CWPlot2D.h"
 #include "plotting/CWPlot2DToolWndw.h"
 #include "plotting/CWPlotImageWndw.h"
 #include "plotting/CWUIPlot.h"
@@ -190,7 +190,7 @@ TEST_F(CKEndToEndArrange, EveryPlotKeepsItsXAxisAfterArrangeInASmallMainWindow)
     ASSERT_EQ(recorders.size(), kShown.size());
     ASSERT_TRUE(StartAndWaitForBlocks());
     CWRovanMainWndw& window = *app->MainWindow();
-    const CWImagePlotPainter painter;  // the plot windows' font
+    const CWPlot2D fonts;  // the plot windows' font
 
     for (const QSize size : { QSize(640, 420), QSize(700, 450), QSize(800, 500) }) {
         SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
@@ -227,7 +227,7 @@ TEST_F(CKEndToEndArrange, EveryPlotKeepsItsXAxisAfterArrangeInASmallMainWindow)
             std::cout << size.width() << " x " << size.height() << ": " << title << " canvas " << canvas.width()
                       << " x " << canvas.height() << "\n";
             const CKPublishedTexts published = recorders.at(shown.kind)->Last();
-            EXPECT_TRUE(ClearAndInside(published.texts, painter.Metrics(), { 0, 0, canvas.width(), canvas.height() }));
+            EXPECT_TRUE(ClearAndInside(published.texts, fonts.HorzFontMetrics(), { 0, 0, canvas.width(), canvas.height() }));
             EXPECT_GE(std::count_if(published.texts.begin(), published.texts.end(), IsXLabel), 2);
             for (const std::wstring& text : shown.texts)
                 EXPECT_TRUE(std::any_of(published.texts.begin(), published.texts.end(),
