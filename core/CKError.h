@@ -63,10 +63,17 @@ public:
     std::string GetMessageUTF8() const;
     const std::string& GetCallStack() const { return callStack; }
 
+    // Marks a failure the user has already been shown, which comes back as
+    // the error of a later request (a connection attempt repeated within the
+    // same run): whoever would show it again leaves it out. Copies keep the mark.
+    void MarkShown() { shown = true; }
+    bool WasShown() const { return shown; }
+
     bool operator==(const CKError& other) const = default;
 
 private:
     int code = CKERR_NONE;
     std::optional<std::wstring> message;
     std::string callStack;
+    bool shown = false;
 };

@@ -84,6 +84,9 @@ void CKErrorDlg::ShowError(CKError e)
     // waits for it, and the program is closing.
     if (CKThreadEnding::Requested() && e.GetMessageUTF8() == CKThreadEnding::kThreadEnded)
         return;
+    // One failure gives the user one message.
+    if (e.WasShown())
+        return;
     if (const auto current = GetPresenter()) {
         current->ShowError(std::move(e));
         return;

@@ -32,7 +32,8 @@ public:
     const CKError& GetError() const { return error; }
 
     // Shows an error from any thread (see IErrorPresenter). Without a
-    // presenter the error goes to the standard error stream.
+    // presenter the error goes to the standard error stream. An error marked
+    // as already shown is left out.
     static void ShowError(CKError e);
     // A null error shows an empty one ("No error information").
     static void ShowError(std::nullptr_t);

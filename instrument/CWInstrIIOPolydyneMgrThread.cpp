@@ -72,10 +72,10 @@ void CWInstrIIOPolydyneMgrThread::OnMessage(const CWThreadQueueMessage& message)
         OnMsgRecallSettings(message);
         return;
     case TQMSG_INSTR_CONNECT:
-        Traced(Trace("OnMsgInstrConnect"), [this] { driver->Connect(); });
+        OnMsgInstrConnect();
         return;
     case TQMSG_INSTR_DISCONNECT:
-        Traced(Trace("OnMsgInstrDisconnect"), [this] { driver->Disconnect(); });
+        OnMsgInstrDisconnect();
         return;
     case TQMSG_INSTR_TRANSMIT:
         Traced(Trace("OnMsgInstrTransmit"), [this] { driver->Transmit(); });
@@ -85,23 +85,55 @@ void CWInstrIIOPolydyneMgrThread::OnMessage(const CWThreadQueueMessage& message)
     }
 }
 
+// The failure goes on to be shown by this thread's loop step.
+void CWInstrIIOPolydyneMgrThread::OnMsgInstrConnect()
+{
+    connectFailure.reset();
+    try {
+        Traced(Trace("OnMsgInstrConnect"), [this] { driver->Connect(); });
+    } catch (CKError& e) {
+        connectFailure = e.GetMessage();
+        throw;
+    }
+}
+
+void CWInstrIIOPolydyneMgrThread::OnMsgInstrDisconnect()
+{
+    connectFailure.reset();
+    Traced(Trace("OnMsgInstrDisconnect"), [this] { driver->Disconnect(); });
+}
+
 void CWInstrIIOPolydyneMgrThread::OnMsgGetParam(CWGetSetData& request)
 {
-    Traced(Trace("OnMsgGetParam"), [&] { ServeGet(request); });
+    ServeRequest("OnMsgGetParam", [&] { ServeGet(request); });
 }
 
 void CWInstrIIOPolydyneMgrThread::OnMsgSetParam(CWGetSetData& request)
 {
-    Traced(Trace("OnMsgSetParam"), [&] { ServeSet(request); });
+    ServeRequest("OnMsgSetParam", [&] { ServeSet(request); });
 }
 
 void CWInstrIIOPolydyneMgrThread::OnMsgSetParamNoWait(CWGetSetData& request)
 {
-    Traced(Trace("OnMsgSetParamNoWait"), [&] {
+    ServeRequest("OnMsgSetParamNoWait", [&] {
         if (const auto* text = std::any_cast<std::wstring>(&request.recordValue))
             request.stringValue = *text;
         ServeSet(request);
     });
+}
+
+void CWInstrIIOPolydyneMgrThread::ServeRequest(const char* handler, const std::function<void()>& serve)
+{
+    try {
+        Traced(Trace(handler), serve);
+    } catch (CKError& e) {
+        if (connectFailure && e.GetMessage() == *connectFailure)
+            e.MarkShown();
+        throw;
+    }
+    // Once connected, a later failure is a new one.
+    if (driver->IsConnected())
+        connectFailure.reset();
 }
 
 // Every answer is the thread's own copy, so that the requester never reads

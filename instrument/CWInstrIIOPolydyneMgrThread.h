@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "core/CWUIThread.h"
 #include "instrument/CWInstrIIOPolydyneMgr.h"
@@ -37,6 +39,13 @@ enum : int {
 // set) and a received block (GSD_TYPE_CARRAYTD_PTR, a
 // std::shared_ptr<const CKCArrayTD>). Request errors go back to the requester;
 // errors of queue messages are shown by this thread, which goes on.
+//
+// A failed connect message is shown here; the engine's transmission and
+// reception that follow in the same run connect anew. One that fails with the
+// same message, before any connection has been made, goes back marked as
+// shown (CKError::MarkShown): the requester stops its run without showing
+// the failure a second time. The next connect or disconnect message, or a
+// connection made, ends that.
 class CWInstrIIOPolydyneMgrThread : public CWUIThread
 {
 public:
@@ -58,6 +67,10 @@ protected:
     void OnMsgSetParamNoWait(CWGetSetData& request) override;
 
 private:
+    void OnMsgInstrConnect();
+    void OnMsgInstrDisconnect();
+    // Serves a request with the handler's trace; see the connection failure above.
+    void ServeRequest(const char* handler, const std::function<void()>& serve);
     void OnMsgSaveSettings(const CWThreadQueueMessage& message);
     void OnMsgRecallSettings(const CWThreadQueueMessage& message);
     void ServeGet(CWGetSetData& request);
@@ -66,4 +79,6 @@ private:
     void PostDone(int message);
 
     std::unique_ptr<CWInstrIIOPolydyneMgr> driver;
+    // The message of the connect message's failure, while it stands.
+    std::optional<std::wstring> connectFailure;
 };

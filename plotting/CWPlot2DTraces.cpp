@@ -353,6 +353,7 @@ void FindRuns(const AxisMap& mapX, const X* x, const Y* y, int count, std::vecto
     max = -INFINITY;
     int runLength = 1;
     for (int k = 0; k < count;) {
+        CKThreadEnding::Check();
         const int pixel = mapX.Pixel(x[k]);
         const int end = RunEnd(k, count, runLength, [&](int index) { return mapX.Pixel(x[index]) == pixel; });
         runLength = end - k;
@@ -382,6 +383,7 @@ void ForEachLogColumn(const AxisMap& mapX, const AxisMap& mapY, const X* x, cons
     int blockY[kBlock];
     int runLength = 1;
     for (int k = 0; k < count;) {
+        CKThreadEnding::Check();
         const int pixel = mapX.Pixel(x[k]);
         const int end = RunEnd(k, count, runLength, [&](int index) { return mapX.Pixel(x[index]) == pixel; });
         runLength = end - k;
@@ -403,6 +405,8 @@ void ForEachPointBlock(const AxisMap& mapX, const AxisMap& mapY, const X* x, con
     int blockX[kBlock];
     int blockY[kBlock];
     for (int start = 0; start < count; start += kBlock) {
+        if (start % CKThreadEnding::kPiece == 0)
+            CKThreadEnding::Check();
         const int n = std::min(kBlock, count - start);
         mapX.Pixels(x + start, blockX, n);
         mapY.Pixels(y + start, blockY, n);

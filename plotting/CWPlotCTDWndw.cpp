@@ -106,13 +106,24 @@ void CWPlotCTDWndw::BuildDatasets()
     const CKComplex* samples = inputData->GetData();
     const int count = inputData->GetNumPoints();
     SetAxisTypes();
+    const auto split = [&](float* real, float* imaginary) {
+        ConvertInPieces(count, [&](int first, int n) {
+            CKArrayMath::CopyArray(samples + first, real + first, imaginary + first, n);
+        });
+    };
     switch (plotType) {
-    case kLogMag:
-        CKArrayMath::LogMagdBm(samples, ShapeTimeSet(1), count, kFloordBm);
+    case kLogMag: {
+        float* magnitude = ShapeTimeSet(1);
+        ConvertInPieces(count, [&](int first, int n) {
+            CKArrayMath::LogMagdBm(samples + first, magnitude + first, n, kFloordBm);
+        });
         return;
-    case kPhase:
-        CKArrayMath::PhaseDeg(samples, ShapeTimeSet(1), count);
+    }
+    case kPhase: {
+        float* phase = ShapeTimeSet(1);
+        ConvertInPieces(count, [&](int first, int n) { CKArrayMath::PhaseDeg(samples + first, phase + first, n); });
         return;
+    }
     case kUnwrappedPhase:
         CKArrayMath::UnwrapPhaseDeg(samples, ShapeTimeSet(1), count);
         return;
@@ -121,12 +132,12 @@ void CWPlotCTDWndw::BuildDatasets()
         return;
     case kQVsI:
         ShapeFloatSet(1, count);
-        CKArrayMath::CopyArray(samples, xFloatData[0].data(), yFloatData[0].data(), count);
+        split(xFloatData[0].data(), yFloatData[0].data());
         return;
     case kIAndQ: {
         float* real = ShapeTimeSet(1);
         float* imaginary = ShapeTimeSet(2);
-        CKArrayMath::CopyArray(samples, real, imaginary, count);
+        split(real, imaginary);
         SetDatasetLabel(iqNames ? L"I" : L"Real", 1);
         SetDatasetLabel(iqNames ? L"Q" : L"Imaginary", 2);
         legendOn = true;

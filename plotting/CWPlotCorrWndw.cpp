@@ -68,17 +68,20 @@ void CWPlotCorrWndw::BuildDataset()
     const CKComplex* samples = inputData->GetData();
     const int count = inputData->GetNumPoints();
     SetAxisTypes();
-    switch (displayType) {
-    case kLogMag:
-        CKArrayMath::LogMagdB20(samples, ShapeTimeSet(1), count, kFloordB);
-        return;
-    case kLinearMag:
-        CKArrayMath::Magnitude(samples, ShapeTimeSet(1), count);
-        return;
-    case kPhase:
-        CKArrayMath::PhaseDeg(samples, ShapeTimeSet(1), count);
-        return;
-    }
+    float* values = ShapeTimeSet(1);
+    ConvertInPieces(count, [&](int first, int n) {
+        switch (displayType) {
+        case kLogMag:
+            CKArrayMath::LogMagdB20(samples + first, values + first, n, kFloordB);
+            return;
+        case kLinearMag:
+            CKArrayMath::Magnitude(samples + first, values + first, n);
+            return;
+        case kPhase:
+            CKArrayMath::PhaseDeg(samples + first, values + first, n);
+            return;
+        }
+    });
 }
 
 // The axes of displayType, set with the data, and with the type while there

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/CKThreadEnding.h"
+
 #include <functional>
 #include <memory>
 
@@ -57,6 +59,15 @@ protected:
     float* ShapeTimeSet(int set);
     // Data set `set` holds count float x and y values to fill.
     void ShapeFloatSet(int set, int count);
+    // Runs an element-wise conversion convert(first, n) of a block's count
+    // samples in pieces, ending between them once the thread is told to
+    // quit: a huge block takes seconds at the workers' priority.
+    template <class Convert> static void ConvertInPieces(int count, Convert convert)
+    {
+        CKThreadEnding::InPieces(count, [&](long long first, long long end) {
+            convert(static_cast<int>(first), static_cast<int>(end - first));
+        });
+    }
 
     // Writes the block as ".iqbin" or, failing that, as ".iqtxt" when the
     // name asks for one of them; false when it asks for neither.

@@ -147,29 +147,44 @@ int CWRovanApp::ExitThreads(std::chrono::milliseconds limit)
         thread->AnnounceShutdown();
     for (const auto& thread : threads)
         thread->PutMessage(TQMSG_QUIT);
-    int left = 0;
+    // Every thread ends before any thread object goes: a thread still in a
+    // step may post to or ask any thread it serves with (the engine's
+    // disconnect after a failed step, the user-interface manager's
+    // requests), which fails at once on an ended thread's object and would
+    // write into a deleted one.
+    const int left = JoinThreads(limit);
+    if (left > 0) {
+        // A thread left running may still reach every other one: no thread
+        // object is deleted, all are left to the end of the process.
+        for (auto& thread : threads)
+            (void)thread.release();
+        for (Unstarted& entry : unstarted)
+            (void)entry.thread.release();
+    }
     for (CWUIThread** slot : DeletionOrder()) {
-        CWUIThread* thread = *slot;
-        if (thread == nullptr)
-            continue;
-        auto owned = std::find_if(threads.begin(), threads.end(), [&](const auto& t) { return t.get() == thread; });
-        if (thread->Join(limit)) {
-            threads.erase(owned);
-        } else {
-            // Deleting a running thread's object would pull it from under the
-            // thread: it is left to the end of the process.
-            std::fprintf(stderr, "A worker thread did not end within %lld ms and was left running.\n",
-                static_cast<long long>(limit.count()));
-            owned->release();
-            threads.erase(owned);
-            ++left;
-        }
+        std::erase_if(threads, [&](const auto& thread) { return thread.get() == *slot; });
         *slot = nullptr;
     }
+    threads.clear();
     IMainWindowSink::Install(nullptr);
     // Threads never started have nothing to end.
     unstarted.clear();
     created = {};
     mainWindow.reset();
+    return left;
+}
+
+// Joins the threads in deletion order, each within limit; returns how many
+// are still running.
+int CWRovanApp::JoinThreads(std::chrono::milliseconds limit)
+{
+    int left = 0;
+    for (CWUIThread** slot : DeletionOrder()) {
+        if (*slot == nullptr || (*slot)->Join(limit))
+            continue;
+        std::fprintf(stderr, "A worker thread did not end within %lld ms and was left running.\n",
+            static_cast<long long>(limit.count()));
+        ++left;
+    }
     return left;
 }

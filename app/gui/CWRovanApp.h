@@ -30,8 +30,10 @@ class QMdiSubWindow;
 // and ends them in the order data manager, multi-file data manager,
 // user-interface manager, instrument manager, engine, then the time-domain
 // threads 1-4, persistence 1-4, spectrum 1-4, spectrogram 1-4 and
-// find-signal 1-4: each is joined within the time limit and deleted; one that
-// does not end is reported and left running (never deleted while it runs).
+// find-signal 1-4: each is joined within the time limit, and once all have
+// ended their objects are deleted in the same order. A thread that does not
+// end is reported; then no thread object is deleted, since the thread left
+// running may still reach any of them.
 class CWRovanApp
 {
 public:
@@ -69,6 +71,7 @@ private:
     void CreateThreads();
     void StartThread(size_t step);
     std::vector<CWUIThread**> DeletionOrder();
+    int JoinThreads(std::chrono::milliseconds limit);
     static std::string PlotThreadName(CWRovanPlotKind kind, int plotSet);
 
     CWRovanThreadFactory factory;

@@ -99,10 +99,13 @@ TEST_F(InTempFolder, WriteToFileThatFailsSaysSo)
     EXPECT_EQ(CKErrorDlg::PeekErrorDetailsFileNumber(), number + 1);
 }
 
-TEST(CKErrorDlg, ShowErrorGoesToThePresenter)
+TEST(CKErrorDlg, ShowErrorGoesToThePresenterUnlessShownBefore)
 {
     CKRecordingPresenter recorder;
     CKErrorDlg::ShowError(CKError("shown"));
+    CKError again("shown");
+    again.MarkShown();
+    CKErrorDlg::ShowError(again.Clone());
     CKErrorDlg::ShowError(nullptr);
     const auto errors = recorder.Errors();
     ASSERT_EQ(errors.size(), 2u);

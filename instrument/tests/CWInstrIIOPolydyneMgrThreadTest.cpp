@@ -205,6 +205,38 @@ TEST_F(InstrMgrThreadTest, FailedReceptionReturnsToTheRequesterWithItsTrace)
     EXPECT_TRUE(done);
 }
 
+// With the board gone, the connect message's failure is shown here; the
+// engine's reception that follows in the same run connects anew and fails
+// the same way, which the engine must not show again. After the run's
+// disconnect a failure is the requester's to show.
+TEST_F(InstrMgrThreadTest, AFailedConnectionIsShownOncePerRun)
+{
+    RequestBoard();
+    emulator.Stop();
+    bool done = false;
+    const auto acquire = [&] { thread.GetParam(INSTRMGR_PARAM_ACQUIRE_NOW, 0, done); };
+
+    thread.PutMessage(TQMSG_INSTR_CONNECT);
+    const CKError repeated = CatchError(acquire);
+    ASSERT_TRUE(WaitForErrors(1));
+    const CKError shown = presenter.Errors()[0];
+    EXPECT_EQ(shown.GetMessageUTF8().rfind("Error creating IIO context.", 0), 0u) << shown.GetMessageUTF8();
+    EXPECT_EQ(repeated.GetMessage(), shown.GetMessage());
+    EXPECT_TRUE(repeated.WasShown());
+    EXPECT_FALSE(shown.WasShown());
+
+    thread.PutMessage(TQMSG_INSTR_DISCONNECT);
+    const CKError afterTheRun = CatchError(acquire);
+    EXPECT_EQ(afterTheRun.GetMessage(), shown.GetMessage());
+    EXPECT_FALSE(afterTheRun.WasShown());
+
+    // The next run's connect failure is shown, and marks that run's repeat.
+    thread.PutMessage(TQMSG_INSTR_CONNECT);
+    EXPECT_TRUE(CatchError(acquire).WasShown());
+    EXPECT_TRUE(WaitForErrors(2));
+    EXPECT_EQ(presenter.Errors().size(), 2u);
+}
+
 TEST_F(InstrMgrThreadTest, RefusesUnknownParametersAndWrongDirections)
 {
     const std::string getTrace = "CWInstrIIOPolydyneMgrThread::OnMsgGetParam\nCWUIThread::GetParam\n";

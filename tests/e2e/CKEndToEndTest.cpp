@@ -3,13 +3,19 @@
 #include <QAction>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <cstring>
 #include <utility>
 
 #include <sys/wait.h>
 
+#include "app/CWRovanThreadRegistry.h"
 #include "app/CWRovanUIMgrDialogs.h"
+#include "core/IMainWindowSink.h"
+#include "instrument/CWInstrIIOPolydyneMgrThread.h"
 #include "tests/support_qt/CKScriptedFileDialogs.h"
 
 namespace {
@@ -270,6 +276,29 @@ TEST_F(CKEndToEnd, ADeadAddressStopsTheRunWithTheConnectionError)
     EXPECT_EQ(Exit(), 0);
 }
 
+// The board goes away between runs: each Start gives the user one error,
+// the instrument manager's failed connection. The engine's transmission,
+// which connects anew and fails the same way, stops the run without a
+// second one.
+TEST_F(CKEndToEnd, WithTheBoardGoneEachStartShowsOneError)
+{
+    WriteStartupFile(MainScenarioSettings());
+    StartProgram();
+    emulator.Stop();
+    for (size_t start = 1; start <= 2; ++start) {
+        app->MainWindow()->DoToolbarStart();
+        ASSERT_TRUE(PumpUntil([&] { return presenter.Errors().size() >= start; }, 20s));
+        // Once stopped, the engine has shown whatever its run raised.
+        EXPECT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED, 20s));
+        const std::vector<CKError> errors = presenter.Errors();
+        ASSERT_EQ(errors.size(), start) << Messages(errors);
+        EXPECT_EQ(errors.back().GetMessageUTF8().rfind("Error creating IIO context.\n", 0), 0u) << Messages(errors);
+        EXPECT_NE(errors.back().GetCallStack().find("CWInstrIIOPolydyneMgrThread::OnMsgInstrConnect"),
+            std::string::npos) << Messages(errors);
+    }
+    EXPECT_EQ(Exit(), 0);
+}
+
 TEST_F(CKEndToEnd, FindSignalWithAReferenceAsLongAsTheBlockStopsTheRun)
 {
     WriteStartupFile(MainScenarioSettings(kToneSamples) + "Processing:Find signal = 1\r\n"
@@ -294,6 +323,82 @@ TEST_F(CKEndToEnd, ExitDuringARun)
     EXPECT_TRUE(PumpUntil([&] { return emulator.ConnectionsOpen() == 0; }));
     // Once shutdown has begun, errors go to the standard error stream, as
     // the program does: a request in flight to a thread that has quit.
+    EXPECT_EQ(errorsAtShutdown, 0u) << Messages(presenter.Errors());
+}
+
+// The instrument manager thread of the program, which tells when its object
+// has been deleted, memory and all.
+class CKWatchedInstrMgrThread : public CWInstrIIOPolydyneMgrThread
+{
+public:
+    using CWInstrIIOPolydyneMgrThread::CWInstrIIOPolydyneMgrThread;
+
+    static void operator delete(void* object)
+    {
+        ::operator delete(object);
+        std::lock_guard lock(mutex);
+        deleted = true;
+        changed.notify_all();
+    }
+    // Whether the object was deleted within limit.
+    static bool WaitForDeletion(std::chrono::milliseconds limit)
+    {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, limit, [] { return deleted; });
+    }
+
+private:
+    static inline std::mutex mutex;
+    static inline std::condition_variable changed;
+    static inline bool deleted = false;
+};
+
+// The main window as the engine reaches it, holding back the board model's
+// status text, which the engine shows just before it asks the instrument
+// manager to connect, until the instrument manager's object has gone or
+// the hold's time is up.
+class CKModelTextHold : public IMainWindowSink
+{
+public:
+    explicit CKModelTextHold(std::shared_ptr<IMainWindowSink> window)
+        : window(std::move(window))
+    {
+    }
+    void PostMessage(CWMainWindowMessage message) override
+    {
+        if (message.message == WMU_STATUS_TEXT && message.pane == 0) {
+            held = true;
+            CKWatchedInstrMgrThread::WaitForDeletion(2s);
+        }
+        window->PostMessage(std::move(message));
+    }
+    std::atomic<bool> held { false };
+
+private:
+    std::shared_ptr<IMainWindowSink> window;
+};
+
+// The user closes the window while the engine, starting a run, is between
+// asking the instrument manager for the board model and asking it to
+// connect: the engine's step goes on after the instrument manager's thread
+// has ended, and its post must find that thread's object still there.
+TEST_F(CKEndToEnd, ExitWhileTheEngineIsInAStepThatPostsToTheInstrumentManager)
+{
+    std::shared_ptr<CKModelTextHold> hold;
+    factory.makeInstrMgr = [] { return std::make_unique<CKWatchedInstrMgrThread>(4, 4); };
+    factory.makeEngine = [&hold, program = factory.makeEngine](const CWRovanThreadRegistry& threads) {
+        const std::shared_ptr<IMainWindowSink> window = IMainWindowSink::Installed();
+        hold = std::make_shared<CKModelTextHold>(window);
+        IMainWindowSink::Install(hold);
+        auto engine = program(threads);
+        IMainWindowSink::Install(window);
+        return engine;
+    };
+    WriteStartupFile(MainScenarioSettings());
+    StartProgram();
+    app->MainWindow()->DoToolbarStart();
+    ASSERT_TRUE(PumpUntil([&] { return hold->held.load(); }));
+    EXPECT_EQ(Exit(), 0);
     EXPECT_EQ(errorsAtShutdown, 0u) << Messages(presenter.Errors());
 }
 

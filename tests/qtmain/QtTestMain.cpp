@@ -23,6 +23,15 @@ extern "C" const char* __tsan_default_suppressions()
 }
 #endif
 
+#if defined(__SANITIZE_ADDRESS__)
+// The session bus library that Qt loads on a real X server keeps what it
+// allocated for the connection until the process ends.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so.3\n";
+}
+#endif
+
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -10,6 +10,7 @@
 
 #include "tests/e2e/CKEndToEndFixture.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -30,6 +31,10 @@
 #include "app/CWRovanPlotKinds.h"
 #include "app/CWRovanThreadRegistry.h"
 #include "bench/support/CKAffinityCores.h"
+#include "core/CKErrorDlg.h"
+#include "core/gui/CWErrorDialog.h"
+#include "core/gui/CWErrorPresenter.h"
+#include "tests/e2e/CKBusyCores.h"
 #include "tests/e2e/measures/CKStallSampler.h"
 #include "plotting/gui/CWPlotCanvas.h"
 #include "plotting/gui/CWPlotHost.h"
@@ -405,6 +410,61 @@ TEST_F(CKEndToEndMeasures, WholeSystemRun)
         EXPECT_LT(lateness.Percentile(1.0), 50.0);
         EXPECT_LT(growth, 0.02);
     }
+}
+
+// Start pressed with the board gone, five times, on cores kept busy by as
+// many spinning threads as the process may use: the error dialogs are shown
+// for real (offscreen) and the user closes each half a second after it
+// shows. Reports the dialogs per Start and how late the GUI event loop ran
+// meanwhile, with what it waited on whenever it stalled for 40 ms.
+TEST_F(CKEndToEndMeasures, FailedStartsUnderLoad)
+{
+    constexpr int kStarts = 5;
+    WriteStartupFile(MainScenarioSettings());
+    StartProgram();
+    emulator.Stop();
+    CKErrorDlg::SetPresenter(std::make_shared<CWErrorPresenter>());
+    const CKBusyCores busy;
+    CKStallSampler stalls(40ms);
+    CKLatenessRecorder lateness(stalls);
+    std::vector<int> dialogs;
+    lateness.Start();
+    for (int start = 0; start < kStarts; ++start) {
+        app->MainWindow()->DoToolbarStart();
+        int shown = 0;
+        const CWErrorDialog* open = nullptr;
+        Clock::time_point openedAt;
+        // The presenter pauses 1.5 s between two dialogs: 6 s see them all.
+        RunEventLoopUntil([&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<CWErrorDialog*>(widget);
+                if (!dialog || !dialog->isVisible())
+                    continue;
+                if (dialog != open) {
+                    open = dialog;
+                    openedAt = Clock::now();
+                    ++shown;
+                } else if (Clock::now() - openedAt >= 500ms) {
+                    dialog->accept();
+                }
+            }
+            return false;
+        }, 6s);
+        dialogs.push_back(shown);
+    }
+    lateness.Stop();
+    CKErrorDlg::SetPresenter(nullptr);
+    EXPECT_EQ(Exit(), 0);
+
+    const std::array<double, 3> load = LoadAverages();
+    std::printf("Failed Starts on %u busy cores, error dialogs per Start:", AffinityCores());
+    for (int n : dialogs)
+        std::printf(" %d", n);
+    std::printf("\nGUI event loop lateness: p99 %.1f ms, max %.1f ms\n", lateness.Percentile(0.99),
+        lateness.Percentile(1.0));
+    std::printf("Load average at the end %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+    stalls.Finish();
+    std::printf("%s", stalls.Report().c_str());
 }
 
 } // namespace
