@@ -1,24 +1,21 @@
 // Engine cycles per second with four AD9081 receivers of 2^16 samples each
 // from the board emulator (through the real instrument manager thread, to
 // plot threads that answer at once), next to the driver's bare reception of
-// the same blocks from a second emulator. The two alternate in rounds of
-// kCycles, the one that goes first changing from round to round; each
-// round's ratio is (engine cycles per second) / (bare receptions per
-// second), and the median of the rounds is printed.
+// the same blocks from a second emulator.
 //
-// In the program the engine runs without a break. Here each side's run
-// begins after the same idle time (kQuiet without a block, which the
-// paused engine needs to be seen as stopped). The rounds are short enough
-// that a change of machine load hits both sides alike.
+// The figure: both sides run on without a break, as the program runs, in
+// windows of kWindow that alternate, the one that goes first changing from
+// pair to pair. The engine's rate is taken where its blocks end up, at the
+// plot that gets the last block of each cycle, the bare side's when each
+// reception returns; both over what comes after the window's first kSettle,
+// so that neither side's waking from idle counts. Each pair's ratio is
+// (engine cycles per second) / (bare receptions per second); the median of
+// the pairs is printed with their range.
 //
-// Each side's cycles are timed twice. At the board: from the first block
-// request of the round to its last, the cycles in between as the program
-// runs them, one after the other. And from the round's start to its last
-// block, as the round's caller sees it: on the engine's side this adds the
-// pause the program never makes, the engine and the instrument manager
-// waking from idle before the first cycle, and the block reaching the last
-// plot, which wakes the bench, after the last; the bare side has none of
-// these. The target applies to the first.
+// Besides, short rounds of kShortCycles after kQuiet of idle, each side
+// timed at the board from the first block request of the round to its last.
+// A round that short catches the cycles before the bare side has gained
+// what running on gives it, so its ratio reads higher than the figure.
 
 #include <benchmark/benchmark.h>
 
@@ -50,11 +47,16 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kSamples = 1 << 16;
 constexpr int kReceivers = 4;
-constexpr int kCycles = 16;
 constexpr int kModelAD9081 = 9;
 constexpr const char* kRcvrDevice = "axi-ad9081-rx-hpc";
 // No block for this long: the paused engine has ended its last cycle.
 constexpr std::chrono::milliseconds kQuiet {20};
+// The continuous windows, and the part of each left out of its rate.
+constexpr std::chrono::milliseconds kWindow {1500};
+constexpr std::chrono::milliseconds kSettle {300};
+constexpr int kWindowPairs = 15;
+constexpr int kShortCycles = 16;
+constexpr int kShortRounds = 41;
 
 CKInstrIIOPolydyneSettings Settings(const CKIIOEmulator& emulator)
 {
@@ -69,17 +71,18 @@ CKInstrIIOPolydyneSettings Settings(const CKIIOEmulator& emulator)
 }
 
 // A plot thread that answers every block at once. The one that gets the last
-// block of a cycle (set 4's spectrogram) pauses the engine once it has seen
-// the cycle the round waits for. The engine hands its blocks over without
-// waiting for the plots, so it may have begun its next cycle by then: it
-// stops at the end of that one, and the round waits until no block has come
-// for a while before the bare receptions run. The waiting bench thread is
-// woken only when its wait may end, so that it takes no core from the
-// cycles it measures.
+// block of a cycle (set 4's spectrogram) notes when each block came while
+// the bench records, and pauses the engine once it has seen the cycle a
+// short round waits for. The engine hands its blocks over without waiting
+// for the plots, so it may have begun its next cycle by then: it stops at
+// the end of that one, and the bench waits until no block has come for a
+// while before the bare receptions run. The waiting bench thread is woken
+// only when its wait may end, so that it takes no core from the cycles it
+// measures.
 class CKBenchPlot : public CWUIThread
 {
 public:
-    CKBenchPlot() : CWUIThread("CKBenchPlot") {}
+    CKBenchPlot() : CWUIThread("CKBenchPlot") { arrivals.reserve(1 << 16); }
 
     // The engine is to pause after n more cycles.
     void PauseAfter(CWUIThread& engine, int n)
@@ -113,6 +116,19 @@ public:
         }
         watchingQuiet = false;
     }
+    // Notes the time of every block from now on.
+    void Record()
+    {
+        std::lock_guard lock(mutex);
+        arrivals.clear();
+        recording = true;
+    }
+    std::vector<Clock::time_point> StopRecording()
+    {
+        std::lock_guard lock(mutex);
+        recording = false;
+        return arrivals;
+    }
 
 protected:
     void OnMessage(const CWThreadQueueMessage& m) override
@@ -122,9 +138,12 @@ protected:
     }
     void OnMsgSetParam(CWGetSetData&) override
     {
+        const Clock::time_point now = Clock::now();
         bool wake = false;
         {
             std::lock_guard lock(mutex);
+            if (recording)
+                arrivals.push_back(now);
             if (++blocks == pauseAt && pausing)
                 pausing->PutMessage(TQMSG_ENGINE_PAUSE, 1);
             wake = blocks == pauseAt || watchingQuiet;
@@ -139,6 +158,8 @@ private:
     long blocks = 0;
     long pauseAt = -1;
     bool watchingQuiet = false;
+    bool recording = false;
+    std::vector<Clock::time_point> arrivals;
     CWUIThread* pausing = nullptr;
 };
 
@@ -228,104 +249,180 @@ struct Usage {
     }
 };
 
+// Per cycle (engine) or reception (bare), over a window or a round.
+struct PerCycle {
+    double seconds;
+    double cpuSeconds;
+    double switches;
+};
+
+// The cycles that ended between two points of a window: the time from the
+// first of them to the last over their count, what the process spent on them.
+PerCycle Between(const std::vector<Clock::time_point>& ends, const Usage& from, const Usage& to)
+{
+    const auto first = std::lower_bound(ends.begin(), ends.end(), from.wall);
+    const auto last = std::upper_bound(first, ends.end(), to.wall);
+    const long cycles = last - first;
+    if (cycles < 3)
+        throw std::runtime_error("a window saw too few cycles");
+    return PerCycle {std::chrono::duration<double>(*(last - 1) - *first).count() / (cycles - 1),
+        (to.cpuSeconds - from.cpuSeconds) / cycles, static_cast<double>(to.switches - from.switches) / cycles};
+}
+
+// The engine runs on for kWindow, its rate taken after the first kSettle;
+// returns once it has been quiet for kQuiet.
+PerCycle EngineWindow(EngineRig& rig)
+{
+    CKBenchPlot& last = rig.LastPlot();
+    const Clock::time_point start = Clock::now();
+    last.Record();
+    rig.engine->PutMessage(TQMSG_ENGINE_PAUSE, 0);
+    std::this_thread::sleep_until(start + kSettle);
+    const Usage from = Usage::Now();
+    std::this_thread::sleep_until(start + kWindow);
+    const Usage to = Usage::Now();
+    rig.engine->PutMessage(TQMSG_ENGINE_PAUSE, 1);
+    last.WaitQuiet(kQuiet);
+    return Between(last.StopRecording(), from, to);
+}
+
+void ReceiveUntil(BareRig& rig, Clock::time_point until, std::vector<Clock::time_point>& ends)
+{
+    while (Clock::now() < until) {
+        rig.driver.Receive();
+        ends.push_back(Clock::now());
+    }
+}
+
+// Bare receptions as EngineWindow's cycles; then the same idle time.
+PerCycle BareWindow(BareRig& rig)
+{
+    std::vector<Clock::time_point> ends;
+    ends.reserve(1 << 16);
+    const Clock::time_point start = Clock::now();
+    ReceiveUntil(rig, start + kSettle, ends);
+    const Usage from = Usage::Now();
+    ReceiveUntil(rig, start + kWindow, ends);
+    const Usage to = Usage::Now();
+    std::this_thread::sleep_for(kQuiet);
+    return Between(ends, from, to);
+}
+
 // The time from one block request to the next at the board, over the
-// first kCycles requests since a round began.
+// first kShortCycles requests since a round began.
 double BoardCycleSeconds(const CKIIOEmulator& board, Clock::time_point roundStart)
 {
     std::vector<Clock::time_point> requests;
     for (const Clock::time_point request : board.ReadRequestTimes(kRcvrDevice)) {
-        if (request >= roundStart && requests.size() < kCycles)
+        if (request >= roundStart && requests.size() < kShortCycles)
             requests.push_back(request);
     }
-    if (requests.size() < kCycles)
+    if (requests.size() < kShortCycles)
         throw std::runtime_error("the board saw fewer block requests than the round's cycles");
-    return std::chrono::duration<double>(requests.back() - requests.front()).count() / (kCycles - 1);
+    return std::chrono::duration<double>(requests.back() - requests.front()).count() / (kShortCycles - 1);
 }
 
-// Per cycle (engine) or reception (bare), over one round.
-struct PerCycle {
-    double seconds;      // from the round's start to its last block
-    double boardSeconds; // between block requests at the board
-    double cpuSeconds;
-    double switches;
+PerCycle ShortRound(const Usage& from, const Usage& to, const CKIIOEmulator& board)
+{
+    return PerCycle {BoardCycleSeconds(board, from.wall), (to.cpuSeconds - from.cpuSeconds) / kShortCycles,
+        static_cast<double>(to.switches - from.switches) / kShortCycles};
+}
 
-    static PerCycle Between(const Usage& from, const Usage& to, const CKIIOEmulator& board)
-    {
-        return PerCycle {std::chrono::duration<double>(to.wall - from.wall).count() / kCycles,
-            BoardCycleSeconds(board, from.wall), (to.cpuSeconds - from.cpuSeconds) / kCycles,
-            static_cast<double>(to.switches - from.switches) / kCycles};
-    }
+// kShortCycles engine cycles; returns once the engine has been quiet for kQuiet.
+PerCycle EngineShortRound(EngineRig& rig)
+{
+    const Usage from = Usage::Now();
+    rig.LastPlot().RunCycles(*rig.engine, kShortCycles);
+    const Usage to = Usage::Now();
+    rig.LastPlot().WaitQuiet(kQuiet);
+    return ShortRound(from, to, rig.engineBoard);
+}
+
+// kShortCycles bare receptions; returns after the same idle time.
+PerCycle BareShortRound(BareRig& rig)
+{
+    const Usage from = Usage::Now();
+    for (int i = 0; i < kShortCycles; ++i)
+        rig.driver.Receive();
+    const Usage to = Usage::Now();
+    std::this_thread::sleep_for(kQuiet);
+    return ShortRound(from, to, rig.board);
+}
+
+// The engine's and the bare side's figures of one way of timing them.
+struct Sides {
+    std::vector<PerCycle> engine;
+    std::vector<PerCycle> bare;
 };
 
-std::vector<PerCycle> engineRounds;
-std::vector<PerCycle> bareRounds;
+Sides windows;
+Sides shortRounds;
 
-// kCycles engine cycles; returns once the engine has been quiet for kQuiet.
-PerCycle EngineRound(EngineRig& engine)
-{
-    const Usage start = Usage::Now();
-    engine.LastPlot().RunCycles(*engine.engine, kCycles);
-    const Usage end = Usage::Now();
-    engine.LastPlot().WaitQuiet(kQuiet);
-    return PerCycle::Between(start, end, engine.engineBoard);
-}
-
-// kCycles bare receptions; returns after the same idle time as EngineRound.
-PerCycle BareRound(BareRig& bare)
-{
-    const Usage start = Usage::Now();
-    for (int i = 0; i < kCycles; ++i)
-        bare.driver.Receive();
-    const Usage end = Usage::Now();
-    std::this_thread::sleep_for(kQuiet);
-    return PerCycle::Between(start, end, bare.board);
-}
-
-std::vector<double> Field(const std::vector<PerCycle>& rounds, double PerCycle::*field)
-{
-    std::vector<double> values;
-    for (const PerCycle& round : rounds)
-        values.push_back(round.*field);
-    return values;
-}
-
-void BM_EngineCycles(benchmark::State& state)
+// Runs the two sides' measures in turn, the one that goes first changing
+// from one turn to the next.
+template <class EngineMeasure, class BareMeasure>
+void Alternate(benchmark::State& state, Sides& sides, EngineMeasure engineMeasure, BareMeasure bareMeasure)
 {
     EngineRig engine;
     BareRig bare;
     // The engine rig's set-up ended quiet; the bare one idles alike.
     std::this_thread::sleep_for(kQuiet);
-    engineRounds.clear();
-    bareRounds.clear();
+    sides = Sides {};
     bool engineFirst = true;
     for (auto _ : state) {
         if (engineFirst) {
-            engineRounds.push_back(EngineRound(engine));
-            bareRounds.push_back(BareRound(bare));
+            sides.engine.push_back(engineMeasure(engine));
+            sides.bare.push_back(bareMeasure(bare));
         } else {
-            bareRounds.push_back(BareRound(bare));
-            engineRounds.push_back(EngineRound(engine));
+            sides.bare.push_back(bareMeasure(bare));
+            sides.engine.push_back(engineMeasure(engine));
         }
         engineFirst = !engineFirst;
-        state.SetIterationTime(engineRounds.back().seconds);
+        state.SetIterationTime(sides.engine.back().seconds);
     }
 }
 
-BENCHMARK(BM_EngineCycles)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(101);
-
-// The two sides' rates and the median of the rounds' ratios.
-void PrintRates(double PerCycle::*field, const char* timing, const char* target)
+void BM_EngineRunningOn(benchmark::State& state)
 {
-    const std::vector<double> engineTimes = Field(engineRounds, field);
-    const std::vector<double> bareTimes = Field(bareRounds, field);
+    Alternate(state, windows, EngineWindow, BareWindow);
+}
+
+void BM_EngineShortRounds(benchmark::State& state)
+{
+    Alternate(state, shortRounds, EngineShortRound, BareShortRound);
+}
+
+BENCHMARK(BM_EngineRunningOn)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kWindowPairs);
+BENCHMARK(BM_EngineShortRounds)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kShortRounds);
+
+std::vector<double> Field(const std::vector<PerCycle>& measures, double PerCycle::*field)
+{
+    std::vector<double> values;
+    for (const PerCycle& measure : measures)
+        values.push_back(measure.*field);
+    return values;
+}
+
+// The two sides' rates, the median of the turns' ratios with their range,
+// and what each side spent per cycle.
+void PrintRates(const Sides& sides, const char* timing, const char* target)
+{
+    if (sides.engine.empty())
+        return;
+    const std::vector<double> engineTimes = Field(sides.engine, &PerCycle::seconds);
+    const std::vector<double> bareTimes = Field(sides.bare, &PerCycle::seconds);
     std::vector<double> ratios;
     for (size_t i = 0; i < engineTimes.size(); ++i)
         ratios.push_back(bareTimes[i] / engineTimes[i]);
     std::sort(ratios.begin(), ratios.end());
-    std::printf("Cycles %s: engine %.1f cycles/s, bare reception %.1f blocks/s (4 receivers x 2^16)\n"
-                "  engine / bare rate: median %.3f, range %.3f-%.3f over %zu rounds%s\n",
-                timing, 1.0 / Median(engineTimes), 1.0 / Median(bareTimes), Median(ratios), ratios.front(),
-                ratios.back(), ratios.size(), target);
+    std::printf("\n%s:\n  engine %.1f cycles/s, bare reception %.1f blocks/s (4 receivers x 2^16)\n"
+                "  engine / bare rate: median %.3f, range %.3f-%.3f over %zu turns%s\n"
+                "  per cycle (medians): engine %.3f ms CPU, %.1f context switches; "
+                "bare %.3f ms CPU, %.1f context switches\n",
+        timing, 1.0 / Median(engineTimes), 1.0 / Median(bareTimes), Median(ratios), ratios.front(), ratios.back(),
+        ratios.size(), target, 1e3 * Median(Field(sides.engine, &PerCycle::cpuSeconds)),
+        Median(Field(sides.engine, &PerCycle::switches)), 1e3 * Median(Field(sides.bare, &PerCycle::cpuSeconds)),
+        Median(Field(sides.bare, &PerCycle::switches)));
 }
 
 } // namespace
@@ -334,17 +431,8 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (!engineRounds.empty()) {
-        std::printf("\n");
-        PrintRates(&PerCycle::boardSeconds, "timed at the board", " (target >= 0.95)");
-        PrintRates(&PerCycle::seconds, "timed from the round's start to its last block", "");
-        std::printf("Per cycle (medians): engine %.3f ms CPU, %.1f context switches; "
-                    "bare %.3f ms CPU, %.1f context switches\n",
-                    1e3 * Median(Field(engineRounds, &PerCycle::cpuSeconds)),
-                    Median(Field(engineRounds, &PerCycle::switches)),
-                    1e3 * Median(Field(bareRounds, &PerCycle::cpuSeconds)),
-                    Median(Field(bareRounds, &PerCycle::switches)));
-    }
+    PrintRates(windows, "Running on, engine timed at the last plot (the figure)", " (target >= 0.95)");
+    PrintRates(shortRounds, "Short rounds of 16 cycles after 20 ms idle, timed at the board", "");
     benchmark::Shutdown();
     return 0;
 }
