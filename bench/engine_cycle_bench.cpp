@@ -4,13 +4,19 @@
 // the same blocks from a second emulator.
 //
 // The figure: both sides run on without a break, as the program runs, in
-// windows of kWindow that alternate, the one that goes first changing from
-// pair to pair. The engine's rate is taken where its blocks end up, at the
+// windows of kWindow that take turns, the one that goes first changing from
+// turn to turn. The engine's rate is taken where its blocks end up, at the
 // plot that gets the last block of each cycle, the bare side's when each
 // reception returns; both over what comes after the window's first kSettle,
-// so that neither side's waking from idle counts. Each pair's ratio is
+// so that no side's waking from idle counts. Each turn's ratio is
 // (engine cycles per second) / (bare receptions per second); the median of
-// the pairs is printed with their range.
+// the turns is printed with their range.
+//
+// A third side in the same turns takes the engine's first hop alone: the
+// receptions asked of an instrument manager thread as the engine asks them,
+// the blocks handed to nobody. So the figure splits into what the hop to the
+// manager and back costs (manager alone / bare) and what the rest of the
+// cycle, the hand-over to the plots above all, costs (engine / manager).
 //
 // Besides, short rounds of kShortCycles after kQuiet of idle, each side
 // timed at the board from the first block request of the round to its last.
@@ -23,6 +29,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -52,9 +59,9 @@ constexpr const char* kRcvrDevice = "axi-ad9081-rx-hpc";
 // No block for this long: the paused engine has ended its last cycle.
 constexpr std::chrono::milliseconds kQuiet {20};
 // The continuous windows, and the part of each left out of its rate.
-constexpr std::chrono::milliseconds kWindow {1500};
-constexpr std::chrono::milliseconds kSettle {300};
-constexpr int kWindowPairs = 15;
+constexpr std::chrono::milliseconds kWindow {600};
+constexpr std::chrono::milliseconds kSettle {150};
+constexpr int kWindowTurns = 31;
 constexpr int kShortCycles = 16;
 constexpr int kShortRounds = 41;
 
@@ -229,8 +236,50 @@ struct BareRig {
     }
     ~BareRig() { board.Stop(); }
 
+    void Receive() { driver.Receive(); }
+
     CKIIOEmulator board {CKIIOBoard::Make(CKIIOFamily::AD9081)};
     CKInstrIIOPolydyne driver {4, 4};
+};
+
+// The first of the engine's two hops alone: the bench's thread asks an
+// instrument manager thread for each reception and its blocks as the engine
+// does (all at once, the manager woken once, the last answer waited for),
+// and hands the blocks to nobody.
+struct ManagerRig {
+    ManagerRig()
+    {
+        board.Start();
+        manager.SetThreadName("instrmgr");
+        manager.Start();
+        CKInstrIIOPolydyneSettings s = Settings(board);
+        manager.SetParam(INSTRMGR_PARAM_SETTINGS, 0, static_cast<void*>(&s));
+        Receive();
+    }
+    ~ManagerRig()
+    {
+        manager.PutMessage(TQMSG_QUIT);
+        manager.Join(std::chrono::seconds(10));
+        board.Stop();
+    }
+
+    void Receive()
+    {
+        CWPostedGet acquired = manager.PostGetParam(INSTRMGR_PARAM_ACQUIRE_NOW, 0, false);
+        std::vector<CWPostedGet> blocks;
+        for (int k = 0; k < kReceivers; ++k)
+            blocks.push_back(manager.PostGetParam(INSTRMGR_PARAM_RCVR_DATA, k, false));
+        manager.WakeOwner();
+        blocks.back().WaitForAnswer();
+        acquired.TakeBool();
+        for (CWPostedGet& block : blocks) {
+            if (!block.TakeRecord<std::shared_ptr<const CKCArrayTD>>(GSD_TYPE_CARRAYTD_PTR))
+                throw std::runtime_error("the instrument manager answered no block");
+        }
+    }
+
+    CKIIOEmulator board {CKIIOBoard::Make(CKIIOFamily::AD9081)};
+    CWInstrIIOPolydyneMgrThread manager {4, 4};
 };
 
 // What the process spent from one point to another.
@@ -286,16 +335,19 @@ PerCycle EngineWindow(EngineRig& rig)
     return Between(last.StopRecording(), from, to);
 }
 
-void ReceiveUntil(BareRig& rig, Clock::time_point until, std::vector<Clock::time_point>& ends)
+template <class Rig>
+void ReceiveUntil(Rig& rig, Clock::time_point until, std::vector<Clock::time_point>& ends)
 {
     while (Clock::now() < until) {
-        rig.driver.Receive();
+        rig.Receive();
         ends.push_back(Clock::now());
     }
 }
 
-// Bare receptions as EngineWindow's cycles; then the same idle time.
-PerCycle BareWindow(BareRig& rig)
+// Receptions (bare, or through the manager) as EngineWindow's cycles; then
+// the same idle time.
+template <class Rig>
+PerCycle ReceptionWindow(Rig& rig)
 {
     std::vector<Clock::time_point> ends;
     ends.reserve(1 << 16);
@@ -343,86 +395,85 @@ PerCycle BareShortRound(BareRig& rig)
 {
     const Usage from = Usage::Now();
     for (int i = 0; i < kShortCycles; ++i)
-        rig.driver.Receive();
+        rig.Receive();
     const Usage to = Usage::Now();
     std::this_thread::sleep_for(kQuiet);
     return ShortRound(from, to, rig.board);
 }
 
-// The engine's and the bare side's figures of one way of timing them.
-struct Sides {
-    std::vector<PerCycle> engine;
-    std::vector<PerCycle> bare;
-};
+// One measure (a window or a round) of each side, per turn.
+using Turns = std::vector<std::vector<PerCycle>>;
 
-Sides windows;
-Sides shortRounds;
+Turns windows;
+Turns shortRounds;
 
-// Runs the two sides' measures in turn, the one that goes first changing
-// from one turn to the next.
-template <class EngineMeasure, class BareMeasure>
-void Alternate(benchmark::State& state, Sides& sides, EngineMeasure engineMeasure, BareMeasure bareMeasure)
+// Runs each side's measure in turn, the one that goes first changing from
+// one turn to the next.
+void Rotate(benchmark::State& state, Turns& turns, const std::vector<std::function<PerCycle()>>& measures)
 {
-    EngineRig engine;
-    BareRig bare;
-    // The engine rig's set-up ended quiet; the bare one idles alike.
-    std::this_thread::sleep_for(kQuiet);
-    sides = Sides {};
-    bool engineFirst = true;
-    for (auto _ : state) {
-        if (engineFirst) {
-            sides.engine.push_back(engineMeasure(engine));
-            sides.bare.push_back(bareMeasure(bare));
-        } else {
-            sides.bare.push_back(bareMeasure(bare));
-            sides.engine.push_back(engineMeasure(engine));
+    turns.clear();
+    for (size_t first = 0; state.KeepRunning(); first = (first + 1) % measures.size()) {
+        std::vector<PerCycle> turn(measures.size());
+        for (size_t i = 0; i < measures.size(); ++i) {
+            const size_t side = (first + i) % measures.size();
+            turn[side] = measures[side]();
         }
-        engineFirst = !engineFirst;
-        state.SetIterationTime(sides.engine.back().seconds);
+        turns.push_back(turn);
+        state.SetIterationTime(turn[0].seconds);
     }
 }
 
+enum Side { kEngine, kBare, kManager };
+
+// The rigs' set-ups end quiet; the measures begin after the same idle time.
 void BM_EngineRunningOn(benchmark::State& state)
 {
-    Alternate(state, windows, EngineWindow, BareWindow);
+    EngineRig engine;
+    BareRig bare;
+    ManagerRig manager;
+    std::this_thread::sleep_for(kQuiet);
+    Rotate(state, windows,
+        {[&] { return EngineWindow(engine); }, [&] { return ReceptionWindow(bare); },
+            [&] { return ReceptionWindow(manager); }});
 }
 
 void BM_EngineShortRounds(benchmark::State& state)
 {
-    Alternate(state, shortRounds, EngineShortRound, BareShortRound);
+    EngineRig engine;
+    BareRig bare;
+    std::this_thread::sleep_for(kQuiet);
+    Rotate(state, shortRounds, {[&] { return EngineShortRound(engine); }, [&] { return BareShortRound(bare); }});
 }
 
-BENCHMARK(BM_EngineRunningOn)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kWindowPairs);
+BENCHMARK(BM_EngineRunningOn)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kWindowTurns);
 BENCHMARK(BM_EngineShortRounds)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kShortRounds);
 
-std::vector<double> Field(const std::vector<PerCycle>& measures, double PerCycle::*field)
+std::vector<double> Field(const Turns& turns, Side side, double PerCycle::*field)
 {
     std::vector<double> values;
-    for (const PerCycle& measure : measures)
-        values.push_back(measure.*field);
+    for (const std::vector<PerCycle>& turn : turns)
+        values.push_back(turn[side].*field);
     return values;
 }
 
-// The two sides' rates, the median of the turns' ratios with their range,
-// and what each side spent per cycle.
-void PrintRates(const Sides& sides, const char* timing, const char* target)
+// The rate of one side over another's: the median of the turns' ratios and
+// their range.
+void PrintRatio(const Turns& turns, Side side, Side over, const char* what, const char* target)
 {
-    if (sides.engine.empty())
-        return;
-    const std::vector<double> engineTimes = Field(sides.engine, &PerCycle::seconds);
-    const std::vector<double> bareTimes = Field(sides.bare, &PerCycle::seconds);
     std::vector<double> ratios;
-    for (size_t i = 0; i < engineTimes.size(); ++i)
-        ratios.push_back(bareTimes[i] / engineTimes[i]);
+    for (const std::vector<PerCycle>& turn : turns)
+        ratios.push_back(turn[over].seconds / turn[side].seconds);
     std::sort(ratios.begin(), ratios.end());
-    std::printf("\n%s:\n  engine %.1f cycles/s, bare reception %.1f blocks/s (4 receivers x 2^16)\n"
-                "  engine / bare rate: median %.3f, range %.3f-%.3f over %zu turns%s\n"
-                "  per cycle (medians): engine %.3f ms CPU, %.1f context switches; "
-                "bare %.3f ms CPU, %.1f context switches\n",
-        timing, 1.0 / Median(engineTimes), 1.0 / Median(bareTimes), Median(ratios), ratios.front(), ratios.back(),
-        ratios.size(), target, 1e3 * Median(Field(sides.engine, &PerCycle::cpuSeconds)),
-        Median(Field(sides.engine, &PerCycle::switches)), 1e3 * Median(Field(sides.bare, &PerCycle::cpuSeconds)),
-        Median(Field(sides.bare, &PerCycle::switches)));
+    std::printf("  %s: median %.3f, range %.3f-%.3f over %zu turns%s\n", what, Median(ratios), ratios.front(),
+        ratios.back(), ratios.size(), target);
+}
+
+// A side's rate and what it spent per cycle (medians).
+void PrintSide(const Turns& turns, Side side, const char* name)
+{
+    std::printf("  %-20s %6.1f cycles/s, %.3f ms CPU and %.1f context switches per cycle\n", name,
+        1.0 / Median(Field(turns, side, &PerCycle::seconds)), 1e3 * Median(Field(turns, side, &PerCycle::cpuSeconds)),
+        Median(Field(turns, side, &PerCycle::switches)));
 }
 
 } // namespace
@@ -431,8 +482,22 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    PrintRates(windows, "Running on, engine timed at the last plot (the figure)", " (target >= 0.95)");
-    PrintRates(shortRounds, "Short rounds of 16 cycles after 20 ms idle, timed at the board", "");
+    if (!windows.empty()) {
+        std::printf("\nRunning on, the engine timed at the last plot (4 receivers x 2^16):\n");
+        PrintSide(windows, kEngine, "engine");
+        PrintSide(windows, kManager, "manager alone");
+        PrintSide(windows, kBare, "bare reception");
+        PrintRatio(windows, kEngine, kBare, "engine / bare rate (the figure)", " (target >= 0.95)");
+        PrintRatio(windows, kManager, kBare, "hop to the instrument manager: manager alone / bare", "");
+        PrintRatio(windows, kEngine, kManager, "hand-over to the plots: engine / manager alone", "");
+    }
+    if (!shortRounds.empty()) {
+        std::printf("\nShort rounds of %d cycles after %lld ms idle, timed at the board:\n", kShortCycles,
+            static_cast<long long>(kQuiet.count()));
+        PrintSide(shortRounds, kEngine, "engine");
+        PrintSide(shortRounds, kBare, "bare reception");
+        PrintRatio(shortRounds, kEngine, kBare, "engine / bare rate", "");
+    }
     benchmark::Shutdown();
     return 0;
 }
