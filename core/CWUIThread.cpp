@@ -92,16 +92,21 @@ void CWUIThread::Run()
     ended.set_value();
 }
 
-// Many busy workers share few cores with the GUI thread. A worker runs at
-// nice 15: ten of them runnable on the GUI's core weigh a third of the GUI
-// thread, so it gets that core within a few milliseconds however many plots
-// compute; at nice 5 they weighed three times the GUI and its event loop
-// fell 50 to 90 ms behind. Nice 19 gained the GUI little more but left the
-// plots so small a share beside other programs' threads at the normal
-// priority that a run with heavy plots stalled. (The idle class was
-// measured too: it left the cores partly unused and ran the plots slower.)
-// Workers share what is left among themselves as equals. Where the system
-// refuses, the worker simply runs at the GUI's priority.
+// Many busy workers share few cores with the GUI thread, and with the other
+// programs of the same session: the system weighs all the threads of a session
+// (its autogroup) against each other, so each busy process of a compile
+// started from the terminal the program runs in weighs as much as the GUI
+// thread, and a worker far below it gets next to nothing beside it. A worker
+// runs at nice 4, a little below the GUI thread. Beside one busy loop per core
+// of the same session the plots keep about half their rate, where at nice 15
+// they kept a tenth and at nice 8 a third. Further down the plots gain little
+// (at nice 0 they kept 0.57 of it) and the GUI thread loses: the more the
+// plots runnable on its core weigh, the longer it waits after a busy moment of
+// its own (over ten minutes the 99th percentile of its event loop's lateness
+// was 6.9 ms at nice 2, 2 to 5 ms at nice 4). (The idle class left the cores
+// partly unused and ran the plots slower.) Workers share what is left among
+// themselves as equals. Where the system refuses, the worker simply runs at
+// the GUI's priority.
 void CWUIThread::YieldToTheGUI()
 {
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kWorkerNice);

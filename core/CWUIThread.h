@@ -128,7 +128,7 @@ public:
     static constexpr const char* kUnhandledMessage = "Unhandled message in thread queue.";
     // The nice value every worker runs at: the GUI thread comes first when
     // both want a core.
-    static constexpr int kWorkerNice = 15;
+    static constexpr int kWorkerNice = 4;
     // Gives the calling thread the workers' priority, as every worker's own
     // at its start.
     static void YieldToTheGUI();
