@@ -18,32 +18,48 @@ double ReportedMs(const std::string& report, const char* pattern)
     return std::stod(match[1].str());
 }
 
+double MsBetween(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
 // A stall is reported from the beat before it to the beat that ended it,
 // and the threads that ran are counted over the stall alone, also when
 // sampling it takes longer than the stall lasts: here the watched thread
 // blocks the signal that asks for its stack, so the scan waits for it in
-// vain for 100 ms while the stall ends 30 ms after its detection.
+// vain for its whole 100 ms while the stall ends about 30 ms after its
+// detection. The bounds come from this thread's own clock readings around
+// the beats, so that a preemption of this thread lengthens the stall and
+// its bounds alike. The test runs alone (see CMakeLists.txt): the watcher
+// runs at the lowest priority and looks only when a core is free.
 TEST(CKStallSampler, ReportsTheStallItselfNotTheTimeItsSampleTook)
 {
+    constexpr double kScanWaitMs = 100.0;
+    // The report prints six digits: 0.0001 ms at these lengths.
+    constexpr double kPrintedMs = 0.001;
     sigset_t stackSignal;
     sigemptyset(&stackSignal);
     sigaddset(&stackSignal, SIGUSR2);
     pthread_sigmask(SIG_BLOCK, &stackSignal, nullptr);
     CKStallSampler sampler(30ms);
+    const auto beforeFirstBeat = Clock::now();
     sampler.SetWatching(true);
-    sampler.Beat();
-    const auto start = Clock::now();
+    const auto afterFirstBeat = Clock::now();
     std::this_thread::sleep_for(60ms);
-    const double stalledMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const auto beforeSecondBeat = Clock::now();
     sampler.Beat();
+    const auto afterSecondBeat = Clock::now();
+    sampler.SetWatching(false);
     sampler.Finish();
     pthread_sigmask(SIG_UNBLOCK, &stackSignal, nullptr);
 
     const std::string report = sampler.Report();
-    EXPECT_NEAR(ReportedMs(report, "GUI thread stalled ([0-9.]+) ms"), stalledMs, 1.0) << report;
+    const double stallMs = ReportedMs(report, "GUI thread stalled ([0-9.]+) ms");
+    EXPECT_GE(stallMs, MsBetween(afterFirstBeat, beforeSecondBeat) - kPrintedMs) << report;
+    EXPECT_LE(stallMs, MsBetween(beforeFirstBeat, afterSecondBeat) + kPrintedMs) << report;
     const double windowMs = ReportedMs(report, "in the ([0-9.]+) ms from its detection");
     EXPECT_GT(windowMs, 0.0) << report;
-    EXPECT_LT(windowMs, stalledMs - 30.0 + 40.0) << report;
+    EXPECT_LT(windowMs, kScanWaitMs) << report;
 }
 
 } // namespace
