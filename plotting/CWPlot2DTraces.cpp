@@ -102,17 +102,23 @@ void ProjectAxis(const double* v, int* out, int count, const Axis& a)
     AxisMap(a).Pixels(v, out, count);
 }
 
+// The arrays a projection reads and writes, refused when missing or empty.
+void CheckPointArrays(const void* x, const void* y, const int* xPixels, const int* yPixels, int count)
+{
+    if (!x || !y)
+        throw CKError("Null pointer to input data.");
+    if (!xPixels || !yPixels)
+        throw CKError("Null pointer to output data.");
+    if (count < 1)
+        throw CKError("Invalid number of input points.");
+}
+
 } // namespace
 
 void CWPlot2D::ProjectAPoint(double* x, double* y, int* xPixels, int* yPixels, int count) const
 {
     Traced("CWPlot2D::ProjectAPoint", [&] {
-        if (!x || !y)
-            throw CKError("Null pointer to input data.");
-        if (!xPixels || !yPixels)
-            throw CKError("Null pointer to output data.");
-        if (count < 1)
-            throw CKError("Invalid number of input points.");
+        CheckPointArrays(x, y, xPixels, yPixels, count);
         ProjectAxis(x, xPixels, count, XAxisOf(*this));
         ProjectAxis(y, yPixels, count, YAxisOf(*this));
     });
@@ -124,12 +130,7 @@ template <class X, class Y>
 void MapArrays(CWPlot2D& plot, const X* x, const Y* y, int* xPixels, int* yPixels, int count,
     std::vector<double>& workX, std::vector<double>& workY)
 {
-    if (!x || !y)
-        throw CKError("Null pointer to input data.");
-    if (!xPixels || !yPixels)
-        throw CKError("Null pointer to output data.");
-    if (count < 1)
-        throw CKError("Invalid number of input points.");
+    CheckPointArrays(x, y, xPixels, yPixels, count);
     plot.AllocTempArrays(count);
     CKArrayMath::CopyArray(x, workX.data(), count);
     CKArrayMath::CopyArray(y, workY.data(), count);
