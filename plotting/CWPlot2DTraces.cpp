@@ -340,11 +340,27 @@ CWPlot2D::ColumnRun SummariseRun(int pixel, const T* values, int count, double& 
     return { pixel, count, static_cast<double>(values[0]), lowest, highest, static_cast<double>(values[count - 1]) };
 }
 
+// Calls run(pixel, start, end) for each run of points [start, end) in one
+// pixel column of a set whose x values ascend; the ends are found by
+// bisection, so only the x values near a column's edges are mapped.
+template <class X, class Run>
+void ForEachColumnRun(const AxisMap& mapX, const X* x, int count, Run&& run)
+{
+    int runLength = 1;
+    for (int k = 0; k < count;) {
+        CKThreadEnding::Check();
+        const int pixel = mapX.Pixel(x[k]);
+        const int end = RunEnd(k, count, runLength, [&](int index) { return mapX.Pixel(x[index]) == pixel; });
+        runLength = end - k;
+        run(pixel, k, end);
+        k = end;
+    }
+}
+
 // The runs of points in each pixel column of a set whose x values ascend
 // (so that each column's points lie together), and the finite extremes of
-// its y values (+inf and -inf when there are none): each run ends where
-// bisection finds the next column, so only the x values near a column's
-// edges are mapped, and every y value is read once.
+// its y values (+inf and -inf when there are none); every y value is read
+// once.
 template <class X, class Y>
 void FindRuns(const AxisMap& mapX, const X* x, const Y* y, int count, std::vector<CWPlot2D::ColumnRun>& runs,
     double& min, double& max)
@@ -352,15 +368,8 @@ void FindRuns(const AxisMap& mapX, const X* x, const Y* y, int count, std::vecto
     runs.clear();
     min = INFINITY;
     max = -INFINITY;
-    int runLength = 1;
-    for (int k = 0; k < count;) {
-        CKThreadEnding::Check();
-        const int pixel = mapX.Pixel(x[k]);
-        const int end = RunEnd(k, count, runLength, [&](int index) { return mapX.Pixel(x[index]) == pixel; });
-        runLength = end - k;
-        runs.push_back(SummariseRun(pixel, y + k, end - k, min, max));
-        k = end;
-    }
+    ForEachColumnRun(mapX, x, count,
+        [&](int pixel, int start, int end) { runs.push_back(SummariseRun(pixel, y + start, end - start, min, max)); });
 }
 
 // The column summary of a run on a linear y axis, as mapping every value
@@ -382,19 +391,13 @@ void ForEachLogColumn(const AxisMap& mapX, const AxisMap& mapY, const X* x, cons
 {
     constexpr int kBlock = 2048;
     int blockY[kBlock];
-    int runLength = 1;
-    for (int k = 0; k < count;) {
-        CKThreadEnding::Check();
-        const int pixel = mapX.Pixel(x[k]);
-        const int end = RunEnd(k, count, runLength, [&](int index) { return mapX.Pixel(x[index]) == pixel; });
-        runLength = end - k;
-        for (int start = k; start < end; start += kBlock) {
+    ForEachColumnRun(mapX, x, count, [&](int pixel, int runStart, int end) {
+        for (int start = runStart; start < end; start += kBlock) {
             const int n = std::min(kBlock, end - start);
             mapY.Pixels(y + start, blockY, n);
             column(pixel, CWPolylineDecimation::Summarise(blockY, n));
         }
-        k = end;
-    }
+    });
 }
 
 // Calls points(xPixels, yPixels, n) for the mapped points of a set, block
