@@ -101,7 +101,8 @@ bool CKInstrIIOPolydyneSettings::SameReceiveSettings(const CKInstrIIOPolydyneSet
         return false;
     if (!CKMathUtils::IsApproxEqual(rcvrCenterFreq, other->rcvrCenterFreq, kFreqTolHz))
         return false;
-    return SameEntries(rcvrs, other->rcvrs, n, SameRcvr) && rcvrNumSamples == other->rcvrNumSamples
+    return xcvrRate == other->xcvrRate && SameEntries(rcvrs, other->rcvrs, n, SameRcvr)
+           && rcvrNumSamples == other->rcvrNumSamples
            && CKMathUtils::IsApproxEqual(rcvrCalFactordB, other->rcvrCalFactordB, kLevelToldB);
 }
 
@@ -111,7 +112,7 @@ bool CKInstrIIOPolydyneSettings::SameTransmitSettings(const CKInstrIIOPolydyneSe
         return false;
     if (!CKMathUtils::IsApproxEqual(xmtrCenterFreq, other->xmtrCenterFreq, kFreqTolHz))
         return false;
-    return SameEntries(xmtrs, other->xmtrs, n, SameXmtr);
+    return xcvrRate == other->xcvrRate && SameEntries(xmtrs, other->xmtrs, n, SameXmtr);
 }
 
 void CKInstrIIOPolydyneSettings::Copy(const CKInstrIIOPolydyneSettings* other)

@@ -32,7 +32,9 @@ public:
     // Called on the settings in force with the requested ones; n is the
     // number of entries the board serves (0: all). Frequencies compare
     // within 1 Hz, levels within 0.01 dB, phases within 0.01 degree; only the
-    // first four entries can compare equal.
+    // first four entries can compare equal. The rate code, which sets both
+    // directions' sample rate, belongs to both sides: a rate changed alone
+    // must reach the board at the next reception or transmission.
     bool SameReceiveSettings(const CKInstrIIOPolydyneSettings* other, int n) const;
     bool SameTransmitSettings(const CKInstrIIOPolydyneSettings* other, int n) const;
     // Copies the groups flagged in other; nothing at all when a flagged

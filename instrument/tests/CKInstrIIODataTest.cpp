@@ -493,22 +493,39 @@ TEST_F(IIODataTest, NewConnectionRestoresTheTransmission)
 
 // The board's rate changed under a running transmission: the reception that
 // cannot play the waveform again says that the rate changed and what the
-// waveform needs, below the rate refusal.
+// waveform needs, below the rate refusal. The rate alone is a change of the
+// receive settings.
 TEST_F(IIODataTest, RateChangedUnderATransmissionIsNamedByTheReception)
 {
     Receivers(CKIIOFamily::AD9361, {0}, 1000);
     Send(1, 1000, 20e6, [](int i) { return CKComplex(std::sin(i * 0.05f), 0.5f); });
     driver.Transmit();
     driver.Receive();
-    // A rate applies with the next change of the receive settings.
     Requested().xcvrRate = 1;   // 2 MS/s
-    Requested().rcvrCenterFreq += 1e6;
     EXPECT_EQ(CatchError([&] { driver.Receive(); }).GetMessageUTF8(),
         "The sample rate of the transmit waveform does not match that of the instrument.\n"
         "Make sure the sample rate configuration for the instrument, matches the input file.\n"
         "Is it possible that some transmitter waveform processing is inadvertently selected?\n"
         "The board's sample rate changed from 20 Msps to 2 Msps: the waveform of transmitter 2 must be processed "
         "for the new rate (Interpolate or Decimate on the \"Transmitter Processing\" sheet).");
+}
+
+// A rate changed alone, with the waveform made for it, is applied by the
+// transmission: the board gets the rate's filter configuration and plays the
+// waveform.
+TEST_F(IIODataTest, RateChangedAloneIsAppliedByTheTransmission)
+{
+    UseBoard(CKIIOFamily::AD9361);
+    const auto tone = [](int i) { return CKComplex(std::sin(i * 0.05f), 0.5f); };
+    Send(0, 1000, 20e6, tone);
+    driver.Transmit();
+    Requested().xcvrRate = 1;   // 2 MS/s
+    Send(0, 1000, 2e6, tone);
+    EXPECT_NO_THROW(driver.Transmit());
+    EXPECT_EQ(driver.appliedSettings.xcvrRate, 1);
+    const std::string filter = emulator.Attr("ad9361-phy", CKIIOAttrKind::Device, "", "filter_fir_config");
+    EXPECT_EQ(filter.substr(0, filter.find('\n')), "# filter AD9361_2Msps.ftr");
+    EXPECT_EQ(emulator.Buffer(kTxDevice).written.size(), 4000u);
 }
 
 // A reception that rebuilds the transmit channels (a transmitter switched

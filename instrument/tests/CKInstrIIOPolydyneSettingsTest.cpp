@@ -197,6 +197,7 @@ TEST(CKInstrIIOPolydyneSettings, SameReceiveSettings)
         {"common frequency within 1 Hz", [](Settings& s) { s.rcvrCenterFreq += 1.0; }, 0, true},
         {"common frequency beyond 1 Hz", [](Settings& s) { s.rcvrCenterFreq += 1.5; }, 0, false},
         {"samples", [](Settings& s) { s.rcvrNumSamples++; }, 0, false},
+        {"rate code", [](Settings& s) { s.xcvrRate = 1; }, 0, false},
         {"cal within 0.01 dB", [](Settings& s) { s.rcvrCalFactordB += 0.005f; }, 0, true},
         {"cal beyond 0.01 dB", [](Settings& s) { s.rcvrCalFactordB += 0.02f; }, 0, false},
         {"on flag", [](Settings& s) { s.rcvrs[1].on = false; }, 0, false},
@@ -246,6 +247,7 @@ TEST(CKInstrIIOPolydyneSettings, SameTransmitSettings)
         {"common frequency beyond 1 Hz", [](Settings& s) { s.xmtrCenterFreq -= 1.5; }, 0, false},
         {"on flag", [](Settings& s) { s.xmtrs[1].on = true; }, 0, false},
         {"attenuation", [](Settings& s) { s.xmtrs[0].attendB++; }, 0, false},
+        {"rate code", [](Settings& s) { s.xcvrRate = 1; }, 0, false},
         {"attenuation, phase and frequency of an off entry",
          [](Settings& s) {
              s.xmtrs[1].attendB = 40;

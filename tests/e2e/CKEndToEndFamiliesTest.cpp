@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/gui/CWRovanSheetView.h"
 #include "core/gui/CWDialogBuilder.h"
 #include "resources/CKMainMenu.h"
 
@@ -75,21 +74,6 @@ std::string ReplaceValue(std::string settings, const std::string& key, const std
     const size_t at = settings.find(key + " = ");
     const size_t end = settings.find("\r\n", at);
     return settings.replace(at, end - at, key + " = " + value);
-}
-
-// The device sheet of this caption, shown as the user shows it: from its
-// command of the Instrument menu. Null when it does not appear in time.
-CWRovanSheetView* OpenSheet(CWRovanMainWndw& window, int menuId, const char* caption)
-{
-    window.Command(menuId)->trigger();
-    CWRovanSheetView* shown = nullptr;
-    PumpUntil([&] {
-        for (CWRovanSheetView* sheet : window.findChildren<CWRovanSheetView*>())
-            if (sheet->isVisible() && sheet->windowTitle() == caption)
-                shown = sheet;
-        return shown != nullptr;
-    });
-    return shown;
 }
 
 class CKEndToEndFamilies : public CKEndToEndFixture, public testing::WithParamInterface<CKFamilyCase>
@@ -178,7 +162,7 @@ TEST_P(CKEndToEndFamilies, SheetChangeReachesTheBoardThatRuns)
     WriteStartupFile(FamilySettings());
     StartProgram();
 
-    CWRovanSheetView* sheet = OpenSheet(*app->MainWindow(), c.menuId, c.caption);
+    CWRovanSheetView* sheet = OpenSheet(c.menuId, c.caption);
     ASSERT_NE(sheet, nullptr) << Messages();
     auto* tabs = sheet->findChild<QTabWidget*>();
     std::vector<std::string> expectedTabs { c.commonTab };
@@ -254,7 +238,7 @@ TEST_F(CKEndToEndReceivers, ReceiversTheBoardLacksAreRefusedUntilSwitchedOff)
     EXPECT_EQ(emulator.Buffer("cf-ad9361-lpc").opens, 0);
     EXPECT_TRUE(PumpUntil([&] { return emulator.ConnectionsOpen() == 0; }));
 
-    CWRovanSheetView* sheet = OpenSheet(*app->MainWindow(), ID_INSTRUMENT_AD9361, "AD9361 (and PLUTO) Control");
+    CWRovanSheetView* sheet = OpenSheet(ID_INSTRUMENT_AD9361, "AD9361 (and PLUTO) Control");
     ASSERT_NE(sheet, nullptr);
     QTest::mouseClick(sheet->OkButton(), Qt::LeftButton);
     ASSERT_TRUE(PumpUntil([&] { return !sheet->isVisible(); }));

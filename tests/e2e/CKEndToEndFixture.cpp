@@ -185,6 +185,19 @@ void CKEndToEndFixture::ExpectNoErrors()
         ADD_FAILURE() << e.GetMessageUTF8() << "\n" << e.GetCallStack();
 }
 
+CWRovanSheetView* CKEndToEndFixture::OpenSheet(int menuId, const char* caption)
+{
+    app->MainWindow()->Command(menuId)->trigger();
+    CWRovanSheetView* shown = nullptr;
+    PumpUntil([&] {
+        for (CWRovanSheetView* sheet : app->MainWindow()->findChildren<CWRovanSheetView*>())
+            if (sheet->isVisible() && sheet->windowTitle() == caption)
+                shown = sheet;
+        return shown != nullptr;
+    });
+    return shown;
+}
+
 void CKEndToEndFixture::ChooseFromContextMenu(CWRovanPlotKind kind, int plotSet, const QString& item)
 {
     CWPlotCanvas& canvas = *PlotView(kind, plotSet).Canvas();

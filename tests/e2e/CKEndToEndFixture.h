@@ -16,6 +16,7 @@
 #include "app/CWRovanEngine.h"
 #include "app/CWRovanEngineParams.h"
 #include "app/CWRovanEngineThread.h"
+#include "app/gui/CWRovanSheetView.h"
 #include "app/gui/tests/CKAppFixture.h"
 #include "core/CKCArrayTD.h"
 #include "core/CKUtf8.h"
@@ -86,6 +87,9 @@ protected:
     // plot area, and how many frames it has shown so far.
     CWPlotHost& PlotView(CWRovanPlotKind kind, int plotSet) const;
     int FramesShown(CWRovanPlotKind kind, int plotSet) const;
+    // The device sheet of this caption, shown as the user shows it: from its
+    // command of the Instrument menu. Null when it does not appear in time.
+    CWRovanSheetView* OpenSheet(int menuId, const char* caption);
     // Chooses the item of this text from the plot window's context menu, as
     // the user does with the right mouse button over its plot area.
     void ChooseFromContextMenu(CWRovanPlotKind kind, int plotSet, const QString& item);

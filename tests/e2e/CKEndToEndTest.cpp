@@ -1,6 +1,10 @@
 #include "tests/e2e/CKEndToEndFixture.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include <algorithm>
 #include <atomic>
@@ -15,7 +19,9 @@
 #include "app/CWRovanThreadRegistry.h"
 #include "app/CWRovanUIMgrDialogs.h"
 #include "core/IMainWindowSink.h"
+#include "core/gui/CWDialogBuilder.h"
 #include "instrument/CWInstrIIOPolydyneMgrThread.h"
+#include "resources/CKMainMenu.h"
 #include "tests/support_qt/CKScriptedFileDialogs.h"
 
 namespace {
@@ -241,6 +247,59 @@ TEST_F(CKEndToEnd, StartRunStopSaveAndExit)
     EXPECT_EQ(Exit(), 0);
     EXPECT_EQ(emulator.ConnectionsOpen(), 0);
     EXPECT_FALSE(ErrorDetailsWritten(work.Path()));
+    ExpectNoErrors();
+}
+
+// A receiving run; on the board's sheet the user picks another sample rate
+// and nothing else, and presses OK. The board is given that rate's filter
+// configuration while the run goes on, and the blocks the plots show from
+// then on carry the new rate.
+TEST_F(CKEndToEnd, ARateChangedAloneOnTheSheetReachesTheBoardThatRuns)
+{
+    const std::string filter5Msps = "TX 3 GAIN 0 INT 2\nRX 3 GAIN -6 DEC 2\nBWTX 4000000\nBWRX 4000000\n";
+    CKTempDir::WriteBytes(work.Path() / "Baseband" / "AD9361_5Msps.ftr", filter5Msps);
+    std::string settings = MainScenarioSettings();
+    const std::string xmtrOn = "Instr:Polydyne:0:Xmtr on = 1";
+    settings.replace(settings.find(xmtrOn), xmtrOn.size(), "Instr:Polydyne:0:Xmtr on = 0");
+    WriteStartupFile(settings);
+    StartProgram();
+    const auto filter = [&] { return emulator.Attr("ad9361-phy", CKIIOAttrKind::Device, "", "filter_fir_config"); };
+    const auto blocksRead = [&] { return emulator.Buffer(kRcvrDevice).samplesRead / kBlock; };
+
+    app->MainWindow()->DoToolbarStart();
+    ASSERT_TRUE(PumpUntil([&] { return blocksRead() >= 3 || !presenter.Errors().empty(); }, 20s));
+    ASSERT_GE(blocksRead(), 3u) << Messages(presenter.Errors());
+    EXPECT_EQ(filter(), "TX 3 GAIN 0 INT 4\nRX 3 GAIN -6 DEC 4\nBWTX 1000000\nBWRX 1000000\n");
+
+    CWRovanSheetView* sheet = OpenSheet(ID_INSTRUMENT_AD9361, "AD9361 (and PLUTO) Control");
+    ASSERT_NE(sheet, nullptr);
+    auto* config = CWDialogBuilder::Control<QComboBox>(sheet->Page(0), 1269);
+    ASSERT_NE(config, nullptr);
+    config->setFocus();
+    QTest::keyClick(config, Qt::Key_Down);
+    EXPECT_EQ(CWDialogBuilder::Control<QLineEdit>(sheet->Page(0), 1270)->text(), "5");
+    QTest::mouseClick(sheet->OkButton(), Qt::LeftButton);
+    ASSERT_TRUE(PumpUntil([&] { return !sheet->isVisible(); }));
+
+    const uint64_t blocksBefore = blocksRead();
+    EXPECT_TRUE(PumpUntil([&] { return filter() == filter5Msps && blocksRead() >= blocksBefore + 3; }, 10s))
+        << "filter on the board: " << filter() << "blocks read since OK: " << blocksRead() - blocksBefore;
+    const int framesSoFar = FramesShown(CWRovanPlotKind::TimeDomain, 1);
+    ASSERT_TRUE(PumpUntil([&] { return FramesShown(CWRovanPlotKind::TimeDomain, 1) >= framesSoFar + 2; }));
+
+    CKScriptedFileDialogs dialogs;
+    const std::filesystem::path received = work.Path() / "received.iqbin";
+    dialogs.Answer(received.wstring(), 1);
+    ChooseFromContextMenu(CWRovanPlotKind::TimeDomain, 1, "Save IQ Data...");
+    ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(received); }));
+    const CKSavedIQ block = ReadIQBin(received);
+    EXPECT_EQ(block.count, kBlock);
+    EXPECT_EQ(block.rate, 5e6);
+    EXPECT_EQ(EngineState(), ENGINE_STATE_RUN);
+
+    app->MainWindow()->DoToolbarStop();
+    EXPECT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED));
+    EXPECT_EQ(Exit(), 0);
     ExpectNoErrors();
 }
 
