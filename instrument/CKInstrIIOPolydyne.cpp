@@ -15,6 +15,7 @@
 #include "instrument/CKInstrIIOModel.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -31,6 +32,33 @@ const char* const kNoContext =
     "Error creating IIO context.\nThis means that the IIO device couldn't be found.\n"
     "Make sure the instrument connection parameters are correct.\n"
     "If no device is desired, make sure the buttons on the main tool bar are correct.";
+
+// libiio's own time-out for reading a network board's context.
+constexpr unsigned kContextTimeoutMs = 5000;
+
+// Why libiio gave no context: its errno after a creation that took `took`.
+std::string ConnectFailure(int error, std::chrono::steady_clock::duration took)
+{
+    if (error == ECONNREFUSED)
+        return "the connection was refused (no IIO server listens there)";
+    if (error == EHOSTUNREACH || error == ENETUNREACH)
+        return "the address cannot be reached";
+    if (CKInstrIIOLink::FoundClosed(-error, took, kContextTimeoutMs))
+        return "the board closed the connection";
+    if (CKInstrIIOLink::NoReply(-error))
+        return CKCFormat::Format("no answer within %.1f s", std::chrono::duration<double>(took).count());
+    if (error == 0)
+        return "the context could not be read";
+    return std::string("the context could not be read: ") + std::strerror(error);
+}
+
+// The no-context message, with the place that was tried and why it failed.
+CKError NoContext(const std::string& where, const std::string& cause)
+{
+    CKError e(kNoContext);
+    e.AddMessageLine(where + ": " + cause + ".");
+    return e;
+}
 
 // The devices of a model, and the names its "not found" messages use.
 struct ModelDevices {
@@ -159,23 +187,27 @@ void CKInstrIIOPolydyne::IIOConnect()
 
         char uri[512];
         const int type = requestedSettings.connectionType;
+        std::string where;
+        const auto began = std::chrono::steady_clock::now();
         if (type == CKInstrIIOPolydyneSettings::CONNECTION_LAN) {
             ToUTF8(requestedSettings.ipAddress, uri);
             // An empty address would make libiio search the whole network
             // and take whichever board answers.
             if (uri[0] == '\0')
-                throw CKError(kNoContext);
+                throw NoContext("LAN", "no address is set");
+            where = std::string("LAN address ") + uri;
             context = iio_create_network_context(uri);
         } else if (type == CKInstrIIOPolydyneSettings::CONNECTION_USB) {
             IIOFindUSBDescriptor();
             ToUTF8(requestedSettings.usbUri, uri);
+            where = std::string("USB ") + uri;
             context = iio_create_context_from_uri(uri);
         } else {
             throw CKError("Invalid connection type; only IIO over LAN, and IIO over USB (Auto), are currently "
                           "supported.");
         }
         if (!context)
-            throw CKError(kNoContext);
+            throw NoContext(where, ConnectFailure(errno, std::chrono::steady_clock::now() - began));
         if (iio_context_get_devices_count(context) == 0)
             throw CKError("No IIO devices found.\nMake sure that the instrument connection parameters are correct.");
 

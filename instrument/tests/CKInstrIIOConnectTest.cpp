@@ -4,6 +4,9 @@
 #include "instrument/tests/CKInstrIIOTestDriver.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <regex>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -120,13 +123,17 @@ TEST_F(IIODriverTest, ConnectionErrors)
         std::function<void()> setUp;
         const char* message;
     };
-    const std::wstring refused = L"127.0.0.1:" + std::to_wstring(ClosedPort());
+    const std::string refused = "127.0.0.1:" + std::to_string(ClosedPort());
+    const std::string noListener = std::string(kNoContext) + "\nLAN address " + refused
+        + ": the connection was refused (no IIO server listens there).";
+    const std::string malformed = std::string(kNoContext) + "\nLAN address " + emulator.HostPort()
+        + ": the context could not be read: " + std::strerror(EINVAL) + ".";
     const Case cases[] = {
-        {"no listener", [&] { Request(12, refused); }, kNoContext},
+        {"no listener", [&] { Request(12, CKUtf8::Decode(refused)); }, noListener.c_str()},
         {"malformed context", [&] {
              emulator.SetBoard(CKIIOBoard::FromRawXml("<context name=\"x\"><device"));
              Request(12);
-         }, kNoContext},
+         }, malformed.c_str()},
         {"no devices", [&] {
              emulator.SetBoard(CKIIOBoard::Empty());
              Request(12);
@@ -149,14 +156,28 @@ TEST_F(IIODriverTest, ConnectionErrors)
     }
 }
 
+// A board that accepts the connection and then answers nothing: libiio
+// gives up after its own time-out, which the message names.
+TEST_F(IIODriverTest, AFrozenBoardIsNamedAsNotAnswering)
+{
+    emulator.Freeze(true);
+    Request(12);
+    const std::string message = CatchError([&] { driver.Connect(); }).GetMessageUTF8();
+    emulator.Freeze(false);
+    EXPECT_TRUE(std::regex_match(message,
+        std::regex(std::string(kNoContext) + "\nLAN address " + emulator.HostPort() + ": no answer within [0-9]+\\.[0-9] s\\.")))
+        << message;
+}
+
 TEST_F(IIODriverTest, EmptyAddressIsRefusedBeforeLibiioSearchesTheNetwork)
 {
+    const std::string noAddress = std::string(kNoContext) + "\nLAN: no address is set.";
     Request(12);
     driver.Connect();
     for (const wchar_t* address : {L"", static_cast<const wchar_t*>(nullptr)}) {
         Requested().SetIPAddress(address);
         CKError e = CatchError([&] { driver.Connect(); });
-        EXPECT_EQ(e.GetMessageUTF8(), kNoContext);
+        EXPECT_EQ(e.GetMessageUTF8(), noAddress);
         Requested().SetIPAddress(CKUtf8::Decode(emulator.HostPort()).c_str());
         driver.Connect();
     }
@@ -165,8 +186,8 @@ TEST_F(IIODriverTest, EmptyAddressIsRefusedBeforeLibiioSearchesTheNetwork)
     // Also on a driver that has never connected, whose record in force has
     // no address either.
     CKInstrIIOTestDriver fresh;
-    EXPECT_EQ(CatchError([&] { fresh.Connect(); }).GetMessageUTF8(), kNoContext);
-    EXPECT_EQ(CatchError([&] { fresh.Receive(); }).GetMessageUTF8(), kNoContext);
+    EXPECT_EQ(CatchError([&] { fresh.Connect(); }).GetMessageUTF8(), noAddress);
+    EXPECT_EQ(CatchError([&] { fresh.Receive(); }).GetMessageUTF8(), noAddress);
 }
 
 TEST_F(IIODriverTest, FailedDeviceLookupKeepsTheConnectionUntilDisconnect)
