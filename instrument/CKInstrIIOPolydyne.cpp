@@ -188,7 +188,6 @@ void CKInstrIIOPolydyne::IIOConnect()
         char uri[512];
         const int type = requestedSettings.connectionType;
         std::string where;
-        const auto began = std::chrono::steady_clock::now();
         if (type == CKInstrIIOPolydyneSettings::CONNECTION_LAN) {
             ToUTF8(requestedSettings.ipAddress, uri);
             // An empty address would make libiio search the whole network
@@ -196,18 +195,20 @@ void CKInstrIIOPolydyne::IIOConnect()
             if (uri[0] == '\0')
                 throw NoContext("LAN", "no address is set");
             where = std::string("LAN address ") + uri;
-            context = iio_create_network_context(uri);
         } else if (type == CKInstrIIOPolydyneSettings::CONNECTION_USB) {
             IIOFindUSBDescriptor();
             ToUTF8(requestedSettings.usbUri, uri);
             where = std::string("USB ") + uri;
-            context = iio_create_context_from_uri(uri);
         } else {
             throw CKError("Invalid connection type; only IIO over LAN, and IIO over USB (Auto), are currently "
                           "supported.");
         }
+        const auto began = std::chrono::steady_clock::now();
+        context = type == CKInstrIIOPolydyneSettings::CONNECTION_LAN ? iio_create_network_context(uri)
+                                                                     : iio_create_context_from_uri(uri);
+        const int error = errno;
         if (!context)
-            throw NoContext(where, ConnectFailure(errno, std::chrono::steady_clock::now() - began));
+            throw NoContext(where, ConnectFailure(error, std::chrono::steady_clock::now() - began));
         if (iio_context_get_devices_count(context) == 0)
             throw CKError("No IIO devices found.\nMake sure that the instrument connection parameters are correct.");
 
