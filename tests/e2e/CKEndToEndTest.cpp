@@ -28,7 +28,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-using CKEndToEnd = CKEndToEndFixture;
 
 const char* const kRcvrDevice = "cf-ad9361-lpc";
 const char* const kXmtrDevice = "cf-ad9361-dds-core-lpc";
@@ -86,6 +85,22 @@ CKSavedIQ ReadIQBin(const std::filesystem::path& file)
     std::memcpy(saved.iq.data(), bytes.data() + data, bytes.size() - data);
     return saved;
 }
+
+class CKEndToEnd : public CKEndToEndFixture
+{
+protected:
+    // The block plot set 1's time-domain window holds, saved as the user
+    // saves it (Save IQ Data... of its context menu, answered with this
+    // file) and read back.
+    CKSavedIQ SavedTimeDomainBlock(const std::filesystem::path& file)
+    {
+        CKScriptedFileDialogs dialogs;
+        dialogs.Answer(file.wstring(), 1);
+        ChooseFromContextMenu(CWRovanPlotKind::TimeDomain, 1, "Save IQ Data...");
+        EXPECT_TRUE(PumpUntil([&] { return std::filesystem::exists(file); })) << file;
+        return ReadIQBin(file);
+    }
+};
 
 // Runs a script of this folder with the numpy reference's Python; its exit
 // status and everything it printed.
@@ -190,12 +205,8 @@ TEST_F(CKEndToEnd, StartRunStopSaveAndExit)
     // integers (the receiver hears the transmitter, from some point of its
     // cycle on) times 2^-11, the 12-bit converter's step, times full scale
     // (1 on this board) over the receiver's 20 dB of gain.
-    CKScriptedFileDialogs dialogs;
     const std::filesystem::path received = work.Path() / "received.iqbin";
-    dialogs.Answer(received.wstring(), 1);
-    ChooseFromContextMenu(CWRovanPlotKind::TimeDomain, 1, "Save IQ Data...");
-    ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(received); }));
-    const CKSavedIQ block = ReadIQBin(received);
+    const CKSavedIQ block = SavedTimeDomainBlock(received);
     EXPECT_EQ(block.count, kBlock);
     EXPECT_EQ(block.rate, 2e6);
     EXPECT_EQ(block.centre, 2.4e9);
@@ -205,6 +216,7 @@ TEST_F(CKEndToEnd, StartRunStopSaveAndExit)
     // Save Formatted Data of the spectrum window: its peak is at the tone,
     // as numpy finds it in the tone file and in the received block.
     const std::filesystem::path trace = work.Path() / "spectrum.txt";
+    CKScriptedFileDialogs dialogs;
     dialogs.Answer(trace.wstring());
     ChooseFromContextMenu(CWRovanPlotKind::Spectrum, 1, "Save Formatted Data...");
     ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(trace); }));
@@ -287,12 +299,7 @@ TEST_F(CKEndToEnd, ARateChangedAloneOnTheSheetReachesTheBoardThatRuns)
     const int framesSoFar = FramesShown(CWRovanPlotKind::TimeDomain, 1);
     ASSERT_TRUE(PumpUntil([&] { return FramesShown(CWRovanPlotKind::TimeDomain, 1) >= framesSoFar + 2; }));
 
-    CKScriptedFileDialogs dialogs;
-    const std::filesystem::path received = work.Path() / "received.iqbin";
-    dialogs.Answer(received.wstring(), 1);
-    ChooseFromContextMenu(CWRovanPlotKind::TimeDomain, 1, "Save IQ Data...");
-    ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(received); }));
-    const CKSavedIQ block = ReadIQBin(received);
+    const CKSavedIQ block = SavedTimeDomainBlock(work.Path() / "received.iqbin");
     EXPECT_EQ(block.count, kBlock);
     EXPECT_EQ(block.rate, 5e6);
     EXPECT_EQ(EngineState(), ENGINE_STATE_RUN);
