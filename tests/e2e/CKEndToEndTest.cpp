@@ -285,6 +285,8 @@ TEST_F(CKEndToEnd, ARateChangedAloneOnTheSheetReachesTheBoardThatRuns)
 
     CWRovanSheetView* sheet = OpenSheet(ID_INSTRUMENT_AD9361, "AD9361 (and PLUTO) Control");
     ASSERT_NE(sheet, nullptr);
+    // The common page's sample-rate configuration list (1269) and its rate
+    // read-out (1270).
     auto* config = CWDialogBuilder::Control<QComboBox>(sheet->Page(0), 1269);
     ASSERT_NE(config, nullptr);
     config->setFocus();
