@@ -473,13 +473,25 @@ void CWRovanMainWndw::ShutDown()
 
 // The threads take seconds to quit, and a window left standing meanwhile
 // looks hung: the main window goes at once, with its plot windows, and so do
-// the dialogs it owns, which are windows of their own.
+// the dialogs it owns, which are windows of their own. A window shown after
+// this (a dialog whose owner thread answers late) stays off the screen.
 void CWRovanMainWndw::HideWindows()
 {
     for (QWidget* child : findChildren<QWidget*>())
         if (child->isWindow())
             child->hide();
     hide();
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+// Installed once the shutdown has begun: a window about to be shown is kept
+// off the screen (the attribute set before the window is mapped).
+bool CWRovanMainWndw::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched->isWidgetType())
+        if (auto* widget = static_cast<QWidget*>(watched); widget->isWindow())
+            widget->setAttribute(Qt::WA_DontShowOnScreen);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // Posts quit to one thread, then waits 100 ms before the next; after the

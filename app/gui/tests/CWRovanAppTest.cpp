@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QWindow>
 
 #include <filesystem>
 #include <fstream>
@@ -313,6 +314,10 @@ TEST_F(CWRovanAppTest, ExitHidesEveryWindowAtOnceThenQuitsTheThreadsInTime)
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_FALSE(sheet->isVisible());
         EXPECT_FALSE(Window().ShutDownOver());
+        // A dialog whose owner thread answers only now stays off the screen.
+        sheet->show();
+        PumpFor(std::chrono::milliseconds(20));
+        EXPECT_FALSE(sheet->windowHandle()->isVisible());
 
         ASSERT_TRUE(PumpUntil([&] { return Window().ShutDownOver(); }));
         EXPECT_GE(std::chrono::steady_clock::now() - exited,
