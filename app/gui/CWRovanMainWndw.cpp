@@ -458,6 +458,7 @@ void CWRovanMainWndw::ShutDown()
         return;
     shuttingDown = true;
     emit shutDownStarted();
+    HideWindows();
     std::vector<CWUIThread*> order { registry.dataMgrThread, registry.multiDataMgrThread, registry.uiMgrThread,
         registry.instrMgrThread, registry.engineThread };
     registry.ForEachPlotBySet(CWRovanPlotKinds::kChainOrder,
@@ -470,13 +471,36 @@ void CWRovanMainWndw::ShutDown()
     QuitNext(0, order);
 }
 
+// The threads take seconds to quit, and a window left standing meanwhile
+// looks hung: the main window goes at once, with its plot windows, and so do
+// the dialogs it owns, which are windows of their own. A window shown after
+// this (a dialog whose owner thread answers late) stays off the screen.
+void CWRovanMainWndw::HideWindows()
+{
+    for (QWidget* child : findChildren<QWidget*>())
+        if (child->isWindow())
+            child->hide();
+    hide();
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+// Installed once the shutdown has begun: a window about to be shown is kept
+// off the screen (the attribute set before the window is mapped).
+bool CWRovanMainWndw::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched->isWidgetType())
+        if (auto* widget = static_cast<QWidget*>(watched); widget->isWindow())
+            widget->setAttribute(Qt::WA_DontShowOnScreen);
+    return QMainWindow::eventFilter(watched, event);
+}
+
 // Posts quit to one thread, then waits 100 ms before the next; after the
 // last a second passes before the event loop ends.
 void CWRovanMainWndw::QuitNext(size_t position, const std::vector<CWUIThread*>& order)
 {
     if (position == order.size()) {
         QTimer::singleShot(CWRovanPauses::Scaled(std::chrono::milliseconds(1000)), this, [this] {
-            hide();
+            shutDownOver = true;
             QCoreApplication::quit();
         });
         return;

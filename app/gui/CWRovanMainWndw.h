@@ -63,8 +63,9 @@ public:
 
     // Places the visible plot windows, on the user-interface manager thread.
     void ArrangeWindows();
-    // Posts quit to every thread, 100 ms apart, waits a second, then hides
-    // the window and ends the event loop. Runs once; the GUI stays live.
+    // Hides the window and every window it owns at once, posts quit to
+    // every thread, 100 ms apart, waits a second, then ends the event loop.
+    // Runs once; the GUI stays live.
     void ShutDown();
 
     // The client area less the toolbar and the status bar.
@@ -82,6 +83,8 @@ public:
     bool AllThreadsReady() const { return readiness.AllReady(); }
     bool SettingsChainRunning() const { return settingsChain.IsRunning(); }
     bool ShuttingDown() const { return shuttingDown; }
+    // Every thread has been told to quit and the last pause is over.
+    bool ShutDownOver() const { return shutDownOver; }
 
     static constexpr int kNumPlotSets = 4;
 
@@ -90,6 +93,7 @@ signals:
     void shutDownStarted();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -115,6 +119,7 @@ private:
     void SendBounds();
     void PostToEngine(const std::vector<CWRovanPauseMark::Post>& posts);
     void UpdateToolbarPause();
+    void HideWindows();
     void QuitNext(size_t position, const std::vector<CWUIThread*>& order);
     // Runs a handler; its error gets trace and is shown.
     void Handle(const char* trace, const std::function<void()>& handler);
@@ -131,4 +136,5 @@ private:
     QMdiArea* plotArea = nullptr;
     bool boundsPending = false;
     bool shuttingDown = false;
+    bool shutDownOver = false;
 };

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+
 #include "core/gui/CWDialogBuilder.h"
 #include "resources/CKDialogTemplates.h"
 
@@ -38,12 +40,15 @@ void CWErrorDialog::OnWriteToFileButton()
     RefreshList();
 }
 
+// Every line is as wide as the widest one needs, and never narrower than the
+// list's least extent: the list then scrolls to the end of its widest line
+// and no line is cut short with an ellipsis.
 void CWErrorDialog::RefreshList()
 {
     list->clear();
-    const int lineHeight = list->fontMetrics().height() + 2;
-    for (const std::wstring& line : content.GetLines()) {
-        auto* item = new QListWidgetItem(QString::fromStdWString(line), list);
-        item->setSizeHint(QSize(kListExtent, lineHeight));
-    }
+    for (const std::wstring& line : content.GetLines())
+        new QListWidgetItem(QString::fromStdWString(line), list);
+    const QSize lineSize(std::max(kListExtent, list->sizeHintForColumn(0)), list->fontMetrics().height() + 2);
+    for (int row = 0; row < list->count(); ++row)
+        list->item(row)->setSizeHint(lineSize);
 }

@@ -16,7 +16,8 @@ class CWErrorDialog : public QDialog
 public:
     explicit CWErrorDialog(CKError error, QWidget* parent = nullptr);
 
-    // Horizontal extent of the list, in pixels.
+    // The least horizontal extent of the list, in pixels; a wider line
+    // widens it.
     static constexpr int kListExtent = 800;
 
 private:

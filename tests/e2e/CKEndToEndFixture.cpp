@@ -132,7 +132,9 @@ int CKEndToEndFixture::Exit(std::chrono::milliseconds limit)
     QObject::connect(app->MainWindow(), &CWRovanMainWndw::shutDownStarted,
         [this] { errorsAtShutdown = presenter.Errors().size(); });
     app->MainWindow()->close();
-    EXPECT_TRUE(PumpUntil([this] { return !app->MainWindow()->isVisible(); }));
+    // The window goes at once; the threads quit after it, one by one.
+    EXPECT_FALSE(app->MainWindow()->isVisible());
+    EXPECT_TRUE(PumpUntil([this] { return app->MainWindow()->ShutDownOver(); }));
     const int left = app->ExitThreads(limit);
     app.reset();
     return left;

@@ -71,7 +71,8 @@ protected:
     int EngineState();
     bool WaitEngineState(int wanted, std::chrono::milliseconds limit = std::chrono::seconds(10));
     QString Pane(int pane) { return app->MainWindow()->StatusBar()->GetPaneText(pane); }
-    // Closes the main window as the user does, then ends every thread;
+    // Closes the main window as the user does (which hides it at once),
+    // waits for the shutdown's quits and pauses, then ends every thread;
     // returns how many did not end within limit each.
     int Exit(std::chrono::milliseconds limit = std::chrono::seconds(10));
 

@@ -94,7 +94,7 @@ TEST_F(CWRovanAppLatenessTest, TheEventLoopNeverStalls)
     Window().Command(32778)->trigger();  // Start: the engine has the board connected
     PumpFor(std::chrono::milliseconds(1000));
     Window().close();
-    ASSERT_TRUE(PumpUntil([&] { return !Window().isVisible(); }));
+    ASSERT_TRUE(PumpUntil([&] { return Window().ShutDownOver(); }));
     const auto worst = probe->worst;
     probe.reset();
     // The connection was still waiting for the board all along.

@@ -63,7 +63,7 @@ TEST_F(CWRovanAppRunTest, StartConnectsTheBoardAndStopLetsItGo)
     EXPECT_TRUE(presenter.Errors().empty()) << presenter.Errors()[0].GetMessageUTF8();
 
     Window().close();
-    ASSERT_TRUE(PumpUntil([&] { return !Window().isVisible(); }));
+    ASSERT_TRUE(PumpUntil([&] { return Window().ShutDownOver(); }));
     EXPECT_EQ(app->ExitThreads(std::chrono::seconds(5)), 0);
 }
 

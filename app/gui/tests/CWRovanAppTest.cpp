@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QWindow>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "app/CWRovanPauses.h"
 #include "app/gui/CWRovanAboutDlg.h"
 #include "core/CKAppType.h"
 #include "core/gui/CWTextStatusBar.h"
@@ -221,6 +223,15 @@ TEST_F(CWRovanAppTest, ActiveWindowsShownAgainIsRaisedWithoutReadingAgain)
     EXPECT_TRUE(dialog->isVisible());
 }
 
+// The shown top-level window of this title, or null.
+QWidget* ShownWindow(const QString& title)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->windowTitle() == title && widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
 // Every menu command that shows a window of the user-interface manager
 // brings up that window (the stand-ins' answers may be refused as errors).
 TEST_F(CWRovanAppTest, MenuCommandsShowTheManagersWindows)
@@ -234,12 +245,7 @@ TEST_F(CWRovanAppTest, MenuCommandsShowTheManagersWindows)
     };
     for (const auto& [command, title] : windows) {
         Window().Command(command)->trigger();
-        EXPECT_TRUE(PumpUntil([&] {
-            for (QWidget* widget : QApplication::topLevelWidgets())
-                if (widget->windowTitle() == title && widget->isVisible())
-                    return true;
-            return false;
-        })) << title.toStdString();
+        EXPECT_TRUE(PumpUntil([&] { return ShownWindow(title) != nullptr; })) << title.toStdString();
     }
 }
 
@@ -269,12 +275,57 @@ TEST_F(CWRovanAppTest, ExitEndsEveryThreadWithinTheTimeLimit)
 {
     StartApp();
     Window().close();
-    ASSERT_TRUE(PumpUntil([&] { return !Window().isVisible(); }));
+    ASSERT_TRUE(PumpUntil([&] { return Window().ShutDownOver(); }));
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(app->ExitThreads(std::chrono::seconds(5)), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     EXPECT_EQ(app->Registry().engineThread, nullptr);
     EXPECT_EQ(app->Registry().PlotThread(CWRovanPlotKind::Find, 3), nullptr);
+}
+
+// File > Exit and the close box: the main window, its plot windows and the
+// dialogs it owns are off the screen at once, while the threads still quit
+// one by one with their pauses; the event loop ends after the last pause.
+TEST_F(CWRovanAppTest, ExitHidesEveryWindowAtOnceThenQuitsTheThreadsInTime)
+{
+    for (const bool closeBox : { false, true }) {
+        SCOPED_TRACE(closeBox ? "close box" : "File > Exit");
+        log.Clear();
+        StartApp();
+        QMdiSubWindow* plot = Window().PlotArea()->subWindowList().front();
+        plot->show();
+        Window().Command(32788)->trigger();  // Active Windows
+        Window().Command(32808)->trigger();  // Transmitter Processing
+        QWidget* dialog = nullptr;
+        QWidget* sheet = nullptr;
+        ASSERT_TRUE(PumpUntil([&] {
+            dialog = ShownWindow("Active Windows");
+            sheet = ShownWindow("Transmitter Processing");
+            return dialog != nullptr && sheet != nullptr;
+        }));
+
+        const auto exited = std::chrono::steady_clock::now();
+        if (closeBox)
+            Window().close();
+        else
+            Window().Command(32775)->trigger();
+        EXPECT_FALSE(Window().isVisible());
+        EXPECT_FALSE(plot->isVisible());
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_FALSE(sheet->isVisible());
+        EXPECT_FALSE(Window().ShutDownOver());
+        // A dialog whose owner thread answers only now stays off the screen.
+        sheet->show();
+        PumpFor(std::chrono::milliseconds(20));
+        EXPECT_FALSE(sheet->windowHandle()->isVisible());
+
+        ASSERT_TRUE(PumpUntil([&] { return Window().ShutDownOver(); }));
+        EXPECT_GE(std::chrono::steady_clock::now() - exited,
+            CWRovanPauses::Scaled(std::chrono::milliseconds(25 * 100 + 1000)));
+        EXPECT_FALSE(Window().isVisible());
+        EXPECT_EQ(app->ExitThreads(std::chrono::seconds(5)), 0);
+        app.reset();
+    }
 }
 
 // The engine waits on the instrument manager, which quits before it can
@@ -309,7 +360,7 @@ TEST_F(CWRovanAppTest, ExitEndsEveryThreadWhileOneWaitsOnAThreadThatQuit)
     app->Registry().engineThread->PutMessage(TQMSG_ENGINE_STOP);      // then fails
     testing::internal::CaptureStderr();
     Window().close();
-    ASSERT_TRUE(PumpUntil([&] { return !Window().isVisible(); }));
+    ASSERT_TRUE(PumpUntil([&] { return Window().ShutDownOver(); }));
     EXPECT_EQ(app->ExitThreads(std::chrono::seconds(5)), 0);
     const std::string printed = testing::internal::GetCapturedStderr();
 

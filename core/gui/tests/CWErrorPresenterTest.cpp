@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -12,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/CKErrorDlg.h"
 #include "core/gui/CWDialogBuilder.h"
@@ -72,6 +75,60 @@ TEST(CWErrorDialog, ButtonsUpdateTheList)
     EXPECT_EQ(ListLines(&dialog), QStringList({ "Error details written to the file:", name }));
     EXPECT_TRUE(std::filesystem::exists(dir.Path() / name.toStdString()));
     std::filesystem::current_path(previous);
+}
+
+// Whether every list line can be read to its end: its cell is wide enough
+// for the whole text within the style's text margins (else the line is drawn
+// cut short with an ellipsis), and with the list scrolled to the far right
+// the end of the widest line lies inside the visible part of the list.
+void ExpectEveryLineReadable(QListWidget* list)
+{
+    const QFontMetrics metrics(list->font());
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
+    for (int row = 0; row < list->count(); ++row) {
+        const QString text = list->item(row)->text();
+        const QRect cell = list->visualItemRect(list->item(row));
+        const int textWidth = metrics.horizontalAdvance(text);
+        EXPECT_EQ(metrics.elidedText(text, Qt::ElideRight, cell.width() - 2 * margin).toStdString(),
+            text.toStdString());
+        EXPECT_LE(cell.left() + margin + textWidth, list->viewport()->width()) << text.toStdString();
+    }
+}
+
+// The lines that say what failed are the longest: a waveform's path in a
+// deep folder, the advice after a rate change. Shown, and shown again with
+// the call stack, each reads to its end; a short line keeps the list's
+// 800-pixel extent.
+TEST(CWErrorDialog, EveryLineReadsToItsEnd)
+{
+    const std::vector<CKError> errors {
+        CKError("Error opening input file.\nTransmitter 1 file: /home/user/measurements-2026-12-15/bench 4/"
+                "transmit waveforms for the receiver sensitivity sweep/Test waveform for the long run at "
+                "2.4 GHz, 20 MHz wide, 64-QAM with pilots.iqbin",
+            "CKIQBinFile::ReadHeader"),
+        CKError("The sample rate of the transmit waveform does not match that of the instrument.\n"
+                "Make sure the sample rate configuration for the instrument, matches the input file.\n"
+                "Is it possible that some transmitter waveform processing is inadvertently selected?\n"
+                "The board's sample rate changed from 2 Msps to 30.72 Msps: the waveform of transmitter 1 must "
+                "be processed for the new rate (Interpolate or Decimate on the \"Transmitter Processing\" sheet).",
+            "CKInstrIIOPolydyne::IIOTransmit"),
+    };
+    for (const CKError& error : errors) {
+        CWErrorDialog dialog(error);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        auto* list = CWDialogBuilder::Control<QListWidget>(&dialog, IDC_ERROR_LIST);
+        ExpectEveryLineReadable(list);
+        Click(&dialog, IDC_ERROR_SHOW_DETAILS);
+        ExpectEveryLineReadable(list);
+    }
+
+    CWErrorDialog dialog(TwoTraceError());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const auto* list = CWDialogBuilder::Control<QListWidget>(&dialog, IDC_ERROR_LIST);
+    EXPECT_EQ(list->horizontalScrollBar()->maximum() + list->viewport()->width(), CWErrorDialog::kListExtent);
 }
 
 TEST(CWErrorDialog, EmptyError)
