@@ -64,8 +64,9 @@ public:
     const std::string& GetCallStack() const { return callStack; }
 
     // Marks a failure the user has already been shown, which comes back as
-    // the error of a later request (a connection attempt repeated within the
-    // same run): whoever would show it again leaves it out. Copies keep the mark.
+    // the error of a later request (a reception refused because the run's
+    // connection failed): whoever would show it again leaves it out. Copies
+    // keep the mark.
     void MarkShown() { shown = true; }
     bool WasShown() const { return shown; }
 

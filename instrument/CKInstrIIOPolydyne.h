@@ -39,8 +39,6 @@ public:
 
     void Connect();
     void Disconnect();
-    // Whether a connection is in force (a context made).
-    bool IsConnected() const { return context != nullptr; }
 
     // The live requested record, every apply flag set.
     CKInstrIIOPolydyneSettings* GetSettings();

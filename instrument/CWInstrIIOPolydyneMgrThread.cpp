@@ -78,21 +78,26 @@ void CWInstrIIOPolydyneMgrThread::OnMessage(const CWThreadQueueMessage& message)
         OnMsgInstrDisconnect();
         return;
     case TQMSG_INSTR_TRANSMIT:
-        Traced(Trace("OnMsgInstrTransmit"), [this] { driver->Transmit(); });
+        Traced(Trace("OnMsgInstrTransmit"), [this] {
+            RefuseAfterFailedConnect();
+            driver->Transmit();
+        });
         return;
     default:
         CWUIThread::OnMessage(message);
     }
 }
 
-// The failure goes on to be shown by this thread's loop step.
+// The failure goes on to be shown by this thread's loop step, and stands
+// for the rest of the run.
 void CWInstrIIOPolydyneMgrThread::OnMsgInstrConnect()
 {
     connectFailure.reset();
     try {
         Traced(Trace("OnMsgInstrConnect"), [this] { driver->Connect(); });
     } catch (CKError& e) {
-        connectFailure = e.GetMessage();
+        connectFailure = e;
+        connectFailure->MarkShown();
         throw;
     }
 }
@@ -103,37 +108,32 @@ void CWInstrIIOPolydyneMgrThread::OnMsgInstrDisconnect()
     Traced(Trace("OnMsgInstrDisconnect"), [this] { driver->Disconnect(); });
 }
 
+// Dialing again would keep the run, and a Stop pressed meanwhile, waiting as
+// long again as the failed attempt (5 s with a board that accepts and never
+// answers), for a failure the user has already been shown.
+void CWInstrIIOPolydyneMgrThread::RefuseAfterFailedConnect() const
+{
+    if (connectFailure)
+        throw *connectFailure;
+}
+
 void CWInstrIIOPolydyneMgrThread::OnMsgGetParam(CWGetSetData& request)
 {
-    ServeRequest("OnMsgGetParam", [&] { ServeGet(request); });
+    Traced(Trace("OnMsgGetParam"), [&] { ServeGet(request); });
 }
 
 void CWInstrIIOPolydyneMgrThread::OnMsgSetParam(CWGetSetData& request)
 {
-    ServeRequest("OnMsgSetParam", [&] { ServeSet(request); });
+    Traced(Trace("OnMsgSetParam"), [&] { ServeSet(request); });
 }
 
 void CWInstrIIOPolydyneMgrThread::OnMsgSetParamNoWait(CWGetSetData& request)
 {
-    ServeRequest("OnMsgSetParamNoWait", [&] {
+    Traced(Trace("OnMsgSetParamNoWait"), [&] {
         if (const auto* text = std::any_cast<std::wstring>(&request.recordValue))
             request.stringValue = *text;
         ServeSet(request);
     });
-}
-
-void CWInstrIIOPolydyneMgrThread::ServeRequest(const char* handler, const std::function<void()>& serve)
-{
-    try {
-        Traced(Trace(handler), serve);
-    } catch (CKError& e) {
-        if (connectFailure && e.GetMessage() == *connectFailure)
-            e.MarkShown();
-        throw;
-    }
-    // Once connected, a later failure is a new one.
-    if (driver->IsConnected())
-        connectFailure.reset();
 }
 
 // Every answer is the thread's own copy, so that the requester never reads
@@ -166,10 +166,12 @@ void CWInstrIIOPolydyneMgrThread::ServeGet(CWGetSetData& request)
         request.boolValue = driver->GetRcvrOn(request.index);
         return;
     case INSTRMGR_PARAM_ACQUIRE_NOW:
+        RefuseAfterFailedConnect();
         request.valueType = GSD_TYPE_BOOL;
         request.boolValue = driver->GetAcquireNow();
         return;
     case INSTRMGR_PARAM_TRANSMIT_NOW:
+        RefuseAfterFailedConnect();
         request.valueType = GSD_TYPE_BOOL;
         request.boolValue = driver->GetTransmitNow();
         return;

@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string>
 
+#include "core/CKError.h"
 #include "core/CWUIThread.h"
 #include "instrument/CWInstrIIOPolydyneMgr.h"
 
@@ -40,12 +40,12 @@ enum : int {
 // std::shared_ptr<const CKCArrayTD>). Request errors go back to the requester;
 // errors of queue messages are shown by this thread, which goes on.
 //
-// A failed connect message is shown here; the engine's transmission and
-// reception that follow in the same run connect anew. One that fails with the
-// same message, before any connection has been made, goes back marked as
-// shown (CKError::MarkShown): the requester stops its run without showing
-// the failure a second time. The next connect or disconnect message, or a
-// connection made, ends that.
+// A failed connect message is shown here, whatever the cause, and stands
+// until the run's disconnect message or the next connect message: meanwhile
+// every request that would reach the board (a reception or transmission)
+// fails at once with that failure, marked as shown (CKError::MarkShown),
+// without dialing the board again. So the engine stops its run when the one
+// attempt ends, and the user sees one message.
 class CWInstrIIOPolydyneMgrThread : public CWUIThread
 {
 public:
@@ -69,8 +69,8 @@ protected:
 private:
     void OnMsgInstrConnect();
     void OnMsgInstrDisconnect();
-    // Serves a request with the handler's trace; see the connection failure above.
-    void ServeRequest(const char* handler, const std::function<void()>& serve);
+    // Throws the run's failed connection, if any; see above.
+    void RefuseAfterFailedConnect() const;
     void OnMsgSaveSettings(const CWThreadQueueMessage& message);
     void OnMsgRecallSettings(const CWThreadQueueMessage& message);
     void ServeGet(CWGetSetData& request);
@@ -79,6 +79,6 @@ private:
     void PostDone(int message);
 
     std::unique_ptr<CWInstrIIOPolydyneMgr> driver;
-    // The message of the connect message's failure, while it stands.
-    std::optional<std::wstring> connectFailure;
+    // The connect message's failure, marked as shown, while it stands.
+    std::optional<CKError> connectFailure;
 };

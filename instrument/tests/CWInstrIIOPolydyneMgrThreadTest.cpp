@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -205,36 +206,69 @@ TEST_F(InstrMgrThreadTest, FailedReceptionReturnsToTheRequesterWithItsTrace)
     EXPECT_TRUE(done);
 }
 
-// With the board gone, the connect message's failure is shown here; the
-// engine's reception that follows in the same run connects anew and fails
-// the same way, which the engine must not show again. After the run's
+// The connect message's failure is shown here, whatever its cause. Until
+// the run's disconnect, the engine's reception and transmission fail at once
+// with that failure, marked as shown, and never dial the board again: one
+// message per run, and the run over when the one attempt ends. After the
 // disconnect a failure is the requester's to show.
-TEST_F(InstrMgrThreadTest, AFailedConnectionIsShownOncePerRun)
+TEST_F(InstrMgrThreadTest, AFailedConnectionIsShownOnceAndNotRetriedInTheRun)
 {
-    RequestBoard();
-    emulator.Stop();
+    struct Case {
+        const char* name;
+        std::function<void()> breakBoard;
+        const char* message;   // how the shown failure begins
+    };
+    const Case cases[] = {
+        // The context is made: before, the reception went on to a failure of
+        // another text, which was shown a second time.
+        {"receive device missing", [&] {
+             CKIIOBoard board = CKIIOBoard::Make(CKIIOFamily::AD9361);
+             board.RemoveDevice("cf-ad9361-lpc");
+             emulator.SetBoard(board);
+         }, "Error finding IIO device ad9361-lpc."},
+        {"board gone", [&] { emulator.Stop(); }, "Error creating IIO context.\n"},
+    };
     bool done = false;
-    const auto acquire = [&] { thread.GetParam(INSTRMGR_PARAM_ACQUIRE_NOW, 0, done); };
+    const std::function<void()> acquire = [&] { thread.GetParam(INSTRMGR_PARAM_ACQUIRE_NOW, 0, done); };
+    const std::function<void()> transmit = [&] { thread.GetParam(INSTRMGR_PARAM_TRANSMIT_NOW, 0, done); };
+    CKCArrayTD waveform(64);
+    waveform.GetData()[0] = CKComplex(1.0f, 0.0f);
+    waveform.SetSampleRate(20e6);
+    size_t shownSoFar = 0;
+    for (const Case& c : cases) {
+        RequestBoard();
+        CKInstrIIOPolydyneSettings settings = Settings();
+        settings.xmtrs[0].on = true;
+        SetSettings(settings);
+        thread.SetParam(INSTRMGR_PARAM_XMTR_DATA, 0, &waveform);
+        c.breakBoard();
 
-    thread.PutMessage(TQMSG_INSTR_CONNECT);
-    const CKError repeated = CatchError(acquire);
-    ASSERT_TRUE(WaitForErrors(1));
-    const CKError shown = presenter.Errors()[0];
-    EXPECT_EQ(shown.GetMessageUTF8().rfind("Error creating IIO context.", 0), 0u) << shown.GetMessageUTF8();
-    EXPECT_EQ(repeated.GetMessage(), shown.GetMessage());
-    EXPECT_TRUE(repeated.WasShown());
-    EXPECT_FALSE(shown.WasShown());
+        for (int run = 1; run <= 2; ++run) {
+            thread.PutMessage(TQMSG_INSTR_CONNECT);
+            ASSERT_TRUE(WaitForErrors(++shownSoFar)) << c.name;
+            const CKError shown = presenter.Errors().back();
+            EXPECT_EQ(shown.GetMessageUTF8().rfind(c.message, 0), 0u) << c.name << ": " << shown.GetMessageUTF8();
+            EXPECT_FALSE(shown.WasShown()) << c.name;
+            const int accepted = emulator.ConnectionsAccepted();
+            const size_t commands = emulator.Commands().size();
+            for (const std::function<void()>& request : {transmit, acquire}) {
+                const CKError refused = CatchError(request);
+                EXPECT_EQ(refused.GetMessage(), shown.GetMessage()) << c.name;
+                EXPECT_TRUE(refused.WasShown()) << c.name;
+            }
+            EXPECT_EQ(emulator.ConnectionsAccepted(), accepted) << c.name << ": the board was dialed again";
+            EXPECT_EQ(emulator.Commands().size(), commands) << c.name << ": the board was asked again";
 
-    thread.PutMessage(TQMSG_INSTR_DISCONNECT);
-    const CKError afterTheRun = CatchError(acquire);
-    EXPECT_EQ(afterTheRun.GetMessage(), shown.GetMessage());
-    EXPECT_FALSE(afterTheRun.WasShown());
-
-    // The next run's connect failure is shown, and marks that run's repeat.
-    thread.PutMessage(TQMSG_INSTR_CONNECT);
-    EXPECT_TRUE(CatchError(acquire).WasShown());
-    EXPECT_TRUE(WaitForErrors(2));
-    EXPECT_EQ(presenter.Errors().size(), 2u);
+            // The run's disconnect ends it: the next request dials, and its
+            // failure is its requester's to show.
+            thread.PutMessage(TQMSG_INSTR_DISCONNECT);
+            const CKError afterTheRun = CatchError(acquire);
+            EXPECT_EQ(afterTheRun.GetMessage(), shown.GetMessage()) << c.name;
+            EXPECT_FALSE(afterTheRun.WasShown()) << c.name;
+            thread.PutMessage(TQMSG_INSTR_DISCONNECT);
+        }
+    }
+    EXPECT_EQ(presenter.Errors().size(), shownSoFar);
 }
 
 TEST_F(InstrMgrThreadTest, RefusesUnknownParametersAndWrongDirections)

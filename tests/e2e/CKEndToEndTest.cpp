@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <cstring>
 #include <utility>
 
@@ -86,6 +87,14 @@ CKSavedIQ ReadIQBin(const std::filesystem::path& file)
     return saved;
 }
 
+std::string Messages(const std::vector<CKError>& errors)
+{
+    std::string all;
+    for (const CKError& e : errors)
+        all += e.GetMessageUTF8() + "\n" + e.GetCallStack() + "\n";
+    return all;
+}
+
 class CKEndToEnd : public CKEndToEndFixture
 {
 protected:
@@ -99,6 +108,39 @@ protected:
         ChooseFromContextMenu(CWRovanPlotKind::TimeDomain, 1, "Save IQ Data...");
         EXPECT_TRUE(PumpUntil([&] { return std::filesystem::exists(file); })) << file;
         return ReadIQBin(file);
+    }
+
+    // Presses Start with the emulator frozen (it accepts connections and
+    // answers nothing), and Stop after stopAfter when given; waits until the
+    // run is over and returns how long it lasted from Start.
+    std::chrono::steady_clock::duration RunAgainstTheFrozenBoard(std::optional<std::chrono::milliseconds> stopAfter)
+    {
+        const size_t errors = presenter.Errors().size();
+        const auto start = std::chrono::steady_clock::now();
+        app->MainWindow()->DoToolbarStart();
+        if (stopAfter) {
+            PumpFor(*stopAfter);
+            app->MainWindow()->DoToolbarStop();
+        }
+        // The failed connection is shown when the attempt ends: the engine's
+        // state then answers once its run is over.
+        EXPECT_TRUE(PumpUntil([&] { return presenter.Errors().size() > errors; }, 30s));
+        EXPECT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED, 30s));
+        return std::chrono::steady_clock::now() - start;
+    }
+
+    // The run dialed the board once since it had been dialed `dialed` times,
+    // and the user has seen `shown` errors in all, the last the instrument
+    // manager's failed connection; nothing more comes a while later.
+    void ExpectOneAttemptAndOneError(int dialed, size_t shown)
+    {
+        PumpFor(1500ms);
+        EXPECT_EQ(emulator.ConnectionsAccepted(), dialed + 1);
+        const std::vector<CKError> errors = presenter.Errors();
+        ASSERT_EQ(errors.size(), shown) << Messages(errors);
+        EXPECT_EQ(errors.back().GetMessageUTF8().rfind("Error creating IIO context.\n", 0), 0u) << Messages(errors);
+        EXPECT_NE(errors.back().GetCallStack().find("CWInstrIIOPolydyneMgrThread::OnMsgInstrConnect"),
+            std::string::npos) << Messages(errors);
     }
 };
 
@@ -133,14 +175,6 @@ bool EqualsScaledFromSomeSample(const std::vector<float>& iq, const std::vector<
             return true;
     }
     return false;
-}
-
-std::string Messages(const std::vector<CKError>& errors)
-{
-    std::string all;
-    for (const CKError& e : errors)
-        all += e.GetMessageUTF8() + "\n" + e.GetCallStack() + "\n";
-    return all;
 }
 
 // The main scenario: start-up file, Start, the board configured and the tone
@@ -364,6 +398,41 @@ TEST_F(CKEndToEnd, WithTheBoardGoneEachStartShowsOneError)
         EXPECT_NE(errors.back().GetCallStack().find("CWInstrIIOPolydyneMgrThread::OnMsgInstrConnect"),
             std::string::npos) << Messages(errors);
     }
+    EXPECT_EQ(Exit(), 0);
+}
+
+// A board whose IIO server accepts the connection and answers nothing (hung,
+// or still starting): libiio gives up on a connection after 5 s without its
+// first answer. A run that makes that one attempt is over soon after it.
+constexpr auto kOneUnansweredConnect = 5s + 2500ms;
+
+// One dial, one message, the run over with the attempt: every Start with
+// such a board.
+TEST_F(CKEndToEnd, ABoardThatNeverAnswersGivesOneErrorPerStartAndOneAttempt)
+{
+    WriteStartupFile(MainScenarioSettings());
+    StartProgram();
+    emulator.Freeze(true);
+    for (size_t start = 1; start <= 3; ++start) {
+        const int dialed = emulator.ConnectionsAccepted();
+        EXPECT_LT(RunAgainstTheFrozenBoard(std::nullopt), kOneUnansweredConnect) << "Start " << start;
+        ExpectOneAttemptAndOneError(dialed, start);
+    }
+    emulator.Freeze(false);
+    EXPECT_EQ(Exit(), 0);
+}
+
+// Stop pressed while the board is being dialed ends the run with that
+// attempt and starts no other.
+TEST_F(CKEndToEnd, StopWhileABoardThatNeverAnswersIsDialedEndsTheRunWithTheAttempt)
+{
+    WriteStartupFile(MainScenarioSettings());
+    StartProgram();
+    emulator.Freeze(true);
+    const int dialed = emulator.ConnectionsAccepted();
+    EXPECT_LT(RunAgainstTheFrozenBoard(1s), kOneUnansweredConnect);
+    ExpectOneAttemptAndOneError(dialed, 1);
+    emulator.Freeze(false);
     EXPECT_EQ(Exit(), 0);
 }
 
