@@ -329,12 +329,12 @@ TEST_F(IIODriverTest, RateFileMustBeSmallerThanTheBuffer)
 {
     char buffer[4096];
     const std::wstring dir = CKUtf8::Decode(baseband.Path().string());
-    CKTempDir::WriteBytes(baseband.Path() / "AD9361_8Msps.ftr", std::string(4095, 'x'));
+    const std::filesystem::path file = baseband.Path() / "AD9361_8Msps.ftr";
+    CKTempDir::WriteBytes(file, std::string(4095, 'x'));
     driver.ReadRateFile(3, dir.c_str(), buffer, 4096);
     EXPECT_EQ(std::string(buffer), std::string(4095, 'x'));
 
     // Below the failure, the file, its size and the limit.
-    const std::filesystem::path file = baseband.Path() / "AD9361_8Msps.ftr";
     CKError e;
     for (size_t size : {4096, 5000}) {
         CKTempDir::WriteBytes(file, std::string(size, 'x'));
@@ -344,6 +344,12 @@ TEST_F(IIODriverTest, RateFileMustBeSmallerThanTheBuffer)
                                           + " bytes, at most 4095.");
         EXPECT_EQ(e.GetCallStack(), "CKInstrIIOPolydyne::ReadRateFile\n");
     }
+    // A file without a size of its own (a device that never ends).
+    std::filesystem::remove(file);
+    std::filesystem::create_symlink("/dev/zero", file);
+    EXPECT_EQ(CatchError([&] { driver.ReadRateFile(3, dir.c_str(), buffer, 4096); }).GetMessageUTF8(),
+              "The number of bytes in the baseband rate file exceeds the buffer size.\n"
+              "Rate file " + file.string() + ": more than 4095 bytes, at most 4095.");
 
     e = CatchError([&] { driver.ReadRateFile(4, dir.c_str(), buffer, 4096); });
     EXPECT_EQ(e.GetMessageUTF8(),
