@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <string>
 
 // The step of a board's control connection with its requests. Each request
 // on the connection waits for its own reply within the context's time-out. A
@@ -33,8 +34,25 @@ public:
     // on a socket gives -EPIPE, like a connection the board closed.
     static bool NoReply(long long result);
     // True when a request allowed timeoutMs that ended after `took` with
-    // result found the connection closed rather than waited in vain.
+    // result found the connection closed rather than waited in vain. The
+    // link counts a board's own time-out (BoardTimedOut) as closed too: the
+    // connection is replaced at once either way.
     static bool FoundClosed(long long result, std::chrono::steady_clock::duration took, unsigned timeoutMs);
+    // True when the board itself answered a request with a time-out of its
+    // own (-ETIMEDOUT, at once). libiio's own wait for a reply ends in
+    // -EPIPE; its connect gives up with -ETIMEDOUT, but only after its
+    // time-out.
+    static bool BoardTimedOut(long long result, std::chrono::steady_clock::duration took, unsigned timeoutMs);
+
+    // Why a request on an open connection failed, for the line below an
+    // error's own text: "the board reported a time-out", "the board closed
+    // the connection", "no answer from the board ...", or "the board
+    // reported an error: " and the error's text.
+    static std::string Cause(long long result);
+    // The same for a request that was allowed timeoutMs and ended after
+    // `took`, which tells a closed connection from a board that never
+    // answered.
+    static std::string Cause(long long result, std::chrono::steady_clock::duration took, unsigned timeoutMs);
 
 private:
     bool outOfStep = false;

@@ -11,6 +11,7 @@
 #include "core/CKMathUtils.h"
 #include "core/CKUtf8.h"
 #include "instrument/CKInstrADI.h"
+#include "instrument/CKInstrIIOAddress.h"
 #include "instrument/CKInstrIIOAttr.h"
 #include "instrument/CKInstrIIOModel.h"
 
@@ -23,6 +24,7 @@
 #include <iio.h>
 #include <limits>
 #include <mutex>
+#include <sys/stat.h>
 
 using namespace CKInstrIIOModel;
 
@@ -36,8 +38,11 @@ const char* const kNoContext =
 // libiio's own time-out for reading a network board's context.
 constexpr unsigned kContextTimeoutMs = 5000;
 
-// Why libiio gave no context: its errno after a creation that took `took`.
-std::string ConnectFailure(int error, std::chrono::steady_clock::duration took)
+// Why libiio gave no context: its errno after a creation that took `took`,
+// and for a LAN connection the address it was given (null for USB). libiio
+// refuses an address it cannot use, or a host name it cannot find, with an
+// errno that says nothing of that; the address's own form tells which.
+std::string ConnectFailure(int error, std::chrono::steady_clock::duration took, const char* lanAddress)
 {
     if (error == ECONNREFUSED)
         return "the connection was refused (no IIO server listens there)";
@@ -47,6 +52,11 @@ std::string ConnectFailure(int error, std::chrono::steady_clock::duration took)
         return "the board closed the connection";
     if (CKInstrIIOLink::NoReply(-error))
         return CKCFormat::Format("no answer within %.1f s", std::chrono::duration<double>(took).count());
+    if (lanAddress && !CKInstrIIOAddress::IsUnderstood(lanAddress))
+        return "the address is not understood (an IPv4 address such as 192.168.2.1 or a host name is expected, "
+               "optionally followed by :port)";
+    if (lanAddress && error == ENXIO)
+        return "no host of that name was found";
     if (error == 0)
         return "the context could not be read";
     return std::string("the context could not be read: ") + std::strerror(error);
@@ -105,6 +115,16 @@ iio_device* FindDevice(iio_context* ctx, const char* name, const char* messageNa
     if (!dev)
         throw CKError(CKCFormat::Format("Error finding IIO device %s.", messageName).c_str());
     return dev;
+}
+
+// The size of an open regular file; none for anything else (a pipe or a
+// device has no size to tell).
+std::optional<long long> FileSize(std::FILE* file)
+{
+    struct stat info {};
+    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return static_cast<long long>(info.st_size);
 }
 
 // Wide text to UTF-8 in a writable buffer: libiio writes into the host text
@@ -188,13 +208,16 @@ void CKInstrIIOPolydyne::IIOConnect()
         char uri[512];
         const int type = requestedSettings.connectionType;
         std::string where;
+        // The LAN address as given (libiio writes into the text it is given).
+        std::optional<std::string> lanAddress;
         if (type == CKInstrIIOPolydyneSettings::CONNECTION_LAN) {
             ToUTF8(requestedSettings.ipAddress, uri);
             // An empty address would make libiio search the whole network
             // and take whichever board answers.
             if (uri[0] == '\0')
                 throw NoContext("LAN", "no address is set");
-            where = std::string("LAN address ") + uri;
+            lanAddress = uri;
+            where = "LAN address " + *lanAddress;
         } else if (type == CKInstrIIOPolydyneSettings::CONNECTION_USB) {
             IIOFindUSBDescriptor();
             ToUTF8(requestedSettings.usbUri, uri);
@@ -208,7 +231,8 @@ void CKInstrIIOPolydyne::IIOConnect()
                                                                      : iio_create_context_from_uri(uri);
         const int error = errno;
         if (!context)
-            throw NoContext(where, ConnectFailure(error, std::chrono::steady_clock::now() - began));
+            throw NoContext(where, ConnectFailure(error, std::chrono::steady_clock::now() - began,
+                                                  lanAddress ? lanAddress->c_str() : nullptr));
         if (iio_context_get_devices_count(context) == 0)
             throw CKError("No IIO devices found.\nMake sure that the instrument connection parameters are correct.");
 
@@ -344,7 +368,12 @@ void CKInstrIIOPolydyne::IIODisconnect()
     appliedSettings.Reset();
 }
 
-void CKInstrIIOPolydyne::ReadRateFile(int rate, const wchar_t* dir, char* buffer, int size)
+std::string CKInstrIIOPolydyne::RateFileLine(const std::string& name)
+{
+    return "Rate file " + name + ": ";
+}
+
+std::string CKInstrIIOPolydyne::ReadRateFile(int rate, const wchar_t* dir, char* buffer, int size)
 {
     try {
         if (!buffer || size <= 0)
@@ -358,10 +387,17 @@ void CKInstrIIOPolydyne::ReadRateFile(int rate, const wchar_t* dir, char* buffer
         std::FILE* file = std::fopen(utf8.c_str(), "rb");
         if (!file)
             throw CKError(CKCFormat::Format("Error opening baseband rate file \"%s\".", utf8.c_str()).c_str());
-        size_t got = std::fread(buffer, 1, static_cast<size_t>(size), file);
+        const size_t got = std::fread(buffer, 1, static_cast<size_t>(size), file);
+        const std::optional<long long> fileSize = FileSize(file);
         std::fclose(file);
-        if (got == static_cast<size_t>(size))
-            throw CKError("The number of bytes in the baseband rate file exceeds the buffer size.");
+        if (got == static_cast<size_t>(size)) {
+            CKError e("The number of bytes in the baseband rate file exceeds the buffer size.");
+            const std::string bytes =
+                fileSize ? std::to_string(*fileSize) : CKCFormat::Format("more than %d", size - 1);
+            e.AddMessageLine(RateFileLine(utf8) + bytes + CKCFormat::Format(" bytes, at most %d.", size - 1));
+            throw e;
+        }
+        return utf8;
     } catch (CKError& e) {
         e.AddTrace("CKInstrIIOPolydyne::ReadRateFile");
         throw;

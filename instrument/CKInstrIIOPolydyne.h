@@ -87,8 +87,8 @@ protected:
     void IIODisconnect();
     void IIOSetParams();
     // Reads an AD9361 filter file into buffer (zeroed first); the file must
-    // be smaller than the buffer.
-    void ReadRateFile(int rate, const wchar_t* dir, char* buffer, int size);
+    // be smaller than the buffer. Returns the file's name (UTF-8).
+    std::string ReadRateFile(int rate, const wchar_t* dir, char* buffer, int size);
     void IIOCreateReceive();
     void IIOCreateTransmit();
     void IIODestroyReceive();
@@ -144,6 +144,9 @@ protected:
     CKInstrIIOLink link;
 
 private:
+    // "Rate file <name>: ", which begins the line that says what failed with
+    // a filter file.
+    static std::string RateFileLine(const std::string& name);
     // Cancels (so that the board stops at once) and destroys a buffer.
     static void DestroyBuffer(iio_buffer*& buffer, int& samples);
     void FindDevices(int model);

@@ -14,7 +14,6 @@
 #include "instrument/CKInstrIIOModel.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -76,11 +75,7 @@ std::string RefillFailure(long long result, std::chrono::steady_clock::duration 
 {
     if (result >= 0)
         return CKCFormat::Format("the board sent %lld of %lld bytes", result, bytes);
-    if (result == -ENOTCONN || CKInstrIIOLink::FoundClosed(result, took, timeoutMs))
-        return "the board closed the connection";
-    if (CKInstrIIOLink::NoReply(result))
-        return CKCFormat::Format("no answer from the board within %.3g s", timeoutMs / 1000.0);
-    return std::string("the board reported an error: ") + std::strerror(static_cast<int>(-result));
+    return CKInstrIIOLink::Cause(result, took, timeoutMs);
 }
 
 int16_t Sample(const char* p)

@@ -8,6 +8,7 @@
 #include "core/CKMathUtils.h"
 #include "instrument/CKInstrADI.h"
 #include "instrument/CKInstrIIOAttr.h"
+#include "instrument/CKInstrIIOLink.h"
 #include "instrument/CKInstrIIOModel.h"
 
 #include <algorithm>
@@ -166,7 +167,7 @@ void CKInstrIIOPolydyne::LoadFilter()
 {
     const int rate = requestedSettings.xcvrRate;
     std::vector<char> config(4096);
-    ReadRateFile(rate, GetBasebandDir(), config.data(), static_cast<int>(config.size()));
+    const std::string fileName = ReadRateFile(rate, GetBasebandDir(), config.data(), static_cast<int>(config.size()));
     rcvrSampleRate = CKInstrADI::GetSampleRate(rate);
     rcvrSpan = CKInstrADI::GetSpan(rate);
     xmtrSampleRate = CKInstrADI::GetXmtrSampleRate(rate);
@@ -184,8 +185,14 @@ void CKInstrIIOPolydyne::LoadFilter()
     const size_t length = std::strlen(config.data());
     const long long written =
         link.Note(iio_device_attr_write_raw(phyDevice, "filter_fir_config", config.data(), length));
-    if (written != static_cast<long long>(length))
-        throw CKError("Error setting baseband configuration.");
+    if (written != static_cast<long long>(length)) {
+        CKError e("Error setting baseband configuration.");
+        e.AddMessageLine(RateFileLine(fileName)
+            + (written < 0 ? CKInstrIIOLink::Cause(written)
+                           : CKCFormat::Format("the board took %lld of %zu bytes", written, length))
+            + ".");
+        throw e;
+    }
     for (int k = 0; k < activeXmtrs; ++k)
         if (requestedSettings.xmtrs[k].on)
             CKInstrIIOAttr::Write(link, phyDevice, Voltage(k).c_str(), true, "filter_fir_en", true);

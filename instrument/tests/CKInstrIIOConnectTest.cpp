@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <regex>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -156,6 +157,41 @@ TEST_F(IIODriverTest, ConnectionErrors)
     }
 }
 
+// An address typed in a form the driver does not take, or a host name that
+// does not resolve, is named as such rather than by libiio's errno. A host
+// name that resolves, or an address in the right form, keeps the cause the
+// connection itself gave.
+TEST_F(IIODriverTest, AddressesNotUnderstoodOrNotFoundAreNamed)
+{
+    const std::string notUnderstood = ": the address is not understood (an IPv4 address such as 192.168.2.1 or a "
+                                      "host name is expected, optionally followed by :port).";
+    const std::string refused = ": the connection was refused (no IIO server listens there).";
+    const std::string closedPort = std::to_string(ClosedPort());
+    const struct {
+        std::string address;
+        std::string cause;
+    } cases[] = {
+        {"ip:127.0.0.1", notUnderstood},
+        {"127.0.0.1:abc", notUnderstood},
+        {"127.0.0.1:", notUnderstood},
+        {"127.0.0.1:99999", notUnderstood},
+        {"256.1.1.1", notUnderstood},
+        {"1.2.3", notUnderstood},
+        {"[::1]", notUnderstood},
+        // A reserved name that never resolves.
+        {"no-such-board.invalid", ": no host of that name was found."},
+        {"localhost:" + closedPort, refused},
+        {"127.0.0.1:" + closedPort, refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        Request(12, CKUtf8::Decode(c.address));
+        EXPECT_EQ(CatchError([&] { driver.Connect(); }).GetMessageUTF8(),
+                  std::string(kNoContext) + "\nLAN address " + c.address + c.cause);
+        driver.Disconnect();
+    }
+}
+
 // A board that accepts the connection and then answers nothing: libiio
 // gives up after its own time-out, which the message names.
 TEST_F(IIODriverTest, AFrozenBoardIsNamedAsNotAnswering)
@@ -293,14 +329,27 @@ TEST_F(IIODriverTest, RateFileMustBeSmallerThanTheBuffer)
 {
     char buffer[4096];
     const std::wstring dir = CKUtf8::Decode(baseband.Path().string());
-    CKTempDir::WriteBytes(baseband.Path() / "AD9361_8Msps.ftr", std::string(4095, 'x'));
+    const std::filesystem::path file = baseband.Path() / "AD9361_8Msps.ftr";
+    CKTempDir::WriteBytes(file, std::string(4095, 'x'));
     driver.ReadRateFile(3, dir.c_str(), buffer, 4096);
     EXPECT_EQ(std::string(buffer), std::string(4095, 'x'));
 
-    CKTempDir::WriteBytes(baseband.Path() / "AD9361_8Msps.ftr", std::string(4096, 'x'));
-    CKError e = CatchError([&] { driver.ReadRateFile(3, dir.c_str(), buffer, 4096); });
-    EXPECT_EQ(e.GetMessageUTF8(), "The number of bytes in the baseband rate file exceeds the buffer size.");
-    EXPECT_EQ(e.GetCallStack(), "CKInstrIIOPolydyne::ReadRateFile\n");
+    // Below the failure, the file, its size and the limit.
+    CKError e;
+    for (size_t size : {4096, 5000}) {
+        CKTempDir::WriteBytes(file, std::string(size, 'x'));
+        e = CatchError([&] { driver.ReadRateFile(3, dir.c_str(), buffer, 4096); });
+        EXPECT_EQ(e.GetMessageUTF8(), "The number of bytes in the baseband rate file exceeds the buffer size.\n"
+                                      "Rate file " + file.string() + ": " + std::to_string(size)
+                                          + " bytes, at most 4095.");
+        EXPECT_EQ(e.GetCallStack(), "CKInstrIIOPolydyne::ReadRateFile\n");
+    }
+    // A file without a size of its own (a device that never ends).
+    std::filesystem::remove(file);
+    std::filesystem::create_symlink("/dev/zero", file);
+    EXPECT_EQ(CatchError([&] { driver.ReadRateFile(3, dir.c_str(), buffer, 4096); }).GetMessageUTF8(),
+              "The number of bytes in the baseband rate file exceeds the buffer size.\n"
+              "Rate file " + file.string() + ": more than 4095 bytes, at most 4095.");
 
     e = CatchError([&] { driver.ReadRateFile(4, dir.c_str(), buffer, 4096); });
     EXPECT_EQ(e.GetMessageUTF8(),

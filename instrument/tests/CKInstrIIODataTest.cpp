@@ -95,7 +95,7 @@ protected:
     {
         emulator.DropOn("WRITE");
         Requested().rcvrCenterFreq += 1e6;
-        EXPECT_EQ(CatchError([&] { driver.Receive(); }).GetMessageUTF8(),
+        EXPECT_EQ(FirstLine(CatchError([&] { driver.Receive(); })),
                   "Error writing IIO attribute \"altvoltage0 frequency\".");
     }
 
@@ -299,6 +299,8 @@ TEST_F(IIODataTest, ReadFaultsFailTheBlockAndTheNextOneSucceeds)
          "Error receiving samples from receiver.\nReceivers 1 and 2: no answer from the board within 1 s.", 2},
         {"connection closed by the board", [&] { emulator.DropOn("READBUF"); },
          "Error receiving samples from receiver.\nReceivers 1 and 2: the board closed the connection.", 2},
+        {"time-out reported by the board", [&] { emulator.FailReadBuf(ETIMEDOUT); },
+         "Error receiving samples from receiver.\nReceivers 1 and 2: the board reported a time-out.", 2},
         {"open error", [&] { emulator.FailOpen(EBUSY); }, "Error creating receive buffer.", 1},
     };
     for (const Case& c : cases) {
@@ -405,7 +407,8 @@ TEST_F(IIODataTest, FrozenBoardCostsTheReceptionTimeOutPerRetry)
     emulator.ReplyToWrite("frequency", -EINVAL);
     Requested().rcvrCenterFreq = 1e9;
     EXPECT_EQ(CatchError([&] { driver.Receive(); }).GetMessageUTF8(),
-              "Error writing IIO attribute \"altvoltage0 frequency\".");
+              "Error writing IIO attribute \"altvoltage0 frequency\".\n"
+              "Device ad9361-phy, value 1000000000: the board reported an error: Invalid argument.");
     driver.Receive();
     EXPECT_EQ(driver.GetRcvrData(0)->GetCenterFreq(), 1e9);
 }
@@ -442,7 +445,8 @@ TEST_F(IIODataTest, AfterATimedOutRequestEachRequestGetsItsOwnReply)
         emulator.ReplyToWrite("hardwaregain", -EINVAL);
         Requested().rcvrs[0].gaindB = 20;
         EXPECT_EQ(CatchError([&] { driver.Receive(); }).GetMessageUTF8(),
-                  "Error writing IIO attribute \"voltage0 hardwaregain\".");
+                  "Error writing IIO attribute \"voltage0 hardwaregain\".\n"
+                  "Device ad9361-phy, value 20: the board reported an error: Invalid argument.");
         EXPECT_EQ(driver.appliedSettings.rcvrs[0].gaindB, 0) << "a refused gain is not in force";
 
         EXPECT_NO_THROW(driver.Receive());

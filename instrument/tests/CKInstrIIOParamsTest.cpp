@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -289,11 +291,23 @@ TEST_F(IIOParamsTest, AD9082TransmitterEnableFollowsItsOnFlag)
 
 TEST_F(IIOParamsTest, RefusedFilterConfigurationStillCountsAsApplied)
 {
-    for (long reply : {-22L, 5L}) {
+    // Below the failure, the file and the board's answer.
+    const std::filesystem::path file = baseband.Path() / "AD9361_20Msps.ftr";
+    const std::string line = "Error setting baseband configuration.\nRate file " + file.string() + ": ";
+    const struct {
+        long reply;
+        std::string message;
+    } cases[] = {
+        {-EINVAL, line + "the board reported an error: Invalid argument."},
+        {-ETIMEDOUT, line + "the board reported a time-out."},
+        {5, line + "the board took 5 of " + std::to_string(std::filesystem::file_size(file)) + " bytes."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
         ConnectFilled(CKIIOFamily::AD9361);
-        emulator.ReplyToWrite("filter_fir_config", reply);
+        emulator.ReplyToWrite("filter_fir_config", c.reply);
         CKError e = CatchError([&] { driver.IIOSetParams(); });
-        EXPECT_EQ(e.GetMessageUTF8(), "Error setting baseband configuration.");
+        EXPECT_EQ(e.GetMessageUTF8(), c.message);
         EXPECT_EQ(e.GetCallStack(), "CKInstrIIOPolydyne::IIOSetParams\n");
         EXPECT_EQ(driver.appliedSettings.xcvrRate, 6);
         Lines second = Apply();
@@ -307,7 +321,8 @@ TEST_F(IIOParamsTest, RefusedWriteLeavesTheSettingToBeWrittenAgain)
     ConnectFilled(CKIIOFamily::AD9361);
     emulator.ReplyToWrite("frequency", -EINVAL);
     CKError e = CatchError([&] { driver.IIOSetParams(); });
-    EXPECT_EQ(e.GetMessageUTF8(), "Error writing IIO attribute \"altvoltage0 frequency\".");
+    EXPECT_EQ(e.GetMessageUTF8(), "Error writing IIO attribute \"altvoltage0 frequency\".\n"
+                                  "Device ad9361-phy, value 2450000000: the board reported an error: Invalid argument.");
     EXPECT_TRUE(std::isnan(driver.appliedSettings.rcvrCenterFreq)) << "still unknown";
 
     Lines writes = Apply();
@@ -327,7 +342,60 @@ TEST_F(IIOParamsTest, AttributeMissingFromTheBoardIsAnError)
     EXPECT_EQ(emulator.Attr("axi-ad9081-rx-hpc", CKIIOAttrKind::Input, "voltage1_i", "main_nco_frequency"),
               "100000001");
     EXPECT_TRUE(std::isnan(driver.appliedSettings.rcvrs[1].centerFreq));
-    EXPECT_EQ(e.GetMessageUTF8(), "Error writing IIO attribute \"voltage1_i channel_nco_frequency\".");
+    EXPECT_EQ(e.GetMessageUTF8(), "Error writing IIO attribute \"voltage1_i channel_nco_frequency\".\n"
+                                  "Device axi-ad9081-rx-hpc, value 0: the board does not list this attribute.");
+}
+
+// Below the attribute, the device, the value as written and the board's
+// answer, for each kind of value and of answer.
+TEST_F(IIOParamsTest, RefusedWritesNameTheDeviceTheValueAndTheAnswer)
+{
+    const std::string error = "Error writing IIO attribute ";
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"switch", [&] { emulator.ReplyToWrite("filter_fir_en", -EINVAL); },
+         error + "\"voltage0 filter_fir_en\".\nDevice ad9361-phy, value 0: the board reported an error: Invalid argument."},
+        {"text", [&] { emulator.ReplyToWrite("gain_control_mode", -EBUSY); },
+         error + "\"voltage0 gain_control_mode\".\n"
+             "Device ad9361-phy, value manual: the board reported an error: Device or resource busy."},
+        {"number with decimals", [&] {
+             // Without receivers the first gain written is the transmitter's attenuation.
+             for (CKInstrRcvrRecord& r : Requested().rcvrs)
+                 r.on = false;
+             emulator.ReplyToWrite("hardwaregain", -ERANGE);
+         }, error + "\"voltage0 hardwaregain\".\n"
+             "Device ad9361-phy, value -5.000000: the board reported an error: Numerical result out of range."},
+        {"the board's own time-out", [&] { emulator.ReplyToWrite("frequency", -ETIMEDOUT); },
+         error + "\"altvoltage0 frequency\".\nDevice ad9361-phy, value 2450000000: the board reported a time-out."},
+        {"connection dropped", [&] { emulator.DropOn("WRITE"); },
+         error + "\"voltage0 filter_fir_en\".\n"
+             "Device ad9361-phy, value 0: the board did not answer in time, or closed the connection."},
+        {"channel missing", [&] {
+             CKIIOBoard board = CKIIOBoard::Make(CKIIOFamily::AD9361);
+             board.RemoveChannel("ad9361-phy", "altvoltage0");
+             emulator.SetBoard(board);
+             driver.Disconnect();
+             driver.Connect();
+         }, error + "\"RX_LO frequency\".\nDevice ad9361-phy has no output channel RX_LO."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConnectFilled(CKIIOFamily::AD9361);
+        c.setUp();
+        EXPECT_EQ(CatchError([&] { driver.IIOSetParams(); }).GetMessageUTF8(), c.message);
+        driver.Disconnect();
+    }
+
+    // A debug attribute, written while connecting.
+    UseBoard(CKIIOFamily::AD9081);
+    emulator.ReplyToWrite("pl_ddr_fifo_enable", -EIO);
+    EXPECT_EQ(CatchError([&] { driver.Connect(); }).GetMessageUTF8(),
+              error + "\"pl_ddr_fifo_enable\".\nDevice axi-ad9081-tx-hpc, value 1: the board reported an error: "
+                      "Input/output error.");
 }
 
 TEST_F(IIOParamsTest, ToneGeneratorsTheBoardLacksAreSkippedAndRefusalsReported)
@@ -349,7 +417,8 @@ TEST_F(IIOParamsTest, ToneGeneratorsTheBoardLacksAreSkippedAndRefusalsReported)
     driver.Connect();
     emulator.ReplyToWrite("scale", -EINVAL);
     EXPECT_EQ(CatchError([&] { driver.IIOSetParams(); }).GetMessageUTF8(),
-              "Error writing IIO attribute \"altvoltage0 scale\".");
+              "Error writing IIO attribute \"altvoltage0 scale\".\n"
+              "Device axi-ad9081-tx-hpc, value 0: the board reported an error: Invalid argument.");
 }
 
 } // namespace
