@@ -365,6 +365,20 @@ TEST_F(CKEndToEnd, NothingEnabledIsRefused)
     EXPECT_EQ(Exit(), 0);
 }
 
+// Transmitters 1 and 2 on, a file for transmitter 1 only: the refusal
+// says which transmitter has none.
+TEST_F(CKEndToEnd, AnEnabledTransmitterWithoutAFileIsNamed)
+{
+    WriteStartupFile(MainScenarioSettings() + "Instr:Polydyne:1:Xmtr on = 1\r\n");
+    StartProgram();
+    app->MainWindow()->DoToolbarStart();
+    ASSERT_TRUE(PumpUntil([&] { return !presenter.Errors().empty(); }));
+    EXPECT_TRUE(ErrorRecorded("No input file selected.\nTransmitter 2 has no file.")) << Messages(presenter.Errors());
+    EXPECT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED));
+    EXPECT_EQ(emulator.Buffer(kXmtrDevice).opens, 0);
+    EXPECT_EQ(Exit(), 0);
+}
+
 TEST_F(CKEndToEnd, ADeadAddressStopsTheRunWithTheConnectionError)
 {
     std::string settings = MainScenarioSettings();
