@@ -50,10 +50,16 @@ void CWRovanSettingsChain::Begin(Kind kind, std::function<void()> nameFile)
 void CWRovanSettingsChain::Start(const Request& request)
 {
     request.nameFile();
-    if (request.kind == Kind::Save)
+    if (request.kind == Kind::Save) {
         CWAppSettings::ResetContents();
-    else if (!SettingsFileOpens())
-        return;
+    } else {
+        if (!SettingsFileOpens())
+            return;
+        // A file of another kind would read as one without any key, so that
+        // some members would take their initial values: it is refused before
+        // any member takes anything.
+        g_pAppSettings->RequireSettingsFile();
+    }
     mainWindowStep(request.kind);
     running = request.kind;
     members = Members();

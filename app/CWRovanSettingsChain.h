@@ -32,8 +32,10 @@ public:
 
     // Begins a chain, or queues it while one runs. nameFile names the
     // settings file (CWAppSettings::SetFileName ...). A recall whose file
-    // cannot be opened does nothing. Errors of naming, emptying and the main
-    // window's step are thrown; the chain then does not start.
+    // cannot be opened does nothing; one whose file is not a settings file
+    // is refused (CKAppSettings::RequireSettingsFile). Errors of naming,
+    // emptying, that refusal and the main window's step are thrown; the chain
+    // then does not start.
     void Begin(Kind kind, std::function<void()> nameFile);
     // A member has finished: the chain goes on with the next member; after
     // the last one it ends and a queued request begins. Reports of a thread

@@ -94,6 +94,9 @@ std::vector<Routine> Routines()
             [&d] { return std::vector<float> { d.max, static_cast<float>(d.maxIndex) }; } },
         { "max magnitude with index", c, [&d] { d.max = CKArrayMath::FindMaxMag(d.z, n, &d.maxIndex); },
             [&d] { return std::vector<float> { d.max, static_cast<float>(d.maxIndex) }; } },
+        // The test every waveform read passes: all finite, so every sample is looked at.
+        { "first non-finite sample", c, [&d] { d.maxIndex = CKArrayMath::FindNonFinite(d.z, n); },
+            [&d] { return std::vector<float> { static_cast<float>(d.maxIndex) }; } },
     };
 }
 

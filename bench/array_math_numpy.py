@@ -47,6 +47,11 @@ def max_magnitude_with_index():
     return fout[i], i
 
 
+def first_non_finite():
+    found = np.flatnonzero(~np.isfinite(z))
+    return np.array([found[0] if len(found) else len(z)], np.float32)
+
+
 cases = {
     "complex multiply": case(lambda: np.multiply(z, w, out=zout)),
     "magnitude": case(lambda: np.abs(z, out=fout)),
@@ -61,4 +66,5 @@ cases = {
     "max with index": case(max_with_index, lambda: np.array(max_with_index(), np.float32)),
     "max magnitude with index": case(max_magnitude_with_index,
                                      lambda: np.array(max_magnitude_with_index(), np.float32)),
+    "first non-finite sample": case(first_non_finite),
 }

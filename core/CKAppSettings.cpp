@@ -1,6 +1,7 @@
 #include "core/CKAppSettings.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@
 
 namespace {
 
+constexpr const wchar_t* kHeader = L"Settings File v1";
 constexpr const char* kFirstLine = "Settings File v1\r\n";
 constexpr size_t kSectionCapacity = 65536;
 // A longer line holds more characters than the section cache (a character
@@ -142,12 +144,6 @@ private:
 bool HasLineBreak(std::wstring_view text)
 {
     return text.find_first_of(L"\r\n") != std::wstring_view::npos;
-}
-
-void WriteText(std::FILE* file, const std::string& text)
-{
-    if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fflush(file) != 0)
-        throw CKError("Error writing to settings file.");
 }
 
 bool IsSpace(char c)
@@ -422,6 +418,25 @@ void CKAppSettings::ExtractSection(const wchar_t* prefix)
     });
 }
 
+void CKAppSettings::RequireSettingsFile()
+{
+    std::lock_guard guard(mutex);
+    Traced("CKAppSettings::RequireSettingsFile", [&] {
+        FilePtr file = OpenFileForReading();
+        LineReader reader(file.get());
+        std::wstring line;
+        reader.Next(line);
+        // A byte-order mark and blanks at the line's end are an editor's.
+        std::wstring_view first(line);
+        if (first.starts_with(L'\uFEFF'))
+            first.remove_prefix(1);
+        while (!first.empty() && (first.back() == L'\n' || IsBlank(first.back())))
+            first.remove_suffix(1);
+        if (first != kHeader)
+            throw FileError("Not a settings file: its first line is not \"Settings File v1\".", 0);
+    });
+}
+
 void CKAppSettings::SetUseSectionCache(bool use)
 {
     std::lock_guard guard(mutex);
@@ -448,6 +463,21 @@ CKAppSettings::FilePtr CKAppSettings::OpenFileForAppending()
     return Traced("CKAppSettings::OpenFileForAppending", [&] { return OpenFile("ab"); });
 }
 
+void CKAppSettings::WriteText(std::FILE* file, const std::string& text) const
+{
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fflush(file) != 0)
+        throw FileError("Error writing to settings file.", errno);
+}
+
+CKError CKAppSettings::FileError(const char* message, int errorNumber) const
+{
+    CKError error(message);
+    error.AddCauseLine(errorNumber);
+    error.AddFileLine(*fileName);
+    return error;
+}
+
 // Files are opened in binary mode: the writers put the CR LF line ends in
 // themselves and the reader accepts CR LF and LF alike. Only a regular file
 // is a settings file: a folder, a device or a FIFO (whose open would wait
@@ -468,9 +498,10 @@ CKAppSettings::FilePtr CKAppSettings::OpenFile(const char* mode)
     }
     FilePtr file(descriptor >= 0 ? fdopen(descriptor, mode) : nullptr);
     if (!file) {
+        const int reason = errno;
         if (descriptor >= 0)
             ::close(descriptor);
-        throw CKError("Error opening settings file.");
+        throw FileError("Error opening settings file.", reason);
     }
     return file;
 }

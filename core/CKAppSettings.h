@@ -9,6 +9,8 @@
 
 #include "core/CKRect.h"
 
+class CKError;
+
 // The settings file that every component saves itself to and recalls itself
 // from. The file is text: the line "Settings File v1", then one line per value,
 // "key = value", with CR LF line ends and UTF-8 text. Numbers are written and
@@ -93,6 +95,12 @@ public:
     // (a null or empty prefix only empties it). The cache holds 65536
     // characters, counting a zero after each line.
     void ExtractSection(const wchar_t* prefix);
+    // Refuses a file whose first line is not "Settings File v1" (a byte-order
+    // mark and blanks at the line's end aside) with a message naming it; the
+    // values themselves are read from any file. A recall checks this before
+    // anything takes a value, so that a file of another kind changes nothing.
+    void RequireSettingsFile();
+
     // While set, FindValueString searches the section cache instead of the file.
     void SetUseSectionCache(bool use);
 
@@ -106,7 +114,11 @@ public:
     FilePtr OpenFileForAppending();
 
 private:
+    // Opening and writing fail with the cause and the file's name on the
+    // lines after the message.
     FilePtr OpenFile(const char* mode);
+    void WriteText(std::FILE* file, const std::string& text) const;
+    CKError FileError(const char* message, int errorNumber) const;
     bool FindNumberText(const wchar_t* key, std::string& text);
     // Appends the line of key and the value text that valueText() makes.
     template <typename ValueText>

@@ -647,6 +647,21 @@ CK_VECTOR_CLONES float LargestOf(const T* data, int n, int* index, F value)
     return best;
 }
 
+// Whether any of the count samples has an I or Q that is infinite or not a
+// number: all ones in its exponent. An integer test, so that it vectorises.
+CK_VECTOR_CLONES bool AnyNonFinite(const CKComplex* data, int count)
+{
+    static_assert(sizeof(CKComplex) == sizeof(std::uint64_t));
+    constexpr std::uint64_t exponent = 0x7F800000u;
+    std::uint64_t any = 0;
+    for (int i = 0; i < count; ++i) {
+        std::uint64_t bits;
+        std::memcpy(&bits, data + i, sizeof bits);
+        any |= ((bits & exponent) == exponent) | (((bits >> 32) & exponent) == exponent);
+    }
+    return any != 0;
+}
+
 // Sum in double precision over independent lanes.
 CK_VECTOR_CLONES double SumOf(const float* data, int n)
 {
@@ -1126,6 +1141,24 @@ float CKArrayMath::FindMaxMag(const CKComplex* data, int n, int* index)
     RequireCount(n, where);
     RequireScratch(n, maxFloats, allocFloat, where);
     return LargestOf(data, n, index, [](const CKComplex& z) { return MagnitudeOf(z); });
+}
+
+int CKArrayMath::FindNonFinite(const CKComplex* data, int n)
+{
+    const char* where = "CKArrayMath::FindNonFinite";
+    RequireInput(data, where);
+    RequireCount(n, where);
+    // Blocks are tested whole; only a block that holds one is searched.
+    constexpr int block = 4096;
+    for (int from = 0; from < n; from += block) {
+        const int count = std::min(block, n - from);
+        if (!AnyNonFinite(data + from, count))
+            continue;
+        for (int i = from; i < from + count; ++i)
+            if (!std::isfinite(data[i].re) || !std::isfinite(data[i].im))
+                return i;
+    }
+    return n;
 }
 
 float CKArrayMath::FindMaxAbs(const float* data, int n)

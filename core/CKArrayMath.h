@@ -95,6 +95,9 @@ public:
     static float FindMaxAbs(const float* data, int n);
     static float FindMin(const float* data, int n, int* index = nullptr);
     static double FindMin(const double* data, int n);
+    // The index of the first sample whose I or Q is infinite or not a
+    // number; n when every one is finite.
+    static int FindNonFinite(const CKComplex* data, int n);
 
     // Complex to real.
     static void Conjugate(const CKComplex* in, CKComplex* out, int n);

@@ -1,6 +1,7 @@
 #include "core/CKError.h"
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <new>
@@ -129,6 +130,20 @@ void CKError::AddMessageLine(const std::string& line)
 void CKError::AddMessageLine(const std::wstring& line)
 {
     message = message ? *message + L'\n' + line : line;
+}
+
+void CKError::AddFileLine(const std::string& path)
+{
+    AddMessageLine("File: " + path);
+}
+
+void CKError::AddCauseLine(int errorNumber)
+{
+    if (errorNumber == 0)
+        return;
+    char buffer[256];
+    // The GNU form, safe on any thread: it returns its text, in buffer or not.
+    AddMessageLine(std::string(strerror_r(errorNumber, buffer, sizeof buffer)) + ".");
 }
 
 const std::wstring& CKError::GetMessage() const

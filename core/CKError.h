@@ -46,6 +46,11 @@ public:
     // line. An error without a message gets the line as its message.
     void AddMessageLine(const std::string& line);
     void AddMessageLine(const std::wstring& line);
+    // The line that names the file a failure concerns: "File: <path>" (UTF-8).
+    void AddFileLine(const std::string& path);
+    // The line that says why a call of the system failed: its text for the
+    // error number, "No space left on device." for ENOSPC; nothing for 0.
+    void AddCauseLine(int errorNumber);
 
     CKError Clone() const { return *this; }
 

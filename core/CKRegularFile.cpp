@@ -1,5 +1,6 @@
 #include "core/CKRegularFile.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,9 +14,13 @@ int CKRegularFile::Open(const char* path, int flags, mode_t mode)
         return -1;
     struct stat info;
     const int status = fcntl(opened, F_GETFL);
-    if (fstat(opened, &info) != 0 || !S_ISREG(info.st_mode) || status < 0
-        || fcntl(opened, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    const bool statted = fstat(opened, &info) == 0;
+    if (!statted || !S_ISREG(info.st_mode) || status < 0 || fcntl(opened, F_SETFL, status & ~O_NONBLOCK) != 0) {
+        // errno says why; a file of another kind has no number of its own
+        // but a folder's.
+        const int reason = statted && !S_ISREG(info.st_mode) ? (S_ISDIR(info.st_mode) ? EISDIR : 0) : errno;
         ::close(opened);
+        errno = reason;
         return -1;
     }
     return opened;

@@ -70,10 +70,10 @@ void CKADIVSATxtFile::WriteToFile(const CKCArrayTD* array)
             throw CKError("Invalid sample rate.");
         CKTextOut text;
         if (!text.Create(reader.fileName.UTF8()))
-            throw CKError("Error creating ADI VSA txt file.");
+            throw text.Failure("Error creating ADI VSA txt file.");
         text.Append(HeaderText(*array));
         if (!text.Flush())
-            throw CKError("Error writing header to ADI VSA txt file.");
+            throw text.Failure("Error writing header to ADI VSA txt file.");
         bool written = true;
         const CKComplex* samples = array->GetData();
         for (int i = 0; i < array->GetNumPoints() && written; ++i) {
@@ -82,6 +82,6 @@ void CKADIVSATxtFile::WriteToFile(const CKCArrayTD* array)
                 written = text.Flush();
         }
         if (!written || !text.Commit())
-            throw CKError("Error writing data to ADI VSA txt file.");
+            throw text.Failure("Error writing data to ADI VSA txt file.");
     });
 }

@@ -30,8 +30,11 @@ CKBlockRead CKBlockRead::Plan(bool blockRead, int64_t firstSample, int32_t numSa
     CKBlockRead plan;
     plan.time = timeOrigin;
     if (!blockRead) {
-        if (numSamples <= 0)
-            throw CKError(CKERR_ALLOC_MEMORY, "CKArrayMath::AllocComplex");
+        if (numSamples <= 0) {
+            CKError empty(CKERR_ALLOC_MEMORY, "CKArrayMath::AllocComplex");
+            empty.AddMessageLine("The file holds no samples.");
+            throw empty;
+        }
         if (numSamples > CKArrayMath::maxComplex)
             throw CKError("File too large to read whole.");
         plan.readCount = numSamples;

@@ -21,8 +21,8 @@ struct CKBlockRead
     // Checks the request against the array limits before anything is
     // allocated: a whole file of more than the largest array fails with "File
     // too large to read whole.", an empty one as an allocation would
-    // (CKERR_ALLOC_MEMORY); a negative block length with "Invalid number of
-    // input points.".
+    // (CKERR_ALLOC_MEMORY), with the line "The file holds no samples."; a
+    // negative block length with "Invalid number of input points.".
     static CKBlockRead Plan(bool blockRead, int64_t firstSample, int32_t numSamplesToRead, int64_t numSamples,
                             double sampleRate, double timeOrigin);
 

@@ -125,7 +125,7 @@ bool CKDataMgr::IsCsvFile(const wchar_t* name)
 void CKDataMgr::RequireFile()
 {
     if (fileName.empty())
-        throw CKError("No input file selected.");
+        readers.ThrowNoFile();
     if (inputFileType == DATAMGR_FILE_NONE)
         HandleNewFile();
 }
@@ -166,7 +166,7 @@ void CKDataMgr::ReadFileData(CKIQDataRecord* record)
         if (record == nullptr)
             throw CKError("Null pointer to input data.");
         if (fileName.empty())
-            throw CKError("No input file selected.");
+            readers.ThrowNoFile();
         if (record->blockRead && record->numSamples <= 0) {
             record->Reset();
             return;

@@ -132,20 +132,20 @@ void CKIQBinFile::WriteToFile(const CKCArrayTD* array)
 
         CKOutputFile file;
         if (!file.Create(fileName.UTF8()))
-            throw CKError("Error creating the output IQ binary file.");
+            throw file.Failure("Error creating the output IQ binary file.");
         Header header;
         header.numSamples = array->GetNumPoints();
         header.sampleRate = array->GetSampleRate();
         header.timeOfFirstSample = array->GetTimeOfFirstSample();
         header.centerFreq = array->GetCenterFreq();
         if (!file.Write(header.Bytes()))
-            throw CKError("Error writing the header to an IQ binary file.");
+            throw file.Failure("Error writing the header to an IQ binary file.");
         std::string extra(extraSize, '\0');
         if (modFileInfo)
             std::memcpy(extra.data(), modFileInfo->Bytes(), CKModFileInfo::size);
         if (!file.Write(extra))
-            throw CKError("Error writing the header extra to an IQ binary file.");
+            throw file.Failure("Error writing the header extra to an IQ binary file.");
         if (!file.Write(array->GetData(), static_cast<size_t>(array->GetNumPoints()) * 8) || !file.Commit())
-            throw CKError("Error writing the data to an IQ binary file.");
+            throw file.Failure("Error writing the data to an IQ binary file.");
     });
 }

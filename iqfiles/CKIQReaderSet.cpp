@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/CKArrayMath.h"
+#include "core/CKCFormat.h"
 #include "core/CKError.h"
 #include "core/CKUtf8.h"
 #include "iqfiles/CKIQDataRecord.h"
@@ -30,6 +31,30 @@ void RequestBlock(Reader& reader, const CKIQDataRecord& record)
     reader.numSamplesToRead = record.numSamples;
 }
 
+// A sample whose I or Q is infinite or not a number makes the peak that a
+// waveform is scaled by useless (an infinite one scales every other sample
+// to zero): the samples are refused, naming the first such one by its index
+// in the file, which holds the array's first sample at firstIndex.
+void RequireFiniteSamples(const CKCArrayTD& samples, int64_t firstIndex)
+{
+    const int n = samples.GetNumPoints();
+    if (n <= 0)
+        return;
+    const int at = CKArrayMath::FindNonFinite(samples.GetData(), n);
+    if (at == n)
+        return;
+    const CKComplex& sample = samples.GetData()[at];
+    CKError e("The file holds a sample that is not a finite number.");
+    e.AddMessageLine(CKCFormat::Format("Sample %lld (counted from 0): I = %g, Q = %g.",
+        static_cast<long long>(firstIndex + at), static_cast<double>(sample.re), static_cast<double>(sample.im)));
+    throw e;
+}
+
+int64_t FirstIndexInFile(const CKIQDataRecord& record)
+{
+    return record.blockRead ? record.firstSample : 0;
+}
+
 // The samples a reader has read become the record's: the array moves over
 // whole instead of being copied. Like a copy, this refuses samples without a
 // sample rate. The record's date-time of its samples stays as it was unless
@@ -38,6 +63,7 @@ void TakeSamples(std::unique_ptr<CKCArrayTD>& samples, CKIQDataRecord& record, b
 {
     if (!(samples->GetSampleRate() > 0.0))
         throw CKError("Invalid sample rate.");
+    RequireFiniteSamples(*samples, FirstIndexInFile(record));
     const CKDateTime kept = record.data ? record.data->dateTime : CKDateTime {};
     record.data = std::move(samples);
     if (!formatGivesDateTime)
@@ -88,9 +114,20 @@ template <class Body> void CKIQReaderSet::NamingTheFile(Body body)
         body();
     } catch (CKError& e) {
         const std::string name = CKUtf8::Encode(fileName);
-        e.AddMessageLine(owner.empty() ? "File: " + name : owner + " file: " + name);
+        if (owner.empty())
+            e.AddFileLine(name);
+        else
+            e.AddMessageLine(owner + " file: " + name);
         throw;
     }
+}
+
+void CKIQReaderSet::ThrowNoFile() const
+{
+    CKError e("No input file selected.");
+    if (!owner.empty())
+        e.AddMessageLine(owner + " has no file.");
+    throw e;
 }
 
 void CKIQReaderSet::SetFileName(CKIQFormat format, const wchar_t* name)
@@ -278,6 +315,12 @@ void CKIQReaderSet::ReadTxt(CKIQFormat format, const CKTxtFileSettings& txt, CKI
     genericTxt.firstSample = SaturatedInt32(record.firstSample);
     genericTxt.numSamplesToRead = record.numSamples;
     genericTxt.ReadData();
+    try {
+        RequireFiniteSamples(genericTxt, FirstIndexInFile(record));
+    } catch (CKError&) {
+        genericTxt.Clear();
+        throw;
+    }
     if (format == CKIQFormat::TxtIQ) {
         genericTxt.SetSampleRate(txt.sampleRate);
         genericTxt.SetCenterFreq(txt.centerFreq);

@@ -58,6 +58,10 @@ public:
     // file and whose it is: "<owner> file: <name>" ("Transmitter 2 file:
     // /data/wave.iqbin"), or "File: <name>" without an owner.
     void SetOwner(std::string fileOwner) { owner = std::move(fileOwner); }
+    // For a request that needs a file when none is named: "No input file
+    // selected.", with the line "<owner> has no file." ("Transmitter 2 has
+    // no file.").
+    [[noreturn]] void ThrowNoFile() const;
 
     // Gives name to the reader of format (None: to no reader).
     void SetFileName(CKIQFormat format, const wchar_t* name);
@@ -70,7 +74,9 @@ public:
     // Has the format's reader read the record's block (or the whole file) and
     // fills the record: the samples, numSamplesInFile and, where the format
     // gives them, sampleRate, centerFreq and dateTime. None: "Unsupported
-    // input file type.".
+    // input file type.". Samples with an infinite or undefined I or Q are
+    // refused, naming the first by its index in the file; the record then
+    // keeps what it held.
     void ReadFileData(CKIQFormat format, const CKTxtFileSettings& txt, CKIQDataRecord& record);
 
     // The ".iqbin" reader's record of its last header, copied into info for

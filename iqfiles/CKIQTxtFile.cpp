@@ -140,7 +140,7 @@ void CKIQTxtFile::WriteToFile(const CKCArrayTD* array)
 
         CKTextOut text;
         if (!text.Create(fileName.UTF8()))
-            throw CKError("Error creating the output IQTxt file.");
+            throw text.Failure("Error creating the output IQTxt file.");
         text.Append(CKCFormat::Format("IQTxt v1\r\nNumSamples %12d\r\nSampleRate %.3lf\r\nCenterFreq %.3lf\r\n",
                                       array->GetNumPoints(), array->GetSampleRate(), array->GetCenterFreq()));
         bool written = true;
@@ -151,6 +151,6 @@ void CKIQTxtFile::WriteToFile(const CKCArrayTD* array)
                 written = text.Flush();
         }
         if (!written || !text.Commit())
-            throw CKError("Error writing to the IQTxt file.", CKERR_FILE_WRITE);
+            throw text.Failure("Error writing to the IQTxt file.", CKERR_FILE_WRITE);
     });
 }

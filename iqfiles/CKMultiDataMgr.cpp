@@ -208,7 +208,7 @@ CKMultiDataMgr::Slot& CKMultiDataMgr::SlotWithFile(int k)
 {
     Slot& slot = SlotAt(k);
     if (slot.fileName.empty())
-        throw CKError("No input file selected.");
+        slot.readers.ThrowNoFile();
     if (slot.inputFileType == MULTIDATAMGR_FILE_NONE)
         HandleNewFile(k);
     return slot;
@@ -250,7 +250,7 @@ void CKMultiDataMgr::ReadFileData(CKIQDataRecord* record, int k)
         if (record == nullptr)
             throw CKError("Null pointer to input data.");
         if (slot.fileName.empty())
-            throw CKError("No input file selected.");
+            slot.readers.ThrowNoFile();
         if (record->blockRead && record->numSamples <= 0) {
             record->Reset();
             return;

@@ -114,10 +114,13 @@ bool FollowLinks(std::string& path)
             return true;
         std::error_code error;
         const std::string next = std::filesystem::read_symlink(path, error).string();
-        if (error || next.empty())
+        if (error || next.empty()) {
+            errno = error ? error.value() : ENOENT;
             return false;
+        }
         path = next.front() == '/' ? next : FolderOf(path) + next;
     }
+    errno = ELOOP;
     return false;
 }
 
@@ -163,7 +166,10 @@ void CKOutputFile::SetFaultHookForTests(FaultHook hook)
 
 bool CKOutputFile::Fault(std::string_view step, const std::string& target)
 {
-    return Hook() && Hook()(step, target);
+    if (!Hook() || !Hook()(step, target))
+        return false;
+    errno = EIO;   // as the failing call would have set it
+    return true;
 }
 
 bool CKOutputFile::ResolveTarget(const std::string& utf8Target, std::string& resolved, mode_t& mode)
@@ -181,6 +187,7 @@ bool CKOutputFile::ResolveTarget(const std::string& utf8Target, std::string& res
     const bool regular = fstat(probe, &info) == 0 && S_ISREG(info.st_mode);
     ::close(probe);
     mode = info.st_mode & 07777;
+    errno = 0;   // a file of another kind: no error number says so
     return regular;
 }
 
@@ -188,10 +195,13 @@ bool CKOutputFile::Create(const std::string& utf8Target)
 {
     Discard();
     keptOldFile.clear();
+    failure = 0;
     std::string resolved;
     mode_t mode = kNewFile;
-    if (!ResolveTarget(utf8Target, resolved, mode))
+    if (!ResolveTarget(utf8Target, resolved, mode)) {
+        NoteFailure(errno);
         return false;
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = HiddenName(resolved);
         const int opened = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -202,14 +212,16 @@ bool CKOutputFile::Create(const std::string& utf8Target)
             target = resolved;
             // The replacement keeps the permissions of the file it replaces.
             if (mode != kNewFile && fchmod(fd, mode) != 0) {
+                NoteFailure(errno);
                 Discard();
                 return false;
             }
             return true;
         }
         if (errno != EEXIST)
-            return false;
+            break;
     }
+    NoteFailure(errno);
     return false;
 }
 
@@ -224,6 +236,7 @@ bool CKOutputFile::Write(const void* data, size_t bytes)
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0) {
+            NoteFailure(put < 0 ? errno : EIO);
             failed = true;
             return false;
         }
@@ -262,6 +275,7 @@ const CKOutputFile* CKOutputFile::CommitTogether(std::initializer_list<CKOutputF
             backups.push_back(std::move(backup));
             continue;
         }
+        file->NoteFailure(errno);
         if (!backup.empty())
             file->RestoreOldTarget(backup);
         for (size_t i = backups.size(); i-- > 0;)
@@ -279,12 +293,29 @@ const CKOutputFile* CKOutputFile::CommitTogether(std::initializer_list<CKOutputF
 bool CKOutputFile::Complete()
 {
     const bool synced = !failed && !Fault("sync", target) && ::fsync(fd) == 0;
+    if (!synced)
+        NoteFailure(errno);
     const bool closed = ::close(fd) == 0;
+    if (!closed)
+        NoteFailure(errno);
     fd = -1;
     if (synced && closed)
         return true;
     Discard();
     return false;
+}
+
+void CKOutputFile::NoteFailure(int errorNumber)
+{
+    if (failure == 0)
+        failure = errorNumber;
+}
+
+CKError CKOutputFile::Failure(const char* message, int code) const
+{
+    CKError error(message, code);
+    error.AddCauseLine(failure);
+    return error;
 }
 
 bool CKOutputFile::KeepOldTarget(std::string& backup) const

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <sys/types.h>
 
+#include "core/CKError.h"
+
 // A file written safely: the data go to a temporary file beside the target,
 // which replaces the target only when Commit succeeds. A file that is never
 // committed (a failed write, an early error) is removed, and whatever the
@@ -49,6 +51,11 @@ public:
     static const CKOutputFile* CommitTogether(std::initializer_list<CKOutputFile*> files);
     // Closes and removes the temporary file.
     void Discard();
+    // The error a writer raises when this file failed: message (with code),
+    // then the system's cause of the first failure of Create, Write or a
+    // commit ("No space left on device." on a full disk) when it gave one.
+    // Whoever knows what the file is for adds the line that names it.
+    CKError Failure(const char* message, int code = CKERR_NONE) const;
     // After a failed CommitTogether: where the target's old file is kept
     // when it could not be put back ("<target>.kept", the stem shortened
     // where that name would be too long); empty when it is back in place.
@@ -86,8 +93,14 @@ private:
     // hidden one where no new name can be given.
     std::string KeepAside(const std::string& backup) const;
 
+    // Keeps the first failure's error number (errno; EIO where a write
+    // wrote nothing without one; 0 where no number says why, a target that
+    // is not a regular file).
+    void NoteFailure(int errorNumber);
+
     int fd = -1;
     bool failed = false;
+    int failure = 0;
     std::string tempName;
     std::string target;
     std::string keptOldFile;

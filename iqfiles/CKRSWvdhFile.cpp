@@ -48,16 +48,16 @@ std::string UtcNowTag()
                              utc.tm_hour, utc.tm_min, utc.tm_sec);
 }
 
-// The message of a header that could not replace the old one. The old data
+// The error of a header that could not replace the old one. The old data
 // file is then put back; where that fails too, it is kept under a name of
-// its own, which the message gives.
-std::string HeaderFailure(const CKOutputFile& dataFile)
+// its own, which the last line gives.
+CKError HeaderFailure(const CKOutputFile& headerFile, const CKOutputFile& dataFile)
 {
-    const std::string message = "Error writing to R&S wvh header file.";
-    if (dataFile.KeptOldFile().empty())
-        return message;
-    return message + "\nThe previous R&S wvd data file could not be put back; it is kept as "
-        + dataFile.KeptOldFile();
+    CKError error = headerFile.Failure("Error writing to R&S wvh header file.", CKERR_FILE_WRITE);
+    if (!dataFile.KeptOldFile().empty())
+        error.AddMessageLine("The previous R&S wvd data file could not be put back; it is kept as "
+            + dataFile.KeptOldFile());
+    return error;
 }
 
 } // namespace
@@ -87,9 +87,9 @@ void CKRSWvdhFile::CloseDataFile()
         // The pair replaces the old pair whole, or not at all.
         const CKOutputFile* failed = CKOutputFile::CommitTogether({ &outputFile, &headerFile });
         if (failed == &outputFile)
-            throw CKError("Error writing data to R&S wvd data file.", CKERR_FILE_WRITE);
+            throw outputFile.Failure("Error writing data to R&S wvd data file.", CKERR_FILE_WRITE);
         if (failed == &headerFile)
-            throw CKError(HeaderFailure(outputFile).c_str(), CKERR_FILE_WRITE);
+            throw HeaderFailure(headerFile, outputFile);
     });
 }
 
@@ -213,7 +213,7 @@ void CKRSWvdhFile::CreateDataFile()
         dataFile.RequireName("CreateDataFile");
         const std::string name = CKUtf8::Encode(MakeDataFileName(dataFile.BaseName()));
         if (!outputFile.Create(name))
-            throw CKError(CKCFormat::FormatW("Error creating R&S wvd data file: %s", name.c_str()).c_str());
+            throw outputFile.Failure(("Error creating R&S wvd data file: " + name).c_str());
     });
 }
 
@@ -239,13 +239,14 @@ void CKRSWvdhFile::WriteHeader()
     CKTraced("CKRSWvdhFile::WriteHeader", [&] {
         dataFile.RequireName("WriteHeader");
         if (!headerFile.Create(CKUtf8::Encode(MakeHeaderFileName(dataFile.BaseName()))))
-            throw CKError("Error creating R&S wvh header file.");
+            throw headerFile.Failure("Error creating R&S wvh header file.");
         const std::string text = "{TYPE:RAW16LE}{COMPONENTS:IQ}{RESOLUTION:16}" + UtcNowTag()
             + CKCFormat::Format("{CLOCK:%.6lf}{REFLEVEL:%.2f}{FREQUENCY:%.6lf}", sampleRate,
                                 static_cast<double>(LevelOfScale(scale)), centerFreq);
         if (!headerFile.Write(text)) {
+            CKError failure = headerFile.Failure("Error writing to R&S wvh header file.", CKERR_FILE_WRITE);
             headerFile.Discard();
-            throw CKError("Error writing to R&S wvh header file.", CKERR_FILE_WRITE);
+            throw failure;
         }
     });
 }
@@ -263,6 +264,6 @@ void CKRSWvdhFile::WriteData(const CKCArrayTD* array)
         if (!outputFile.IsOpen())
             CreateDataFile();
         if (!CKInt16Samples::Write(outputFile, array->GetData(), array->GetNumPoints(), 1.0f / scale))
-            throw CKError("Error writing data to R&S wvd data file.", CKERR_FILE_WRITE);
+            throw outputFile.Failure("Error writing data to R&S wvd data file.", CKERR_FILE_WRITE);
     });
 }

@@ -24,6 +24,9 @@ public:
 
     bool BufferFull() const { return buffer.size() >= (1u << 20); }
 
+    // The error of a failed Create, Flush or Commit (CKOutputFile::Failure).
+    CKError Failure(const char* message, int code = CKERR_NONE) const { return file.Failure(message, code); }
+
 private:
     CKOutputFile file;
     std::string buffer;

@@ -15,9 +15,9 @@ namespace {
 
 constexpr float fullScale = 32767.0f;
 
-CKError WriteError()
+CKError WriteError(const CKOutputFile& file)
 {
-    return CKError("Error writing to R&S wv file.", CKERR_FILE_WRITE);
+    return file.Failure("Error writing to R&S wv file.", CKERR_FILE_WRITE);
 }
 
 bool IsZero(const CKDateTime& dt)
@@ -80,10 +80,10 @@ void CKWriteRSWvFile::WriteHeader()
         if (fileName.empty())
             throw CKError("Programming error: file name must be set before calling WriteHeader().");
         if (!file.Create(CKUtf8::Encode(fileName)))
-            throw CKError("Error creating R&S wv file.");
+            throw file.Failure("Error creating R&S wv file.");
         if (!file.Write("{TYPE: SMU-WV,0}") || !file.Write(DateTag(dateTime))
             || !file.Write(CKCFormat::Format("{CLOCK:%.6lf}", sampleRate)))
-            throw WriteError();
+            throw WriteError(file);
     });
 }
 
@@ -99,17 +99,17 @@ void CKWriteRSWvFile::WriteData(const CKCArrayTD* array)
         const std::string frequency = CKCFormat::Format("{FREQUENCY:%.6lf}", centerFreq);
         if (count <= 0) {
             if (!file.Write("{LEVEL OFFS:0.0, 0.0}") || !file.Write(frequency) || !file.Commit())
-                throw WriteError();
+                throw WriteError(file);
             return;
         }
         const float peak = CKArrayMath::FindMaxMag(samples, count);
         const float factor = peak > 0.0f ? fullScale / peak : 0.0f;
         if (!file.Write(LevelOffsetTag(samples, count, peak, factor)) || !file.Write(frequency)
             || !file.Write(CKCFormat::Format("{SAMPLES:%d}{WAVEFORM-%lld:#", count, 4LL * count + 1)))
-            throw WriteError();
+            throw WriteError(file);
         if (!CKInt16Samples::Write(file, samples, count, factor))
-            throw CKError("Error writing data to R&S wv file.", CKERR_FILE_WRITE);
+            throw file.Failure("Error writing data to R&S wv file.", CKERR_FILE_WRITE);
         if (!file.Write("}") || !file.Commit())
-            throw WriteError();
+            throw WriteError(file);
     });
 }

@@ -34,10 +34,10 @@ void CWPlot2D::SaveDataToFile(const std::string& fileName)
         }
         CKOutputFile file;
         if (!file.Create(fileName))
-            throw CKError("Error creating output file.");
+            throw file.Failure("Error creating output file.");
         WriteData(file);
         if (!file.Commit())
-            throw CKError("Error writing output file.", CKERR_FILE_WRITE);
+            throw file.Failure("Error writing output file.", CKERR_FILE_WRITE);
     });
 }
 

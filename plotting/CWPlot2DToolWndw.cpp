@@ -392,7 +392,7 @@ void CWPlot2DToolWndw::SaveFormattedData(const CWPlotInput& command)
         return;
     }
     try {
-        SaveDataToFile(CKUtf8::Encode(command.fileName));
+        NamingTheFile(command.fileName, [&] { SaveDataToFile(CKUtf8::Encode(command.fileName)); });
     } catch (CKError& error) {
         ShowHandlerError(error, "OnSaveFormattedData");
     }

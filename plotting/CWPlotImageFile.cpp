@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <gif_lib.h>
 
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "core/CKError.h"
+#include "iqfiles/CKOutputFile.h"
 
 namespace {
 
@@ -110,17 +110,20 @@ void CWPlotImageFile::Save(const QImage& image, const std::wstring& fileName, in
     if (image.isNull() || format < 0 || format >= static_cast<int>(kFormats.size()))
         throw CKError(kSaveError);
 
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly))
+    const QByteArray bytes = format == kGif ? EncodeGif(image) : Encode(image, kFormats[format].qtFormat);
+    // Written as every file of the program is, so that a failure says why.
+    CKOutputFile file;
+    if (!file.Create(name.toStdString()) || !file.Write(bytes.constData(), static_cast<size_t>(bytes.size()))
+        || !file.Commit())
+        throw file.Failure(kSaveError);
+}
+
+QByteArray CWPlotImageFile::Encode(const QImage& image, const char* qtFormat)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!QImageWriter(&buffer, qtFormat).write(image))
         throw CKError(kSaveError);
-    bool written = false;
-    if (format == kGif) {
-        const QByteArray bytes = EncodeGif(image);
-        written = file.write(bytes) == bytes.size();
-    } else {
-        QImageWriter writer(&file, kFormats[format].qtFormat);
-        written = writer.write(image);
-    }
-    if (!written || !file.commit())
-        throw CKError(kSaveError);
+    return bytes;
 }

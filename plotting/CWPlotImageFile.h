@@ -25,9 +25,12 @@ public:
     // Writes image under the name (UTF-8 encoded on disk), in the format of
     // its suffix, or of the filter when the suffix names none of the four.
     // The file is replaced only once it is written whole. Throws
-    // "Error saving image file." on any failure.
+    // "Error saving image file." on any failure, with the cause where the
+    // system gave one (CKOutputFile::Failure).
     static void Save(const QImage& image, const std::wstring& fileName, int filter);
 
 private:
     static QByteArray EncodeGif(const QImage& image);
+    // BMP, JPEG and PNG through Qt.
+    static QByteArray Encode(const QImage& image, const char* qtFormat);
 };

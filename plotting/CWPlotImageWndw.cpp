@@ -84,7 +84,8 @@ QImage CWPlotImageWndw::RenderPicture()
 
 void CWPlotImageWndw::SaveImageFile(const std::wstring& fileName, int filter)
 {
-    CWPlotImageFile::Save(RenderPicture(), CWPlotImageFile::WithExtension(fileName, filter), filter);
+    const std::wstring name = CWPlotImageFile::WithExtension(fileName, filter);
+    NamingTheFile(name, [&] { CWPlotImageFile::Save(RenderPicture(), name, filter); });
 }
 
 // The picture in the paper colours; the window's own colours return at once,

@@ -9,7 +9,6 @@
 #include "core/CKError.h"
 #include "core/CKThreadEnding.h"
 #include "core/CKMessageBox.h"
-#include "core/CKUtf8.h"
 #include "iqfiles/CKIQBinFile.h"
 #include "iqfiles/CKIQTxtFile.h"
 
@@ -207,11 +206,11 @@ void CWPlotTimeWndw::RunSaveCommand(const CWPlotInput& command, CWFileDialogRequ
         return;
     }
     try {
-        if (!save(command.fileName.c_str()))
-            CKMessageBox { CKMessageBox::kWarning, "Unsupported file type: nothing was saved." }.Show();
+        NamingTheFile(command.fileName, [&] {
+            if (!save(command.fileName.c_str()))
+                CKMessageBox { CKMessageBox::kWarning, "Unsupported file type: nothing was saved." }.Show();
+        });
     } catch (CKError& error) {
-        // The writer's message says what failed; the line says where.
-        error.AddMessageLine("File: " + CKUtf8::Encode(command.fileName));
         ShowHandlerError(error, handler);
     }
 }

@@ -10,6 +10,7 @@
 #include "core/CKThreadEnding.h"
 #include "core/CKErrorBoundary.h"
 #include "core/CKErrorDlg.h"
+#include "core/CKUtf8.h"
 #include "plotting/CWPlotImageFile.h"
 #include "plotting/CWRefusalLine.h"
 #include "resources/CKToolbarTemplates.h"
@@ -252,7 +253,18 @@ void CWPlotWindow::AskFileName(int commandId, CWFileDialogRequest request)
 
 void CWPlotWindow::SaveImage(const std::wstring& fileName, int filter)
 {
-    CWPlotImageFile::Save(offScreenDC.Image(), CWPlotImageFile::WithExtension(fileName, filter), filter);
+    const std::wstring name = CWPlotImageFile::WithExtension(fileName, filter);
+    NamingTheFile(name, [&] { CWPlotImageFile::Save(offScreenDC.Image(), name, filter); });
+}
+
+void CWPlotWindow::NamingTheFile(const std::wstring& fileName, const std::function<void()>& save)
+{
+    try {
+        save();
+    } catch (CKError& error) {
+        error.AddFileLine(CKUtf8::Encode(fileName));
+        throw;
+    }
 }
 
 void CWPlotWindow::PrintImage()

@@ -127,6 +127,10 @@ protected:
     void AskFileName(int commandId, CWFileDialogRequest request);
     // Writes the back buffer as an image ("Error saving image file." on failure).
     void SaveImage(const std::wstring& fileName, int filter);
+    // Runs a save to the file; an error that leaves it gets the line naming
+    // the file ("File: <name>") below the writer's own lines, whichever
+    // window saves what.
+    static void NamingTheFile(const std::wstring& fileName, const std::function<void()>& save);
     // Records the plot and hands it to the view for the printer or the clipboard.
     void PrintImage();
     void CopyImage();

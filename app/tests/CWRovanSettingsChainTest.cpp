@@ -7,8 +7,10 @@
 #include "app/tests/CKRecordingThread.h"
 #include "core/CKAppSettings.h"
 #include "core/CWAppSettings.h"
+#include "tests/support/CKCatchError.h"
 #include "tests/support/CKRecordingMainWindowSink.h"
 #include "tests/support/CKTempDir.h"
+#include "tests/support/CKTinyFileSystem.h"
 #include "tests/support/CKWatchdog.h"
 
 namespace {
@@ -83,6 +85,38 @@ TEST_F(CWRovanSettingsChainTest, SaveAndRecallGoThroughEveryMemberInOrder)
 TEST_F(CWRovanSettingsChainTest, RecallOfAMissingFileDoesNothing)
 {
     chain.Begin(Kind::Recall, NameFile("missing.config"));
+    EXPECT_FALSE(chain.IsRunning());
+    EXPECT_TRUE(log.Events().empty());
+}
+
+// A file without the settings header is refused before the main window or
+// any member takes a value from it; a file with the header alone is
+// recalled, each member keeping what the file lacks.
+TEST_F(CWRovanSettingsChainTest, RecallOfAFileThatIsNotASettingsFileIsRefusedBeforeAnyMember)
+{
+    CKTempDir::WriteBytes(dir.File("program.config"), "\x7F" "ELF\x02\x01\x01" + std::string(200, '\0'));
+    const CKError e = CatchError([&] { chain.Begin(Kind::Recall, NameFile("program.config")); });
+    EXPECT_EQ(e.GetMessageUTF8(), "Not a settings file: its first line is not \"Settings File v1\".\nFile: "
+        + dir.File("program.config"));
+    EXPECT_FALSE(chain.IsRunning());
+    EXPECT_TRUE(log.Events().empty());
+
+    CKTempDir::WriteBytes(dir.File("header.config"), "Settings File v1\r\n");
+    chain.Begin(Kind::Recall, NameFile("header.config"));
+    RunChain();
+    EXPECT_EQ(log.Events(), ChainLog("recall"));
+}
+
+// Save Startup Settings into a folder that takes no file: the chain does not
+// start, and the error says which file and why.
+TEST_F(CWRovanSettingsChainTest, SaveIntoAReadOnlyFolderNamesTheFileAndTheCause)
+{
+    CKTinyFileSystem folder(CKTinyFileSystem::Kind::ReadOnly);
+    if (!folder.Mounted())
+        GTEST_SKIP() << folder.Why();
+    const std::string path = folder.File("Velcor Halvery Startup Settings.config");
+    const CKError e = CatchError([&] { chain.Begin(Kind::Save, [&] { CWAppSettings::SetFileName(path); }); });
+    EXPECT_EQ(e.GetMessageUTF8(), "Error opening settings file.\nRead-only file system.\nFile: " + path);
     EXPECT_FALSE(chain.IsRunning());
     EXPECT_TRUE(log.Events().empty());
 }

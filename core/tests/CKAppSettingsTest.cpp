@@ -17,11 +17,17 @@
 #include "tests/support/CKCatchError.h"
 #include "tests/support/CKProcStatus.h"
 #include "tests/support/CKTempDir.h"
+#include "tests/support/CKTinyFileSystem.h"
 #include "tests/support/CKWatchdog.h"
 
 namespace {
 
 using namespace std::string_literals;
+
+std::wstring Wide(const std::string& text)
+{
+    return std::wstring(text.begin(), text.end());
+}
 
 class CKAppSettingsTest : public ::testing::Test
 {
@@ -476,17 +482,21 @@ TEST_F(CKAppSettingsTest, ErrorsAndTheirTraces)
     CKAppSettings folder;
     folder.SetFileName(dir.Path().string());
     int value = 0;
+    // The cause and the file follow the message.
+    const std::wstring missing = L"Error opening settings file.\nNo such file or directory.\nFile: " + Wide(file);
+    const std::wstring folderMessage
+        = L"Error opening settings file.\nIs a directory.\nFile: " + Wide(dir.Path().string());
     const struct {
         const char* what;
         std::function<void()> action;
         const wchar_t* message;
         const char* trace;
     } cases[] = {
-        { "missing file", [&] { settings.GetValue(L"Key", value); }, L"Error opening settings file.",
+        { "missing file", [&] { settings.GetValue(L"Key", value); }, missing.c_str(),
             "CKAppSettings::OpenFileForReading\nCKAppSettings::FindValueString\nCKAppSettings::GetValue\n" },
-        { "missing file, section", [&] { settings.ExtractSection(L"Key"); }, L"Error opening settings file.",
+        { "missing file, section", [&] { settings.ExtractSection(L"Key"); }, missing.c_str(),
             "CKAppSettings::OpenFileForReading\nCKAppSettings::ExtractSection\n" },
-        { "folder", [&] { folder.GetValue(L"Key", value); }, L"Error opening settings file.",
+        { "folder", [&] { folder.GetValue(L"Key", value); }, folderMessage.c_str(),
             "CKAppSettings::OpenFileForReading\nCKAppSettings::FindValueString\nCKAppSettings::GetValue\n" },
         { "no name, reset", [&] { unnamed.ResetContents(); }, L"Null pointer to input file name.",
             "CKAppSettings::ResetContents\n" },
@@ -524,8 +534,11 @@ TEST_F(CKAppSettingsTest, AnythingButARegularFileIsRefusedWithoutWaiting)
     };
     for (const std::string& name : { fifo, "/dev/zero"s, dir.Path().string() }) {
         settings.SetFileName(name);
-        for (const auto& use : uses)
-            EXPECT_EQ(CatchError(use).GetMessage(), L"Error opening settings file.") << name;
+        for (const auto& use : uses) {
+            const std::wstring message = CatchError(use).GetMessage();
+            EXPECT_TRUE(message.starts_with(L"Error opening settings file.\n")) << name;
+            EXPECT_TRUE(message.ends_with(L"\nFile: " + Wide(name))) << name;
+        }
     }
     EXPECT_EQ(value, 7);
     struct stat info;
@@ -549,8 +562,67 @@ TEST_F(CKAppSettingsTest, WriteFailures)
     const CKError e = CatchError([&] { settings.SetValue(L"Key", 5); });
     setrlimit(RLIMIT_FSIZE, &before);
     signal(SIGXFSZ, previousHandler);
-    EXPECT_EQ(e.GetMessage(), L"Error writing to settings file.");
+    EXPECT_EQ(e.GetMessage(), L"Error writing to settings file.\nFile too large.\nFile: " + Wide(file));
     EXPECT_EQ(e.GetCallStack(), "CKAppSettings::SetValue\n");
+}
+
+// A settings file that cannot be made or written says why and which it is:
+// a read-only folder and a full disk, each for the emptying a save starts
+// with and for the values appended after it.
+TEST_F(CKAppSettingsTest, OpenAndWriteFailuresNameTheCauseAndTheFile)
+{
+    const struct {
+        CKTinyFileSystem::Kind kind;
+        bool reset;
+        const char* message;
+    } cases[] = {
+        { CKTinyFileSystem::Kind::ReadOnly, true, "Error opening settings file.\nRead-only file system." },
+        { CKTinyFileSystem::Kind::Full, true, "Error writing to settings file.\nNo space left on device." },
+        { CKTinyFileSystem::Kind::Full, false, "Error writing to settings file.\nNo space left on device." },
+    };
+    for (const auto& c : cases) {
+        CKTinyFileSystem folder(c.kind);
+        if (!folder.Mounted())
+            GTEST_SKIP() << folder.Why();
+        const std::string path = folder.File("Velcor Halvery Startup Settings.config");
+        settings.SetFileName(path);
+        if (!c.reset)
+            CKTempDir::WriteBytes(path, "");   // room for the file, none for its bytes
+        const CKError e = CatchError([&] { c.reset ? settings.ResetContents() : settings.SetValue(L"Key", 5); });
+        EXPECT_EQ(e.GetMessageUTF8(), c.message + std::string("\nFile: ") + path) << c.reset;
+    }
+}
+
+// Only a file whose first line is the settings header is taken for a
+// settings file; the check names the file it refuses.
+TEST_F(CKAppSettingsTest, RequireSettingsFileTakesOnlyAFileWithTheHeader)
+{
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool taken;
+    } cases[] = {
+        { "as saved", "Settings File v1\r\nKey = 1\r\n", true },
+        { "header alone, LF", "Settings File v1\n", true },
+        { "no line end", "Settings File v1", true },
+        { "byte-order mark, blanks", "\xEF\xBB\xBFSettings File v1 \t\r\n", true },
+        { "empty", "", false },
+        { "keys without the header", "Instr:Polydyne:Model = 12\r\n", false },
+        { "another version", "Settings File v2\r\n", false },
+        { "header on the second line", "\r\nSettings File v1\r\n", false },
+        { "a program", "\x7F" "ELF\x02\x01\x01" + std::string(4096, '\0') + "Settings File v1\n", false },
+    };
+    for (const auto& c : cases) {
+        WriteFile(c.bytes);
+        if (c.taken) {
+            EXPECT_NO_THROW(settings.RequireSettingsFile()) << c.what;
+            continue;
+        }
+        const CKError e = CatchError([&] { settings.RequireSettingsFile(); });
+        EXPECT_EQ(e.GetMessageUTF8(),
+            "Not a settings file: its first line is not \"Settings File v1\".\nFile: " + file) << c.what;
+        EXPECT_EQ(e.GetCallStack(), "CKAppSettings::RequireSettingsFile\n") << c.what;
+    }
 }
 
 TEST_F(CKAppSettingsTest, ComponentHoldsTheLockAcrossItsSave)

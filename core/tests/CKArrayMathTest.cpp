@@ -257,6 +257,35 @@ TEST(CKArrayMath, ExtremesGiveTheFirstIndex)
     EXPECT_EQ(at, 2);
 }
 
+// Samples are tested a block at a time: the first infinite or undefined I
+// or Q is found wherever it lies, the largest and smallest finite values and
+// the block borders included.
+TEST(CKArrayMath, FindNonFiniteGivesTheFirstInfiniteOrUndefinedSample)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float largest = std::numeric_limits<float>::max();
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    struct Case {
+        int n;
+        std::vector<std::pair<int, CKComplex>> put;
+        int expected;
+    };
+    const Case cases[] = {
+        { 1, {}, 1 },
+        { 9000, { { 17, { largest, -largest } }, { 8999, { tiny, -tiny } } }, 9000 },
+        { 1, { { 0, { inf, 0.0f } } }, 0 },
+        { 9000, { { 4095, { 0.0f, -inf } }, { 4096, { inf, 0.0f } } }, 4095 },
+        { 9000, { { 4096, { 1.0f, nan } }, { 8000, { inf, inf } } }, 4096 },
+        { 9000, { { 8999, { -nan, 1.0f } } }, 8999 },
+    };
+    for (const Case& c : cases) {
+        std::vector<CKComplex> z(c.n, CKComplex(0.5f, -0.25f));
+        for (const auto& [at, value] : c.put)
+            z[at] = value;
+        EXPECT_EQ(CKArrayMath::FindNonFinite(z.data(), c.n), c.expected) << c.n;
+    }
+}
+
 // The magnitudes are searched in blocks: ties and NaN across block borders
 // keep the first index of the largest magnitude, and nothing but NaN gives
 // index 0.

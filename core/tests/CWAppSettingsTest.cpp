@@ -109,7 +109,8 @@ TEST(CWAppSettings, ErrorsCarryTheirTraces)
     CKTempDir dir;
     CWAppSettings::SetFileName(dir.File("missing/settings.config"));
     CKError e = CatchError([] { CWAppSettings::ResetContents(); });
-    EXPECT_EQ(e.GetMessage(), L"Error opening settings file.");
+    EXPECT_EQ(e.GetMessageUTF8(),
+        "Error opening settings file.\nNo such file or directory.\nFile: " + dir.File("missing/settings.config"));
     EXPECT_EQ(e.GetCallStack(), "CKAppSettings::ResetContents\nCWAppSettings::ResetContents\n");
 
     const int saved = CWAppSettings::appType;

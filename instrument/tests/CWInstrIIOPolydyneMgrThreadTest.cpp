@@ -417,11 +417,13 @@ TEST_F(InstrMgrThreadTest, SettingsChainGetsItsDoneMessageAfterErrors)
     ASSERT_TRUE(WaitForErrors(3));
 
     const std::vector<CKError> errors = presenter.Errors();
-    EXPECT_EQ(errors[0].GetMessageUTF8(), "Error opening settings file.");
+    const std::string opening = "Error opening settings file.\nNo such file or directory.\nFile: "
+        + (folder.Path() / "no such folder" / "x.config").string();
+    EXPECT_EQ(errors[0].GetMessageUTF8(), opening);
     EXPECT_TRUE(errors[0].GetCallStack().ends_with(
         "CWInstrIIOPolydyneMgrThread::OnMsgSaveSettings\nCWInstrIIOPolydyneMgrThread::OnIdle\n"))
         << errors[0].GetCallStack();
-    EXPECT_EQ(errors[1].GetMessageUTF8(), "Error opening settings file.");
+    EXPECT_EQ(errors[1].GetMessageUTF8(), opening);
     EXPECT_TRUE(errors[1].GetCallStack().ends_with(
         "CWInstrIIOPolydyneMgrThread::OnMsgRecallSettings\nCWInstrIIOPolydyneMgrThread::OnIdle\n"))
         << errors[1].GetCallStack();

@@ -205,7 +205,8 @@ TEST(CKFileSafety, SavingOverADanglingLinkCreatesTheFileItNames)
     std::filesystem::create_symlink("nowhere/x.iqbin", lost);
     CKIQBinFile writer;
     writer.SetFileName(Wide(lost).c_str());
-    EXPECT_EQ(ErrorOf([&] { writer.WriteToFile(&array); }), "Error creating the output IQ binary file.");
+    EXPECT_EQ(ErrorOf([&] { writer.WriteToFile(&array); }),
+        "Error creating the output IQ binary file.\nNo such file or directory.");
     EXPECT_TRUE(std::filesystem::is_symlink(lost));
 }
 
@@ -267,7 +268,8 @@ TEST(CKFileSafety, AReadOnlyTargetIsRefusedWithTheWritersOpenError)
         array.Set(samples, 1, 1e6, 0.0);
         CKIQBinFile writer;
         writer.SetFileName(Wide(name).c_str());
-        return ErrorOf([&] { writer.WriteToFile(&array); }) == "Error creating the output IQ binary file.";
+        return ErrorOf([&] { writer.WriteToFile(&array); })
+            == "Error creating the output IQ binary file.\nPermission denied.";
     });
     EXPECT_TRUE(refused);
     EXPECT_EQ(CKTempDir::ReadBytes(name), "old");

@@ -211,7 +211,8 @@ TEST_F(IQBinFixture, WriterChecksAndAFailedCreateKeepsNothing)
     EXPECT_EQ(ErrorOf([&] { reader.WriteToFile(&array); }), "Invalid sample rate.");
     array.SetSampleRate(10.0);
     reader.SetFileName(iqtest::Wide(dir.File("no/such/folder.iqbin")).c_str());
-    EXPECT_EQ(ErrorOf([&] { reader.WriteToFile(&array); }), "Error creating the output IQ binary file.");
+    EXPECT_EQ(ErrorOf([&] { reader.WriteToFile(&array); }),
+        "Error creating the output IQ binary file.\nNo such file or directory.");
 }
 
 // The hand-made .iqtxt file, as the writer writes it (CR LF line ends).

@@ -167,7 +167,8 @@ TEST_F(WvdhFixture, APairIsSavedAsAPairDataFirst)
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         if (entry.path().filename().string().starts_with(".") && CKTempDir::ReadBytes(entry.path()).size() == 4)
             std::filesystem::remove(entry.path());
-    EXPECT_EQ(ErrorOf([&] { file.CloseDataFile(); }), "Error writing data to R&S wvd data file.");
+    EXPECT_EQ(ErrorOf([&] { file.CloseDataFile(); }),
+        "Error writing data to R&S wvd data file.\nNo such file or directory.");
     EXPECT_EQ(CKTempDir::ReadBytes(dir.File("cap.wvh")), "old header");
     EXPECT_EQ(CKTempDir::ReadBytes(dir.File("cap.wvd")), "old data");
     EXPECT_EQ(files(), 2);
@@ -244,10 +245,11 @@ TEST_F(WvdhFixture, AFailureAtAnyStepOfTheSaveLeavesTheOldPairWhole)
         const char* file;
         const char* message;
     } cases[] = {
-        { "sync", ".wvd", "Error writing data to R&S wvd data file." },
-        { "sync", ".wvh", "Error writing to R&S wvh header file." },
-        { "rename", ".wvd", "Error writing data to R&S wvd data file." },
-        { "rename", ".wvh", "Error writing to R&S wvh header file." },
+        // An injected step fails as a call of the system failing with EIO.
+        { "sync", ".wvd", "Error writing data to R&S wvd data file.\nInput/output error." },
+        { "sync", ".wvh", "Error writing to R&S wvh header file.\nInput/output error." },
+        { "rename", ".wvd", "Error writing data to R&S wvd data file.\nInput/output error." },
+        { "rename", ".wvh", "Error writing to R&S wvh header file.\nInput/output error." },
     };
     for (const auto& c : cases) {
         for (const bool existed : { true, false }) {
@@ -274,7 +276,7 @@ TEST_F(WvdhFixture, AFailureAtAnyStepOfTheSaveLeavesTheOldPairWhole)
     }
 }
 
-const std::string keptIntro = "Error writing to R&S wvh header file.\n"
+const std::string keptIntro = "Error writing to R&S wvh header file.\nInput/output error.\n"
                               "The previous R&S wvd data file could not be put back; it is kept as ";
 
 // When the header cannot replace the old one and the old data file cannot be

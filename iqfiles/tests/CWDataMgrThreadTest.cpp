@@ -55,7 +55,7 @@ TEST_F(DataMgrFixture, RefusalsCarryTheirFullTraces)
 {
     const std::string get = "CWDataMgrThread::OnMsgGetParam\nCWUIThread::GetParam\n";
     const std::string set = "CWDataMgrThread::OnMsgSetParam\nCWUIThread::SetParam\n";
-    const std::string noFile = "No input file selected.";
+    const std::string noFile = "No input file selected.\nFind-signal reference has no file.";
     const std::string unknown = "Unknown parameter type.";
     CKIQDataRecord record;
     bool flag = false;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "core/CKUtf8.h"
 #include "iqfiles/tests/DataMgrThreadFixture.h"
 
@@ -94,7 +97,7 @@ TEST_F(MultiDataMgrFixture, RefusalsCarryTheirFullTraces)
     const std::string get = "CWMultiDataMgrThread::OnMsgGetParam\nCWUIThread::GetParam\n";
     const std::string set = "CWMultiDataMgrThread::OnMsgSetParam\nCWUIThread::SetParam\n";
     const std::string invalid = "Invalid file index.";
-    const std::string noFile = "No input file selected.";
+    const std::string noFile = "No input file selected.\nTransmitter 3 has no file.";
     const std::string unknown = "Unknown parameter type.";
     CKIQDataRecord record;
     bool flag = false;
@@ -216,6 +219,59 @@ TEST_F(MultiDataMgrFixture, FileErrorsNameTheFileAndTheTransmitter)
     });
 }
 
+// A sample whose I or Q is infinite or undefined would make the waveform's
+// peak useless: the read is refused, naming the first such sample by its
+// index in the file and the file, and the record keeps what it held. A file
+// of no samples says so.
+TEST_F(MultiDataMgrFixture, WaveformsWithSamplesThatAreNotFiniteOrNoneAreRefused)
+{
+    using iqtest::Bytes;
+    const auto iqbin = [](float i2, float q3) {
+        return Bytes<int32_t>(1) + Bytes<int32_t>(4) + Bytes(1e6) + Bytes(0.0) + Bytes(2.4e9) + Bytes(0.5f)
+            + Bytes(0.0f) + Bytes(0.25f) + Bytes(0.0f) + Bytes(i2) + Bytes(0.0f) + Bytes(0.5f) + Bytes(q3);
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    files.Put("inf.iqbin", iqbin(inf, 0.5f));
+    files.Put("nan.iqbin", iqbin(0.5f, nan));
+    files.Put("inf.iqtxt", "IQTxt v1\nNumSamples 3\nSampleRate 1000000\nCenterFreq 0\n0.5 0\n0 -inf\nnan 0\n");
+    files.Put("nan.txt", "0.1,0.2\nnan,0.4\n");
+    files.Put("empty.iqbin", Bytes<int32_t>(1) + Bytes<int32_t>(0) + Bytes(1e6) + Bytes(0.0) + Bytes(2.4e9));
+    const std::string notFinite = "The file holds a sample that is not a finite number.\n";
+    const struct {
+        const char* file;
+        int64_t firstSample;   // -1: the whole file
+        std::string message;
+    } cases[] = {
+        { "inf.iqbin", -1, notFinite + "Sample 2 (counted from 0): I = inf, Q = 0." },
+        { "nan.iqbin", -1, notFinite + "Sample 3 (counted from 0): I = 0.5, Q = nan." },
+        { "inf.iqbin", 1, notFinite + "Sample 2 (counted from 0): I = inf, Q = 0." },
+        { "inf.iqtxt", -1, notFinite + "Sample 1 (counted from 0): I = 0, Q = -inf." },
+        { "nan.txt", -1, notFinite + "Sample 1 (counted from 0): I = nan, Q = 0.4." },
+        { "empty.iqbin", -1, "Error allocating memory.\nThe file holds no samples." },
+    };
+    AsClient([&] {
+        thread.SetParam(MULTIDATAMGR_PARAM_TXT_FILE_TYPE, 0, MULTIDATAMGR_FILE_GENERIC_TXT_IQ);
+        thread.SetParam(MULTIDATAMGR_PARAM_TXT_SAMPLE_RATE, 0, 1e6);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.file + std::string(" from ") + std::to_string(c.firstSample));
+            Name(0, "a.iqbin");
+            Info(0);
+            CKIQDataRecord record = WholeRead();
+            Read(record, 0);
+            Name(0, c.file);
+            Info(0);
+            record.blockRead = c.firstSample >= 0;
+            record.firstSample = std::max<int64_t>(c.firstSample, 0);
+            record.numSamples = 3;
+            EXPECT_EQ(CatchError([&] { Read(record, 0); }).GetMessageUTF8(),
+                c.message + "\nTransmitter 1 file: " + CKUtf8::Encode(files.Name(c.file)));
+            ASSERT_EQ(record.data->GetNumPoints(), 2);
+            EXPECT_EQ(record.data->GetData()[0].re, 1.0f);
+        }
+    });
+}
+
 TEST_F(MultiDataMgrFixture, XdatIsReadInBlocksOnlyAndDatesTheRecord)
 {
     AsClient([&] {
@@ -327,7 +383,7 @@ TEST_F(MultiDataMgrFixture, AnEmptyNameKeepsRootAndType)
         EXPECT_EQ(name, L"");
         EXPECT_EQ(root, L"a");
         EXPECT_EQ(Get(MULTIDATAMGR_PARAM_INPUT_FILE_TYPE, 3), MULTIDATAMGR_FILE_RS_WV);
-        EXPECT_EQ(CatchError([&] { Info(3); }).GetMessageUTF8(), "No input file selected.");
+        EXPECT_EQ(CatchError([&] { Info(3); }).GetMessageUTF8(), "No input file selected.\nTransmitter 4 has no file.");
     });
 }
 

@@ -401,7 +401,7 @@ TEST(CWPlot2DTest, SaveDataToFileCreatesNoFileWhenACheckFails)
             "a.txt"},
         {"Null pointer to x data.", [&](Plot& p) { p.SetNumDatasets(2); }, "b.txt"},
         {"Null pointer to file name.", [&](Plot&) {}, ""},
-        {"Error creating output file.", [&](Plot&) {}, "missing/c.txt"},
+        {"Error creating output file.\nNo such file or directory.", [&](Plot&) {}, "missing/c.txt"},
     };
     for (const Case& c : cases) {
         Plot plot;

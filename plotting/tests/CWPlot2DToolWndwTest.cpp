@@ -493,7 +493,8 @@ TEST_F(ToolWindow, AFailedImageSaveIsReported)
     CKRecordingPresenter presenter;
     Command(IDM_PLOT_SAVE_IMAGE, L"/nonexistent-folder/plot.png", 3);
     ASSERT_EQ(presenter.Errors().size(), 1u);
-    EXPECT_EQ(presenter.Errors()[0].GetMessageUTF8(), "Error saving image file.");
+    EXPECT_EQ(presenter.Errors()[0].GetMessageUTF8(),
+        "Error saving image file.\nNo such file or directory.\nFile: /nonexistent-folder/plot.png");
 }
 
 TEST_F(ToolWindow, SaveFormattedDataAsksForDataTxtAndReportsWriteErrors)
@@ -511,7 +512,8 @@ TEST_F(ToolWindow, SaveFormattedDataAsksForDataTxtAndReportsWriteErrors)
     EXPECT_TRUE(presenter.Errors().empty());
     Command(IDM_PLOT_SAVE_DATA, L"/nonexistent-folder/data.txt");
     ASSERT_EQ(presenter.Errors().size(), 1u);
-    EXPECT_EQ(presenter.Errors()[0].GetMessageUTF8(), "Error creating output file.");
+    EXPECT_EQ(presenter.Errors()[0].GetMessageUTF8(),
+        "Error creating output file.\nNo such file or directory.\nFile: /nonexistent-folder/data.txt");
 }
 
 TEST_F(ToolWindow, CopyAndPrintHandTheViewARecordingOfThePlot)

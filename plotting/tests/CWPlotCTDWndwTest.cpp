@@ -637,7 +637,8 @@ TEST_F(SaveIQData, ANameNoWriterTakesSavesNothingAndSaysSo)
     const auto errors = presenter.Errors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].GetMessageUTF8(),
-        "Error creating the output IQ binary file.\nFile: " + dir.File("no such folder/a.iqbin"));
+        "Error creating the output IQ binary file.\nNo such file or directory.\nFile: "
+            + dir.File("no such folder/a.iqbin"));
     EXPECT_NE(errors[0].GetCallStack().find("CWPlotCTDWndw::SaveIQDataToFile"), std::string::npos);
     EXPECT_NE(errors[0].GetCallStack().find("CWPlotCTDWndw::OnSaveIQData"), std::string::npos);
     EXPECT_TRUE(window->HasBlock());

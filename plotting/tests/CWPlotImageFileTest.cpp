@@ -80,7 +80,7 @@ TEST(CWPlotImageFile, AFailedSaveSaysSoAndLeavesNoFile)
         CWPlotImageFile::Save(SampleImage(), (folder.Path() / "missing" / "a.png").wstring(), CWPlotImageFile::kPng);
         FAIL() << "no error";
     } catch (const CKError& error) {
-        EXPECT_EQ(error.GetMessageUTF8(), "Error saving image file.");
+        EXPECT_EQ(error.GetMessageUTF8(), "Error saving image file.\nNo such file or directory.");
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "core/CKCFormat.h"
 #include "iqfiles/CKMultiDataMgr.h"
@@ -266,6 +267,44 @@ TEST_F(CKEndToEndTransmitFile, AnXdatFileStopsTheRun)
         << presenter.Errors().at(0).GetMessageUTF8();
     EXPECT_EQ(emulator.Buffer("cf-ad9361-dds-core-lpc").opens, 0);
     EXPECT_EQ(Exit(), 0);
+}
+
+// A waveform with an infinite or undefined sample would go out as silence,
+// scaled by its peak: the run stops with the refusal, naming the sample and
+// the file, before anything goes to the board.
+class CKEndToEndNonFiniteWaveform : public CKEndToEndTransmitFile
+{
+protected:
+    void ExpectRefused(CKComplex sample, const std::string& line)
+    {
+        CKCArrayTD waveform;
+        waveform.Set(&Tone());
+        waveform.GetData()[7] = sample;
+        const std::filesystem::path file = work.Path() / "wave.iqbin";
+        CKIQBinFile writer;
+        writer.SetFileName(CKUtf8::Decode(file.string()).c_str());
+        writer.WriteToFile(&waveform);
+        StartWithTransmitFile("wave.iqbin", "");
+
+        app->MainWindow()->DoToolbarStart();
+        ASSERT_TRUE(PumpUntil([&] { return !presenter.Errors().empty(); }, 20s));
+        EXPECT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED));
+        EXPECT_TRUE(ErrorRecorded("The file holds a sample that is not a finite number.\n" + line
+                                  + "\nTransmitter 1 file: " + file.string()))
+            << presenter.Errors().at(0).GetMessageUTF8();
+        EXPECT_EQ(emulator.Buffer("cf-ad9361-dds-core-lpc").opens, 0);
+        EXPECT_EQ(Exit(), 0);
+    }
+};
+
+TEST_F(CKEndToEndNonFiniteWaveform, AnInfiniteSampleStopsTheRun)
+{
+    ExpectRefused({ std::numeric_limits<float>::infinity(), 0.25f }, "Sample 7 (counted from 0): I = inf, Q = 0.25.");
+}
+
+TEST_F(CKEndToEndNonFiniteWaveform, AnUndefinedSampleStopsTheRun)
+{
+    ExpectRefused({ 0.25f, std::numeric_limits<float>::quiet_NaN() }, "Sample 7 (counted from 0): I = 0.25, Q = nan.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, CKEndToEndFormats, testing::ValuesIn(kFormats),

@@ -346,6 +346,43 @@ TEST_F(CKEndToEnd, ARateChangedAloneOnTheSheetReachesTheBoardThatRuns)
     ExpectNoErrors();
 }
 
+// File > Recall Settings... of a file that is not a settings file (the
+// first 200 kB of a program, named .config) is refused with a message that
+// names it, and the set-up stays as it was: the window where it was, and the
+// next Start transmits and receives as before. A settings file that holds
+// only some keys is recalled, each key it holds taken.
+TEST_F(CKEndToEnd, RecallOfAFileThatIsNotASettingsFileChangesNothing)
+{
+    WriteStartupFile(MainScenarioSettings());
+    StartProgram();
+    const QRect placed = app->MainWindow()->frameGeometry();
+    const std::filesystem::path program = work.Path() / "program.config";
+    CKTempDir::WriteBytes(program, CKTempDir::ReadBytes("/proc/self/exe").substr(0, 200 * 1024));
+    chooser->next = program.string();
+    app->MainWindow()->ShowDialog(UIMGR_DLG_RECALL_SETTINGS);
+    ASSERT_TRUE(PumpUntil([&] { return !presenter.Errors().empty(); }));
+    EXPECT_TRUE(ErrorRecorded("Not a settings file: its first line is not \"Settings File v1\".\nFile: "
+                              + program.string()))
+        << Messages(presenter.Errors());
+    PumpFor(300ms);
+    EXPECT_FALSE(app->MainWindow()->SettingsChainRunning());
+    EXPECT_EQ(app->MainWindow()->frameGeometry(), placed);
+    ASSERT_TRUE(StartAndWaitForBlocks()) << Pane(2).toStdString() << "\n" << Messages(presenter.Errors());
+    EXPECT_EQ(presenter.Errors().size(), 1u) << Messages(presenter.Errors());
+    app->MainWindow()->DoToolbarStop();
+    ASSERT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED));
+
+    const std::filesystem::path some = work.Path() / "some keys.config";
+    CKTempDir::WriteBytes(some, "Settings File v1\r\nMainWindow:Rect = 50 40 650 740\r\n");
+    chooser->next = some.string();
+    app->MainWindow()->ShowDialog(UIMGR_DLG_RECALL_SETTINGS);
+    EXPECT_TRUE(PumpUntil([&] {
+        return app->MainWindow()->frameGeometry() == QRect(40, 50, 700, 600) && !app->MainWindow()->SettingsChainRunning();
+    })) << app->MainWindow()->frameGeometry().x() << "," << app->MainWindow()->frameGeometry().y();
+    EXPECT_EQ(presenter.Errors().size(), 1u) << Messages(presenter.Errors());
+    EXPECT_EQ(Exit(), 0);
+}
+
 TEST_F(CKEndToEnd, NothingEnabledIsRefused)
 {
     std::string settings = MainScenarioSettings();
@@ -359,6 +396,20 @@ TEST_F(CKEndToEnd, NothingEnabledIsRefused)
         << Messages(presenter.Errors());
     EXPECT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED));
     EXPECT_EQ(emulator.Buffer(kRcvrDevice).opens, 0);
+    EXPECT_EQ(Exit(), 0);
+}
+
+// Transmitters 1 and 2 on, a file for transmitter 1 only: the refusal
+// says which transmitter has none.
+TEST_F(CKEndToEnd, AnEnabledTransmitterWithoutAFileIsNamed)
+{
+    WriteStartupFile(MainScenarioSettings() + "Instr:Polydyne:1:Xmtr on = 1\r\n");
+    StartProgram();
+    app->MainWindow()->DoToolbarStart();
+    ASSERT_TRUE(PumpUntil([&] { return !presenter.Errors().empty(); }));
+    EXPECT_TRUE(ErrorRecorded("No input file selected.\nTransmitter 2 has no file.")) << Messages(presenter.Errors());
+    EXPECT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED));
+    EXPECT_EQ(emulator.Buffer(kXmtrDevice).opens, 0);
     EXPECT_EQ(Exit(), 0);
 }
 
