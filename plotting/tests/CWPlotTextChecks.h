@@ -75,8 +75,8 @@ inline ::testing::AssertionResult ClearAndInside(
     return ::testing::AssertionSuccess();
 }
 
-// Two horizontal texts on one row (their boxes share a row of pixels) keep at least a space's width free between them, so that they
-// never read as one.
+// Two horizontal texts on one row (their boxes share a row of pixels) keep
+// at least a space's width free between them, so that they never read as one.
 inline ::testing::AssertionResult ASpaceApartOnEachRow(
     const std::vector<CWPlotText>& texts, const CWTextMetrics& metrics)
 {

@@ -1,7 +1,7 @@
 // Every kind of plot window, fed a block and drawn on canvases from the
-// smallest a window leaves to a large one: no text covers another, none is
-// cut by the canvas edge, and with room enough the captions and notations
-// are all shown.
+// smallest a window leaves to a large one: no text covers another or stands
+// nearer than a space to another on its row, none is cut by the canvas edge,
+// and with room enough the captions and notations are all shown.
 
 #include <gtest/gtest.h>
 
@@ -507,9 +507,10 @@ std::string Described(const Drawn& drawn)
 
 // Every window kind over a grid of canvases, from the narrow tiles of twenty
 // windows to a maximised window, with the demo's block and empty: no text
-// meets another, the canvas edge or the colour scale; each axis shows its
-// two end labels wherever the spectrum or the time-domain window of the same
-// size shows its own; and no caption is left out where it has room.
+// meets another, the canvas edge or the colour scale, and texts on one row
+// stand at least a space apart; each axis shows its two end labels wherever
+// the spectrum or the time-domain window of the same size shows its own; and
+// no caption is left out where it has room.
 TEST(CWPlotWindowTextsTest, EveryKindFollowsTheXYRulesOverAGridOfCanvases)
 {
     CKRecordingPresenter presenter;
