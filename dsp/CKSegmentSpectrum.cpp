@@ -67,18 +67,25 @@ int CKSegmentSpectrum::MostFreqs(const Settings& settings, const CKBlockShape& b
     return CKCZT::MostFreqPoints(settled.windowLength);
 }
 
+CKError CKSegmentSpectrum::NumFreqsError(const std::string& count, const std::string& bound)
+{
+    CKError e("Invalid number of frequencies.");
+    e.AddMessageLine("Number of frequencies: " + count + " (" + bound + ").");
+    return e;
+}
+
 CKError CKSegmentSpectrum::NumFreqsRefusal(
     const std::string& count, bool tooFew, const Settings& settings, const CKBlockShape& block)
 {
-    const std::string bound = tooFew ? "at least " + std::to_string(kLeastFreqs)
-                                     : "at most " + std::to_string(MostFreqs(settings, block));
-    return CKError(("Invalid number of frequencies: " + count + " (" + bound + ").").c_str());
+    return NumFreqsError(count,
+        tooFew ? "at least " + std::to_string(kLeastFreqs) : "at most " + std::to_string(MostFreqs(settings, block)));
 }
 
 void CKSegmentSpectrum::CheckMostFreqs(std::int64_t count)
 {
     // The frequencies are the grid of one chirp-z transform.
-    CKCZT::CheckPoints("Invalid number of frequencies:", count);
+    if (count > CKCZT::kMaxPoints)
+        throw NumFreqsError(std::to_string(count), "at most " + std::to_string(CKCZT::kMaxPoints));
 }
 
 CKSegmentSpectrum::Settings CKSegmentSpectrum::GetSettings() const

@@ -57,8 +57,8 @@ public:
     static int MostFreqs(const Settings& settings, const CKBlockShape& block);
     // The refusal of a fixed number of frequencies, given as text (a number
     // typed beyond any integer type included): "Invalid number of
-    // frequencies: <count> (at least 2)." when tooFew, else "... (at most
-    // <MostFreqs>).".
+    // frequencies." and on the next line "Number of frequencies: <count>
+    // (at least 2)." when tooFew, else "... (at most <MostFreqs>).".
     static CKError NumFreqsRefusal(
         const std::string& count, bool tooFew, const Settings& settings, const CKBlockShape& block);
     Settings GetSettings() const;
@@ -131,8 +131,11 @@ private:
     // CheckSettings, then for a block of at least 2 points the settings
     // settled against it (none otherwise), settled once.
     static std::optional<Settled> CheckAndSettle(const Settings& settings, const CKBlockShape& block, bool alwaysTwoSided);
+    // "Invalid number of frequencies." and, on the next line, the count and
+    // the bound it breaks ("at least 2", "at most <n>").
+    static CKError NumFreqsError(const std::string& count, const std::string& bound);
     // Refuses an automatic number of frequencies above CKCZT::kMaxPoints
-    // ("Invalid number of frequencies: <count> (at most <kMaxPoints>).").
+    // (NumFreqsError with "at most <kMaxPoints>").
     static void CheckMostFreqs(std::int64_t count);
     static void SettleFreqLimits(Settings& settings, const CKBlockShape& block, bool alwaysTwoSided);
     static void SettleBandwidth(Settled& settled, double sampleRate, int n);

@@ -12,6 +12,7 @@
 CWTextFit::CWTextFit(const CKRect& canvasRect, const CWTextMetrics& fitMetrics)
     : canvas(canvasRect.left, canvasRect.top, canvasRect.right - canvasRect.left, canvasRect.bottom - canvasRect.top)
     , metrics(fitMetrics)
+    , space(std::max(fitMetrics.Advance(QStringLiteral(" ")), kClearance))
 {
 }
 
@@ -63,21 +64,40 @@ bool CWTextFit::Crowded(const std::vector<CWPlotText>& labels, const CWTextMetri
     return false;
 }
 
-// Moved by offset: inside the canvas and clear of every placed box, each by
-// the clearance, and clear of the group's own.
-bool CWTextFit::IsFree(const std::vector<QRect>& group, QPoint offset) const
+std::optional<std::pair<int, int>> CWTextFit::BlockedMoves(const Taken& box, const Taken& other) const
+{
+    const QRect& a = box.box;
+    const QRect& b = other.box;
+    if (a.isEmpty() || b.isEmpty())
+        return std::nullopt;
+    const auto within = [&](int reach) { return a.left() - reach <= b.right() && a.right() + reach >= b.left(); };
+    // Within the clearance across: every move that brings the boxes within
+    // it down the canvas too.
+    if (within(kClearance))
+        return std::pair(b.top() - a.bottom() - kClearance, b.bottom() - a.top() + kClearance);
+    // Two texts running across, nearer than a space: every move that puts
+    // them on a common row.
+    if (box.across && other.across && within(space))
+        return std::pair(b.top() - a.bottom(), b.bottom() - a.top());
+    return std::nullopt;
+}
+
+// Moved by offset: inside the canvas and clear of every taken box, and
+// clear of the group's own.
+bool CWTextFit::IsFree(const std::vector<Taken>& group, QPoint offset) const
 {
     const QRect inside = canvas.adjusted(kClearance, kClearance, -kClearance, -kClearance);
     for (size_t i = 0; i < group.size(); ++i) {
-        const QRect box = group[i].translated(offset);
-        if (!inside.contains(box))
+        const Taken moved { group[i].box.translated(offset), group[i].across };
+        if (!inside.contains(moved.box))
             return false;
-        const QRect reach = box.adjusted(-kClearance, -kClearance, kClearance, kClearance);
-        for (const QRect& taken : boxes)
-            if (reach.intersects(taken))
+        for (const Taken& other : taken) {
+            const auto blocked = BlockedMoves(moved, other);
+            if (blocked && blocked->first <= 0 && blocked->second >= 0)
                 return false;
+        }
         for (size_t j = i + 1; j < group.size(); ++j)
-            if (group[i].intersects(group[j]))
+            if (group[i].box.intersects(group[j].box))
                 return false;
     }
     return true;
@@ -86,9 +106,9 @@ bool CWTextFit::IsFree(const std::vector<QRect>& group, QPoint offset) const
 std::vector<CWPlotText> CWTextFit::Place(const CWTextGroup& group)
 {
     const CWTextMetrics& m = group.metrics ? *group.metrics : metrics;
-    std::vector<QRect> own;
+    std::vector<Taken> own;
     for (const CWPlotText& text : group.texts)
-        own.push_back(Box(text, m));
+        own.push_back({ Box(text, m), !text.vertical });
     for (int n = 0; n <= group.maxSlide; ++n) {
         for (int sign : {1, -1}) {
             if (n == 0 && sign < 0)
@@ -101,8 +121,8 @@ std::vector<CWPlotText> CWTextFit::Place(const CWTextGroup& group)
                 text.x += offset.x();
                 text.y += offset.y();
             }
-            for (const QRect& box : own)
-                boxes.push_back(box.translated(offset));
+            for (const Taken& box : own)
+                taken.push_back({ box.box.translated(offset), box.across });
             placed.insert(placed.end(), shifted.begin(), shifted.end());
             return shifted;
         }
@@ -112,18 +132,18 @@ std::vector<CWPlotText> CWTextFit::Place(const CWTextGroup& group)
 
 std::vector<CWPlotText> CWTextFit::PlaceAlongY(const CWPlotText& text)
 {
-    const QRect own = Box(text, metrics);
+    const Taken own { Box(text, metrics), !text.vertical };
     const QRect inside = canvas.adjusted(kClearance, kClearance, -kClearance, -kClearance);
     // The moves that keep the box on the canvas, and those that bring it
-    // within the clearance of a box placed before (each a range of moves).
-    const int lowest = inside.top() - own.top();
-    const int highest = inside.bottom() - own.bottom();
-    if (own.left() < inside.left() || own.right() > inside.right() || lowest > highest)
+    // too near a box placed before (each a range of moves).
+    const int lowest = inside.top() - own.box.top();
+    const int highest = inside.bottom() - own.box.bottom();
+    if (own.box.left() < inside.left() || own.box.right() > inside.right() || lowest > highest)
         return {};
     std::vector<std::pair<int, int>> blocked;
-    for (const QRect& taken : boxes)
-        if (!taken.isEmpty() && own.left() - kClearance <= taken.right() && own.right() + kClearance >= taken.left())
-            blocked.emplace_back(taken.top() - own.bottom() - kClearance, taken.bottom() - own.top() + kClearance);
+    for (const Taken& other : taken)
+        if (const auto moves = BlockedMoves(own, other))
+            blocked.push_back(*moves);
     const auto isFree = [&](int move) {
         return move >= lowest && move <= highest
             && std::none_of(blocked.begin(), blocked.end(), [&](const auto& b) { return move >= b.first && move <= b.second; });
@@ -143,7 +163,7 @@ std::vector<CWPlotText> CWTextFit::PlaceAlongY(const CWPlotText& text)
         return {};
     CWPlotText moved = text;
     moved.y += *best;
-    boxes.push_back(own.translated(0, *best));
+    taken.push_back({ own.box.translated(0, *best), own.across });
     placed.push_back(moved);
     return { moved };
 }

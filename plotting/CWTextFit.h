@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QRect>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -37,7 +38,9 @@ struct CWTextGroup
 // order of importance: a group is placed whole, at its own position or moved
 // along the direction it may slide, or left out whole when it fits nowhere.
 // A group's box keeps kClearance free pixels from the boxes of every other
-// group and from the canvas edge; the lines of one group only never overlap.
+// group and from the canvas edge, and a text running across keeps a space's
+// width (of the fit's font) from every other such text on its rows, so that
+// two texts never read as one; the lines of one group only never overlap.
 class CWTextFit
 {
 public:
@@ -62,17 +65,29 @@ public:
     // canvas, however far; nothing when there is none.
     std::vector<CWPlotText> PlaceAlongY(const CWPlotText& text);
     // Keeps a box that is no text (a colour scale) free of the texts placed after.
-    void Reserve(const QRect& box) { boxes.push_back(box); }
+    void Reserve(const QRect& box) { taken.push_back({ box, false }); }
 
-    // The placed texts in placing order, and their boxes.
+    // The placed texts in placing order.
     const std::vector<CWPlotText>& Placed() const { return placed; }
-    const std::vector<QRect>& PlacedBoxes() const { return boxes; }
 
 private:
-    bool IsFree(const std::vector<QRect>& group, QPoint offset) const;
+    // A box the texts placed after keep clear of; across: a text running
+    // across, which keeps a space from the others on its rows.
+    struct Taken
+    {
+        QRect box;
+        bool across;
+    };
+
+    // The moves of a box up or down the canvas (a range, inclusive) that
+    // bring it too near another; none when no move does.
+    std::optional<std::pair<int, int>> BlockedMoves(const Taken& box, const Taken& other) const;
+    bool IsFree(const std::vector<Taken>& group, QPoint offset) const;
 
     QRect canvas;
     const CWTextMetrics& metrics;
+    // Free pixels between texts on one row.
+    int space;
     std::vector<CWPlotText> placed;
-    std::vector<QRect> boxes;
+    std::vector<Taken> taken;
 };

@@ -119,13 +119,17 @@ TEST(CKAvgSpectrumTest, SettingsCheck)
         { manual(-1e5, 1e5, 0.0, 501), 1e6, rbw },
         { manual(-1e5, 1e5, -1.0, 501), 0.0, rbw },
         { manual(-1e5, 1e5, NAN, 501), 1e6, rbw },
-        { manual(-1e5, 1e5, 1e3, 1), 1e6, "Invalid number of frequencies: 1 (at least 2)." },
-        { manual(-1e5, 1e5, 1e3, -2147483647 - 1), 1e6, "Invalid number of frequencies: -2147483648 (at least 2)." },
+        { manual(-1e5, 1e5, 1e3, 1), 1e6, "Invalid number of frequencies.\nNumber of frequencies: 1 (at least 2)." },
+        { manual(-1e5, 1e5, 1e3, -2147483647 - 1), 1e6,
+            "Invalid number of frequencies.\nNumber of frequencies: -2147483648 (at least 2)." },
         // Without a block: the most the shortest segment's transform takes.
-        { manual(-1e5, 1e5, 1e3, 1073741824), 1e6, "Invalid number of frequencies: 1073741824 (at most 167772159)." },
-        { manual(-1e5, 1e5, 1e3, 2147483647), 0.0, "Invalid number of frequencies: 2147483647 (at most 167772159)." },
+        { manual(-1e5, 1e5, 1e3, 1073741824), 1e6,
+            "Invalid number of frequencies.\nNumber of frequencies: 1073741824 (at most 167772159)." },
+        { manual(-1e5, 1e5, 1e3, 2147483647), 0.0,
+            "Invalid number of frequencies.\nNumber of frequencies: 2147483647 (at most 167772159)." },
         { manual(-1e5, 1e5, 1e3, 167772159), 1e6, "" },
-        { manual(-1e5, 1e5, 1e3, 167772160), 1e6, "Invalid number of frequencies: 167772160 (at most 167772159)." },
+        { manual(-1e5, 1e5, 1e3, 167772160), 1e6,
+            "Invalid number of frequencies.\nNumber of frequencies: 167772160 (at most 167772159)." },
         { Settings { true, 0.0, 0.0, true, 0.0, true, 2147483647 }, 1e6, "" }, // automatic: count unread
     };
     for (const Case& c : cases) {
@@ -135,6 +139,13 @@ TEST(CKAvgSpectrumTest, SettingsCheck)
         EXPECT_EQ(got, c.message) << c.settings.startFreq << " " << c.settings.stopFreq << " " << c.settings.rbw
                                   << " fs " << c.fs;
     }
+    // An automatic count beyond the transform (a tiny bandwidth over the
+    // longest block) is refused in the same form.
+    const std::string automatic = CatchError([&] {
+        CKSegmentSpectrum::CheckSettings({ true, 0.0, 0.0, false, 1e-6, true, 0 }, { 1e6, CKCZT::kMaxPoints }, false);
+    }).GetMessageUTF8();
+    EXPECT_TRUE(automatic.starts_with("Invalid number of frequencies.\nNumber of frequencies: ")) << automatic;
+    EXPECT_TRUE(automatic.ends_with(" (at most 268435455).")) << automatic;
     // The computation refuses with the same check: a NaN limit is no band.
     auto block = ToneBlock(1000, 1e6, 0.0);
     CKAvgSpectrum spectrum;
@@ -160,14 +171,15 @@ TEST(CKAvgSpectrumTest, RefusedInputs)
     spectrum.SetAutoRBW(true);
     spectrum.SetAutoNumFreqs(false);
     spectrum.SetNumFreqs(1);
-    EXPECT_EQ(CatchError([&] { spectrum.Compute(); }).GetMessageUTF8(), "Invalid number of frequencies: 1 (at least 2).");
+    EXPECT_EQ(CatchError([&] { spectrum.Compute(); }).GetMessageUTF8(),
+        "Invalid number of frequencies.\nNumber of frequencies: 1 (at least 2).");
     // A count beyond the transform is refused before anything is allocated,
     // naming the count and the most the transform takes from this block's
     // 912-point segments (a grid of that many frequencies runs).
     for (int count : { 2147483647, CKCZT::kMaxPoints, 167771250 }) {
         spectrum.SetNumFreqs(count);
         EXPECT_EQ(CatchError([&] { spectrum.Compute(); }).GetMessageUTF8(),
-            "Invalid number of frequencies: " + std::to_string(count) + " (at most 167771249).");
+            "Invalid number of frequencies.\nNumber of frequencies: " + std::to_string(count) + " (at most 167771249).");
     }
     EXPECT_EQ(CKSegmentSpectrum::MostFreqs(spectrum.GetSettings(), CKBlockShape::Of(*block)), 167771249);
 }
@@ -197,7 +209,7 @@ TEST(CKAvgSpectrumTest, EveryChangeOfSettingsOrBlockIsChecked)
     EXPECT_EQ(spectrum.GetOutput()->GetNumPoints(), 501);
     // Settings changed after blocks that passed.
     spectrum.SetNumFreqs(1);
-    EXPECT_EQ(message(), "Invalid number of frequencies: 1 (at least 2).");
+    EXPECT_EQ(message(), "Invalid number of frequencies.\nNumber of frequencies: 1 (at least 2).");
     spectrum.SetNumFreqs(401);
     spectrum.SetAutoRBW(false);
     spectrum.SetRBW(0.0);

@@ -391,10 +391,11 @@ TEST(TimeDomainMarker, ReadOutCoversTheGridAndTracesUnderIt)
             cell.setHeight(metrics.ascent() + metrics.descent());
             EXPECT_GT(redIn(cell), 0);
             // The rows between this line and the one above, where both stand.
-            if (!above.isNull())
+            if (!above.isNull()) {
                 EXPECT_GE(redIn(QRect(QPoint(std::max(cell.left(), above.left()), above.top()),
                               QPoint(std::min(cell.right(), above.right()), cell.top() - 1))),
                     0);
+            }
             above = cell;
         }
     }

@@ -76,8 +76,9 @@ TEST(CWPlotHelpersTest, AViewAFrameBehindCostsNoNewImage)
         next.fill(qRgb(i, 0, 0));
         shown = waiting;      // the view takes the frame that waited
         waiting = dc.Image(); // and the new one waits
-        if (!shown.isNull())
+        if (!shown.isNull()) {
             EXPECT_EQ(shown.pixel(0, 0), qRgb(i - 1, 0, 0));
+        }
     }
     EXPECT_EQ(made.size(), 3u);
 }

@@ -4,6 +4,7 @@
 
 #include <QRect>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cwctype>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/CKRect.h"
 #include "plotting/CWPlotText.h"
 #include "plotting/CWTextFit.h"
+#include "plotting/CWTextMetrics.h"
 
 // Labels as printed: they all have the same decimals, so with the point
 // taken out they are whole numbers, which must differ by one equal step; and
@@ -68,6 +70,30 @@ inline ::testing::AssertionResult ClearAndInside(
             const int reach = StackedLines(texts[i], texts[j], metrics) ? 0 : 1;
             if (boxes[i].adjusted(-reach, -reach, reach, reach).intersects(boxes[j]))
                 return ::testing::AssertionFailure() << "\"" << name(i) << "\" meets \"" << name(j) << "\"";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Two horizontal texts on one row (their boxes share a row of pixels) keep
+// at least a space's width free between them, so that they never read as one.
+inline ::testing::AssertionResult ASpaceApartOnEachRow(
+    const std::vector<CWPlotText>& texts, const CWTextMetrics& metrics)
+{
+    const int space = metrics.Advance(QStringLiteral(" "));
+    const auto name = [&](size_t i) { return std::string(texts[i].text.begin(), texts[i].text.end()); };
+    for (size_t i = 0; i < texts.size(); ++i) {
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            if (texts[i].vertical || texts[j].vertical)
+                continue;
+            const QRect a = CWTextFit::Box(texts[i], metrics);
+            const QRect b = CWTextFit::Box(texts[j], metrics);
+            const bool oneRow = a.top() <= b.bottom() && b.top() <= a.bottom();
+            const int between = std::max(b.left() - a.right(), a.left() - b.right()) - 1;
+            if (oneRow && between < space)
+                return ::testing::AssertionFailure() << "\"" << name(i) << "\" and \"" << name(j) << "\" stand "
+                                                     << between << " pixels apart on one row (a space is " << space
+                                                     << ")";
         }
     }
     return ::testing::AssertionSuccess();

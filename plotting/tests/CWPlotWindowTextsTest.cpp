@@ -1,7 +1,7 @@
 // Every kind of plot window, fed a block and drawn on canvases from the
-// smallest a window leaves to a large one: no text covers another, none is
-// cut by the canvas edge, and with room enough the captions and notations
-// are all shown.
+// smallest a window leaves to a large one: no text covers another or stands
+// nearer than a space to another on its row, none is cut by the canvas edge,
+// and with room enough the captions and notations are all shown.
 
 #include <gtest/gtest.h>
 
@@ -235,6 +235,7 @@ void ForEveryKindOn(const QSize (&canvases)[N],
                 + std::to_string(canvas.height()));
             const std::vector<CWPlotText> texts = kind.draw(canvas);
             EXPECT_TRUE(ClearAndInside(texts, fonts.HorzFontMetrics(), { 0, 0, canvas.width(), canvas.height() }));
+            EXPECT_TRUE(ASpaceApartOnEachRow(texts, fonts.HorzFontMetrics()));
             check(kind, canvas, texts);
         }
     }
@@ -445,15 +446,19 @@ bool ShowsEndLabels(const Drawn& drawn, bool xAxis, const CWTextMetrics& metrics
 
 // Whether a text that a window left out would have had room in the column
 // it belongs to (left of the plot area for a vertical caption, below it for
-// a horizontal one), clear of every text drawn and of the colour scale.
+// a horizontal one), clear of every text drawn (a space away from those on
+// the rows of a horizontal one) and of the colour scale.
 bool WouldFit(const CWPlotText& caption, const Drawn& drawn, QSize canvas, const CWTextMetrics& metrics)
 {
     // With two pixels to spare all round, so that room between the steps
     // of a search counts as none.
     CWTextFit fit({ 2, 2, canvas.width() - 2, canvas.height() - 2 }, metrics);
     const auto reserve = [&](const QRect& box) { fit.Reserve(box.adjusted(-2, -2, 2, 2)); };
-    for (const CWPlotText& text : drawn.texts)
-        reserve(CWTextFit::Box(text, metrics));
+    const int rowGap = metrics.Advance(QStringLiteral(" ")) - CWTextFit::kClearance;
+    for (const CWPlotText& text : drawn.texts) {
+        const int across = caption.vertical || text.vertical ? 0 : rowGap;
+        reserve(CWTextFit::Box(text, metrics).adjusted(-across, 0, across, 0));
+    }
     if (!drawn.scale.isEmpty())
         reserve(drawn.scale);
     const CKRect& plot = drawn.plot;
@@ -502,16 +507,17 @@ std::string Described(const Drawn& drawn)
 
 // Every window kind over a grid of canvases, from the narrow tiles of twenty
 // windows to a maximised window, with the demo's block and empty: no text
-// meets another, the canvas edge or the colour scale; each axis shows its
-// two end labels wherever the spectrum or the time-domain window of the same
-// size shows its own; and no caption is left out where it has room.
+// meets another, the canvas edge or the colour scale, and texts on one row
+// stand at least a space apart; each axis shows its two end labels wherever
+// the spectrum or the time-domain window of the same size shows its own; and
+// no caption is left out where it has room.
 TEST(CWPlotWindowTextsTest, EveryKindFollowsTheXYRulesOverAGridOfCanvases)
 {
     CKRecordingPresenter presenter;
     const CWPlot2D fonts;
     const CWTextMetrics& metrics = fonts.HorzFontMetrics();
-    const int widths[] = { 140, 170, 200, 250, 300, 350, 420, 500, 600, 700, 860, 1000, 1200, 1400, 1660, 1900 };
-    const int heights[] = { 60, 80, 100, 108, 115, 135, 160, 185, 200, 240, 300, 420, 520, 680, 860, 1050 };
+    const int widths[] = { 140, 170, 180, 200, 250, 300, 350, 420, 500, 600, 700, 860, 1000, 1200, 1400, 1660, 1900 };
+    const int heights[] = { 60, 80, 100, 108, 115, 120, 135, 150, 160, 185, 200, 240, 300, 420, 520, 680, 860, 1050 };
     for (const bool fed : { true, false }) {
         const std::vector<GridWindow> windows = GridWindows(fed);
         // Each kind's captions, as it shows them with room for all.
@@ -528,6 +534,7 @@ TEST(CWPlotWindowTextsTest, EveryKindFollowsTheXYRulesOverAGridOfCanvases)
                     SCOPED_TRACE(std::string(windows[k].name) + (fed ? "" : " (empty)") + " on "
                         + std::to_string(width) + " x " + std::to_string(height));
                     EXPECT_TRUE(ClearAndInside(drawn[k].texts, metrics, { 0, 0, width, height }));
+                    EXPECT_TRUE(ASpaceApartOnEachRow(drawn[k].texts, metrics)) << Described(drawn[k]);
                     for (const CWPlotText& text : drawn[k].texts)
                         EXPECT_FALSE(CWTextFit::Box(text, metrics).adjusted(-1, -1, 1, 1).intersects(drawn[k].scale))
                             << "\"" << std::string(text.text.begin(), text.text.end()) << "\" meets the colour scale";

@@ -116,19 +116,21 @@ TEST(PlotDialogs, NumberOfFrequenciesRefusalsNameTheCountAndItsBound)
             "167771249", "167771250" },
     };
     for (const auto& [f, most, oneMore] : fields) {
+        // The spectrum's sentence, then the count as typed and its bound.
+        const std::wstring refused = L"Invalid number of frequencies.\nNumber of frequencies: ";
         const std::wstring atMost = L" (at most " + QString(most).toStdWString() + L").";
         const Typed numbers[] = {
-            { "10000000000", L"Invalid number of frequencies: 10000000000" + atMost },
-            { " 2147483648 freqs", L"Invalid number of frequencies: 2147483648" + atMost },
-            { "268435455", L"Invalid number of frequencies: 268435455" + atMost },
-            { "99999999999999999999", L"Invalid number of frequencies: 99999999999999999999" + atMost },
-            { "+99999999999999999999", L"Invalid number of frequencies: +99999999999999999999" + atMost },
-            { "-2147483649", L"Invalid number of frequencies: -2147483649 (at least 2)." },
-            { " -99999999999999999999", L"Invalid number of frequencies: -99999999999999999999 (at least 2)." },
-            { "1", L"Invalid number of frequencies: 1 (at least 2)." },
+            { "10000000000", refused + L"10000000000" + atMost },
+            { " 2147483648 freqs", refused + L"2147483648" + atMost },
+            { "268435455", refused + L"268435455" + atMost },
+            { "99999999999999999999", refused + L"99999999999999999999" + atMost },
+            { "+99999999999999999999", refused + L"+99999999999999999999" + atMost },
+            { "-2147483649", refused + L"-2147483649 (at least 2)." },
+            { " -99999999999999999999", refused + L"-99999999999999999999 (at least 2)." },
+            { "1", refused + L"1 (at least 2)." },
             { "2", L"" },
             { most, L"" },
-            { oneMore, L"Invalid number of frequencies: " + QString(oneMore).toStdWString() + atMost },
+            { oneMore, refused + QString(oneMore).toStdWString() + atMost },
         };
         for (const auto& n : numbers)
             EXPECT_EQ(AcceptTyped(f, n.typed), n.message) << f.what << ": " << n.typed;

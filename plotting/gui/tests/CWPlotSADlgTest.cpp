@@ -123,21 +123,22 @@ TEST(CWPlotSADlg, AcceptRefusesWhatTheComputationWouldRefuse)
         { "limits reaching past the band", 1e6, "-2000", "3000", "2.5", "501", "" },
         { "RBW 0", 1e6, "-500", "500", "0", "501", "Invalid resolution bandwidth." },
         { "RBW negative", 1e6, "-500", "500", "-1", "501", "Invalid resolution bandwidth." },
-        { "one frequency", 1e6, "-500", "500", "2.5", "1", "Invalid number of frequencies: 1 (at least 2)." },
+        { "one frequency", 1e6, "-500", "500", "2.5", "1",
+            "Invalid number of frequencies.\nNumber of frequencies: 1 (at least 2)." },
         { "2^30 frequencies", 1e6, "-500", "500", "2.5", "1073741824",
-            "Invalid number of frequencies: 1073741824 (at most 167771249)." },
+            "Invalid number of frequencies.\nNumber of frequencies: 1073741824 (at most 167771249)." },
         { "2^31 - 1 frequencies", 0.0, "-500", "500", "2.5", "2147483647",
-            "Invalid number of frequencies: 2147483647 (at most 167772159)." },
+            "Invalid number of frequencies.\nNumber of frequencies: 2147483647 (at most 167772159)." },
         // The bound named: the most the transform takes from the segments of
         // this RBW (912 points), or before a block from the shortest (2).
         { "as many frequencies as a grid takes", 1e6, "-500", "500", "2.5", "268435455",
-            "Invalid number of frequencies: 268435455 (at most 167771249)." },
+            "Invalid number of frequencies.\nNumber of frequencies: 268435455 (at most 167771249)." },
         { "the most frequencies", 1e6, "-500", "500", "2.5", "167771249", "" },
         { "one more", 1e6, "-500", "500", "2.5", "167771250",
-            "Invalid number of frequencies: 167771250 (at most 167771249)." },
+            "Invalid number of frequencies.\nNumber of frequencies: 167771250 (at most 167771249)." },
         { "the most frequencies, no block yet", 0.0, "-500", "500", "2.5", "167772159", "" },
         { "one more, no block yet", 0.0, "-500", "500", "2.5", "167772160",
-            "Invalid number of frequencies: 167772160 (at most 167772159)." },
+            "Invalid number of frequencies.\nNumber of frequencies: 167772160 (at most 167772159)." },
     };
     for (const auto& c : cases) {
         CKRecordingPresenter presenter;
