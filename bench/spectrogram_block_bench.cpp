@@ -125,7 +125,7 @@ int main(int argc, char** argv)
     // The canvas width that gives each plot width: the plot's left edge
     // depends on the labels, so find it by trying.
     std::vector<Case> sweep;
-    for (int width = 200; width < 300 && (sweep.empty() || Columns(*sweep.back().window) < 180); ++width) {
+    for (int width = 150; width < 450 && (sweep.empty() || Columns(*sweep.back().window) < 180); ++width) {
         auto window = Window(width, kSweepHeight);
         window->SetInputData(block);
         window->Refresh();
