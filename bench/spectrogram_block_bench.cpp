@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -112,8 +113,13 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const std::shared_ptr<const CKCArrayTD> block = Block();
 
+    std::vector<QSize> canvases { QSize(290, 108), QSize(320, 150), QSize(140, 1050), QSize(1900, 1050) };
+    // A canvas given as WIDTH HEIGHT is timed alone (for a profiler).
+    const bool alone = argc == 3;
+    if (alone)
+        canvases = { QSize(std::atoi(argv[1]), std::atoi(argv[2])) };
     std::vector<Case> sizes;
-    for (const QSize size : { QSize(290, 108), QSize(320, 150), QSize(140, 1050), QSize(1900, 1050) })
+    for (const QSize size : canvases)
         sizes.push_back({ size.width(), size.height(), Window(size.width(), size.height()), {} });
     Run(sizes, block);
     std::printf("spectrogram block, 2^16 samples, thread CPU time per block (median of %d rounds of %d blocks)\n",
@@ -121,6 +127,8 @@ int main(int argc, char** argv)
     for (const Case& c : sizes)
         std::printf("  canvas %4d x %4d  plot %4d x %4d  %8.3f ms\n", c.width, c.height, Columns(*c.window),
             c.window->plotRect.bottom - c.window->plotRect.top, Median(c.times) * 1e3);
+    if (alone)
+        return 0;
 
     // The canvas width that gives each plot width: the plot's left edge
     // depends on the labels, so find it by trying.

@@ -49,20 +49,43 @@ void CKAltTDSpgm::SetInputData(const CKCArrayTD* data)
 void CKAltTDSpgm::SetInputData(const CKComplex* data, int n, double rate, double firstTime, double centre)
 {
     try {
-        if (!data)
-            throw CKError("Null pointer to input data.");
-        if (n <= 0)
-            throw CKError("Invalid number of input points.");
-        if (rate <= 0.0)
-            throw CKError("Invalid input sample rate.");
-        input.assign(data, data + n);
-        sampleRate = rate;
-        timeOfFirstSample = firstTime;
-        centerFreq = centre;
+        CheckInput(data, n, rate);
+        ownInput.assign(data, data + n);
+        UseInput(ownInput.data(), n, rate, firstTime, centre);
     } catch (CKError& e) {
         e.AddTrace("CKAltTDSpgm::SetInputData");
         throw;
     }
+}
+
+void CKAltTDSpgm::LendInputData(const CKComplex* data, int n, double rate, double firstTime, double centre)
+{
+    try {
+        CheckInput(data, n, rate);
+        UseInput(data, n, rate, firstTime, centre);
+    } catch (CKError& e) {
+        e.AddTrace("CKAltTDSpgm::LendInputData");
+        throw;
+    }
+}
+
+void CKAltTDSpgm::CheckInput(const CKComplex* data, int n, double rate)
+{
+    if (!data)
+        throw CKError("Null pointer to input data.");
+    if (n <= 0)
+        throw CKError("Invalid number of input points.");
+    if (rate <= 0.0)
+        throw CKError("Invalid input sample rate.");
+}
+
+void CKAltTDSpgm::UseInput(const CKComplex* data, int n, double rate, double firstTime, double centre)
+{
+    input = data;
+    inputCount = n;
+    sampleRate = rate;
+    timeOfFirstSample = firstTime;
+    centerFreq = centre;
 }
 
 int CKAltTDSpgm::CalcTimeStepIncrement(int desiredPoints, double range, double rate)
@@ -90,7 +113,7 @@ int CKAltTDSpgm::CalcTimeStepIncrement(int desiredPoints, double range, double r
 // length, one less when d is the whole input.
 int CKAltTDSpgm::SettleWindowLength() const
 {
-    const int n = static_cast<int>(input.size());
+    const int n = inputCount;
     const int d = CKDSPWindow::CalcNumPoints(sampleRate, rbw, window.GetShape());
     if (d < 2)
         throw CKError("Resolution bandwidth too large.");
@@ -105,7 +128,7 @@ int CKAltTDSpgm::SettleWindowLength() const
 void CKAltTDSpgm::Compute()
 {
     try {
-        if (input.empty())
+        if (!input)
             throw CKError("Null pointer to input data.");
         if (sampleRate <= 0.0)
             throw CKError("Invalid input sample rate.");
@@ -113,7 +136,7 @@ void CKAltTDSpgm::Compute()
             throw CKError("The resolution bandwidth is <= 0.\nPlease set it to a positive value.");
         if (numFreqPointsSetting <= 0)
             throw CKError("The number of frequency points is <= 0.\nPlease set it to a positive value.");
-        const int n = static_cast<int>(input.size());
+        const int n = inputCount;
         const int f = SettleWindowLength();
         windowLength = f;
         const int g = oneSampleTimeStep ? 1 : CalcTimeStepIncrement(desiredTimePoints, timeRange, sampleRate);
@@ -140,7 +163,7 @@ void CKAltTDSpgm::Compute()
         czt.SetInputWeights(window.GetData(), f);
         czt.Initialize(1);
         for (int i = 0; i < rows; i++) {
-            czt.Compute(input.data() + static_cast<std::int64_t>(i) * g);
+            czt.Compute(input + static_cast<std::int64_t>(i) * g);
             std::copy(czt.GetOutput(), czt.GetOutput() + columns, GetRowPtr(i));
         }
     } catch (CKError& e) {

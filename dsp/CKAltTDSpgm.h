@@ -24,6 +24,10 @@ public:
     // Copies the samples and their description.
     void SetInputData(const CKCArrayTD* data);
     void SetInputData(const CKComplex* data, int n, double sampleRate, double timeOfFirstSample, double centerFreq);
+    // As SetInputData, but the samples stay the caller's, uncopied: they
+    // must stay as they are until Compute returns. For a caller that keeps
+    // the input in a buffer of its own (a block of 2^20 samples is 8 MB).
+    void LendInputData(const CKComplex* data, int n, double sampleRate, double timeOfFirstSample, double centerFreq);
     void Compute();
 
     int GetWindowLength() const { return windowLength; }
@@ -38,6 +42,9 @@ public:
     static int CalcTimeStepIncrement(int desiredPoints, double timeRange, double sampleRate);
 
 private:
+    // Refuses a missing input, no samples or a sample rate <= 0.
+    static void CheckInput(const CKComplex* data, int n, double sampleRate);
+    void UseInput(const CKComplex* data, int n, double sampleRate, double timeOfFirstSample, double centerFreq);
     int SettleWindowLength() const;
 
     bool oneSampleTimeStep = true;
@@ -55,7 +62,10 @@ private:
     double rbw = 0.0;
     double actualRBW = 0.0;
     double timeResolution = 0.0;
-    std::vector<CKComplex> input;
+    // The samples Compute reads: ownInput's, or lent.
+    const CKComplex* input = nullptr;
+    int inputCount = 0;
+    std::vector<CKComplex> ownInput;
     CKDSPWindow window;
     CKCZT czt;
 };

@@ -61,7 +61,8 @@ void CWPlotSpgm::ComputeSpgm()
     try {
         spgm.SetParameters(oneSampleTimeStep, numTimePoints, numFreqPoints, startFreq, stopFreq, timeRange, rbw);
         spgm.SetDSPWindowShape(dspWindow);
-        spgm.SetInputData(input.data(), static_cast<int>(input.size()), sampleRate, timeOfFirstSample, centerFreq);
+        // The model's buffer stays as it is through the computation.
+        spgm.LendInputData(input.data(), static_cast<int>(input.size()), sampleRate, timeOfFirstSample, centerFreq);
         spgm.Compute();
         startTime = spgm.GetStartTime();
         stopTime = spgm.GetStopTime();
