@@ -162,10 +162,8 @@ void CKAltTDSpgm::Compute()
         // The transform applies the window as it reads each row's samples.
         czt.SetInputWeights(window.GetData(), f);
         czt.Initialize(1);
-        for (int i = 0; i < rows; i++) {
-            czt.Compute(input + static_cast<std::int64_t>(i) * g);
-            std::copy(czt.GetOutput(), czt.GetOutput() + columns, GetRowPtr(i));
-        }
+        for (int i = 0; i < rows; i++)
+            czt.Compute(input + static_cast<std::int64_t>(i) * g, GetRowPtr(i));
     } catch (CKError& e) {
         e.AddTrace("CKAltTDSpgm::Compute");
         throw;

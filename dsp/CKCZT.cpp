@@ -114,6 +114,15 @@ int CKCZT::FastFFTLength(int n)
     return static_cast<int>(best);
 }
 
+int CKCZT::FoldedFFTLength(int n)
+{
+    const int fast = FastFFTLength(n);
+    int three = 3;
+    while (three < n && three < kLongestShortThree)
+        three *= 2;
+    return three >= n && three < fast ? three : fast;
+}
+
 void CKCZT::SetTimeParameters(double newStartTime, double newTimeStep, int numTimePoints)
 {
     if (numTimePoints < 2)
@@ -195,7 +204,7 @@ void CKCZT::Build()
     else
         foldLength = lengths.period > 0 && lengths.period < nIn ? lengths.period : nIn;
     // Summed over the kernel's periods, the input spans foldLength points.
-    fftLength = dftLength == 0 && foldLength < nIn ? FastFFTLength(foldLength + nOut - 1) : lengths.convolution;
+    fftLength = dftLength == 0 && foldLength < nIn ? FoldedFFTLength(foldLength + nOut - 1) : lengths.convolution;
     const double scale = s.direction == 1 ? static_cast<float>(1.0 / s.nTime) : 1.0;
     outputScale = static_cast<float>(scale);
 
@@ -336,13 +345,20 @@ void CKCZT::CheckCompute(const CKComplex* input) const
 
 void CKCZT::Compute(const CKComplex* input)
 {
+    Compute(input, output.get());
+}
+
+void CKCZT::Compute(const CKComplex* input, CKComplex* out)
+{
     try {
         CheckCompute(input);
+        if (!out)
+            throw CKError("Null pointer to output data.");
         const CKComplex* result = Transform(input);
         // Beyond a DFT's length the frequencies wrap round to its first bins.
         const int period = dftLength > 0 ? dftLength : fftLength;
         for (int k = 0; k < nOut; k += period)
-            CKArrayMath::ArrayMult(result, outputChirp.get() + k, output.get() + k, std::min(period, nOut - k));
+            CKArrayMath::ArrayMult(result, outputChirp.get() + k, out + k, std::min(period, nOut - k));
     } catch (CKError& e) {
         e.AddTrace("CKCZT::Compute");
         throw;

@@ -63,8 +63,10 @@ public:
     // of the grids or weights; a call that changes nothing keeps what was
     // built and costs no transform.
     void Initialize(int direction);
-    // Transforms nIn points (nTime for direction 1, nFreq for 2) into nOut.
+    // Transforms nIn points (nTime for direction 1, nFreq for 2) into nOut,
+    // into the transform's output or the caller's array of nOut points.
     void Compute(const CKComplex* input);
+    void Compute(const CKComplex* input, CKComplex* out);
     // sum[k] += |X[k]|^2 for the nOut outputs X that Compute would give:
     // for power spectra, without the output's phase terms (their magnitude is
     // the same everywhere) and without writing the output.
@@ -112,6 +114,14 @@ private:
     // whole input, the longest a transform between the grids runs.
     static Lengths TransformLengths(int nTime, int nFreq, double rate);
     static int KernelPeriod(double rate, int nTime, int nFreq);
+    // The length of a convolution over one period of the kernel (n points):
+    // FastFFTLength(n), or 3 x 2^a where that is shorter and at most
+    // kLongestShortThree. (Measured: FFTW_ESTIMATE's plans of 96, 192 and
+    // 384 points run as fast per point as the powers of two; from 768 on,
+    // 3 x 2^a runs 1.2 to 1.6 times slower per point.) The spectrogram's
+    // rows of 161 to 192 columns take 384 points instead of 512.
+    static constexpr int kLongestShortThree = 384;
+    static int FoldedFFTLength(int n);
 
     void Build();
     fftwf_plan Plan(int length, int sign);

@@ -145,7 +145,7 @@ TEST(CKCZTTest, AnInputLongerThanTheKernelsPeriodIsSummedOverItsPeriods)
         int fftLength;
     };
     const Case cases[] = {
-        { { 0.0, 1e-6, 737, -5e5, 1e6 / 166, 167 }, 1, true, 512 }, // a spectrogram's row: period 2 x 83
+        { { 0.0, 1e-6, 737, -5e5, 1e6 / 166, 167 }, 1, true, 384 }, // a spectrogram's row: period 2 x 83
         { { 3e-5, 1e-6, 1000, -2e5, 1e6 / 199, 199 }, 1, false, 512 }, // a prime period, shifted in time
         { { 2e-5, 1e-6, 120, -5e5, 1e6 / 166, 400 }, 2, false, 320 }, // 400 frequencies onto 120 times
     };
