@@ -51,18 +51,21 @@ void CKAltTDSpgm::SetInputData(const CKComplex* data, int n, double rate, double
     try {
         CheckInput(data, n, rate);
         ownInput.assign(data, data + n);
-        UseInput(ownInput.data(), n, rate, firstTime, centre);
+        UseInput(ownInput.data(), n, 0, n, rate, firstTime, centre);
     } catch (CKError& e) {
         e.AddTrace("CKAltTDSpgm::SetInputData");
         throw;
     }
 }
 
-void CKAltTDSpgm::LendInputData(const CKComplex* data, int n, double rate, double firstTime, double centre)
+void CKAltTDSpgm::LendInputData(
+    const CKComplex* data, int n, int first, int count, double rate, double firstTime, double centre)
 {
     try {
         CheckInput(data, n, rate);
-        UseInput(data, n, rate, firstTime, centre);
+        if (first < 0 || count < 0 || count > n - first)
+            throw CKError("Invalid number of input points.");
+        UseInput(data, n, first, count, rate, firstTime, centre);
     } catch (CKError& e) {
         e.AddTrace("CKAltTDSpgm::LendInputData");
         throw;
@@ -79,13 +82,29 @@ void CKAltTDSpgm::CheckInput(const CKComplex* data, int n, double rate)
         throw CKError("Invalid input sample rate.");
 }
 
-void CKAltTDSpgm::UseInput(const CKComplex* data, int n, double rate, double firstTime, double centre)
+void CKAltTDSpgm::UseInput(
+    const CKComplex* data, int n, int first, int count, double rate, double firstTime, double centre)
 {
     input = data;
     inputCount = n;
+    inputFirst = first;
+    inputSamples = count;
     sampleRate = rate;
     timeOfFirstSample = firstTime;
     centerFreq = centre;
+}
+
+const CKComplex* CKAltTDSpgm::InputAt(std::int64_t start, int f)
+{
+    const std::int64_t from = start - inputFirst;
+    if (from >= 0 && from + f <= inputSamples)
+        return input + from;
+    edgeRow.assign(f, CKComplex());
+    const std::int64_t lo = std::max<std::int64_t>(from, 0);
+    const std::int64_t hi = std::min<std::int64_t>(from + f, inputSamples);
+    if (hi > lo)
+        std::copy(input + lo, input + hi, edgeRow.begin() + (lo - from));
+    return edgeRow.data();
 }
 
 int CKAltTDSpgm::CalcTimeStepIncrement(int desiredPoints, double range, double rate)
@@ -163,7 +182,7 @@ void CKAltTDSpgm::Compute()
         czt.SetInputWeights(window.GetData(), f);
         czt.Initialize(1);
         for (int i = 0; i < rows; i++)
-            czt.Compute(input + static_cast<std::int64_t>(i) * g, GetRowPtr(i));
+            czt.Compute(InputAt(static_cast<std::int64_t>(i) * g, f), GetRowPtr(i));
     } catch (CKError& e) {
         e.AddTrace("CKAltTDSpgm::Compute");
         throw;
