@@ -185,7 +185,8 @@ bool Spectrogram()
     const int g = spgm.GetTimeStepIncrement();
     BareRows bare(f, width, settings.dspWindow);
     std::vector<std::complex<float>> rows(std::size_t(height) * width);
-    const CKComplex* input = model.GetInput().data();
+    const std::vector<CKComplex> padded = model.GetInput();
+    const CKComplex* input = padded.data();
     auto reference = [&] {
         for (int r = 0; r < height; r++)
             bare.Row(input + std::size_t(r) * g, rows.data() + std::size_t(r) * width);

@@ -49,20 +49,62 @@ void CKAltTDSpgm::SetInputData(const CKCArrayTD* data)
 void CKAltTDSpgm::SetInputData(const CKComplex* data, int n, double rate, double firstTime, double centre)
 {
     try {
-        if (!data)
-            throw CKError("Null pointer to input data.");
-        if (n <= 0)
-            throw CKError("Invalid number of input points.");
-        if (rate <= 0.0)
-            throw CKError("Invalid input sample rate.");
-        input.assign(data, data + n);
-        sampleRate = rate;
-        timeOfFirstSample = firstTime;
-        centerFreq = centre;
+        CheckInput(data, n, rate);
+        ownInput.assign(data, data + n);
+        UseInput(ownInput.data(), n, 0, n, rate, firstTime, centre);
     } catch (CKError& e) {
         e.AddTrace("CKAltTDSpgm::SetInputData");
         throw;
     }
+}
+
+void CKAltTDSpgm::LendInputData(
+    const CKComplex* data, int n, int first, int count, double rate, double firstTime, double centre)
+{
+    try {
+        CheckInput(data, n, rate);
+        if (first < 0 || count < 0 || count > n - first)
+            throw CKError("Invalid number of input points.");
+        UseInput(data, n, first, count, rate, firstTime, centre);
+    } catch (CKError& e) {
+        e.AddTrace("CKAltTDSpgm::LendInputData");
+        throw;
+    }
+}
+
+void CKAltTDSpgm::CheckInput(const CKComplex* data, int n, double rate)
+{
+    if (!data)
+        throw CKError("Null pointer to input data.");
+    if (n <= 0)
+        throw CKError("Invalid number of input points.");
+    if (rate <= 0.0)
+        throw CKError("Invalid input sample rate.");
+}
+
+void CKAltTDSpgm::UseInput(
+    const CKComplex* data, int n, int first, int count, double rate, double firstTime, double centre)
+{
+    input = data;
+    inputCount = n;
+    inputFirst = first;
+    inputSamples = count;
+    sampleRate = rate;
+    timeOfFirstSample = firstTime;
+    centerFreq = centre;
+}
+
+const CKComplex* CKAltTDSpgm::InputAt(std::int64_t start, int f)
+{
+    const std::int64_t from = start - inputFirst;
+    if (from >= 0 && from + f <= inputSamples)
+        return input + from;
+    edgeRow.assign(f, CKComplex());
+    const std::int64_t lo = std::max<std::int64_t>(from, 0);
+    const std::int64_t hi = std::min<std::int64_t>(from + f, inputSamples);
+    if (hi > lo)
+        std::copy(input + lo, input + hi, edgeRow.begin() + (lo - from));
+    return edgeRow.data();
 }
 
 int CKAltTDSpgm::CalcTimeStepIncrement(int desiredPoints, double range, double rate)
@@ -90,7 +132,7 @@ int CKAltTDSpgm::CalcTimeStepIncrement(int desiredPoints, double range, double r
 // length, one less when d is the whole input.
 int CKAltTDSpgm::SettleWindowLength() const
 {
-    const int n = static_cast<int>(input.size());
+    const int n = inputCount;
     const int d = CKDSPWindow::CalcNumPoints(sampleRate, rbw, window.GetShape());
     if (d < 2)
         throw CKError("Resolution bandwidth too large.");
@@ -105,7 +147,7 @@ int CKAltTDSpgm::SettleWindowLength() const
 void CKAltTDSpgm::Compute()
 {
     try {
-        if (input.empty())
+        if (!input)
             throw CKError("Null pointer to input data.");
         if (sampleRate <= 0.0)
             throw CKError("Invalid input sample rate.");
@@ -113,7 +155,7 @@ void CKAltTDSpgm::Compute()
             throw CKError("The resolution bandwidth is <= 0.\nPlease set it to a positive value.");
         if (numFreqPointsSetting <= 0)
             throw CKError("The number of frequency points is <= 0.\nPlease set it to a positive value.");
-        const int n = static_cast<int>(input.size());
+        const int n = inputCount;
         const int f = SettleWindowLength();
         windowLength = f;
         const int g = oneSampleTimeStep ? 1 : CalcTimeStepIncrement(desiredTimePoints, timeRange, sampleRate);
@@ -139,10 +181,8 @@ void CKAltTDSpgm::Compute()
         // The transform applies the window as it reads each row's samples.
         czt.SetInputWeights(window.GetData(), f);
         czt.Initialize(1);
-        for (int i = 0; i < rows; i++) {
-            czt.Compute(input.data() + static_cast<std::int64_t>(i) * g);
-            std::copy(czt.GetOutput(), czt.GetOutput() + columns, GetRowPtr(i));
-        }
+        for (int i = 0; i < rows; i++)
+            czt.Compute(InputAt(static_cast<std::int64_t>(i) * g, f), GetRowPtr(i));
     } catch (CKError& e) {
         e.AddTrace("CKAltTDSpgm::Compute");
         throw;

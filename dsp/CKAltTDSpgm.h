@@ -24,6 +24,13 @@ public:
     // Copies the samples and their description.
     void SetInputData(const CKCArrayTD* data);
     void SetInputData(const CKComplex* data, int n, double sampleRate, double timeOfFirstSample, double centerFreq);
+    // An input of n points whose points first .. first + count - 1 are the
+    // caller's samples data[0 .. count - 1] and all others zeros, as
+    // SetInputData takes it, but neither copied nor padded: the samples
+    // must stay as they are until Compute returns (a block of 2^20 samples
+    // is 8 MB).
+    void LendInputData(const CKComplex* data, int n, int first, int count, double sampleRate,
+        double timeOfFirstSample, double centerFreq);
     void Compute();
 
     int GetWindowLength() const { return windowLength; }
@@ -38,6 +45,13 @@ public:
     static int CalcTimeStepIncrement(int desiredPoints, double timeRange, double sampleRate);
 
 private:
+    // Refuses a missing input, no samples or a sample rate <= 0.
+    static void CheckInput(const CKComplex* data, int n, double sampleRate);
+    void UseInput(const CKComplex* data, int n, int first, int count, double sampleRate, double timeOfFirstSample,
+        double centerFreq);
+    // The f input points from 'start': the samples themselves where they
+    // hold them all, else a zero-padded copy.
+    const CKComplex* InputAt(std::int64_t start, int f);
     int SettleWindowLength() const;
 
     bool oneSampleTimeStep = true;
@@ -55,7 +69,14 @@ private:
     double rbw = 0.0;
     double actualRBW = 0.0;
     double timeResolution = 0.0;
-    std::vector<CKComplex> input;
+    // The samples Compute reads, ownInput's or lent: points inputFirst ..
+    // inputFirst + inputSamples - 1 of the inputCount points; zeros around.
+    const CKComplex* input = nullptr;
+    int inputCount = 0;
+    int inputFirst = 0;
+    int inputSamples = 0;
+    std::vector<CKComplex> ownInput;
+    std::vector<CKComplex> edgeRow;
     CKDSPWindow window;
     CKCZT czt;
 };

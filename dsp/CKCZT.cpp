@@ -114,6 +114,15 @@ int CKCZT::FastFFTLength(int n)
     return static_cast<int>(best);
 }
 
+int CKCZT::FoldedFFTLength(int n)
+{
+    const int fast = FastFFTLength(n);
+    int three = 3;
+    while (three < n && three < kLongestShortThree)
+        three *= 2;
+    return three >= n && three < fast ? three : fast;
+}
+
 void CKCZT::SetTimeParameters(double newStartTime, double newTimeStep, int numTimePoints)
 {
     if (numTimePoints < 2)
@@ -189,8 +198,13 @@ void CKCZT::Build()
     nOut = s.direction == 1 ? s.nFreq : s.nTime;
     if (!weights.empty() && static_cast<int>(weights.size()) != nIn)
         throw CKError("Invalid number of input weights.");
-    fftLength = lengths.convolution;
     dftLength = lengths.dft;
+    if (dftLength > 0)
+        foldLength = dftLength;
+    else
+        foldLength = lengths.period > 0 && lengths.period < nIn ? lengths.period : nIn;
+    // Summed over the kernel's periods, the input spans foldLength points.
+    fftLength = dftLength == 0 && foldLength < nIn ? FoldedFFTLength(foldLength + nOut - 1) : lengths.convolution;
     const double scale = s.direction == 1 ? static_cast<float>(1.0 / s.nTime) : 1.0;
     outputScale = static_cast<float>(scale);
 
@@ -227,7 +241,11 @@ void CKCZT::Build()
         convolution = AllocComplexBuffer(fftLength);
         forwardPlan = Plan(fftLength, FFTW_FORWARD);
         backwardPlan = Plan(fftLength, FFTW_BACKWARD);
-        FillChirp(inputChirp.get(), 1, 0, nIn, kPi * a, -kTwoPi * b, 0.0, 1.0);
+        // The quadratic term follows the kernel's period, the linear one
+        // the input: exp(j 2 pi (a m^2 / 2 - b n)) with m = n mod foldLength.
+        for (int first = 0; first < nIn; first += foldLength)
+            FillChirp(inputChirp.get() + first, 1, 0, std::min(foldLength, nIn - first), kPi * a, -kTwoPi * b,
+                -kTwoPi * b * first, 1.0);
         ComputeVArray(a);
         std::fill(work.get(), work.get() + fftLength, CKComplex());
         FillChirp(outputChirp.get(), 1, 0, nOut, kPi * a, kTwoPi * c, kTwoPi * e, scale);
@@ -252,7 +270,11 @@ CKCZT::Lengths CKCZT::TransformLengths(int nTime, int nFreq, double rate)
     // the convolution's length stays far inside an int.
     Lengths lengths;
     lengths.convolution = FastFFTLength(nTime + nFreq - 1);
-    lengths.dft = DFTGridLength(rate, nTime, nFreq, lengths.convolution);
+    lengths.period = KernelPeriod(rate, nTime, nFreq);
+    // A DFT of the period's length where it is fast and no longer than the
+    // convolution.
+    if (lengths.period > 0 && lengths.period <= lengths.convolution && HasOnlyFactors2357(lengths.period))
+        lengths.dft = lengths.period;
     // The message is built only for a refusal: the spectra ask for every block.
     const int longest = lengths.dft > 0 ? lengths.dft : lengths.convolution;
     if (longest > kMaxPoints)
@@ -271,26 +293,24 @@ int CKCZT::MostFreqPoints(int nTime)
     return static_cast<int>(std::max<std::int64_t>(longest - nTime + 1, 0));
 }
 
-// The length M of a DFT whose kernel exp(j 2 pi a k n) is, that is
-// |a| = 1/M, when such a transform is cheaper than the chirp convolution:
-// M no longer than the convolution's FFT and of small prime factors; 0
-// otherwise. The kernel repeats every M inputs, so a longer input folds onto
-// M points. The phase error of taking exactly 1/M stays far below single
-// precision over the whole grid.
-int CKCZT::DFTGridLength(double rate, int nTime, int nFreq, int convolutionLength)
+// The period M of the kernel exp(j 2 pi a k n) in n and k, that is
+// |a| = 1/M, where the phase error of taking exactly 1/M stays far below
+// single precision over the whole grid; 0 otherwise. Inputs M apart meet
+// the same kernel values, so a longer input folds onto M points.
+int CKCZT::KernelPeriod(double rate, int nTime, int nFreq)
 {
     // A rate that is not a finite number (an infinite frequency step, say)
-    // has no DFT: the convolution takes it.
+    // has no period: the convolution takes it.
     if (rate == 0.0 || !std::isfinite(rate))
         return 0;
     const double length = std::round(1.0 / std::fabs(rate));
-    if (!(length >= 1.0) || length > convolutionLength)
+    if (!(length >= 1.0) || length > kMaxPoints)
         return 0;
     const double phaseError
         = kTwoPi * nTime * static_cast<double>(nFreq) * std::fabs(std::fabs(rate) - 1.0 / length);
     if (phaseError > 1e-9)
         return 0;
-    return HasOnlyFactors2357(static_cast<int>(length)) ? static_cast<int>(length) : 0;
+    return static_cast<int>(length);
 }
 
 // Out of place, work to spectrum to convolution: at the lengths of the plot
@@ -311,7 +331,7 @@ void CKCZT::ComputeVArray(double rate)
     CKComplex* v = work.get();
     std::fill(v, v + fftLength, CKComplex());
     FillChirp(v, 1, 0, nOut, -kPi * rate, 0.0, 0.0, 1.0 / fftLength);
-    FillChirp(v + fftLength - 1, -1, 1, nIn - 1, -kPi * rate, 0.0, 0.0, 1.0 / fftLength);
+    FillChirp(v + fftLength - 1, -1, 1, foldLength - 1, -kPi * rate, 0.0, 0.0, 1.0 / fftLength);
     fftwf_execute_dft(forwardPlan, AsFFTW(v), AsFFTW(vTransform.get()));
 }
 
@@ -325,13 +345,20 @@ void CKCZT::CheckCompute(const CKComplex* input) const
 
 void CKCZT::Compute(const CKComplex* input)
 {
+    Compute(input, output.get());
+}
+
+void CKCZT::Compute(const CKComplex* input, CKComplex* out)
+{
     try {
         CheckCompute(input);
+        if (!out)
+            throw CKError("Null pointer to output data.");
         const CKComplex* result = Transform(input);
         // Beyond a DFT's length the frequencies wrap round to its first bins.
         const int period = dftLength > 0 ? dftLength : fftLength;
         for (int k = 0; k < nOut; k += period)
-            CKArrayMath::ArrayMult(result, outputChirp.get() + k, output.get() + k, std::min(period, nOut - k));
+            CKArrayMath::ArrayMult(result, outputChirp.get() + k, out + k, std::min(period, nOut - k));
     } catch (CKError& e) {
         e.AddTrace("CKCZT::Compute");
         throw;
@@ -360,25 +387,28 @@ const CKComplex* CKCZT::Transform(const CKComplex* input)
     return dftLength > 0 ? TransformOnDFTGrid(input) : TransformByConvolution(input);
 }
 
+// Out-of-place transforms leave their input as it was: the zeros of the
+// padding, set at Initialize, stay.
+void CKCZT::FoldInput(const CKComplex* input)
+{
+    CKComplex* w = work.get();
+    CKArrayMath::ArrayMult(input, inputChirp.get(), w, std::min(nIn, foldLength));
+    // The kernel repeats every foldLength inputs: later ones add onto the first.
+    for (int n = foldLength; n < nIn; n += foldLength)
+        MultAdd(input + n, inputChirp.get() + n, w, std::min(foldLength, nIn - n));
+}
+
 const CKComplex* CKCZT::TransformOnDFTGrid(const CKComplex* input)
 {
-    // Out-of-place transforms leave their input as it was: the zeros after
-    // nIn, set at Initialize, stay.
-    CKComplex* w = work.get();
-    const int first = std::min(nIn, dftLength);
-    CKArrayMath::ArrayMult(input, inputChirp.get(), w, first);
-    // The kernel repeats every dftLength inputs: later ones add onto the first.
-    for (int n = dftLength; n < nIn; n += dftLength)
-        MultAdd(input + n, inputChirp.get() + n, w, std::min(dftLength, nIn - n));
-    fftwf_execute_dft(forwardPlan, AsFFTW(w), AsFFTW(spectrum.get()));
+    FoldInput(input);
+    fftwf_execute_dft(forwardPlan, AsFFTW(work.get()), AsFFTW(spectrum.get()));
     return spectrum.get();
 }
 
 const CKComplex* CKCZT::TransformByConvolution(const CKComplex* input)
 {
-    // As on the DFT grid, the zeros of the padding stay from Initialize.
+    FoldInput(input);
     CKComplex* w = work.get();
-    CKArrayMath::ArrayMult(input, inputChirp.get(), w, nIn);
     fftwf_execute_dft(forwardPlan, AsFFTW(w), AsFFTW(spectrum.get()));
     CKArrayMath::ArrayMult(spectrum.get(), vTransform.get(), fftLength);
     fftwf_execute_dft(backwardPlan, AsFFTW(spectrum.get()), AsFFTW(convolution.get()));

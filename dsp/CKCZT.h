@@ -17,7 +17,10 @@
 // Initialize builds the chirps and the transformed convolution chirp for the
 // grids set; each Compute then costs two FFTs of the fastest length that
 // holds the convolution (nTime + nFreq - 1 points), or a single shorter one
-// when the grids are those of a DFT. Optional input
+// when the grids are those of a DFT. Where the kernel repeats within the
+// input (grids whose phase step is a whole DFT), the inputs that meet the
+// same kernel values are summed first, so that the convolution (or the DFT)
+// only spans one period of the kernel. Optional input
 // weights (a DSP window) are folded into the input chirp, so a windowed
 // transform costs no extra pass. Not thread-safe: one owner thread.
 class CKCZT
@@ -60,8 +63,10 @@ public:
     // of the grids or weights; a call that changes nothing keeps what was
     // built and costs no transform.
     void Initialize(int direction);
-    // Transforms nIn points (nTime for direction 1, nFreq for 2) into nOut.
+    // Transforms nIn points (nTime for direction 1, nFreq for 2) into nOut,
+    // into the transform's output or the caller's array of nOut points.
     void Compute(const CKComplex* input);
+    void Compute(const CKComplex* input, CKComplex* out);
     // sum[k] += |X[k]|^2 for the nOut outputs X that Compute would give:
     // for power spectra, without the output's phase terms (their magnitude is
     // the same everywhere) and without writing the output.
@@ -96,20 +101,33 @@ private:
         bool operator==(const Setup&) const = default;
     };
 
-    // The FFT lengths a transform between the grids runs (see Build).
+    // The FFT lengths a transform between the grids runs (see Build) and
+    // the kernel's period.
     struct Lengths {
         int convolution = 0;
         int dft = 0;
+        int period = 0;
     };
     // The lengths for grids of nTime and nFreq points whose kernel's phase
     // rate is 'rate' (dt df, either sign); refuses those the check of
-    // CheckTransform refuses.
+    // CheckTransform refuses. The convolution's length is that of the
+    // whole input, the longest a transform between the grids runs.
     static Lengths TransformLengths(int nTime, int nFreq, double rate);
-    static int DFTGridLength(double rate, int nTime, int nFreq, int convolutionLength);
+    static int KernelPeriod(double rate, int nTime, int nFreq);
+    // The length of a convolution over one period of the kernel (n points):
+    // FastFFTLength(n), or 3 x 2^a where that is shorter and at most
+    // kLongestShortThree. (Measured: FFTW_ESTIMATE's plans of 96, 192 and
+    // 384 points run as fast per point as the powers of two; from 768 on,
+    // 3 x 2^a runs 1.2 to 1.6 times slower per point.) The spectrogram's
+    // rows of 161 to 192 columns take 384 points instead of 512.
+    static constexpr int kLongestShortThree = 384;
+    static int FoldedFFTLength(int n);
 
     void Build();
     fftwf_plan Plan(int length, int sign);
     void ComputeVArray(double rate);
+    // The weighted, chirped input summed over the kernel's periods into work.
+    void FoldInput(const CKComplex* input);
     void CheckCompute(const CKComplex* input) const;
     // The transform without the output's phase terms: output k is the
     // result's point k modulo the result's length (dftLength on the DFT
@@ -128,8 +146,13 @@ private:
     int nIn = 0;
     int nOut = 0;
     // Grids whose phase step is a whole DFT (|dt df| = 1/M) take one FFT of
-    // M points instead of the convolution; 0 otherwise.
+    // M points instead of the convolution where M has small factors; 0
+    // otherwise.
     int dftLength = 0;
+    // The input points that the transform spans after summing inputs that
+    // meet the same kernel values: the kernel's period M where it is
+    // shorter than the input, else nIn.
+    int foldLength = 0;
     // The magnitude of every output phase term.
     float outputScale = 1.0f;
     fftwf_plan forwardPlan = nullptr;

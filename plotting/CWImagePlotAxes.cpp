@@ -71,11 +71,26 @@ void CWImagePlotAxes::SetColorScale(const QImage& image, double min, double max)
     scaleMax = max;
 }
 
+CWImagePlotAxes::LayoutInputs CWImagePlotAxes::Inputs(QSize canvas) const
+{
+    return { canvas, xMin, xMax, yMin, yMax, yAxisType, yDataType[0], topLeftNotationOn, bottomLeftNotationOn,
+        topLeftNotation, bottomLeftNotation, scaleImage.cacheKey(), scaleMin, scaleMax, axesLabelColor, notationColor,
+        backgroundColor, gridColor, gridOn };
+}
+
 CKRect CWImagePlotAxes::LayOut(QSize canvas)
 {
+    LayoutInputs inputs = Inputs(canvas);
+    if (laidOut == inputs)
+        return plotRect;
     drawRect = { 0, 0, canvas.width(), canvas.height() };
     scales.fill(std::nullopt);
+    placedTexts.reset();
+    // Kept only once the layout is done: one that failed is made again.
+    laidOut.reset();
     ComputeAxes();
+    laidOut = std::move(inputs);
+    ++layoutCount;
     return plotRect;
 }
 
@@ -95,9 +110,10 @@ std::vector<CWPlotText> CWImagePlotAxes::Draw(QPainter& painter)
         painter.drawRect(bar.adjusted(-1, -1, 0, 0));
     }
     painter.restore();
-    const std::vector<CWPlotText> texts = PlacedTexts();
-    PaintPlacedTexts(painter, texts);
-    return texts;
+    if (!placedTexts)
+        placedTexts = PlacedTexts();
+    PaintPlacedTexts(painter, *placedTexts);
+    return *placedTexts;
 }
 
 QRect CWImagePlotAxes::ColorScaleRect() const

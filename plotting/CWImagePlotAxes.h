@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/CKRect.h"
@@ -42,18 +43,39 @@ public:
     // to max dBm; a null image: none.
     void SetColorScale(const QImage& image, double min, double max);
 
-    // Lays the axes out on a canvas of this size; the plot area.
+    // Lays the axes out on a canvas of this size; the plot area. The layout
+    // and its texts are kept while the canvas, the limits, the notations,
+    // the colour scale, the colours and the grid stay as they were: a window
+    // lays out for every block, and most blocks change none of them.
     CKRect LayOut(QSize canvas);
     // The grid over what the window painted in the plot area, the colour
     // scale and the texts that fit (after LayOut); returns the texts.
     std::vector<CWPlotText> Draw(QPainter& painter);
     // The colour scale's place in the last layout (empty without one).
     QRect ColorScaleRect() const;
+    // How many times the axes were laid out afresh.
+    int LayoutCount() const { return layoutCount; }
 
 protected:
     SideBlockParts SideBlock(int level) const override;
 
 private:
+    // What a layout depends on, as its owner set it before the layout.
+    struct LayoutInputs
+    {
+        QSize canvas;
+        double xMin, xMax, yMin, yMax;
+        int yAxisType, yDataType;
+        bool topLeftOn, bottomLeftOn;
+        std::wstring topLeft, bottomLeft;
+        qint64 scaleImageKey;
+        double scaleMin, scaleMax;
+        int axesLabelColor, notationColor, backgroundColor, gridColor;
+        bool gridOn;
+        bool operator==(const LayoutInputs&) const = default;
+    };
+    LayoutInputs Inputs(QSize canvas) const;
+
     // The colour scale at a level of the left column.
     struct Scale
     {
@@ -77,4 +99,8 @@ private:
     double scaleMax = 0.0;
     // The scales of the current layout, by level (LayOut starts afresh).
     mutable std::array<std::optional<Scale>, kLeftLevels> scales;
+    // The inputs of the current layout and its texts, placed at its first Draw.
+    std::optional<LayoutInputs> laidOut;
+    std::optional<std::vector<CWPlotText>> placedTexts;
+    int layoutCount = 0;
 };

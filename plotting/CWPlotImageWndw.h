@@ -61,6 +61,8 @@ public:
     QSize PictureSize() const;
     // The texts of the last picture painted, as placed.
     const std::vector<CWPlotText>& DrawnTexts() const { return drawnTexts; }
+    // How many times the axes were laid out afresh (see CWImagePlotAxes::LayOut).
+    int AxesLayoutCount() const { return axes.LayoutCount(); }
     QImage RenderPicture();
     void SaveImageFile(const std::wstring& fileName, int filter);
 

@@ -34,34 +34,38 @@ void CWPlotSpgm::SetNumPoints(int rows, int columns)
 
 void CWPlotSpgm::SetInputData(const CKCArrayTD& block, int first, int n)
 {
-    try {
-        const std::int64_t count = std::max(n, 0);
-        const std::int64_t size = block.GetNumPoints();
-        // Input positions [inside, after) hold block samples; zeros elsewhere.
-        const std::int64_t inside = std::clamp<std::int64_t>(-std::int64_t(first), 0, count);
-        const std::int64_t after = std::clamp<std::int64_t>(size - first, inside, count);
-        input.resize(count);
-        CKComplex* out = input.data();
-        std::fill(out, out + inside, CKComplex());
-        if (after > inside)
-            std::copy(block.GetData() + first + inside, block.GetData() + first + after, out + inside);
-        std::fill(out + after, out + count, CKComplex());
-        sampleRate = block.GetSampleRate();
-        timeOfFirstSample = block.GetTimeOfFirstSample() + CKArrayEdit::TimeShift(first, sampleRate);
-        centerFreq = block.GetCenterFreq();
-    } catch (std::bad_alloc&) {
-        throw CKError(CKERR_ALLOC_MEMORY, "CWPlotSpgm::SetInputData");
-    }
+    const std::int64_t count = std::max(n, 0);
+    const std::int64_t size = block.GetNumPoints();
+    // Input positions [inside, after) hold block samples; zeros elsewhere.
+    const std::int64_t inside = std::clamp<std::int64_t>(-std::int64_t(first), 0, count);
+    const std::int64_t after = std::clamp<std::int64_t>(size - first, inside, count);
+    inputData = after > inside ? block.GetData() + first + inside : block.GetData();
+    inputCount = static_cast<int>(count);
+    inputFirst = static_cast<int>(inside);
+    inputSamples = static_cast<int>(after - inside);
+    sampleRate = block.GetSampleRate();
+    timeOfFirstSample = block.GetTimeOfFirstSample() + CKArrayEdit::TimeShift(first, sampleRate);
+    centerFreq = block.GetCenterFreq();
+}
+
+std::vector<CKComplex> CWPlotSpgm::GetInput() const
+{
+    std::vector<CKComplex> input(inputCount);
+    if (inputSamples > 0)
+        std::copy(inputData, inputData + inputSamples, input.begin() + inputFirst);
+    return input;
 }
 
 void CWPlotSpgm::ComputeSpgm()
 {
-    if (input.empty())
+    if (inputCount == 0)
         return;
     try {
         spgm.SetParameters(oneSampleTimeStep, numTimePoints, numFreqPoints, startFreq, stopFreq, timeRange, rbw);
         spgm.SetDSPWindowShape(dspWindow);
-        spgm.SetInputData(input.data(), static_cast<int>(input.size()), sampleRate, timeOfFirstSample, centerFreq);
+        // The block stays as it is through the computation.
+        spgm.LendInputData(
+            inputData, inputCount, inputFirst, inputSamples, sampleRate, timeOfFirstSample, centerFreq);
         spgm.Compute();
         startTime = spgm.GetStartTime();
         stopTime = spgm.GetStopTime();

@@ -24,8 +24,8 @@ public:
     // image and clear 'computed'.
     void SetNumPoints(int rows, int columns);
     // Positions first .. first + n - 1 of the block (zeros outside it) become
-    // the input, in a buffer kept from one computation to the next; the
-    // block's centre frequency is kept.
+    // the input, read from the block itself (which must stay as it is until
+    // the computation); the block's centre frequency is kept.
     void SetInputData(const CKCArrayTD& block, int first, int n);
     // The spectrogram of the input under the model's fields.
     void ComputeSpgm();
@@ -33,8 +33,9 @@ public:
     // corrections and the values used), takes the input and computes.
     void Compute(CWPlotSpgmSettings& settings, const CKCArrayTD& block);
 
-    // The input of the last SetInputData and the time of its first sample.
-    const std::vector<CKComplex>& GetInput() const { return input; }
+    // The input of the last SetInputData (a copy, zeros included) and the
+    // time of its first sample.
+    std::vector<CKComplex> GetInput() const;
     double GetInputTime() const { return timeOfFirstSample; }
     // The computed cells in dBm, mapped from powerMin .. powerMax through the
     // colour map into the image (row 0 the bottom row). Nothing until computed.
@@ -63,7 +64,12 @@ public:
     CWColorMap colorMap;
 
 private:
-    std::vector<CKComplex> input;
+    // The input: inputCount points, of which inputFirst .. inputFirst +
+    // inputSamples - 1 are the block's samples from inputData; zeros around.
+    const CKComplex* inputData = nullptr;
+    int inputCount = 0;
+    int inputFirst = 0;
+    int inputSamples = 0;
     double sampleRate = 0.0;
     double timeOfFirstSample = 0.0;
     CKAltTDSpgm spgm;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -193,4 +194,41 @@ TEST(CKAltTDSpgmArrayTest, SingleRowAndColumnAndSizes)
     EXPECT_EQ(CatchError([&] { array.SetSize(1, 0); }).GetMessageUTF8(),
         "Invalid number of frequency domain points.");
     EXPECT_EQ(array.GetNumTimePoints(), 2);
+}
+
+// A lent input of samples with zeros around them (not stored) gives the
+// cells of the same input copied with its zeros: rows wholly inside the
+// samples, rows that straddle either end and rows of zeros alone. A lent
+// part that does not fit the input is refused.
+TEST(CKAltTDSpgmTest, LentSamplesWithZerosAroundGiveTheCellsOfThePaddedInput)
+{
+    const std::vector<CKComplex> x = Ramp(1000);
+    struct Case {
+        int n, first, count;
+    };
+    const Case cases[] = { { 1000, 0, 1000 }, { 1400, 200, 1000 }, { 1400, 0, 600 }, { 1400, 900, 300 },
+        { 1400, 0, 0 } };
+    for (const Case& c : cases) {
+        std::vector<CKComplex> padded(c.n);
+        std::copy(x.begin(), x.begin() + c.count, padded.begin() + c.first);
+        CKAltTDSpgm copied, lent;
+        for (CKAltTDSpgm* spgm : { &copied, &lent })
+            spgm->SetParameters(false, 40, 101, -2e5, 3e5, 1.3e-3, 2e4);
+        copied.SetInputData(padded.data(), c.n, 1e6, 0.5, 2.4e9);
+        lent.LendInputData(x.data(), c.n, c.first, c.count, 1e6, 0.5, 2.4e9);
+        copied.Compute();
+        lent.Compute();
+        ASSERT_EQ(lent.GetNumTimePoints(), copied.GetNumTimePoints());
+        for (int i = 0; i < copied.GetNumTimePoints(); i++)
+            for (int k = 0; k < 101; k++) {
+                ASSERT_EQ(lent.GetRowPtr(i)[k].re, copied.GetRowPtr(i)[k].re) << c.first << " " << i << " " << k;
+                ASSERT_EQ(lent.GetRowPtr(i)[k].im, copied.GetRowPtr(i)[k].im) << c.first << " " << i << " " << k;
+            }
+    }
+    CKAltTDSpgm spgm;
+    for (const Case& c : { Case { 1000, 1, 1000 }, Case { 1000, -1, 10 }, Case { 1000, 0, -1 } }) {
+        const CKError e = CatchError([&] { spgm.LendInputData(x.data(), c.n, c.first, c.count, 1e6, 0.0, 0.0); });
+        EXPECT_EQ(e.GetMessageUTF8(), "Invalid number of input points.");
+        EXPECT_EQ(e.GetCallStack(), "CKAltTDSpgm::LendInputData\n");
+    }
 }

@@ -131,6 +131,55 @@ TEST(CKCZTTest, InputWeightsActLikeAWindowedInput)
     EXPECT_EQ(CatchError([&] { czt.Initialize(1); }).GetMessageUTF8(), "Invalid number of input weights.");
 }
 
+// Where the kernel repeats within the input and its period has a prime
+// factor beyond 7, the inputs one period apart are summed first: the
+// convolution spans one period (an FFT of the fast length for period +
+// outputs - 1 points, not inputs + outputs - 1), in either direction,
+// weighted or not, with the definition's values.
+TEST(CKCZTTest, AnInputLongerThanTheKernelsPeriodIsSummedOverItsPeriods)
+{
+    struct Case {
+        Grid grid;
+        int direction;
+        bool weighted;
+        int fftLength;
+    };
+    const Case cases[] = {
+        { { 0.0, 1e-6, 737, -5e5, 1e6 / 166, 167 }, 1, true, 384 }, // a spectrogram's row: period 2 x 83
+        { { 3e-5, 1e-6, 1000, -2e5, 1e6 / 199, 199 }, 1, false, 512 }, // a prime period, shifted in time
+        { { 2e-5, 1e-6, 120, -5e5, 1e6 / 166, 400 }, 2, false, 320 }, // 400 frequencies onto 120 times
+    };
+    for (const Case& c : cases) {
+        const Grid& g = c.grid;
+        const int nIn = c.direction == 1 ? g.nTime : g.nFreq;
+        std::vector<CKComplex> x = Signal(nIn);
+        std::vector<float> w(nIn, 1.0f);
+        if (c.weighted)
+            for (int n = 0; n < nIn; n++)
+                w[n] = 1.0f + 0.5f * std::sin(0.01f * n);
+        CKCZT czt;
+        czt.SetInputWeights(w.data(), nIn);
+        SetUpGrids(czt, g, c.direction);
+        EXPECT_EQ(czt.GetDFTLength(), 0) << nIn;
+        EXPECT_EQ(czt.GetFFTLength(), c.fftLength) << nIn;
+        czt.Compute(x.data());
+        for (int n = 0; n < nIn; n++)
+            x[n] = CKComplex(x[n].re * w[n], x[n].im * w[n]);
+        std::vector<std::complex<double>> want;
+        if (c.direction == 1) {
+            want = DirectDTFT(x, g);
+        } else {
+            // x[n] = sum X[k] exp(+j 2 pi f_k t_n), unscaled.
+            want.resize(g.nTime);
+            for (int n = 0; n < g.nTime; n++)
+                for (int k = 0; k < g.nFreq; k++)
+                    want[n] += std::complex<double>(x[k].re, x[k].im)
+                        * std::polar(1.0, 2.0 * M_PI * (g.f0 + k * g.df) * (g.t0 + n * g.dt));
+        }
+        EXPECT_LT(RelativeError(czt.GetOutput(), want), 2e-6) << nIn;
+    }
+}
+
 TEST(CKCZTTest, FastFFTLengthIsAPowerOfTwoOrFiveTimesOne)
 {
     const int cases[][2] = { { 0, 1 }, { 1, 1 }, { 3, 4 }, { 9, 10 }, { 11, 16 }, { 1100, 1280 }, { 1412, 2048 },

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -129,6 +130,51 @@ TEST_F(SpgmWindow, FrameShowsTheImageScaleAndGrid)
     EXPECT_TRUE(window->gridOn);
     EXPECT_EQ(Pixel(*view, gridX, 100), kGridColor);
     EXPECT_TRUE(view->LastFrame().ui.menu[5].checked);
+}
+
+// A block like the last one, on the same canvas under the same settings,
+// is drawn without laying the axes out again, into the frame that a window
+// laying them out for it draws; each thing the layout shows lays them out
+// anew.
+TEST_F(SpgmWindow, AxesAreLaidOutAgainOnlyWhenWhatTheyShowChanges)
+{
+    Show();
+    const QImage first = view->LastFrame().image;
+    const int layouts = window->AxesLayoutCount();
+    Show();
+    Show();
+    EXPECT_EQ(window->AxesLayoutCount(), layouts);
+    EXPECT_EQ(view->LastFrame().image, first);
+    auto freshView = std::make_shared<CKRecordingPlotView>();
+    CWPlotSpgmWndw fresh;
+    fresh.Create(freshView, { 0, 0, kClientWidth, kClientHeight });
+    Resize(fresh, { kClientWidth, kClientHeight }, { kToolbarWidth, 0, kClientWidth, kClientHeight });
+    fresh.SetInputData(block.get());
+    fresh.Refresh();
+    EXPECT_EQ(freshView->LastFrame().image, first);
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        { "grid", [&] { Command(*window, IDM_SPGM_GRID_ON); } },
+        { "colour scheme", [&] { Command(*window, IDM_SPGM_PAPER_COLORS); } },
+        { "canvas", [&] { Resize(*window, { kClientWidth, 250 }, { kToolbarWidth, 0, kClientWidth, 250 }); } },
+        { "frequency limits", [&] {
+             Command(*window, ID_SPGM_FREQ_ZOOM_TOOL);
+             Drag(*window, { Left() + 20, 100 }, { Left() + 200, 100 });
+         } },
+        { "power range", [&] {
+             window->settings.powerScaleMax = 20.0f;
+             window->Refresh();
+         } },
+    };
+    for (const auto& [name, change] : changes) {
+        const int before = window->AxesLayoutCount();
+        change();
+        EXPECT_GT(window->AxesLayoutCount(), before) << name;
+        const int after = window->AxesLayoutCount();
+        Show();
+        EXPECT_EQ(window->AxesLayoutCount(), after) << name;
+    }
+    EXPECT_TRUE(presenter.Errors().empty());
 }
 
 TEST_F(SpgmWindow, TheBlockIsRebasedToItsFirstSample)
