@@ -17,10 +17,10 @@ void CWBitmap::SetSize(int newPoints, int newRows)
         return;
     try {
         pixels.assign(static_cast<size_t>(newPoints) * static_cast<size_t>(newRows), 0u);
-        workRow.assign(static_cast<size_t>(newPoints), 0.0f);
+        entryRow.assign(static_cast<size_t>(newPoints), 0);
     } catch (const std::bad_alloc&) {
         pixels.clear();
-        workRow.clear();
+        entryRow.clear();
         points = rows = 0;
         throw CKError(CKERR_ALLOC_MEMORY, where);
     }
@@ -46,7 +46,7 @@ void CWBitmap::SetRow(int row, const float* data, int numPoints, float top, floa
         throw CKError("Invalid number of points.", where);
     if (!map)
         throw CKError("Null pointer to color map.", where);
-    if (workRow.size() < static_cast<size_t>(points) || map->colors.size() < CWColorMap::kNumEntries)
+    if (entryRow.size() < static_cast<size_t>(points) || map->colors.size() < CWColorMap::kNumEntries)
         throw CKError("Null pointer to internal working array.", where);
 
     std::uint32_t* out = pixels.data() + static_cast<size_t>(row) * static_cast<size_t>(points);
@@ -58,18 +58,21 @@ void CWBitmap::SetRow(int row, const float* data, int numPoints, float top, floa
     }
     // Limit, shift and scale in single precision, then pick the entry. NaN
     // fails every comparison and so picks entry 0; infinities are limited.
+    // The entry is computed without branches so that the loop vectorises:
+    // v limited to 0 .. 1 gives (int)(v x 255 + 0.5) = 0 at 0 and 255 at 1.
     const float factor = 1.0f / (top - bottom);
-    float* work = workRow.data();
-    for (int i = 0; i < points; ++i) {
+    std::int32_t* entries = entryRow.data();
+    const int count = points;
+    for (int i = 0; i < count; ++i) {
         float v = data[i] > top ? top : data[i];
         v = v < bottom ? bottom : v;
-        work[i] = (v - bottom) * factor;
+        v = (v - bottom) * factor;
+        v = v > 0.0f ? v : 0.0f;
+        v = v < 1.0f ? v : 1.0f;
+        entries[i] = static_cast<std::int32_t>(v * 255.0f + 0.5f);
     }
-    for (int i = 0; i < points; ++i) {
-        const float v = work[i];
-        const int entry = v > 0.0f ? (v < 1.0f ? static_cast<int>(v * 255.0f + 0.5f) : 255) : 0;
-        out[i] = 0xFF000000u | colors[entry];
-    }
+    for (int i = 0; i < count; ++i)
+        out[i] = 0xFF000000u | colors[entries[i]];
 }
 
 QImage CWBitmap::MakeImage() const

@@ -33,5 +33,6 @@ public:
     std::vector<std::uint32_t> pixels;
 
 private:
-    std::vector<float> workRow;
+    // The colour map entry of each point of the row being set.
+    std::vector<std::int32_t> entryRow;
 };

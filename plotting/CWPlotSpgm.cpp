@@ -108,11 +108,18 @@ void CWPlotSpgm::DrawSpgm()
             throw CKError("NULL pointer to output array.");
         if (numFreqPoints != columns)
             throw CKError("Bitmap width is not equal to the number of frequency points.");
-        rowBuffer.resize(columns);
+        // The powers of several rows are taken in one call, which sets up
+        // the logarithm once for them all, while they still stay in cache.
+        const int rowsPerPass = std::max(1, kPointsPerPass / columns);
+        powerBuffer.resize(static_cast<size_t>(rowsPerPass) * columns);
         // The spectrogram may hold fewer rows than the image (a short input).
-        for (int i = 0; i < std::min(numTimePoints, rows); i++) {
-            CKArrayMath::LogMagdBm(spgm.GetRowPtr(i), rowBuffer.data(), columns, -200.0f);
-            image.SetRow(i, rowBuffer.data(), columns, powerMax, powerMin, &colorMap);
+        const int drawnRows = std::min(numTimePoints, rows);
+        for (int first = 0; first < drawnRows; first += rowsPerPass) {
+            const int count = std::min(rowsPerPass, drawnRows - first);
+            CKArrayMath::LogMagdBm(spgm.GetRowPtr(first), powerBuffer.data(), count * columns, -200.0f);
+            for (int i = 0; i < count; i++)
+                image.SetRow(first + i, powerBuffer.data() + static_cast<size_t>(i) * columns, columns, powerMax,
+                    powerMin, &colorMap);
         }
         drawn = true;
     } catch (std::bad_alloc&) {

@@ -64,6 +64,10 @@ public:
     CWColorMap colorMap;
 
 private:
+    // Points whose powers are taken in one pass while drawing: 16 kB of
+    // floats, well inside the first-level cache.
+    static constexpr int kPointsPerPass = 4096;
+
     // The input: inputCount points, of which inputFirst .. inputFirst +
     // inputSamples - 1 are the block's samples from inputData; zeros around.
     const CKComplex* inputData = nullptr;
@@ -73,5 +77,6 @@ private:
     double sampleRate = 0.0;
     double timeOfFirstSample = 0.0;
     CKAltTDSpgm spgm;
-    std::vector<float> rowBuffer;
+    // Powers in dBm of the rows being drawn.
+    std::vector<float> powerBuffer;
 };

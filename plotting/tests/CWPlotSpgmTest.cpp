@@ -3,8 +3,11 @@
 #include <cmath>
 #include <complex>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
+#include "core/CKArrayMath.h"
 #include "core/CKCArrayTD.h"
 #include "core/CKComplex.h"
 #include "core/CKError.h"
@@ -157,4 +160,44 @@ TEST(CWPlotSpgmTest, DrawnImage)
     model.DrawSpgm();
     for (std::uint32_t pixel : model.image.pixels)
         ASSERT_EQ(pixel, 0xFF000000u | model.colorMap.colors[0]);
+}
+
+// Every image row is its own spectrogram row, however many rows the powers
+// are taken for at once: each row, in dBm, set alone into a second image
+// gives the same pixels. Widths below and above a pass's points, with row
+// counts that leave a partial last pass.
+TEST(CWPlotSpgmTest, EveryRowDrawnFromItsOwnCells)
+{
+    const double fs = 1e6;
+    const int n = 8192;
+    auto block = std::make_unique<CKCArrayTD>(n);
+    unsigned state = 7u;
+    for (int i = 0; i < n; i++) {
+        state = state * 1103515245u + 12345u;
+        const float noise = static_cast<float>(state >> 16) / 65536.0f - 0.5f;
+        const double phase = 2 * M_PI * (1e5 + 20.0 * i) * i / fs;
+        block->GetData()[i] = CKComplex(float(0.3 * std::cos(phase)) + noise, float(0.3 * std::sin(phase)));
+    }
+    block->SetSampleRate(fs);
+    for (const auto& [rows, columns] : { std::pair { 50, 300 }, std::pair { 7, 5000 }, std::pair { 31, 97 } }) {
+        CWPlotSpgmSettings settings;
+        settings.powerScaleMin = -60.0f;
+        settings.powerScaleMax = -10.0f;
+        CWPlotSpgm model;
+        model.SetNumPoints(rows, columns);
+        model.Compute(settings, *block);
+        model.DrawSpgm();
+        CKAltTDSpgm& spgm = model.GetSpgm();
+        ASSERT_EQ(spgm.GetNumTimePoints(), rows);
+        CWBitmap reference;
+        reference.SetSize(columns, rows);
+        std::vector<float> dBm(columns);
+        for (int r = 0; r < rows; r++) {
+            CKArrayMath::LogMagdBm(spgm.GetRowPtr(r), dBm.data(), columns, -200.0f);
+            reference.SetRow(r, dBm.data(), columns, -10.0f, -60.0f, &model.colorMap);
+        }
+        ASSERT_EQ(model.image.pixels, reference.pixels) << rows << " x " << columns;
+        // The picture is no flat field: the rows differ in many colours.
+        EXPECT_GT(std::set<std::uint32_t>(model.image.pixels.begin(), model.image.pixels.end()).size(), 30u);
+    }
 }
