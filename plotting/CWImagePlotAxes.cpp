@@ -132,7 +132,8 @@ bool CWImagePlotAxes::ClearOf(const QRect& area) const
         return false;
     // A smoothed glyph may reach a pixel past its cell.
     constexpr int kGlyphOverhang = 1;
-    if (ColorScaleRect().adjusted(-1, -1, 1, 1).intersects(area))
+    const QRect bar = ColorScaleRect();
+    if (!bar.isEmpty() && bar.adjusted(-1, -1, 1, 1).intersects(area)) // with its frame
         return false;
     const CWTextMetrics& metrics = HorzFontMetrics();
     return std::none_of(placedTexts->begin(), placedTexts->end(), [&](const CWPlotText& text) {
