@@ -85,7 +85,8 @@ protected:
     // What the window keeps of a new block with a valid sample rate: the
     // block itself, unless a kind keeps it in another form.
     virtual std::shared_ptr<const CKCArrayTD> KeepBlock(std::shared_ptr<const CKCArrayTD> block);
-    // Paints the window's image into the plot area (after the axes' layout).
+    // Paints the window's image into the plot area and nowhere else (after
+    // the axes' layout): the canvas keeps the rest from one layout to the next.
     virtual void PaintImage(QPainter& painter) = 0;
     // Opens the window's settings dialog (its view opens it with a record).
     virtual void DoSettingsDialog() = 0;
