@@ -96,11 +96,10 @@ CKRect CWImagePlotAxes::LayOut(QSize canvas)
 
 std::vector<CWPlotText> CWImagePlotAxes::Draw(QPainter& painter)
 {
+    DrawGrid(painter);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
-    if (gridOn)
-        PaintGrid(painter);
     const QRect bar = ColorScaleRect();
     if (!bar.isEmpty()) {
         painter.drawImage(bar, scaleImage);
@@ -114,6 +113,34 @@ std::vector<CWPlotText> CWImagePlotAxes::Draw(QPainter& painter)
         placedTexts = PlacedTexts();
     PaintPlacedTexts(painter, *placedTexts);
     return *placedTexts;
+}
+
+void CWImagePlotAxes::DrawGrid(QPainter& painter)
+{
+    if (!gridOn)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    PaintGrid(painter);
+    painter.restore();
+}
+
+bool CWImagePlotAxes::ClearOf(const QRect& area) const
+{
+    if (!placedTexts)
+        return false;
+    // A smoothed glyph may reach a pixel past its cell.
+    constexpr int kGlyphOverhang = 1;
+    const QRect bar = ColorScaleRect();
+    if (!bar.isEmpty() && bar.adjusted(-1, -1, 1, 1).intersects(area)) // with its frame
+        return false;
+    const CWTextMetrics& metrics = HorzFontMetrics();
+    return std::none_of(placedTexts->begin(), placedTexts->end(), [&](const CWPlotText& text) {
+        return text.Cell(metrics)
+            .adjusted(-kGlyphOverhang, -kGlyphOverhang, kGlyphOverhang, kGlyphOverhang)
+            .intersects(area);
+    });
 }
 
 QRect CWImagePlotAxes::ColorScaleRect() const

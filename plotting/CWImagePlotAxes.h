@@ -51,6 +51,11 @@ public:
     // The grid over what the window painted in the plot area, the colour
     // scale and the texts that fit (after LayOut); returns the texts.
     std::vector<CWPlotText> Draw(QPainter& painter);
+    // The grid alone, as Draw paints it.
+    void DrawGrid(QPainter& painter);
+    // Whether the colour scale and the texts of the last Draw all lie
+    // outside the area (false before a Draw of this layout).
+    bool ClearOf(const QRect& area) const;
     // The colour scale's place in the last layout (empty without one).
     QRect ColorScaleRect() const;
     // How many times the axes were laid out afresh.

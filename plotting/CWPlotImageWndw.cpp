@@ -107,8 +107,67 @@ void CWPlotImageWndw::PrintPicture()
 
 void CWPlotImageWndw::Render(QPainter& painter, bool)
 {
+    // The canvas's own image takes the per-frame path; a picture for the
+    // clipboard or the printer is drawn through the painter throughout.
+    if (painter.device()->devType() == QInternal::Image && painter.deviceTransform().isIdentity()) {
+        PaintFrame(painter);
+        return;
+    }
     painter.fillRect(QRect(QPoint(0, 0), CanvasSize()), QColor::fromRgb(CWColors::GetRGBColor(backgroundColor)));
     PaintPlot(painter);
+}
+
+void CWPlotImageWndw::PaintPlot(QPainter& painter)
+{
+    LayOutAxes();
+    PaintImage(painter);
+    drawnTexts = axes.Draw(painter);
+}
+
+void CWPlotImageWndw::PaintFrame(QPainter& painter)
+{
+    LayOutAxes();
+    const QImage& frame = FrameBackdrop();
+    frameOverBackdrop = backdropClear;
+    if (!backdropClear) {
+        painter.fillRect(frame.rect(), QColor::fromRgb(CWColors::GetRGBColor(backgroundColor)));
+        PaintPlot(painter);
+        return;
+    }
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, frame);
+    painter.restore();
+    PaintImage(painter);
+    // The grid lines lie in the plot area; clipped to it, none is drawn twice
+    // over a pixel of the backdrop.
+    painter.save();
+    painter.setClipRect(ImageRect());
+    axes.DrawGrid(painter);
+    painter.restore();
+}
+
+const QImage& CWPlotImageWndw::FrameBackdrop()
+{
+    if (backdropLayout == axes.LayoutCount() && backdrop.size() == CanvasSize())
+        return backdrop;
+    const QColor background = QColor::fromRgb(CWColors::GetRGBColor(backgroundColor));
+    backdrop = QImage(CanvasSize(), QImage::Format_RGB32);
+    if (backdrop.isNull())
+        throw CKError(CKERR_ALLOC_MEMORY, "CWPlotImageWndw::FrameBackdrop");
+    QPainter painter(&backdrop);
+    painter.fillRect(backdrop.rect(), background);
+    drawnTexts = axes.Draw(painter);
+    backdropClear = axes.ClearOf(ImageRect());
+    if (backdropClear)
+        painter.fillRect(ImageRect(), background);
+    backdropLayout = axes.LayoutCount();
+    return backdrop;
+}
+
+QRect CWPlotImageWndw::ImageRect() const
+{
+    return { plotRect.left, plotRect.top, plotRect.right - plotRect.left, plotRect.bottom - plotRect.top };
 }
 
 void CWPlotImageWndw::OnCanvasResized(int width, int height)
@@ -187,11 +246,6 @@ void CWPlotImageWndw::LayOutAxes()
     axes.SetColors(textColor, textColor, backgroundColor);
     SetUpAxes();
     axes.LayOut(CanvasSize());
-}
-
-void CWPlotImageWndw::DrawAxes(QPainter& painter)
-{
-    drawnTexts = axes.Draw(painter);
 }
 
 bool CWPlotImageWndw::InPlot(QPoint point) const

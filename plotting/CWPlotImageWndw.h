@@ -63,6 +63,9 @@ public:
     const std::vector<CWPlotText>& DrawnTexts() const { return drawnTexts; }
     // How many times the axes were laid out afresh (see CWImagePlotAxes::LayOut).
     int AxesLayoutCount() const { return axes.LayoutCount(); }
+    // Whether the last frame on the canvas was the layout's backdrop with
+    // the image and the grid drawn over it (see PaintFrame).
+    bool FrameOverBackdrop() const { return frameOverBackdrop; }
     QImage RenderPicture();
     void SaveImageFile(const std::wstring& fileName, int filter);
 
@@ -82,10 +85,9 @@ protected:
     // What the window keeps of a new block with a valid sample rate: the
     // block itself, unless a kind keeps it in another form.
     virtual std::shared_ptr<const CKCArrayTD> KeepBlock(std::shared_ptr<const CKCArrayTD> block);
-    // Paints everything of the plot over the background: the image, then
-    // its axes (LayOutAxes, DrawAxes), with thin lines on every device as
-    // the x-y plots' grid.
-    virtual void PaintPlot(QPainter& painter) = 0;
+    // Paints the window's image into the plot area and nowhere else (after
+    // the axes' layout): the canvas keeps the rest from one layout to the next.
+    virtual void PaintImage(QPainter& painter) = 0;
     // Opens the window's settings dialog (its view opens it with a record).
     virtual void DoSettingsDialog() = 0;
     // The canvas took a new size (a resize or the toolbar shown or hidden).
@@ -110,9 +112,10 @@ protected:
     // Sizes the plot from its top-left corner and places the frequency axis
     // under it.
     void SetPlotRectSize(int width, int height);
-    // Lays the axes out for painting, then (after the image) draws them.
+    // Lays the axes out for painting.
     void LayOutAxes();
-    void DrawAxes(QPainter& painter);
+    // The plot area, where the image goes.
+    QRect ImageRect() const;
     // Whether a canvas point lies on the plot.
     bool InPlot(QPoint point) const;
 
@@ -120,10 +123,25 @@ protected:
     std::shared_ptr<const CKCArrayTD> inputData;
 
 private:
+    // Paints everything of the plot over the background: the image, then its
+    // axes, with thin lines on every device as the x-y plots' grid.
+    void PaintPlot(QPainter& painter);
+    // The frame on the canvas's own image: the background and the axes
+    // drawn once per layout (FrameBackdrop), the image and the grid over it
+    // per frame; everything afresh where a text or the colour scale reaches
+    // into the plot area.
+    void PaintFrame(QPainter& painter);
+    // The background with the axes, the texts and the colour scale of the
+    // current layout, the plot area left blank; made again for a new layout.
+    const QImage& FrameBackdrop();
     void PrintPicture();
 
     MenuIds ids;
     ImageFile imageFile;
     QSize canvasSize;
     std::vector<CWPlotText> drawnTexts;
+    QImage backdrop;
+    int backdropLayout = 0;
+    bool backdropClear = false;
+    bool frameOverBackdrop = false;
 };

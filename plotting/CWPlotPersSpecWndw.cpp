@@ -92,12 +92,10 @@ void CWPlotPersSpecWndw::SetUpAxes()
     axes.ClearNotations();
 }
 
-void CWPlotPersSpecWndw::PaintPlot(QPainter& painter)
+void CWPlotPersSpecWndw::PaintImage(QPainter& painter)
 {
-    LayOutAxes();
     if (drawn && model.drawn)
         model.Paint(painter, plotRect.left, plotRect.top);
-    DrawAxes(painter);
 }
 
 // ---- tools ----

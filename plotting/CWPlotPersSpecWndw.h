@@ -40,7 +40,7 @@ public:
     bool zoomDragPower = false;
 
 protected:
-    void PaintPlot(QPainter& painter) override;
+    void PaintImage(QPainter& painter) override;
     void DoSettingsDialog() override;
     void OnCanvasSizeChanged(int width, int height) override;
     void SetUpAxes() override;

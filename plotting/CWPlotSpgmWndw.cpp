@@ -118,14 +118,10 @@ void CWPlotSpgmWndw::SetUpAxes()
     axes.SetColorScale(colorScaleImage, powerMin, powerMax);
 }
 
-void CWPlotSpgmWndw::PaintPlot(QPainter& painter)
+void CWPlotSpgmWndw::PaintImage(QPainter& painter)
 {
-    LayOutAxes();
     if (model.drawn)
-        painter.drawImage(QRect(plotRect.left, plotRect.top, plotRect.right - plotRect.left,
-                              plotRect.bottom - plotRect.top),
-            model.image.MakeImage());
-    DrawAxes(painter);
+        painter.drawImage(ImageRect(), model.image.MakeImage());
 }
 
 QRect CWPlotSpgmWndw::ColorScaleRect() const

@@ -51,7 +51,7 @@ protected:
     // The kept block is re-based so that its first sample is at time 0 (its
     // time stamp moves by the old time of the first sample).
     std::shared_ptr<const CKCArrayTD> KeepBlock(std::shared_ptr<const CKCArrayTD> block) override;
-    void PaintPlot(QPainter& painter) override;
+    void PaintImage(QPainter& painter) override;
     void DoSettingsDialog() override;
     void OnCanvasSizeChanged(int width, int height) override;
     void SetUpAxes() override;

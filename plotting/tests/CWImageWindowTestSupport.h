@@ -7,10 +7,16 @@
 #include <QImage>
 #include <QPoint>
 
+#include <gtest/gtest.h>
+
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/CKCArrayTD.h"
+#include "plotting/CWPlotImageWndw.h"
 #include "plotting/CWPlotWindow.h"
 #include "plotting/testsupport/CKRecordingPlotView.h"
 
@@ -75,4 +81,31 @@ inline void DialogResult(CWPlotWindow& window, int kind, std::any record)
 inline QRgb Pixel(const CKRecordingPlotView& view, int x, int y)
 {
     return view.LastFrame().image.pixel(x, y);
+}
+
+using WindowChange = std::pair<const char*, std::function<void()>>;
+
+// Shows the window blocks of moving tones (show feeds, computes and draws
+// one), a few before any change and two after each, and expects every frame on the canvas to be the whole picture
+// drawn afresh (RenderPicture within the canvas), though it drew the
+// background and the axes once per layout.
+inline void ExpectFramesAsDrawnAfresh(CWPlotImageWndw& window, const CKRecordingPlotView& view,
+    const std::function<void(const CKCArrayTD*)>& show, const std::vector<WindowChange>& changes)
+{
+    int blocks = 0;
+    const auto feedAndCompare = [&](const char* name) {
+        const auto block = TwoTones(1 << 12, -3e5 + 4e4 * (blocks % 12), 1e5 - 3e4 * (blocks % 7));
+        ++blocks;
+        show(block.get());
+        const QImage frame = view.LastFrame().image;
+        EXPECT_TRUE(window.FrameOverBackdrop()) << name;
+        EXPECT_EQ(frame, window.RenderPicture().copy(frame.rect())) << name << ", block " << blocks;
+    };
+    for (int i = 0; i < 3; i++)
+        feedAndCompare("first blocks");
+    for (const auto& [name, change] : changes) {
+        change();
+        feedAndCompare(name);
+        feedAndCompare(name);
+    }
 }

@@ -84,6 +84,25 @@ TEST_F(PersWindow, PersistenceAccumulatesUntilAReset)
     EXPECT_GT(PeakCell(), 0.0f);
 }
 
+TEST_F(PersWindow, FramesEqualThePictureDrawnAfreshThroughBlocksAndChanges)
+{
+    const auto show = [&](const CKCArrayTD* next) {
+        window->SetInputData(next);
+        window->Compute();
+        window->Repaint();
+    };
+    ExpectFramesAsDrawnAfresh(*window, *view, show,
+        {
+            { "grid off", [&] { Command(*window, IDM_PERS_GRID_ON); } },
+            { "paper colours", [&] { Command(*window, IDM_PERS_PAPER_COLORS); } },
+            { "reset", [&] { Command(*window, IDM_PERS_RESET); } },
+            { "grid on", [&] { Command(*window, IDM_PERS_GRID_ON); } },
+            { "smaller canvas", [&] { Resize(*window, { 360, 170 }, { 30, 0, 360, 170 }); } },
+            { "printed", [&] { Command(*window, IDM_PERS_PRINT_IMAGE); } },
+        });
+    EXPECT_TRUE(presenter.Errors().empty());
+}
+
 TEST_F(PersWindow, PointToValue)
 {
     window->Compute();

@@ -177,6 +177,33 @@ TEST_F(SpgmWindow, AxesAreLaidOutAgainOnlyWhenWhatTheyShowChanges)
     EXPECT_TRUE(presenter.Errors().empty());
 }
 
+TEST_F(SpgmWindow, FramesEqualThePictureDrawnAfreshThroughBlocksAndChanges)
+{
+    const auto show = [&](const CKCArrayTD* next) {
+        window->SetInputData(next);
+        window->Refresh();
+    };
+    ExpectFramesAsDrawnAfresh(*window, *view, show,
+        {
+            { "grid off", [&] { Command(*window, IDM_SPGM_GRID_ON); } },
+            { "paper colours", [&] { Command(*window, IDM_SPGM_PAPER_COLORS); } },
+            { "grid on", [&] { Command(*window, IDM_SPGM_GRID_ON); } },
+            { "screen colours", [&] { Command(*window, IDM_SPGM_SCREEN_COLORS); } },
+            { "smaller canvas", [&] { Resize(*window, { 360, 170 }, { kToolbarWidth, 0, 360, 170 }); } },
+            { "power range", [&] {
+                 window->settings.powerScaleMax = 20.0f;
+                 window->Refresh();
+             } },
+            { "frequency zoom", [&] {
+                 Command(*window, ID_SPGM_FREQ_ZOOM_TOOL);
+                 Drag(*window, { Left() + 20, 60 }, { Left() + 150, 60 });
+             } },
+            { "printed", [&] { Command(*window, IDM_SPGM_PRINT_IMAGE); } },
+            { "cleared", [&] { window->ClearPlot(); } },
+        });
+    EXPECT_TRUE(presenter.Errors().empty());
+}
+
 TEST_F(SpgmWindow, TheBlockIsRebasedToItsFirstSample)
 {
     block->SetTimeOfFirstSample(1.5);
