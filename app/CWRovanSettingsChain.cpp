@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
+#include "app/CKShowErrors.h"
 #include "app/CWRovanThreadRegistry.h"
 #include "core/CKAppSettings.h"
 #include "core/CKError.h"
-#include "core/CWAppSettings.h"
 #include "core/CWUIThread.h"
 
 namespace {
@@ -51,7 +51,7 @@ void CWRovanSettingsChain::Start(const Request& request)
 {
     request.nameFile();
     if (request.kind == Kind::Save) {
-        CWAppSettings::ResetContents();
+        g_pAppSettings->BeginSave();
     } else {
         if (!SettingsFileOpens())
             return;
@@ -60,7 +60,12 @@ void CWRovanSettingsChain::Start(const Request& request)
         // any member takes anything.
         g_pAppSettings->RequireSettingsFile();
     }
-    mainWindowStep(request.kind);
+    try {
+        mainWindowStep(request.kind);
+    } catch (...) {
+        g_pAppSettings->DiscardSave();
+        throw;
+    }
     running = request.kind;
     members = Members();
     PostFrom(0);
@@ -77,7 +82,17 @@ void CWRovanSettingsChain::PostFrom(size_t position)
         if (member != nullptr && member->PutMessage(message, settings))
             return;
     }
+    End();
+}
+
+// A save is put in place when its last member has written its part. A
+// failure to do so is shown here, so that a queued request still begins.
+void CWRovanSettingsChain::End()
+{
+    const Kind ended = *running;
     running.reset();
+    if (ended == Kind::Save)
+        CKShowErrors("CWRovanSettingsChain::End", [] { g_pAppSettings->EndSave(); });
     StartQueued();
 }
 

@@ -16,6 +16,12 @@ struct CWRovanThreadRegistry;
 // (time domain, persistence, spectrum, spectrogram, find signal), sets 1 to 4
 // within each kind. The user-interface manager is not a member.
 //
+// A save is one whole (CKAppSettings::BeginSave, EndSave): the file is put
+// in place after the last member has written its part, and stays as it was
+// when a part could not be written (that failure is shown once, by the
+// member it befell). A failure to put it in place is shown when the chain
+// ends.
+//
 // One chain runs at a time. A save or recall asked for while one runs waits
 // until it ends; a later request replaces a waiting one. The settings file is
 // named (and for a save emptied) only when its chain begins, so a running
@@ -61,6 +67,7 @@ private:
 
     void Start(const Request& request);
     void PostFrom(size_t position);
+    void End();
     void StartQueued();
 
     const CWRovanThreadRegistry& registry;

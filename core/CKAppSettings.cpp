@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr const wchar_t* kHeader = L"Settings File v1";
 constexpr const char* kFirstLine = "Settings File v1\r\n";
 constexpr size_t kSectionCapacity = 65536;
 // A longer line holds more characters than the section cache (a character
@@ -141,6 +140,22 @@ private:
     bool cut = false;
 };
 
+// The start of a file begins with the line "Settings File v1": a byte-order
+// mark before it and blanks after it are an editor's. The line ends with a
+// line break or the end of the file (start is then the whole file).
+bool IsSettingsHeader(std::string_view start)
+{
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    constexpr std::string_view kHeaderText = "Settings File v1";
+    if (start.starts_with(kByteOrderMark))
+        start.remove_prefix(kByteOrderMark.size());
+    if (!start.starts_with(kHeaderText))
+        return false;
+    start.remove_prefix(kHeaderText.size());
+    const size_t end = start.find_first_not_of(" \t");
+    return end == std::string_view::npos || start[end] == '\r' || start[end] == '\n';
+}
+
 bool HasLineBreak(std::wstring_view text)
 {
     return text.find_first_of(L"\r\n") != std::wstring_view::npos;
@@ -248,15 +263,80 @@ template <typename ValueText>
 void CKAppSettings::AppendLine(const wchar_t* key, ValueText valueText)
 {
     std::lock_guard guard(mutex);
-    Traced("CKAppSettings::SetValue", [&] {
-        if (key == nullptr)
-            throw CKError("Null pointer to input string.");
-        if (HasLineBreak(key))
-            throw CKError("Error writing to settings file.\nA key holds a line break.");
-        const std::string line = CKUtf8::Encode(key) + " = " + valueText() + "\r\n";
-        FilePtr file = OpenFileForAppending();
-        WriteText(file.get(), line);
+    if (save && save->failed)
+        return;
+    try {
+        Traced("CKAppSettings::SetValue", [&] {
+            if (key == nullptr)
+                throw CKError("Null pointer to input string.");
+            if (HasLineBreak(key))
+                throw CKError("Error writing to settings file.\nA key holds a line break.");
+            const std::string line = CKUtf8::Encode(key) + " = " + valueText() + "\r\n";
+            if (save) {
+                WriteToSave(line);
+                return;
+            }
+            FilePtr file = OpenFileForAppending();
+            WriteText(file.get(), line);
+        });
+    } catch (...) {
+        if (save)
+            save->failed = true;
+        throw;
+    }
+}
+
+void CKAppSettings::WriteToSave(const std::string& line)
+{
+    if (save->file.Write(line))
+        return;
+    CKError error = save->file.Failure("Error writing to settings file.");
+    error.AddFileLine(*fileName);
+    throw error;
+}
+
+void CKAppSettings::BeginSave()
+{
+    std::lock_guard guard(mutex);
+    Traced("CKAppSettings::BeginSave", [&] {
+        save.reset();
+        if (!fileName)
+            throw CKError("Null pointer to input file name.");
+        auto begun = std::make_unique<Save>();
+        if (!begun->file.Create(*fileName)) {
+            CKError error = begun->file.Failure("Error opening settings file.");
+            error.AddFileLine(*fileName);
+            throw error;
+        }
+        save = std::move(begun);
+        try {
+            WriteToSave(kFirstLine);
+        } catch (...) {
+            save.reset();
+            throw;
+        }
     });
+}
+
+void CKAppSettings::EndSave()
+{
+    std::lock_guard guard(mutex);
+    Traced("CKAppSettings::EndSave", [&] {
+        const std::unique_ptr<Save> ending = std::move(save);
+        if (!ending || ending->failed)
+            return;
+        if (!ending->file.Commit()) {
+            CKError error = ending->file.Failure("Error writing to settings file.");
+            error.AddFileLine(*fileName);
+            throw error;
+        }
+    });
+}
+
+void CKAppSettings::DiscardSave()
+{
+    std::lock_guard guard(mutex);
+    save.reset();
 }
 
 template <typename T, typename Parse>
@@ -423,16 +503,11 @@ void CKAppSettings::RequireSettingsFile()
     std::lock_guard guard(mutex);
     Traced("CKAppSettings::RequireSettingsFile", [&] {
         FilePtr file = OpenFileForReading();
-        LineReader reader(file.get());
-        std::wstring line;
-        reader.Next(line);
-        // A byte-order mark and blanks at the line's end are an editor's.
-        std::wstring_view first(line);
-        if (first.starts_with(L'\uFEFF'))
-            first.remove_prefix(1);
-        while (!first.empty() && (first.back() == L'\n' || IsBlank(first.back())))
-            first.remove_suffix(1);
-        if (first != kHeader)
+        // The header with room for a byte-order mark and a few blanks after
+        // it: a file of another kind, however large, costs no more than this.
+        char head[64];
+        const std::string_view start(head, std::fread(head, 1, sizeof head, file.get()));
+        if (!IsSettingsHeader(start))
             throw FileError("Not a settings file: its first line is not \"Settings File v1\".", 0);
     });
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CKOutputFile.h"
 #include "core/CKRect.h"
 
 class CKError;
@@ -33,8 +34,10 @@ class CKError;
 // file into lines that are not its own. An exhausted heap is reported as
 // CKERR_ALLOC_MEMORY.
 //
-// Saving: whoever starts a save names the file and calls ResetContents, then
-// every component appends its values with SetValue. Recalling: a component
+// Saving: whoever starts a save names the file and calls BeginSave, then
+// every component appends its values with SetValue, and EndSave puts the
+// whole in the file's place; the file holds either what it held before or
+// every value of the save, never a part. Recalling: a component
 // calls ExtractSection with its key prefix and SetUseSectionCache(true), reads
 // its values with GetValue, and calls SetUseSectionCache(false) at the end,
 // on the error path too.
@@ -61,6 +64,19 @@ public:
 
     // Creates or empties the file and writes its first line.
     void ResetContents();
+
+    // A save as one whole. BeginSave writes the first line to a new file
+    // beside the named one, and the values of SetValue go there until
+    // EndSave puts that file in the named file's place. The first value that
+    // cannot be written fails the save: its error is thrown, the values
+    // after it are skipped without an error, and EndSave removes what was
+    // written, so that the named file stays as it was and the failure is
+    // reported once. EndSave throws the error of a save that cannot be put
+    // in place. DiscardSave removes what a save wrote (a save abandoned
+    // part way).
+    void BeginSave();
+    void EndSave();
+    void DiscardSave();
 
     // Appends one "key = value" line. The string form writes nothing for a
     // null text.
@@ -97,7 +113,8 @@ public:
     void ExtractSection(const wchar_t* prefix);
     // Refuses a file whose first line is not "Settings File v1" (a byte-order
     // mark and blanks at the line's end aside) with a message naming it; the
-    // values themselves are read from any file. A recall checks this before
+    // values themselves are read from any file. Only the start of the file
+    // is read, however long its first line. A recall checks this before
     // anything takes a value, so that a file of another kind changes nothing.
     void RequireSettingsFile();
 
@@ -129,8 +146,16 @@ private:
     bool FindInSection(const std::wstring& key, std::wstring& value) const;
     bool FindInFile(const std::wstring& key, std::wstring& value);
 
+    // The new file of a save under way, and whether a value of it failed.
+    struct Save {
+        CKOutputFile file;
+        bool failed = false;
+    };
+    void WriteToSave(const std::string& line);
+
     bool useSectionCache = false;
     std::optional<std::string> fileName;
+    std::unique_ptr<Save> save;
     std::vector<std::wstring> sectionCache; // the lines, each with its line feed
     std::recursive_mutex mutex;
 };

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/CKOutputFile.h"
+#include "core/CKTraced.h"
 #include "iqfiles/CKInputFile.h"
 #include "iqfiles/CKIQFileInfo.h"
 #include "iqfiles/CKIQFileNames.h"
-#include "iqfiles/CKOutputFile.h"
-#include "core/CKTraced.h"
 
 static_assert(std::endian::native == std::endian::little, "the .iqbin layout is little-endian");
 

@@ -4,8 +4,8 @@
 #include <bit>
 
 #include "core/CKArrayMath.h"
+#include "core/CKOutputFile.h"
 #include "iqfiles/CKInputFile.h"
-#include "iqfiles/CKOutputFile.h"
 
 static_assert(std::endian::native == std::endian::little, "the file formats are little-endian");
 

@@ -7,8 +7,8 @@
 
 #include "core/CKCArrayTD.h"
 #include "core/CKDateTime.h"
+#include "core/CKOutputFile.h"
 #include "iqfiles/CKCaptureDataFile.h"
-#include "iqfiles/CKOutputFile.h"
 
 struct CKIQFileInfo;
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "iqfiles/CKOutputFile.h"
+#include "core/CKOutputFile.h"
 
 class CKComplex;
 

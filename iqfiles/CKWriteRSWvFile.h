@@ -5,7 +5,7 @@
 
 #include "core/CKCArrayTD.h"
 #include "core/CKDateTime.h"
-#include "iqfiles/CKOutputFile.h"
+#include "core/CKOutputFile.h"
 
 // Writer of the one-file R&S ".wv" format. The samples are scaled so that
 // the largest vector magnitude is full scale (32767), and the LEVEL OFFS tag

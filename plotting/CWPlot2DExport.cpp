@@ -6,8 +6,8 @@
 
 #include "core/CKCFormat.h"
 #include "core/CKError.h"
+#include "core/CKOutputFile.h"
 #include "core/CKUtf8.h"
-#include "iqfiles/CKOutputFile.h"
 #include "plotting/CWPlot2DInternal.h"
 
 using namespace CWPlot2DInternal;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/CKError.h"
-#include "iqfiles/CKOutputFile.h"
+#include "core/CKOutputFile.h"
 
 namespace {
 

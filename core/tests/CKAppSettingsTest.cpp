@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <functional>
 #include <optional>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <string>
@@ -623,6 +625,78 @@ TEST_F(CKAppSettingsTest, RequireSettingsFileTakesOnlyAFileWithTheHeader)
             "Not a settings file: its first line is not \"Settings File v1\".\nFile: " + file) << c.what;
         EXPECT_EQ(e.GetCallStack(), "CKAppSettings::RequireSettingsFile\n") << c.what;
     }
+}
+
+// The bytes this process has read from files so far.
+long BytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    long value = -1;
+    while (io >> name >> value)
+        if (name == "rchar:")
+            return value;
+    return -1;
+}
+
+// A large file picked by mistake, with no line feed anywhere, is refused
+// from its first bytes, not read to its end.
+TEST_F(CKAppSettingsTest, RequireSettingsFileReadsOnlyTheStartOfTheFile)
+{
+    WriteFile("RIFF" + std::string(60, 'x'));
+    std::filesystem::resize_file(file, 256u << 20);   // a sparse file: no disk space taken
+    const long before = BytesRead();
+    ASSERT_GE(before, 0);
+    EXPECT_THROW(settings.RequireSettingsFile(), CKError);
+    EXPECT_LT(BytesRead() - before, 1l << 16);
+}
+
+// A save is one whole: the file keeps what it held until the save ends,
+// and a save that runs out of space part way leaves it as it was, byte for
+// byte. Only the first value that does not fit raises an error, naming the
+// file and the cause; nothing of the save is left beside the file.
+TEST_F(CKAppSettingsTest, ASaveReplacesTheFileWholeOrLeavesItAsItWas)
+{
+    CKTinyFileSystem disk(CKTinyFileSystem::Kind::Empty);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why();
+    const std::string path = disk.File("Velcor Halvery Startup Settings.config");
+    settings.SetFileName(path);
+    const auto saveValues = [&](int count) {
+        settings.BeginSave();
+        std::vector<CKError> errors;
+        for (int i = 0; i < count; ++i) {
+            try {
+                settings.SetValue(Wide("Member:Value " + std::to_string(i)).c_str(), std::wstring(80, L'v').c_str());
+            } catch (CKError& e) {
+                errors.push_back(e);
+            }
+        }
+        settings.EndSave();
+        return errors;
+    };
+
+    ASSERT_TRUE(saveValues(3).empty());
+    const std::string old = CKTempDir::ReadBytes(path);
+    EXPECT_EQ(old.substr(0, 18), "Settings File v1\r\n");
+    EXPECT_EQ(std::count(old.begin(), old.end(), '\n'), 4);
+
+    settings.BeginSave();
+    settings.SetValue(L"Key", 5);
+    EXPECT_EQ(CKTempDir::ReadBytes(path), old) << "the file changed before the save ended";
+    settings.DiscardSave();
+    EXPECT_EQ(CKTempDir::ReadBytes(path), old);
+
+    disk.Fill(4096);
+    const std::vector<CKError> errors = saveValues(200);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].GetMessageUTF8(), "Error writing to settings file.\nNo space left on device.\nFile: " + path);
+    EXPECT_EQ(CKTempDir::ReadBytes(path), old);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(disk.Folder()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string> { ".filler", "Velcor Halvery Startup Settings.config" }));
 }
 
 TEST_F(CKAppSettingsTest, ComponentHoldsTheLockAcrossItsSave)

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/CKOutputFile.h"
 #include "iqfiles/CKADIVSATxtFile.h"
 #include "iqfiles/CKAgilentVSATxtFile.h"
 #include "iqfiles/CKDataMgr.h"
@@ -19,7 +20,6 @@
 #include "iqfiles/CKIQBinFile.h"
 #include "iqfiles/CKIQFileInfo.h"
 #include "iqfiles/CKIQTxtFile.h"
-#include "iqfiles/CKOutputFile.h"
 #include "iqfiles/CKRSWvdhFile.h"
 #include "iqfiles/CKWriteRSWvFile.h"
 #include "iqfiles/tests/IQTestBytes.h"

@@ -9,9 +9,9 @@
 #include <regex>
 #include <unistd.h>
 
+#include "core/CKOutputFile.h"
 #include "core/CKUtf8.h"
 #include "iqfiles/CKIQFileInfo.h"
-#include "iqfiles/CKOutputFile.h"
 #include "iqfiles/CKReadRSWvFile.h"
 #include "iqfiles/CKRSWvdhFile.h"
 #include "iqfiles/CKWriteRSWvFile.h"

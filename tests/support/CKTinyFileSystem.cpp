@@ -1,5 +1,6 @@
 #include "tests/support/CKTinyFileSystem.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -26,13 +27,18 @@ CKTinyFileSystem::~CKTinyFileSystem()
         ::umount2(folder.Path().c_str(), MNT_DETACH);
 }
 
-void CKTinyFileSystem::Fill()
+void CKTinyFileSystem::Fill(size_t leaveFree)
 {
-    const int fd = ::open(File(".filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = ::open(File(".filler").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
     const std::vector<char> block(4096, 'x');
-    for (size_t size = block.size(); fd >= 0 && size > 0; size /= 2)
+    for (size_t size = block.size(); size > 0; size /= 2)
         while (::write(fd, block.data(), size) == static_cast<ssize_t>(size)) {
         }
-    if (fd >= 0)
-        ::close(fd);
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    const off_t keep = std::max<off_t>(0, size - static_cast<off_t>(leaveFree));
+    if (leaveFree > 0 && ::ftruncate(fd, keep) != 0)
+        why = std::string("the filler could not be shortened: ") + std::strerror(errno);
+    ::close(fd);
 }

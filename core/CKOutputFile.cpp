@@ -1,4 +1,4 @@
-#include "iqfiles/CKOutputFile.h"
+#include "core/CKOutputFile.h"
 
 #include <atomic>
 #include <cerrno>
