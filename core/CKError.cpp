@@ -141,6 +141,10 @@ void CKError::AddCauseLine(int errorNumber)
 {
     if (errorNumber == 0)
         return;
+    if (errorNumber == kNotRegularFile) {
+        AddMessageLine("Not a regular file.");
+        return;
+    }
     char buffer[256];
     // The GNU form, safe on any thread: it returns its text, in buffer or not.
     AddMessageLine(std::string(strerror_r(errorNumber, buffer, sizeof buffer)) + ".");

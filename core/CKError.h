@@ -48,8 +48,13 @@ public:
     void AddMessageLine(const std::wstring& line);
     // The line that names the file a failure concerns: "File: <path>" (UTF-8).
     void AddFileLine(const std::string& path);
+    // The error number of a file that is refused for not being a regular
+    // one (a FIFO, a device, a socket): the system has none for that, so the
+    // program uses its own, outside the range of errno's.
+    static constexpr int kNotRegularFile = -1;
     // The line that says why a call of the system failed: its text for the
-    // error number, "No space left on device." for ENOSPC; nothing for 0.
+    // error number, "No space left on device." for ENOSPC, "Not a regular
+    // file." for kNotRegularFile; nothing for 0.
     void AddCauseLine(int errorNumber);
 
     CKError Clone() const { return *this; }

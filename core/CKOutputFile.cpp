@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/CKCFormat.h"
+#include "core/CKRegularFile.h"
 
 namespace {
 
@@ -180,15 +181,14 @@ bool CKOutputFile::ResolveTarget(const std::string& utf8Target, std::string& res
         return false;
     // Probes the target as opening it for writing would, without truncating
     // it or waiting on a FIFO; a missing target is simply created.
-    const int probe = ::open(resolved.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int probe = CKRegularFile::Open(resolved.c_str(), O_WRONLY);
     if (probe < 0)
         return errno == ENOENT;
     struct stat info;
-    const bool regular = fstat(probe, &info) == 0 && S_ISREG(info.st_mode);
+    if (fstat(probe, &info) == 0)
+        mode = info.st_mode & 07777;
     ::close(probe);
-    mode = info.st_mode & 07777;
-    errno = 0;   // a file of another kind: no error number says so
-    return regular;
+    return true;
 }
 
 bool CKOutputFile::Create(const std::string& utf8Target)

@@ -94,7 +94,7 @@ private:
     std::string KeepAside(const std::string& backup) const;
 
     // Keeps the first failure's error number (errno; EIO where a write
-    // wrote nothing without one; 0 where no number says why, a target that
+    // wrote nothing without one; CKError::kNotRegularFile for a target that
     // is not a regular file).
     void NoteFailure(int errorNumber);
 

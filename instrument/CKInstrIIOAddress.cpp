@@ -79,3 +79,12 @@ bool CKInstrIIOAddress::IsUnderstood(std::string_view address)
         return false;
     return IsIPv4(host) || IsHostName(host);
 }
+
+std::wstring_view CKInstrIIOAddress::Trimmed(std::wstring_view address)
+{
+    constexpr std::wstring_view blanks = L" \t\r\n\v\f\u00A0";
+    const size_t first = address.find_first_not_of(blanks);
+    if (first == std::wstring_view::npos)
+        return {};
+    return address.substr(first, address.find_last_not_of(blanks) - first + 1);
+}

@@ -12,4 +12,7 @@ class CKInstrIIOAddress
 {
 public:
     static bool IsUnderstood(std::string_view address);
+    // The address without the white space (blanks, tabs, line ends, no-break
+    // spaces) typed or pasted before and after it, which is no part of it.
+    static std::wstring_view Trimmed(std::wstring_view address);
 };

@@ -3,6 +3,7 @@
 #include "core/CKAppSettings.h"
 #include "core/CKError.h"
 #include "core/CKMathUtils.h"
+#include "instrument/CKInstrIIOAddress.h"
 
 #include <algorithm>
 #include <mutex>
@@ -150,7 +151,7 @@ void CKInstrIIOPolydyneSettings::Copy(const CKInstrIIOPolydyneSettings* other)
 
 void CKInstrIIOPolydyneSettings::SetIPAddress(const wchar_t* text)
 {
-    ipAddress = OwnedText(text);
+    ipAddress = OwnedText(std::wstring(CKInstrIIOAddress::Trimmed(text ? text : L"")).c_str());
 }
 
 void CKInstrIIOPolydyneSettings::SetUri(const wchar_t* text)
@@ -223,7 +224,8 @@ void CKInstrIIOPolydyneSettings::RecallSettings(CKAppSettings* settings)
                 xcvrRate = static_cast<unsigned>(rate) <= 801u ? rate : 0;
             settings->GetValue(L"Instr:Polydyne:Connection type", connectionType);
             wchar_t address[512];
-            if (settings->GetValue(L"Instr:Polydyne:IP address", address, 512) && address[0] != L'\0')
+            if (settings->GetValue(L"Instr:Polydyne:IP address", address, 512)
+                && !CKInstrIIOAddress::Trimmed(address).empty())
                 SetIPAddress(address);
         } catch (...) {
             settings->SetUseSectionCache(false);

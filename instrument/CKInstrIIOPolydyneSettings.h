@@ -41,7 +41,9 @@ public:
     // group's entry count differs. The own flags stay.
     void Copy(const CKInstrIIOPolydyneSettings* other);
 
-    // Owned copies; null or empty text leaves none.
+    // Owned copies; null or empty text leaves none. The IP address is kept
+    // without the blanks around it (CKInstrIIOAddress::Trimmed), so blank
+    // text leaves none as well.
     void SetIPAddress(const wchar_t* text);
     void SetUri(const wchar_t* text);
     void SetAllApplyFlags();

@@ -30,6 +30,7 @@ const std::array<Format, 4> kFormats { {
 
 constexpr const char* kSaveError = "Error saving image file.";
 
+// The format the file name's extension names, or fallback when it names none.
 int FilterOfSuffix(const QString& fileName, int fallback)
 {
     const QString suffix = QFileInfo(fileName).suffix();
@@ -63,11 +64,8 @@ CWFileDialogRequest CWPlotImageFile::SaveRequest(const std::wstring& defaultName
 
 std::wstring CWPlotImageFile::WithExtension(const std::wstring& fileName, int filter)
 {
-    if (filter < 0 || filter >= static_cast<int>(kFormats.size()))
-        return fileName;
-    const size_t slash = fileName.rfind(L'/');
-    const std::wstring name = slash == std::wstring::npos ? fileName : fileName.substr(slash + 1);
-    if (name.find(kFormats[filter].extension) != std::wstring::npos)
+    if (filter < 0 || filter >= static_cast<int>(kFormats.size())
+        || FilterOfSuffix(QString::fromStdWString(fileName), -1) >= 0)
         return fileName;
     return fileName + kFormats[filter].extension;
 }

@@ -17,9 +17,10 @@ public:
 
     static CWFileDialogRequest SaveRequest(const std::wstring& defaultName);
 
-    // The name with the filter's extension (".bmp", ".jpg", ".gif", ".png")
-    // appended unless the file's name already holds it somewhere
-    // (case-sensitive; the folders of the path are not searched).
+    // The name under which the image is saved: as given when the file's
+    // name ends in an image extension (".bmp", ".jpg", ".jpeg", ".gif",
+    // ".png", in any case), which then names the format; otherwise with the
+    // filter's extension appended. Only the last part of the path counts.
     static std::wstring WithExtension(const std::wstring& fileName, int filter);
 
     // Writes image under the name (UTF-8 encoded on disk), in the format of

@@ -3,6 +3,8 @@
 
 #include "instrument/tests/CKInstrIIOTestDriver.h"
 
+#include "core/CKAppSettings.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -190,6 +192,37 @@ TEST_F(IIODriverTest, AddressesNotUnderstoodOrNotFoundAreNamed)
                   std::string(kNoContext) + "\nLAN address " + c.address + c.cause);
         driver.Disconnect();
     }
+}
+
+// An address typed or pasted into a settings file with blanks around it:
+// the blanks are no part of it. The board is found, and the address shown
+// and saved again is the address alone.
+TEST_F(IIODriverTest, BlanksAroundTheAddressAreIgnored)
+{
+    const std::string address = emulator.HostPort();
+    CKTempDir folder;
+    CKAppSettings file;
+    file.SetFileName(folder.File("typed.config"));
+    for (const std::string& typed : {" " + address, address + " ", "\t " + address + " \t"}) {
+        SCOPED_TRACE("\"" + typed + "\"");
+        CKTempDir::WriteBytes(folder.Path() / "typed.config",
+            "Settings File v1\r\nInstr:Polydyne:Model = 12\r\nInstr:Polydyne:Connection type = 1\r\n"
+            "Instr:Polydyne:IP address = \"" + typed + "\"\r\n");
+        CKInstrIIOPolydyneSettings recalled(4, 4);
+        recalled.RecallSettings(&file);
+        driver.SetSettings(&recalled);
+        EXPECT_NO_THROW(driver.Connect());
+        EXPECT_EQ(driver.appliedSettings.ipAddress, CKUtf8::Decode(address));
+        EXPECT_EQ(std::wstring(driver.GetConnectionDescription()), L"LAN:" + CKUtf8::Decode(address));
+
+        file.ResetContents();
+        Requested().SaveSettings(&file);
+        EXPECT_NE(CKTempDir::ReadBytes(folder.Path() / "typed.config")
+                      .find("Instr:Polydyne:IP address = \"" + address + "\"\r\n"),
+                  std::string::npos);
+        driver.Disconnect();
+    }
+    EXPECT_EQ(emulator.ConnectionsAccepted(), 3);
 }
 
 // A board that accepts the connection and then answers nothing: libiio

@@ -231,9 +231,18 @@ TEST(CKFileSafety, TargetsThatAreNoRegularFilesAreRefused)
     std::filesystem::create_directory(dir.Path() / "folder");
     const std::string fifo = dir.File("pipe");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string& target : { dir.File("folder"), fifo }) {
+    const struct {
+        std::string target;
+        const char* cause;
+    } cases[] = {
+        { dir.File("folder"), "Is a directory." },
+        { fifo, "Not a regular file." },
+        { "/dev/null", "Not a regular file." },
+    };
+    for (const auto& c : cases) {
         CKOutputFile file;
-        EXPECT_FALSE(file.Create(target)) << target;
+        EXPECT_FALSE(file.Create(c.target)) << c.target;
+        EXPECT_EQ(file.Failure("Error.").GetMessageUTF8(), std::string("Error.\n") + c.cause) << c.target;
     }
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
     EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "folder"));

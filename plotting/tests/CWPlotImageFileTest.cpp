@@ -25,7 +25,7 @@ QImage SampleImage()
     return image;
 }
 
-TEST(CWPlotImageFile, TheExtensionIsAppendedUnlessTheFileNameHoldsIt)
+TEST(CWPlotImageFile, TheExtensionIsAppendedUnlessTheFileNameEndsInAnImageOne)
 {
     const struct {
         const wchar_t* name;
@@ -33,9 +33,10 @@ TEST(CWPlotImageFile, TheExtensionIsAppendedUnlessTheFileNameHoldsIt)
         const wchar_t* saved;
     } cases[] = {
         { L"/tmp/plot", CWPlotImageFile::kJpeg, L"/tmp/plot.jpg" },
-        { L"/tmp/plot.png.old", CWPlotImageFile::kPng, L"/tmp/plot.png.old" },  // anywhere in the name
-        { L"/tmp/plot.PNG", CWPlotImageFile::kPng, L"/tmp/plot.PNG.png" },      // case-sensitive
-        { L"/tmp/x.gif/plot", CWPlotImageFile::kGif, L"/tmp/x.gif/plot.gif" },  // folders are not searched
+        { L"/tmp/plot.png", CWPlotImageFile::kJpeg, L"/tmp/plot.png" },          // whatever the filter
+        { L"/tmp/plot.JPEG", CWPlotImageFile::kPng, L"/tmp/plot.JPEG" },        // in any case
+        { L"/tmp/plot.png.old", CWPlotImageFile::kPng, L"/tmp/plot.png.old.png" },  // only at the end
+        { L"/tmp/x.gif/plot", CWPlotImageFile::kGif, L"/tmp/x.gif/plot.gif" },  // folders do not count
         { L"plot.bmp", CWPlotImageFile::kBmp, L"plot.bmp" },
     };
     for (const auto& c : cases)

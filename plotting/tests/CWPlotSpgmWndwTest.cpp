@@ -303,10 +303,10 @@ TEST_F(SpgmWindow, SavedPictureSizeAndName)
     EXPECT_EQ(reader.format(), "png");
     EXPECT_EQ(reader.size(), QSize(window->freqAxisRect.right, window->freqAxisRect.bottom + 1));
     EXPECT_EQ(reader.size(), QSize(kCanvasWidth + 20, 10 + kPlotHeight + 40 + 1));
-    // A name that holds the extension anywhere is used as typed.
-    const std::string typed = (dir.Path() / "a.png.v2").string();
+    // A name that ends in an image extension is used as typed.
+    const std::string typed = (dir.Path() / "a.gif").string();
     Command(*window, IDM_SPGM_SAVE_IMAGE, std::wstring(typed.begin(), typed.end()), CWPlotImageFile::kPng);
-    EXPECT_TRUE(std::filesystem::exists(typed));
+    EXPECT_EQ(QImageReader(QString::fromStdString(typed)).format(), "gif");
     EXPECT_TRUE(presenter.Errors().empty());
 }
 
