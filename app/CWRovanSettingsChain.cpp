@@ -78,6 +78,7 @@ void CWRovanSettingsChain::PostFrom(size_t position)
             return;
     }
     running.reset();
+    ++chainsEnded;
     StartQueued();
 }
 

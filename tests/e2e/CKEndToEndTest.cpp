@@ -188,11 +188,13 @@ TEST_F(CKEndToEnd, StartRunStopSaveAndExit)
     WriteStartupFile(MainScenarioSettings() + "Instr:Polydyne:Rcvr center freq = 2400000000\r\n"
         "Instr:Polydyne:0:Rcvr gain dB = 20\r\n");
     StartProgram();
-    EXPECT_EQ(app->MainWindow()->frameGeometry(), QRect(30, 40, 700, 600));
+    EXPECT_TRUE(Eventually([&] { return app->MainWindow()->frameGeometry(); }, QRect(30, 40, 700, 600)));
 
     ASSERT_TRUE(StartAndWaitForBlocks()) << Pane(2).toStdString() << "\n" << Messages(presenter.Errors());
-    EXPECT_EQ(Pane(0), "FMCOMMS3");
-    EXPECT_EQ(Pane(1), QString::fromStdString("LAN:" + address));
+    // The engine's texts come through the main window's queue, the
+    // connection's after the instrument manager's "Transmitting".
+    EXPECT_TRUE(Eventually([&] { return Pane(0); }, "FMCOMMS3"));
+    EXPECT_TRUE(Eventually([&] { return Pane(1); }, QString::fromStdString("LAN:" + address)));
     EXPECT_EQ(EngineState(), ENGINE_STATE_RUN);
 
     // The board was configured: the filter file's text, the rate and both
@@ -263,9 +265,8 @@ TEST_F(CKEndToEnd, StartRunStopSaveAndExit)
     EXPECT_FALSE(emulator.Buffer(kRcvrDevice).open);
     EXPECT_FALSE(emulator.Buffer(kXmtrDevice).open);
     // The panes are cleared through the main window's queue, soon after.
-    EXPECT_TRUE(PumpUntil([&] { return Pane(0) == " " && Pane(1) == " " && Pane(2) == " " && Pane(3) == " "; }));
     for (int pane = 0; pane < 4; ++pane)
-        EXPECT_EQ(Pane(pane), " ") << pane;
+        EXPECT_TRUE(Eventually([&] { return Pane(pane); }, " ")) << pane;
 
     // Save Startup Settings writes every member's keys in chain order.
     std::filesystem::remove(StartupFile());
