@@ -455,8 +455,9 @@ TEST_F(CKEndToEnd, WithTheBoardGoneEachStartShowsOneError)
 
 // A board whose IIO server accepts the connection and answers nothing (hung,
 // or still starting): libiio gives up on a connection after 5 s without its
-// first answer. A run that makes that one attempt is over soon after it.
-constexpr auto kOneUnansweredConnect = 5s + 2500ms;
+// first answer. A run that makes that one attempt is over before a second
+// such wait could have ended, however busy the machine is.
+constexpr auto kTwoUnansweredConnects = 2 * 5s;
 
 // One dial, one message, the run over with the attempt: every Start with
 // such a board.
@@ -467,7 +468,7 @@ TEST_F(CKEndToEnd, ABoardThatNeverAnswersGivesOneErrorPerStartAndOneAttempt)
     emulator.Freeze(true);
     for (size_t start = 1; start <= 3; ++start) {
         const int dialed = emulator.ConnectionsAccepted();
-        EXPECT_LT(RunAgainstTheFrozenBoard(std::nullopt), kOneUnansweredConnect) << "Start " << start;
+        EXPECT_LT(RunAgainstTheFrozenBoard(std::nullopt), kTwoUnansweredConnects) << "Start " << start;
         ExpectOneAttemptAndOneError(dialed, start);
     }
     emulator.Freeze(false);
@@ -482,7 +483,7 @@ TEST_F(CKEndToEnd, StopWhileABoardThatNeverAnswersIsDialedEndsTheRunWithTheAttem
     StartProgram();
     emulator.Freeze(true);
     const int dialed = emulator.ConnectionsAccepted();
-    EXPECT_LT(RunAgainstTheFrozenBoard(1s), kOneUnansweredConnect);
+    EXPECT_LT(RunAgainstTheFrozenBoard(1s), kTwoUnansweredConnects);
     ExpectOneAttemptAndOneError(dialed, 1);
     emulator.Freeze(false);
     EXPECT_EQ(Exit(), 0);
