@@ -93,6 +93,7 @@ void CWRovanSettingsChain::End()
     running.reset();
     if (ended == Kind::Save)
         CKShowErrors("CWRovanSettingsChain::End", [] { g_pAppSettings->EndSave(); });
+    ++chainsEnded;
     StartQueued();
 }
 

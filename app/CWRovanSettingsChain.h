@@ -55,6 +55,9 @@ public:
     void PassOverEndedMember();
 
     bool IsRunning() const { return running.has_value(); }
+    // How many chains have run to their end, so that whoever asked for one
+    // can tell when it is over.
+    int ChainsEnded() const { return chainsEnded; }
 
     // The members in chain order.
     std::vector<CWUIThread*> Members() const;
@@ -76,4 +79,5 @@ private:
     std::vector<CWUIThread*> members;
     size_t current = 0;
     std::optional<Request> queued;
+    int chainsEnded = 0;
 };

@@ -82,6 +82,7 @@ public:
     bool IsPaused() const { return pauseMark.IsPaused(); }
     bool AllThreadsReady() const { return readiness.AllReady(); }
     bool SettingsChainRunning() const { return settingsChain.IsRunning(); }
+    int SettingsChainsEnded() const { return settingsChain.ChainsEnded(); }
     bool ShuttingDown() const { return shuttingDown; }
     // Every thread has been told to quit and the last pause is over.
     bool ShutDownOver() const { return shutDownOver; }

@@ -11,6 +11,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "app/CWRovanUIMgrDialogs.h"
 #include "plotting/gui/CWPlotCanvas.h"
 
 CKEndToEndFixture::CKEndToEndFixture()
@@ -106,6 +107,15 @@ bool CKEndToEndFixture::StartAndWaitForBlocks()
     };
     PumpUntil([&] { return flowing() || presenter.Errors().size() > errors; }, std::chrono::seconds(20));
     return flowing();
+}
+
+void CKEndToEndFixture::RecallSettingsFile(const std::filesystem::path& file)
+{
+    const int ended = app->MainWindow()->SettingsChainsEnded();
+    chooser->next = file.string();
+    app->MainWindow()->ShowDialog(UIMGR_DLG_RECALL_SETTINGS);
+    // The chain begins once the user-interface manager has passed the name on.
+    ASSERT_TRUE(Eventually([&] { return app->MainWindow()->SettingsChainsEnded(); }, ended + 1)) << file;
 }
 
 int CKEndToEndFixture::EngineState()

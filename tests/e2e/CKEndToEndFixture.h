@@ -1,6 +1,10 @@
 #pragma once
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <QRect>
+#include <QString>
 
 #include <chrono>
 #include <cmath>
@@ -10,7 +14,10 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/CWRovanEngine.h"
@@ -25,6 +32,37 @@
 #include "iqfiles/CKIQBinFile.h"
 #include "plotting/gui/CWPlotHost.h"
 #include "tests/emulator/CKIIOEmulator.h"
+
+// How a failed wait shows the Qt values it read.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QRect& rect, std::ostream* out)
+{
+    *out << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
+}
+
+// For a state that reaches the GUI by a posted message (a status pane, a
+// window's geometry, a plot's frame, a screen grab, a counter): reads it
+// again, processing events, until it matches wanted (a value or a matcher)
+// or limit has passed. The failure names the last value read.
+template <class Read, class Wanted>
+testing::AssertionResult Eventually(Read read, const Wanted& wanted,
+    std::chrono::milliseconds limit = std::chrono::seconds(10))
+{
+    using Value = std::decay_t<std::invoke_result_t<Read&>>;
+    const testing::Matcher<const Value&> matcher = testing::SafeMatcherCast<const Value&>(wanted);
+    std::optional<Value> last;
+    if (PumpUntil([&] {
+            last = read();
+            return matcher.Matches(*last);
+        }, limit))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "still " << testing::PrintToString(*last) << " after " << limit.count()
+                                       << " ms, wanted: " << testing::DescribeMatcher<const Value&>(matcher);
+}
 
 // The whole program in this process, as its users meet it: the real
 // managers, engine and user-interface manager, the main window on the
@@ -71,6 +109,9 @@ protected:
     int EngineState();
     bool WaitEngineState(int wanted, std::chrono::milliseconds limit = std::chrono::seconds(10));
     QString Pane(int pane) { return app->MainWindow()->StatusBar()->GetPaneText(pane); }
+    // File > Recall Settings... of file, answered in the scripted dialog;
+    // waits until its settings chain has run to the end.
+    void RecallSettingsFile(const std::filesystem::path& file);
     // Closes the main window as the user does (which hides it at once),
     // waits for the shutdown's quits and pauses, then ends every thread;
     // returns how many did not end within limit each.

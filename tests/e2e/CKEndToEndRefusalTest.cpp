@@ -14,7 +14,6 @@
 #include <cctype>
 #include <ostream>
 
-#include "app/CWRovanUIMgrDialogs.h"
 #include "core/gui/CWDialogBuilder.h"
 #include "plotting/gui/CWPlotCanvas.h"
 #include "resources/CKDialogTemplates.h"
@@ -77,15 +76,11 @@ protected:
     }
 
     // Recall Settings... of a file holding these lines.
-    void RecallSettingsFile(const std::string& lines)
+    void RecallSettingsLines(const std::string& lines)
     {
         const std::filesystem::path file = work.Path() / "refused.config";
         CKTempDir::WriteBytes(file, "Settings File v1\r\n" + lines);
-        chooser->next = file.string();
-        app->MainWindow()->ShowDialog(UIMGR_DLG_RECALL_SETTINGS);
-        // The chain begins once the user-interface manager has the name.
-        PumpUntil([&] { return app->MainWindow()->SettingsChainRunning(); }, 2s);
-        ASSERT_TRUE(PumpUntil([&] { return !app->MainWindow()->SettingsChainRunning(); }));
+        RecallSettingsFile(file);
     }
 
     bool NewFrames(CWRovanPlotKind kind, int count)
@@ -109,13 +104,13 @@ TEST_P(CKEndToEndRefusal, ShownOnceThenStopAndMend)
     // picture.
     app->MainWindow()->DoToolbarStop();
     ASSERT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED));
-    RecallSettingsFile(MainScenarioSettings() + c.lines);
+    RecallSettingsLines(MainScenarioSettings() + c.lines);
     ASSERT_TRUE(StartAndWaitForBlocks() || !presenter.Errors().empty());
     ASSERT_TRUE(NewFrames(c.kind, 15));
-    EXPECT_EQ(Shown(c.message), 1);
+    EXPECT_TRUE(Eventually([&] { return Shown(c.message); }, 1));
     EXPECT_EQ(presenter.Errors().size(), 1u);
     CWPlotCanvas& canvas = *PlotView(c.kind, 1).Canvas();
-    EXPECT_GT(RefusalPixels(canvas), 100);
+    EXPECT_TRUE(Eventually([&] { return RefusalPixels(canvas); }, testing::Gt(100)));
 
     // Stop ends the run within a second.
     const auto pressed = std::chrono::steady_clock::now();
@@ -135,7 +130,7 @@ TEST_P(CKEndToEndRefusal, ShownOnceThenStopAndMend)
     ASSERT_TRUE(PumpUntil([&] { return PlotView(c.kind, 1).findChild<QDialog*>() == nullptr; }));
     ASSERT_TRUE(StartAndWaitForBlocks());
     ASSERT_TRUE(NewFrames(c.kind, 5));
-    EXPECT_EQ(RefusalPixels(canvas), 0);
+    EXPECT_TRUE(Eventually([&] { return RefusalPixels(canvas); }, 0));
     EXPECT_EQ(presenter.Errors().size(), 1u);
 
     app->MainWindow()->DoToolbarStop();

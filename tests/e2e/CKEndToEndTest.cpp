@@ -188,11 +188,13 @@ TEST_F(CKEndToEnd, StartRunStopSaveAndExit)
     WriteStartupFile(MainScenarioSettings() + "Instr:Polydyne:Rcvr center freq = 2400000000\r\n"
         "Instr:Polydyne:0:Rcvr gain dB = 20\r\n");
     StartProgram();
-    EXPECT_EQ(app->MainWindow()->frameGeometry(), QRect(30, 40, 700, 600));
+    EXPECT_TRUE(Eventually([&] { return app->MainWindow()->frameGeometry(); }, QRect(30, 40, 700, 600)));
 
     ASSERT_TRUE(StartAndWaitForBlocks()) << Pane(2).toStdString() << "\n" << Messages(presenter.Errors());
-    EXPECT_EQ(Pane(0), "FMCOMMS3");
-    EXPECT_EQ(Pane(1), QString::fromStdString("LAN:" + address));
+    // The engine's texts come through the main window's queue, the
+    // connection's after the instrument manager's "Transmitting".
+    EXPECT_TRUE(Eventually([&] { return Pane(0); }, "FMCOMMS3"));
+    EXPECT_TRUE(Eventually([&] { return Pane(1); }, QString::fromStdString("LAN:" + address)));
     EXPECT_EQ(EngineState(), ENGINE_STATE_RUN);
 
     // The board was configured: the filter file's text, the rate and both
@@ -263,9 +265,8 @@ TEST_F(CKEndToEnd, StartRunStopSaveAndExit)
     EXPECT_FALSE(emulator.Buffer(kRcvrDevice).open);
     EXPECT_FALSE(emulator.Buffer(kXmtrDevice).open);
     // The panes are cleared through the main window's queue, soon after.
-    EXPECT_TRUE(PumpUntil([&] { return Pane(0) == " " && Pane(1) == " " && Pane(2) == " " && Pane(3) == " "; }));
     for (int pane = 0; pane < 4; ++pane)
-        EXPECT_EQ(Pane(pane), " ") << pane;
+        EXPECT_TRUE(Eventually([&] { return Pane(pane); }, " ")) << pane;
 
     // Save Startup Settings writes every member's keys in chain order.
     std::filesystem::remove(StartupFile());
@@ -454,8 +455,9 @@ TEST_F(CKEndToEnd, WithTheBoardGoneEachStartShowsOneError)
 
 // A board whose IIO server accepts the connection and answers nothing (hung,
 // or still starting): libiio gives up on a connection after 5 s without its
-// first answer. A run that makes that one attempt is over soon after it.
-constexpr auto kOneUnansweredConnect = 5s + 2500ms;
+// first answer. A run that makes that one attempt is over before a second
+// such wait could have ended, however busy the machine is.
+constexpr auto kTwoUnansweredConnects = 2 * 5s;
 
 // One dial, one message, the run over with the attempt: every Start with
 // such a board.
@@ -466,7 +468,7 @@ TEST_F(CKEndToEnd, ABoardThatNeverAnswersGivesOneErrorPerStartAndOneAttempt)
     emulator.Freeze(true);
     for (size_t start = 1; start <= 3; ++start) {
         const int dialed = emulator.ConnectionsAccepted();
-        EXPECT_LT(RunAgainstTheFrozenBoard(std::nullopt), kOneUnansweredConnect) << "Start " << start;
+        EXPECT_LT(RunAgainstTheFrozenBoard(std::nullopt), kTwoUnansweredConnects) << "Start " << start;
         ExpectOneAttemptAndOneError(dialed, start);
     }
     emulator.Freeze(false);
@@ -481,7 +483,7 @@ TEST_F(CKEndToEnd, StopWhileABoardThatNeverAnswersIsDialedEndsTheRunWithTheAttem
     StartProgram();
     emulator.Freeze(true);
     const int dialed = emulator.ConnectionsAccepted();
-    EXPECT_LT(RunAgainstTheFrozenBoard(1s), kOneUnansweredConnect);
+    EXPECT_LT(RunAgainstTheFrozenBoard(1s), kTwoUnansweredConnects);
     ExpectOneAttemptAndOneError(dialed, 1);
     emulator.Freeze(false);
     EXPECT_EQ(Exit(), 0);

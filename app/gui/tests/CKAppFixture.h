@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -20,15 +21,21 @@
 #include "tests/support/CKTempDir.h"
 #include "tests/support/CKWatchdog.h"
 
-// Processes GUI events until condition holds; false after limit.
+// Processes GUI events until condition holds; false after limit. Between
+// two checks it sleeps until an event comes, or a tick for conditions that
+// change without one (a file, a counter of another thread): waiting takes no
+// core from the program's threads, as the GUI thread of the program itself
+// takes none while it idles.
 inline bool PumpUntil(const std::function<bool()>& condition,
     std::chrono::milliseconds limit = std::chrono::seconds(10))
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
+    QTimer tick;
+    tick.start(5);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }

@@ -31,53 +31,23 @@ const std::vector<CWRovanPlotKind> kShown { CWRovanPlotKind::TimeDomain, CWRovan
 // The receiver's span: every plot's frequency axis runs over it.
 constexpr double kSpan = 1.64e6;
 
-class CKEndToEndDemo : public CKEndToEndFixture
-{
-protected:
-    const CWPlotCanvas& Canvas(CWRovanPlotKind kind) const { return *PlotView(kind, 1).Canvas(); }
-
-    // The plot area of a plot window in the grab's pixels.
-    QRect PlotArea(CWRovanPlotKind kind) const
-    {
-        const CWPlotCanvas& canvas = Canvas(kind);
-        return OnWindow(canvas, *app->MainWindow(), canvas.Frame().ui.plotRect);
-    }
-
-    // The column of a frequency offset in a plot area whose first and last
-    // columns are the span's edges.
-    static int Column(const QRect& area, double offset)
-    {
-        return area.left() + static_cast<int>(std::lround((offset + kSpan / 2) / kSpan * (area.width() - 1)));
-    }
-
-    // Every plot window shown, drawn at its size, inside the plot area of
-    // the main window and clear of the others.
-    bool Tiled() const
-    {
-        const QRect area = app->MainWindow()->PlotArea()->viewport()->rect();
-        for (size_t i = 0; i < kShown.size(); ++i) {
-            const CWPlotHost& view = PlotView(kShown[i], 1);
-            if (!view.isVisible() || Canvas(kShown[i]).Frame().image.size() != Canvas(kShown[i]).size()
-                || !area.contains(view.geometry()))
-                return false;
-            for (size_t j = i + 1; j < kShown.size(); ++j)
-                if (view.geometry().intersects(PlotView(kShown[j], 1).geometry()))
-                    return false;
-        }
-        return true;
-    }
-
-    QImage Grab() const
-    {
-        return QGuiApplication::primaryScreen()->grabWindow(app->MainWindow()->winId()).toImage();
-    }
-
-    void Keep(const QImage& shot, const char* name) const
-    {
-        if (const char* shots = std::getenv("VH_E2E_SHOTS"))
-            shot.save(QString::fromStdString((std::filesystem::path(shots) / name).string()));
-    }
+// A value read from a screen grab, and what it must be.
+struct CKReading {
+    std::string what;
+    double value;
+    testing::Matcher<double> wanted;
 };
+
+// The readings that are not what they must be, one line each.
+std::vector<std::string> Amiss(const std::vector<CKReading>& readings)
+{
+    std::vector<std::string> amiss;
+    for (const CKReading& r : readings)
+        if (!r.wanted.Matches(r.value))
+            amiss.push_back(r.what + ": " + std::to_string(r.value) + ", wanted "
+                + testing::DescribeMatcher<double>(r.wanted));
+    return amiss;
+}
 
 // The level the spectrum reads for a tone of the waveform: the transmitter
 // scales the waveform's largest I or Q value to 2 dB below full scale, the
@@ -168,6 +138,103 @@ double SpgmShareAbove(const QImage& shot, const QRect& area, int column, double 
     return static_cast<double>(above) / area.height();
 }
 
+class CKEndToEndDemo : public CKEndToEndFixture
+{
+protected:
+    const CWPlotCanvas& Canvas(CWRovanPlotKind kind) const { return *PlotView(kind, 1).Canvas(); }
+
+    // The plot area of a plot window in the grab's pixels.
+    QRect PlotArea(CWRovanPlotKind kind) const
+    {
+        const CWPlotCanvas& canvas = Canvas(kind);
+        return OnWindow(canvas, *app->MainWindow(), canvas.Frame().ui.plotRect);
+    }
+
+    // The column of a frequency offset in a plot area whose first and last
+    // columns are the span's edges.
+    static int Column(const QRect& area, double offset)
+    {
+        return area.left() + static_cast<int>(std::lround((offset + kSpan / 2) / kSpan * (area.width() - 1)));
+    }
+
+    // Every plot window shown, drawn at its size, inside the plot area of
+    // the main window and clear of the others.
+    bool Tiled() const
+    {
+        const QRect area = app->MainWindow()->PlotArea()->viewport()->rect();
+        for (size_t i = 0; i < kShown.size(); ++i) {
+            const CWPlotHost& view = PlotView(kShown[i], 1);
+            if (!view.isVisible() || Canvas(kShown[i]).Frame().image.size() != Canvas(kShown[i]).size()
+                || !area.contains(view.geometry()))
+                return false;
+            for (size_t j = i + 1; j < kShown.size(); ++j)
+                if (view.geometry().intersects(PlotView(kShown[j], 1).geometry()))
+                    return false;
+        }
+        return true;
+    }
+
+    QImage Grab() const
+    {
+        return QGuiApplication::primaryScreen()->grabWindow(app->MainWindow()->winId()).toImage();
+    }
+
+    // What a grab of the running demo shows: every plot area the colours
+    // of data; the spectrum each tone's peak at its frequency and level
+    // (off the tone by 2 % of the span the trace is down at the floor) over
+    // a noise floor inside the axis's -80..20 dBm; the persistence plot the
+    // floor spread over many power rows and the strongest tone at its level;
+    // the spectrogram the tones through every row, the floor through none
+    // and the QPSK burst through some rows and not the others.
+    std::vector<CKReading> RunningReadings(const QImage& shot) const
+    {
+        using testing::AllOf;
+        using testing::DoubleNear;
+        using testing::Gt;
+        using testing::Lt;
+        std::vector<CKReading> readings;
+        for (CWRovanPlotKind kind : kShown)
+            readings.push_back({ CKUtf8::Encode(CWRovanPlotKinds::Title(kind, 1)) + ", coloured pixels",
+                static_cast<double>(ColouredPixels(shot, PlotArea(kind))), Gt(500) });
+
+        const QRect spectrum = PlotArea(CWRovanPlotKind::Spectrum);
+        for (const CKDemoSetup::Tone& tone : CKDemoSetup::Tones()) {
+            const int at = Column(spectrum, tone.offset);
+            const std::string name = "spectrum at " + std::to_string(tone.offset) + " Hz";
+            readings.push_back({ name, SpectrumLevel(shot, spectrum, at), DoubleNear(ToneLevel(tone.amplitude), 3.0) });
+            readings.push_back({ name + " less 2 % of the span", SpectrumLevel(shot, spectrum, at - spectrum.width() / 50),
+                Lt(ToneLevel(tone.amplitude) - 15.0) });
+        }
+        readings.push_back({ "spectrum floor", SpectrumLevel(shot, spectrum, Column(spectrum, 100e3)),
+            AllOf(Gt(-78.0), Lt(ToneLevel(0.1) - 20.0)) });
+
+        const QRect persistence = PlotArea(CWRovanPlotKind::PersSpec);
+        readings.push_back({ "persistence rows lit at the floor",
+            static_cast<double>(LitRows(shot, persistence, Column(persistence, 100e3))), Gt(9) });
+        readings.push_back({ "persistence top at the strongest tone",
+            PersistenceTop(shot, persistence, Column(persistence, CKDemoSetup::Tones()[0].offset)),
+            DoubleNear(ToneLevel(1.0), 4.0) });
+        readings.push_back({ "persistence top at the floor", PersistenceTop(shot, persistence, Column(persistence, 100e3)),
+            Lt(ToneLevel(0.1) - 20.0) });
+
+        const QRect spgm = PlotArea(CWRovanPlotKind::Spgm);
+        for (const CKDemoSetup::Tone& tone : CKDemoSetup::Tones())
+            readings.push_back({ "spectrogram rows above -45 dBm at " + std::to_string(tone.offset) + " Hz",
+                SpgmShareAbove(shot, spgm, Column(spgm, tone.offset), -45.0), Gt(0.9) });
+        readings.push_back({ "spectrogram rows above -45 dBm at the floor",
+            SpgmShareAbove(shot, spgm, Column(spgm, 100e3), -45.0), Lt(0.1) });
+        readings.push_back({ "spectrogram rows above -45 dBm at the burst",
+            SpgmShareAbove(shot, spgm, Column(spgm, CKDemoSetup::kQpskOffset), -45.0), AllOf(Gt(0.2), Lt(0.8)) });
+        return readings;
+    }
+
+    void Keep(const QImage& shot, const char* name) const
+    {
+        if (const char* shots = std::getenv("VH_E2E_SHOTS"))
+            shot.save(QString::fromStdString((std::filesystem::path(shots) / name).string()));
+    }
+};
+
 TEST_F(CKEndToEndDemo, TheDemoShowsTheTestWaveformInFourTiledPlots)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
@@ -178,8 +245,9 @@ TEST_F(CKEndToEndDemo, TheDemoShowsTheTestWaveformInFourTiledPlots)
     CWRovanMainWndw& window = *app->MainWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     // The main window fits the screen; the four plots are tiled inside it.
-    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(window.frameGeometry()))
-        << window.frameGeometry().width() << " x " << window.frameGeometry().height();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(Eventually([&] { return window.frameGeometry(); },
+        testing::Truly([&](const QRect& frame) { return screen.contains(frame); })));
     ASSERT_TRUE(PumpUntil([&] { return Tiled(); }));
 
     // Before Start every plot draws its frame: axes, grid and captions, in
@@ -208,49 +276,14 @@ TEST_F(CKEndToEndDemo, TheDemoShowsTheTestWaveformInFourTiledPlots)
         ASSERT_TRUE(PumpUntil([&] { return FramesShown(kind, 1) >= before + 5; }))
             << CKUtf8::Encode(CWRovanPlotKinds::Title(kind, 1));
     }
-    // Once the screen shows them, every plot area holds the colours of data.
+    // The plots build their pictures up block by block: read the screen
+    // until it shows them whole.
     QImage running;
-    PumpUntil([&] {
+    EXPECT_TRUE(Eventually([&] {
         running = Grab();
-        return std::all_of(kShown.begin(), kShown.end(),
-            [&](CWRovanPlotKind kind) { return ColouredPixels(running, PlotArea(kind)) > 500; });
-    });
+        return Amiss(RunningReadings(running));
+    }, testing::IsEmpty(), std::chrono::seconds(30)));
     Keep(running, "demo-running.png");
-
-    for (CWRovanPlotKind kind : kShown)
-        EXPECT_GT(ColouredPixels(running, PlotArea(kind)), 500) << CKUtf8::Encode(CWRovanPlotKinds::Title(kind, 1));
-
-    // Spectrum: each tone's peak at its frequency and level, over a noise
-    // floor inside the axis's -80..20 dBm.
-    const QRect spectrum = PlotArea(CWRovanPlotKind::Spectrum);
-    for (const CKDemoSetup::Tone& tone : CKDemoSetup::Tones()) {
-        const int at = Column(spectrum, tone.offset);
-        EXPECT_NEAR(SpectrumLevel(running, spectrum, at), ToneLevel(tone.amplitude), 3.0) << tone.offset;
-        // Off the tone by 2 % of the span, the trace is down at the floor.
-        EXPECT_LT(SpectrumLevel(running, spectrum, at - spectrum.width() / 50), ToneLevel(tone.amplitude) - 15.0)
-            << tone.offset;
-    }
-    const double floor = SpectrumLevel(running, spectrum, Column(spectrum, 100e3));
-    EXPECT_GT(floor, -78.0);
-    EXPECT_LT(floor, ToneLevel(0.1) - 20.0);
-
-    // Persistence: the noise floor spreads over many power rows; the
-    // strongest tone reaches its level.
-    const QRect persistence = PlotArea(CWRovanPlotKind::PersSpec);
-    EXPECT_GE(LitRows(running, persistence, Column(persistence, 100e3)), 10);
-    EXPECT_NEAR(PersistenceTop(running, persistence, Column(persistence, CKDemoSetup::Tones()[0].offset)),
-        ToneLevel(1.0), 4.0);
-    EXPECT_LT(PersistenceTop(running, persistence, Column(persistence, 100e3)), ToneLevel(0.1) - 20.0);
-
-    // Spectrogram: the tones run through every row, the floor through none,
-    // and the QPSK burst through some rows and not the others.
-    const QRect spgm = PlotArea(CWRovanPlotKind::Spgm);
-    for (const CKDemoSetup::Tone& tone : CKDemoSetup::Tones())
-        EXPECT_GT(SpgmShareAbove(running, spgm, Column(spgm, tone.offset), -45.0), 0.9) << tone.offset;
-    EXPECT_LT(SpgmShareAbove(running, spgm, Column(spgm, 100e3), -45.0), 0.1);
-    const double burst = SpgmShareAbove(running, spgm, Column(spgm, CKDemoSetup::kQpskOffset), -45.0);
-    EXPECT_GT(burst, 0.2);
-    EXPECT_LT(burst, 0.8);
 
     window.DoToolbarStop();
     EXPECT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED));

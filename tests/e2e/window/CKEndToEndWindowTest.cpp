@@ -16,10 +16,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include <algorithm>
 #include <cstdlib>
 
-#include "app/CWRovanUIMgrDialogs.h"
 #include "core/CKErrorDlg.h"
 #include "core/gui/CWDialogBuilder.h"
 #include "core/gui/CWErrorDialog.h"
@@ -102,7 +100,7 @@ TEST_F(CKEndToEndWindow, TheRunningProgramOnTheScreen)
     StartProgram();
     CWRovanMainWndw& window = *app->MainWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EXPECT_EQ(window.frameGeometry(), QRect(20, 20, 1200, 960));
+    EXPECT_TRUE(Eventually([&] { return window.frameGeometry(); }, QRect(20, 20, 1200, 960)));
     // Arranged, the four plot windows lie side by side, each drawn at its size.
     window.DoToolbarArrangeWindows();
     ASSERT_TRUE(PumpUntil([&] { return Arranged(); }));
@@ -125,17 +123,16 @@ TEST_F(CKEndToEndWindow, TheRunningProgramOnTheScreen)
         ASSERT_TRUE(PumpUntil([&] { return FramesShown(kind, 1) >= before + 3; }))
             << CKUtf8::Encode(CWRovanPlotKinds::Title(kind, 1));
     }
+    // Once the screen shows it: the coloured pixels of each shown plot's
+    // area, then the dark pixels that "FMCOMMS3", "LAN:..." and
+    // "Transmitting" add to the panes.
     QImage running;
-    std::vector<int> coloured;
-    PumpUntil([&] {
+    EXPECT_TRUE(Eventually([&] {
         running = Grab();
-        coloured = PlotColours(running);
-        return std::all_of(coloured.begin(), coloured.end(), [](int n) { return n > 100; });
-    });
-    for (size_t i = 0; i < kShown.size(); ++i)
-        EXPECT_GT(coloured[i], 100) << CKUtf8::Encode(CWRovanPlotKinds::Title(kShown[i], 1));
-    // "FMCOMMS3", "LAN:..." and "Transmitting" are drawn in the panes.
-    EXPECT_GT(DarkPixels(running, statusArea), idleText + 100);
+        std::vector<int> counts = PlotColours(running);
+        counts.push_back(DarkPixels(running, statusArea) - idleText);
+        return counts;
+    }, testing::Each(testing::Gt(100))));
     // The toolbar's icons are drawn.
     QToolBar& toolBar = *window.ToolBar();
     EXPECT_GT(Colours(running, QRect(toolBar.mapTo(&window, QPoint(0, 0)), toolBar.size())), 8);
@@ -232,10 +229,7 @@ TEST_F(CKEndToEndWindow, CrossedLimitsThroughTheRealDialogs)
     CKTempDir::WriteBytes(file, "Settings File v1\r\n" + MainScenarioSettings()
             + "PlotSpectrum1:Auto freq limits on = 0\r\nPlotSpectrum1:Start freq = 5.000000e+05\r\n"
               "PlotSpectrum1:Stop freq = -5.000000e+05\r\n");
-    chooser->next = file.string();
-    window.ShowDialog(UIMGR_DLG_RECALL_SETTINGS);
-    PumpUntil([&] { return window.SettingsChainRunning(); }, 2s);
-    ASSERT_TRUE(PumpUntil([&] { return !window.SettingsChainRunning(); }));
+    RecallSettingsFile(file);
     window.DoToolbarStart();
     CWErrorDialog* error = nullptr;
     ASSERT_TRUE(PumpUntil([&] {
@@ -243,9 +237,8 @@ TEST_F(CKEndToEndWindow, CrossedLimitsThroughTheRealDialogs)
         return error != nullptr;
     }, 20s));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(error));
-    PumpFor(300ms);
+    EXPECT_TRUE(Eventually([&] { return RefusalPixels(*spectrum.Canvas()); }, testing::Gt(100)));
     Shoot("refused-error-dialog.png");
-    EXPECT_GT(RefusalPixels(*spectrum.Canvas()), 100);
     // The user closes it; blocks keep coming, and no dialog comes back.
     QTest::keyClick(error, Qt::Key_Escape);
     const int afterClose = FramesShown(CWRovanPlotKind::Spectrum, 1);
@@ -278,7 +271,7 @@ TEST_F(CKEndToEndWindow, CrossedLimitsThroughTheRealDialogs)
     window.DoToolbarStart();
     const int mended = FramesShown(CWRovanPlotKind::Spectrum, 1);
     ASSERT_TRUE(PumpUntil([&] { return FramesShown(CWRovanPlotKind::Spectrum, 1) >= mended + 5; }));
-    EXPECT_EQ(RefusalPixels(*spectrum.Canvas()), 0);
+    EXPECT_TRUE(Eventually([&] { return RefusalPixels(*spectrum.Canvas()); }, 0));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     PumpFor(300ms);
     Shoot("mended.png");
