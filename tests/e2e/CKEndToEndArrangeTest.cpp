@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <future>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -25,6 +26,7 @@
 #include "plotting/CWUIPlotSpgmThread.h"
 #include "plotting/gui/CWPlotCanvas.h"
 #include "plotting/tests/CWPlotTextChecks.h"
+#include "tests/e2e/CKBusyCores.h"
 #include "tools/demo/CKDemoSetup.h"
 
 namespace {
@@ -64,7 +66,7 @@ public:
         view->PublishFrame(std::move(frame));
     }
     void SetVisible(bool visible) override { view->SetVisible(visible); }
-    void SetGeometry(const CKRect& rect) override { view->SetGeometry(rect); }
+    void SetGeometry(const CKRect& rect, unsigned placement) override { view->SetGeometry(rect, placement); }
     void SetBounds(const CKRect& bounds) override { view->SetBounds(bounds); }
     void SetToolbarShown(bool shown) override { view->SetToolbarShown(shown); }
     void Raise() override { view->Raise(); }
@@ -178,35 +180,101 @@ protected:
         return geometry;
     }
 
+    // The demo's run, its blocks flowing to receiver 1's four windows.
+    void StartTheDemoRun()
+    {
+        emulator.LoopBack("cf-ad9361-lpc", "cf-ad9361-dds-core-lpc", CKDemoSetup::kLoopNoise);
+        std::filesystem::create_directories(UserFolder());
+        CKDemoSetup::WriteFiles(address, StartupFile(), work.Path() / "Test waveform.iqbin");
+        StartProgram();
+        ASSERT_EQ(recorders.size(), kShown.size());
+        ASSERT_TRUE(StartAndWaitForBlocks());
+    }
+
+    // Resizes the main window; true once it has taken the size.
+    bool ResizeMainWindow(QSize size)
+    {
+        CWRovanMainWndw& window = *app->MainWindow();
+        window.resize(size);
+        return PumpUntil([&] { return window.size() == size; });
+    }
+
+    // Every shown window visible at its place.
+    bool AllPlaced(const std::map<CWRovanPlotKind, QRect>& arranged) const
+    {
+        return std::all_of(kShown.begin(), kShown.end(), [&](const Shown& s) {
+            const CWPlotHost& view = PlotView(s.kind, 1);
+            return view.isVisible() && view.geometry() == arranged.at(s.kind);
+        });
+    }
+
+    // A waiting get to each shown window's plot thread, from a task: once
+    // they are answered, each thread has served what was queued for it
+    // before. False when they are not answered within the limit.
+    std::future<void> AskEveryShownPlot() const
+    {
+        return std::async(std::launch::async, [registry = &app->Registry()] {
+            for (const Shown& shown : kShown) {
+                bool visible = false;
+                registry->PlotThread(shown.kind, 0)->GetParam(CWRovanPlotKinds::Info(shown.kind).visibleParam, visible);
+            }
+        });
+    }
+
+    // Until everything posted to the shown windows' plot threads, and what
+    // those posted on to their views and back, has been served (twice
+    // round: what a view reports may make its owner move it once more).
+    bool Settle()
+    {
+        for (int round = 0; round < 2; ++round) {
+            std::future<void> asked = AskEveryShownPlot();
+            if (!PumpUntil([&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                    std::chrono::seconds(30)))
+                return false;
+            asked.get();
+            QCoreApplication::processEvents();
+        }
+        return true;
+    }
+
+    // Holds the GUI thread, as a load that keeps it from its event loop
+    // does, until the arrangement asked for has been served by every shown
+    // window's plot thread: whatever the GUI sends from its loop (the
+    // bounds of a resize) comes after it. False after the limit.
+    bool HoldTheGuiUntilArranged(std::chrono::seconds limit)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        // The arrangement is a job of the user-interface manager's inbox: a
+        // job after it runs once it has posted every rectangle.
+        auto posted = std::make_shared<std::promise<void>>();
+        std::future<void> arranged = posted->get_future();
+        app->Registry().uiMgrThread->PostToUIInbox([posted] { posted->set_value(); });
+        if (arranged.wait_until(deadline) != std::future_status::ready)
+            return false;
+        std::future<void> served = AskEveryShownPlot();
+        return served.wait_until(deadline) == std::future_status::ready;
+    }
+
     std::map<CWRovanPlotKind, std::shared_ptr<CKTextRecordingView>> recorders;
 };
 
 TEST_F(CKEndToEndArrange, EveryPlotKeepsItsXAxisAfterArrangeInASmallMainWindow)
 {
-    emulator.LoopBack("cf-ad9361-lpc", "cf-ad9361-dds-core-lpc", CKDemoSetup::kLoopNoise);
-    std::filesystem::create_directories(UserFolder());
-    CKDemoSetup::WriteFiles(address, StartupFile(), work.Path() / "Test waveform.iqbin");
-    StartProgram();
-    ASSERT_EQ(recorders.size(), kShown.size());
-    ASSERT_TRUE(StartAndWaitForBlocks());
+    ASSERT_NO_FATAL_FAILURE(StartTheDemoRun());
     CWRovanMainWndw& window = *app->MainWindow();
     const CWPlot2D fonts;  // the plot windows' font
 
     for (const QSize size : { QSize(640, 420), QSize(700, 450), QSize(800, 500) }) {
         SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
-        window.resize(size);
-        ASSERT_TRUE(PumpUntil([&] { return window.size() == size; }));
+        ASSERT_TRUE(ResizeMainWindow(size));
         window.DoToolbarArrangeWindows();
         const std::map<CWRovanPlotKind, QRect> arranged = Arranged();
         ASSERT_EQ(arranged.size(), kShown.size());
-        // Every window placed, then drawing new data on its canvas at its size.
-        const auto placed = [&](CWRovanPlotKind kind) {
-            const CWPlotHost& view = PlotView(kind, 1);
-            return view.isVisible() && view.geometry() == arranged.at(kind);
-        };
-        ASSERT_TRUE(PumpUntil([&] {
-            return std::all_of(kShown.begin(), kShown.end(), [&](const Shown& s) { return placed(s.kind); });
-        }, std::chrono::seconds(30)));
+        // Every window placed, and still there once all that was posted has
+        // been served; then drawing new data on its canvas at its size.
+        ASSERT_TRUE(PumpUntil([&] { return AllPlaced(arranged); }, std::chrono::seconds(30)));
+        ASSERT_TRUE(Settle());
+        ASSERT_TRUE(AllPlaced(arranged));
         std::map<CWRovanPlotKind, int> framesBefore;
         for (const Shown& shown : kShown)
             framesBefore[shown.kind] = FramesShown(shown.kind, 1);
@@ -238,6 +306,40 @@ TEST_F(CKEndToEndArrange, EveryPlotKeepsItsXAxisAfterArrangeInASmallMainWindow)
 
     window.DoToolbarStop();
     EXPECT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED));
+    EXPECT_EQ(Exit(), 0);
+    ExpectNoErrors();
+}
+
+// Arrange Windows pressed right after the main window was resized, while
+// every shown plot draws the blocks that flow and every core is busy: the
+// arrangement reaches the plot threads before the bounds of the resize do,
+// as it does when the load keeps the GUI thread from its loop. Each time,
+// growing or shrinking, every window ends at its arranged geometry and
+// stays there.
+TEST_F(CKEndToEndArrange, ArrangeRightAfterAResizeLeavesEveryBusyPlotWhereItWasPlaced)
+{
+    ASSERT_NO_FATAL_FAILURE(StartTheDemoRun());
+    CWRovanMainWndw& window = *app->MainWindow();
+    const CKBusyCores busy;
+
+    for (const QSize size : { QSize(640, 420), QSize(700, 450), QSize(800, 500), QSize(660, 440), QSize(900, 520) }) {
+        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+        window.resize(size);
+        ASSERT_EQ(window.size(), size);
+        window.DoToolbarArrangeWindows();
+        const std::map<CWRovanPlotKind, QRect> arranged = Arranged();
+        ASSERT_TRUE(HoldTheGuiUntilArranged(std::chrono::seconds(60)));
+        PumpUntil([&] { return AllPlaced(arranged); }, std::chrono::seconds(30));
+        ASSERT_TRUE(Settle());
+        for (const Shown& shown : kShown) {
+            const CWPlotHost& view = PlotView(shown.kind, 1);
+            EXPECT_TRUE(view.isVisible());
+            EXPECT_EQ(view.geometry(), arranged.at(shown.kind)) << CKUtf8::Encode(CWRovanPlotKinds::Title(shown.kind, 1));
+        }
+    }
+
+    window.DoToolbarStop();
+    EXPECT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED, std::chrono::seconds(60)));
     EXPECT_EQ(Exit(), 0);
     ExpectNoErrors();
 }
