@@ -1,9 +1,14 @@
-// The run without a board that scripts/run starts, in a small main window on
-// the offscreen platform: after Arrange Windows, every one of receiver 1's
+// The run without a board that scripts/run starts, on the offscreen
+// platform, arranged after the main window was resized.
+//
+// In a small main window: after Arrange Windows, every one of receiver 1's
 // four plots, drawing the data that comes in, keeps its x axis on its canvas
 // (caption and labels, and the RBW and span beside a frequency axis), with no
 // text meeting another or the canvas edge. The texts are those each plot
 // window placed in the frame it published, recorded on its plot thread.
+//
+// While the plots are busy: every window ends where Arrange Windows puts it,
+// whenever the bounds of the resize reach its plot thread.
 
 #include "tests/e2e/CKEndToEndFixture.h"
 
@@ -199,6 +204,12 @@ protected:
         return PumpUntil([&] { return window.size() == size; });
     }
 
+    static std::string Text(const QRect& r)
+    {
+        return std::to_string(r.left()) + "," + std::to_string(r.top()) + " " + std::to_string(r.width()) + "x"
+            + std::to_string(r.height());
+    }
+
     // Every shown window visible at its place.
     bool AllPlaced(const std::map<CWRovanPlotKind, QRect>& arranged) const
     {
@@ -324,17 +335,22 @@ TEST_F(CKEndToEndArrange, ArrangeRightAfterAResizeLeavesEveryBusyPlotWhereItWasP
 
     for (const QSize size : { QSize(640, 420), QSize(700, 450), QSize(800, 500), QSize(660, 440), QSize(900, 520) }) {
         SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+        // The main window takes the size at once; its bounds go out from its
+        // event loop.
         window.resize(size);
         ASSERT_EQ(window.size(), size);
         window.DoToolbarArrangeWindows();
         const std::map<CWRovanPlotKind, QRect> arranged = Arranged();
         ASSERT_TRUE(HoldTheGuiUntilArranged(std::chrono::seconds(60)));
+        // Up to 30 s for the windows to get there; where they are is checked
+        // once all that was posted has been served.
         PumpUntil([&] { return AllPlaced(arranged); }, std::chrono::seconds(30));
         ASSERT_TRUE(Settle());
         for (const Shown& shown : kShown) {
             const CWPlotHost& view = PlotView(shown.kind, 1);
+            SCOPED_TRACE(CKUtf8::Encode(CWRovanPlotKinds::Title(shown.kind, 1)));
             EXPECT_TRUE(view.isVisible());
-            EXPECT_EQ(view.geometry(), arranged.at(shown.kind)) << CKUtf8::Encode(CWRovanPlotKinds::Title(shown.kind, 1));
+            EXPECT_EQ(Text(view.geometry()), Text(arranged.at(shown.kind)));
         }
     }
 

@@ -174,6 +174,47 @@ TEST_F(CWRovanAppTest, ArrangeWindowsPlacesTheVisibleWindowsFromTheManagerThread
     EXPECT_EQ(area.bottom - area.top, Window().PlotArea()->height());
 }
 
+// A plot thread busy with a long step holds up only its own answer: every
+// other plot thread is asked meanwhile, and the windows are placed once the
+// busy one has answered.
+TEST_F(CWRovanAppTest, ArrangeWindowsAsksEveryPlotThreadBeforeTakingAnAnswer)
+{
+    constexpr int kLongStep = 99;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    factory.makePlot = [this, released, standIn = factory.makePlot](
+                           CWRovanPlotKind kind, int plotSet, QMdiSubWindow* view) {
+        std::unique_ptr<CWUIThread> thread = standIn(kind, plotSet, view);
+        if (kind == CWRovanPlotKind::TimeDomain && plotSet == 1)
+            StandIn(thread.get()).onMessage = [released](const CWThreadQueueMessage& message) {
+                if (message.type == kLongStep)
+                    released.wait();
+            };
+        return thread;
+    };
+    StartApp();
+    CWUIThread* busy = app->Registry().PlotThread(CWRovanPlotKind::TimeDomain, 0);
+    StandIn(busy).SetBoolAnswer(PLOT_PARAM_VISIBLE, 0, true);
+    busy->PutMessage(kLongStep);
+    ASSERT_TRUE(log.WaitFor([](const auto& events) { return !events.empty() && events.back() == "td1 msg 99 0"; }));
+    log.Clear();
+    Window().Command(32787)->trigger();
+
+    const auto asked = [](const std::vector<std::string>& events) {
+        return std::count_if(
+            events.begin(), events.end(), [](const std::string& e) { return e.find(" get ") != std::string::npos; });
+    };
+    EXPECT_TRUE(log.WaitFor([&](const auto& events) { return asked(events) == 19; }))
+        << testing::PrintToString(log.Events());
+    release.set_value();
+    ASSERT_TRUE(log.WaitFor([](const auto& events) { return events.size() == 22; }));
+    EXPECT_EQ(Count("td1 get 2[0]"), 1);
+    EXPECT_EQ(Count("td1 msg 7 1"), 1);
+    const CKRect area = Window().UsableArea();
+    EXPECT_EQ(Count(CKCFormat::Format("td1 nowait 4[0]=1,%d,%d,%d", area.top + 1, area.right - 1, area.bottom - 1)),
+        1);
+}
+
 TEST_F(CWRovanAppTest, ResizingSendsTheBoundsToEveryPlotThreadAndMovingDoesNot)
 {
     StartApp();
