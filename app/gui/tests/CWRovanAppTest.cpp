@@ -215,6 +215,37 @@ TEST_F(CWRovanAppTest, ArrangeWindowsAsksEveryPlotThreadBeforeTakingAnAnswer)
         1);
 }
 
+// A settings file may ask for the plot windows to be arranged once it has
+// been recalled (the demo's start-up file does): they are, after the last
+// member of the chain; a file that does not ask leaves them where it put them.
+TEST_F(CWRovanAppTest, ARecallThatAsksForItArrangesTheWindowsOnceItIsOver)
+{
+    factory.makePlot = [this, standIn = factory.makePlot](CWRovanPlotKind kind, int plotSet, QMdiSubWindow* view) {
+        std::unique_ptr<CWUIThread> thread = standIn(kind, plotSet, view);
+        if (kind == CWRovanPlotKind::TimeDomain && plotSet == 1)
+            StandIn(thread.get()).SetBoolAnswer(PLOT_PARAM_VISIBLE, 0, true);
+        return thread;
+    };
+    WriteStartupFile("MainWindow:Arrange windows = 1\r\n");
+    StartApp();
+    const CKRect area = Window().UsableArea();
+    const std::string placed =
+        CKCFormat::Format("td1 nowait 4[0]=1,%d,%d,%d", area.top + 1, area.right - 1, area.bottom - 1);
+    ASSERT_TRUE(PumpUntil([&] { return Count(placed) == 1; }));
+    EXPECT_EQ(Count("td1 msg 7 1"), 1);
+    const auto events = log.Events();
+    const auto lastRecall = std::find(events.begin(), events.end(), "find4 recall");
+    const auto firstAsked = std::find(events.begin(), events.end(), "td1 get 2[0]");
+    EXPECT_LT(lastRecall, firstAsked);
+
+    log.Clear();
+    WriteStartupFile("MainWindow:Rect = 30 20 430 520\r\n");
+    Window().DoMenuFileRecallStartupSettings();
+    ASSERT_TRUE(PumpUntil([&] { return Count("find4 recall") == 1 && !Window().SettingsChainRunning(); }));
+    PumpFor(std::chrono::milliseconds(200));
+    EXPECT_EQ(Count("td1 get 2[0]"), 0);
+}
+
 TEST_F(CWRovanAppTest, ResizingSendsTheBoundsToEveryPlotThreadAndMovingDoesNot)
 {
     StartApp();
