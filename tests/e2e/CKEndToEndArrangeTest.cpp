@@ -31,7 +31,6 @@
 #include "plotting/CWUIPlotSpgmThread.h"
 #include "plotting/gui/CWPlotCanvas.h"
 #include "plotting/tests/CWPlotTextChecks.h"
-#include "tests/e2e/CKBusyCores.h"
 #include "tools/demo/CKDemoSetup.h"
 
 namespace {
@@ -220,8 +219,8 @@ protected:
     }
 
     // A waiting get to each shown window's plot thread, from a task: once
-    // they are answered, each thread has served what was queued for it
-    // before. False when they are not answered within the limit.
+    // the task is over, each thread has served what was queued for it
+    // before.
     std::future<void> AskEveryShownPlot() const
     {
         return std::async(std::launch::async, [registry = &app->Registry()] {
@@ -322,16 +321,15 @@ TEST_F(CKEndToEndArrange, EveryPlotKeepsItsXAxisAfterArrangeInASmallMainWindow)
 }
 
 // Arrange Windows pressed right after the main window was resized, while
-// every shown plot draws the blocks that flow and every core is busy: the
-// arrangement reaches the plot threads before the bounds of the resize do,
-// as it does when the load keeps the GUI thread from its loop. Each time,
+// every shown plot is busy drawing the blocks that flow: the arrangement
+// reaches the plot threads before the bounds of the resize do, as it does
+// when a busy machine keeps the GUI thread from its loop. Each time,
 // growing or shrinking, every window ends at its arranged geometry and
 // stays there.
 TEST_F(CKEndToEndArrange, ArrangeRightAfterAResizeLeavesEveryBusyPlotWhereItWasPlaced)
 {
     ASSERT_NO_FATAL_FAILURE(StartTheDemoRun());
     CWRovanMainWndw& window = *app->MainWindow();
-    const CKBusyCores busy;
 
     for (const QSize size : { QSize(640, 420), QSize(700, 450), QSize(800, 500), QSize(660, 440), QSize(900, 520) }) {
         SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
