@@ -1,20 +1,30 @@
 #include "app/CWRovanPlotArranger.h"
 
+#include <utility>
+#include <vector>
+
 #include "app/CWRovanPlotLayout.h"
 #include "app/CWRovanThreadRegistry.h"
 #include "app/CWRovanUIMgrErrors.h"
 #include "core/CKError.h"
+#include "core/CWPostedGet.h"
 #include "core/CWUIThread.h"
 
 void CWRovanPlotArranger::ArrangeWindows(const CWRovanThreadRegistry& registry, const CKRect& area)
 {
     try {
+        // Every plot thread is asked before any answer is taken: each answers
+        // between its own steps, so the arrangement waits for the busiest
+        // plot's step, not for every plot's in turn.
+        std::vector<std::pair<bool*, CWPostedGet>> asked;
         CWRovanPlotLayout::Visibility visible {};
         const auto ask = [&](CWRovanPlotKind kind, int set, CWUIThread* thread) {
-            bool& shown = visible[set][static_cast<int>(kind)];
-            CWRovanUIMgrErrors::Existing(thread).GetParam(CWRovanPlotKinds::Info(kind).visibleParam, shown);
+            asked.emplace_back(&visible[set][static_cast<int>(kind)],
+                CWRovanUIMgrErrors::Existing(thread).PostGetParam(CWRovanPlotKinds::Info(kind).visibleParam, 0));
         };
         registry.ForEachPlotBySet(CWRovanPlotKinds::kLayoutOrder, ask);
+        for (auto& [shown, answer] : asked)
+            *shown = answer.TakeBool();
         for (const CWRovanPlotLayout::Placement& place : CWRovanPlotLayout::Arrange(visible, area)) {
             CWUIThread& thread = CWRovanUIMgrErrors::Existing(registry.PlotThread(place.kind, place.setIndex));
             thread.PutMessage(TQMSG_PLOT_SHOW, 1);

@@ -12,7 +12,8 @@ class CWRovanPlotArranger
 {
 public:
     // Arrange Windows: asks every plot thread whether its window is visible
-    // (set by set, kinds in layout order), places the visible windows with
+    // (set by set, kinds in layout order; all asked before the first answer
+    // is taken), places the visible windows with
     // CWRovanPlotLayout inside area (main-window client coordinates) and,
     // window by window, posts TQMSG_PLOT_SHOW 1 and sends the rectangle
     // without waiting. Hidden windows are not touched.

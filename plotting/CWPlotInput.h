@@ -19,7 +19,7 @@ struct CWPlotInput {
         Command,         // id; fileName and filter when a file was chosen for it
         DialogResult,    // dialogKind, result
         CloseRequested,  // the close box
-        UserGeometry,    // rect: the user moved or sized the window
+        UserGeometry,    // rect, placement: the window moved or sized
     };
 
     Type type = Type::Command;
@@ -36,6 +36,7 @@ struct CWPlotInput {
     int dialogKind = 0;
     std::any result;
     CKRect rect;
+    unsigned placement = 0;  // the owner's placement the view had applied last
 
     static CWPlotInput MakeCommand(int id)
     {

@@ -31,13 +31,11 @@ CWPlotWindow::~CWPlotWindow()
 void CWPlotWindow::AttachView(std::shared_ptr<IPlotView> newView, const CKRect& rect)
 {
     view = std::move(newView);
-    windowRect = rect;
     // Until the view reports its client area, the window's size stands for it.
     clientSize = QSize(rect.right - rect.left, rect.bottom - rect.top);
-    if (view) {
-        view->SetGeometry(rect);
+    SetWindowRect(rect);
+    if (view)
         view->SetToolbarShown(toolbarShown);
-    }
 }
 
 // ---- the window ----
@@ -51,16 +49,20 @@ void CWPlotWindow::SetVisible(bool show)
 
 void CWPlotWindow::SetWindowRect(const CKRect& rect)
 {
-    windowRect = rect;
-    if (view)
-        view->SetGeometry(rect);
+    Place(placement.Ask(rect));
 }
 
 void CWPlotWindow::SetBoundsRect(const CKRect& rect)
 {
-    boundsRect = rect;
     if (view)
         view->SetBounds(rect);
+    Place(placement.Bound(rect));
+}
+
+void CWPlotWindow::Place(const std::optional<CWWindowPlacement::Placement>& placed)
+{
+    if (placed && view)
+        view->SetGeometry(placed->rect, placed->number);
 }
 
 void CWPlotWindow::ShowToolbar(bool show)
@@ -163,7 +165,7 @@ void CWPlotWindow::Dispatch(const CWPlotInput& input)
         OnCloseRequested();
         return;
     case Type::UserGeometry:
-        windowRect = input.rect;
+        Place(placement.UserPlaced(input.rect, input.placement));
         return;
     }
 }

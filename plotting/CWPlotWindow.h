@@ -7,6 +7,7 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "plotting/CWPlotInbox.h"
 #include "plotting/CWPlotUiState.h"
 #include "plotting/CWRefusalGate.h"
+#include "plotting/CWWindowPlacement.h"
 #include "plotting/IPlotView.h"
 #include "resources/CKMenuTemplates.h"
 
@@ -47,11 +49,14 @@ public:
     // ---- the window (the owner decides; the view follows) ----
     void SetVisible(bool show);
     bool IsVisible() const { return visible; }
-    // Moves and sizes the window (the main window's client coordinates).
+    // Moves and sizes the window (the main window's client coordinates),
+    // kept inside the bounds.
     void SetWindowRect(const CKRect& rect);
-    const CKRect& GetWindowRect() const { return windowRect; }
+    // Where the window is (or goes).
+    const CKRect& GetWindowRect() const { return placement.Shown(); }
     // The area the window keeps inside: its left and top edges at or beyond
-    // the bounds' and its size at most theirs (enforced by the view).
+    // the bounds' and its size at most theirs. The window moves when the
+    // bounds require it; the view keeps the user's moves inside them.
     void SetBoundsRect(const CKRect& rect);
     // Shows or hides the toolbar; the plot image grows or shrinks at once.
     void ShowToolbar(bool show);
@@ -84,7 +89,6 @@ public:
     bool toolbarShown = true;
     int toolbarWidth = 0;  // the canvas's left edge in the client area
     int currentTool = 0;
-    CKRect boundsRect;
     CWOffScreenDC offScreenDC;
 
 protected:
@@ -155,13 +159,14 @@ protected:
 private:
     void Dispatch(const CWPlotInput& input);
     void OnResize(const CWPlotInput& input);
+    void Place(const std::optional<CWWindowPlacement::Placement>& placed);
     CWPlotUiState BuildUiState() const;
 
     const char* className;
     int toolbarId;
     std::shared_ptr<IPlotView> view;
     bool visible = false;
-    CKRect windowRect;
+    CWWindowPlacement placement;
     QSize clientSize;
     CKRect toolbarInsets;  // how far the toolbar reaches in from each edge while shown
     std::vector<CKMenuItem> menuItems;

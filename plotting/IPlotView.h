@@ -30,7 +30,9 @@ public:
 
     virtual void PublishFrame(CWPlotFrame frame) = 0;
     virtual void SetVisible(bool visible) = 0;
-    virtual void SetGeometry(const CKRect& rect) = 0;
+    // Placement number placement of the window (see CWWindowPlacement): the
+    // view reports the user's changes with the number it applied last.
+    virtual void SetGeometry(const CKRect& rect, unsigned placement) = 0;
     virtual void SetBounds(const CKRect& bounds) = 0;
     virtual void SetToolbarShown(bool shown) = 0;
     virtual void Raise() = 0;

@@ -83,6 +83,7 @@ CWRovanMainWndw::CWRovanMainWndw(const CWRovanThreadRegistry& registry)
     chainWatch->setInterval(200);
     connect(chainWatch, &QTimer::timeout, this, [this] {
         Handle("CWRovanMainWndw::OnChainWatch", [this] { settingsChain.PassOverEndedMember(); });
+        ArrangeIfRecallAsked();
         if (!settingsChain.IsRunning())
             chainWatch->stop();
     });
@@ -336,6 +337,18 @@ void CWRovanMainWndw::OnMsgSettingsDone(Kind kind, CWUIThread* thread)
 {
     Handle(kind == Kind::Save ? "CWRovanMainWndw::OnMsgSaveSettingsDone" : "CWRovanMainWndw::OnMsgRecallSettingsDone",
         [this, kind, thread] { settingsChain.OnDone(kind, thread); });
+    ArrangeIfRecallAsked();
+}
+
+// Once the recall that asked for it is over, every plot thread has shown or
+// hidden its window: they are arranged as Arrange Windows does after the
+// Active Windows dialog.
+void CWRovanMainWndw::ArrangeIfRecallAsked()
+{
+    if (!arrangeAfterRecall || settingsChain.IsRunning())
+        return;
+    arrangeAfterRecall = false;
+    OnMsgArrangeWindows();
 }
 
 void CWRovanMainWndw::SettingsChainStep(Kind kind)
@@ -355,6 +368,8 @@ void CWRovanMainWndw::SaveWindowRect()
 // The saved rectangle is the frame's; it is applied only when it lies on a screen.
 void CWRovanMainWndw::RecallWindowRect()
 {
+    arrangeAfterRecall = false;
+    g_pAppSettings->GetValue(L"MainWindow:Arrange windows", arrangeAfterRecall);
     CKRect saved;
     if (!g_pAppSettings->GetValue(L"MainWindow:Rect", saved))
         return;

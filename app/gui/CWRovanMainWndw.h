@@ -33,6 +33,11 @@ struct CWRovanThreadRegistry;
 // manager thread. Workers reach it only through main-window messages
 // (OnMainWindowMessage).
 //
+// A settings file may ask for the plot windows to be arranged once it has
+// been recalled ("MainWindow:Arrange windows" = 1): the demo's start-up file
+// does, so that its windows fill the plot area whatever the desktop's title,
+// menu, tool and status bars take. Saved files never ask it.
+//
 // Rectangles exchanged with the plot threads are in client coordinates: the
 // area below the menu bar, whose top rows hold the toolbar. The plot area's
 // coordinates are client coordinates less the toolbar's height (AreaToClient).
@@ -116,6 +121,7 @@ private:
     void SettingsChainStep(CWRovanSettingsChain::Kind kind);
     void SaveWindowRect();
     void RecallWindowRect();
+    void ArrangeIfRecallAsked();
     void SetPlotToolbars(bool shown);
     void SendBounds();
     void PostToEngine(const std::vector<CWRovanPauseMark::Post>& posts);
@@ -136,6 +142,8 @@ private:
     CWTextStatusBar* statusBar = nullptr;
     QMdiArea* plotArea = nullptr;
     bool boundsPending = false;
+    // A recalled file asked for the windows to be arranged once its chain ends.
+    bool arrangeAfterRecall = false;
     bool shuttingDown = false;
     bool shutDownOver = false;
 };

@@ -18,6 +18,7 @@
 #include "core/gui/CWFileDialogProvider.h"
 #include "plotting/CWPlotInbox.h"
 #include "plotting/CWPlotPrintMapping.h"
+#include "plotting/CWWindowPlacement.h"
 #include "plotting/gui/CWPlot2DValueWndw.h"
 #include "plotting/gui/CWPlotCanvas.h"
 #include "plotting/gui/CWPlotDialogs.h"
@@ -153,15 +154,18 @@ void CWPlotHost::ApplyVisible(bool visible)
         raise();
 }
 
-void CWPlotHost::ApplyGeometry(const CKRect& rect)
+void CWPlotHost::ApplyGeometry(const CKRect& rect, unsigned newPlacement)
 {
-    setGeometry(ToQRect(rect).translated(-clientOffset));
+    placement = newPlacement;
+    placed = ToQRect(rect).translated(-clientOffset);
+    setGeometry(placed);
 }
 
+// The owner moves the window when the bounds require it; here they hold the
+// user's moves and sizes.
 void CWPlotHost::ApplyBounds(const CKRect& newBounds)
 {
     bounds = ToQRect(newBounds).translated(-clientOffset);
-    KeepInBounds();
 }
 
 void CWPlotHost::ApplyToolbarShown(bool shown)
@@ -173,10 +177,7 @@ void CWPlotHost::ApplyToolbarShown(bool shown)
 
 QRect CWPlotHost::ClampToBounds(const QRect& geometry, const QRect& bounds)
 {
-    if (bounds.isEmpty())
-        return geometry;
-    return QRect(std::max(geometry.left(), bounds.left()), std::max(geometry.top(), bounds.top()),
-        std::min(geometry.width(), bounds.width()), std::min(geometry.height(), bounds.height()));
+    return ToQRect(CWWindowPlacement::Clamp(ToCKRect(geometry), ToCKRect(bounds)));
 }
 
 void CWPlotHost::KeepInBounds()
@@ -208,20 +209,27 @@ void CWPlotHost::closeEvent(QCloseEvent* event)
 void CWPlotHost::moveEvent(QMoveEvent* event)
 {
     QMdiSubWindow::moveEvent(event);
-    KeepInBounds();
-    CWPlotInput input;
-    input.type = CWPlotInput::Type::UserGeometry;
-    input.rect = ToClient(geometry());
-    Send(std::move(input));
+    OnGeometryChanged();
 }
 
 void CWPlotHost::resizeEvent(QResizeEvent* event)
 {
     QMdiSubWindow::resizeEvent(event);
-    KeepInBounds();
+    OnGeometryChanged();
+}
+
+// A change of the user's is kept inside the bounds; the owner's placement is
+// taken as it is. Either way the owner learns where the window is, with the
+// number of the placement this view had applied (by which the owner tells a
+// report that came too late, or its own placement coming back).
+void CWPlotHost::OnGeometryChanged()
+{
+    if (geometry() != placed)
+        KeepInBounds();
     CWPlotInput input;
     input.type = CWPlotInput::Type::UserGeometry;
     input.rect = ToClient(geometry());
+    input.placement = placement;
     Send(std::move(input));
 }
 

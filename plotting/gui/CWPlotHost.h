@@ -25,9 +25,10 @@ class QToolBar;
 // The view of a plot window, one class for every plot kind: a sub-window of
 // the main window's MDI area (caption, sizing frame, maximise box; the close
 // box hides it) holding a frame with the canvas and a dockable toolbar. It
-// shows what its owner publishes, keeps itself inside the bounds rectangle,
-// runs the window's dialogs, the printer and the clipboard, and sends the
-// user's input to the owner through its inbox. It never waits for the owner.
+// shows what its owner publishes, goes where its owner places it, keeps the
+// user's moves and sizes inside the bounds rectangle, runs the window's
+// dialogs, the printer and the clipboard, and sends the user's input to the
+// owner through its inbox. It never waits for the owner.
 //
 // The application creates it (hidden) on the GUI thread, hands its Channel()
 // to the owner and gives it the plot thread's inbox.
@@ -50,7 +51,9 @@ public:
     // ---- what the owner asks (GUI thread) ----
     void OnFrameReady();
     void ApplyVisible(bool visible);
-    void ApplyGeometry(const CKRect& rect);
+    // The owner's placement number placement: the window goes to rect as it
+    // is (the owner has kept it inside the bounds it sent before).
+    void ApplyGeometry(const CKRect& rect, unsigned placement);
     void ApplyBounds(const CKRect& bounds);
     void ApplyToolbarShown(bool shown);
     void OpenDialog(int dialogKind, const std::any& record);
@@ -90,6 +93,7 @@ private:
     void BuildToolbar(int toolbarId);
     void ApplyUiState();
     void ReportCanvas();
+    void OnGeometryChanged();
     void KeepInBounds();
     CKRect ToClient(const QRect& geometry) const;
 
@@ -103,5 +107,8 @@ private:
     int toolbarId = 0;
     QRect bounds;
     QPoint clientOffset;
+    // The owner's last placement, in the MDI area, and its number.
+    QRect placed;
+    unsigned placement = 0;
     bool clamping = false;
 };

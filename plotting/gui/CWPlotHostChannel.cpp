@@ -23,9 +23,9 @@ void CWPlotHostChannel::SetVisible(bool visible)
     gui->Post([host = host, visible] { host->ApplyVisible(visible); });
 }
 
-void CWPlotHostChannel::SetGeometry(const CKRect& rect)
+void CWPlotHostChannel::SetGeometry(const CKRect& rect, unsigned placement)
 {
-    gui->Post([host = host, rect] { host->ApplyGeometry(rect); });
+    gui->Post([host = host, rect, placement] { host->ApplyGeometry(rect, placement); });
 }
 
 void CWPlotHostChannel::SetBounds(const CKRect& bounds)

@@ -27,11 +27,12 @@ void CKRecordingPlotView::SetVisible(bool visible)
     Record(std::move(call));
 }
 
-void CKRecordingPlotView::SetGeometry(const CKRect& rect)
+void CKRecordingPlotView::SetGeometry(const CKRect& rect, unsigned placement)
 {
     Call call;
     call.name = "SetGeometry";
     call.rect = rect;
+    call.id = static_cast<int>(placement);
     Record(std::move(call));
 }
 

@@ -20,7 +20,7 @@ public:
         std::string name;  // "SetVisible", "OpenDialog", "AskFileName", ...
         bool flag = false;
         CKRect rect;
-        int id = 0;
+        int id = 0;  // also the number of a placement
         std::any record;
         CWFileDialogRequest request;
         CWValuePopupState popup;
@@ -30,7 +30,7 @@ public:
 
     void PublishFrame(CWPlotFrame frame) override;
     void SetVisible(bool visible) override;
-    void SetGeometry(const CKRect& rect) override;
+    void SetGeometry(const CKRect& rect, unsigned placement) override;
     void SetBounds(const CKRect& bounds) override;
     void SetToolbarShown(bool shown) override;
     void Raise() override;

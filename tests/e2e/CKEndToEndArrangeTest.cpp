@@ -1,15 +1,21 @@
-// The run without a board that scripts/run starts, in a small main window on
-// the offscreen platform: after Arrange Windows, every one of receiver 1's
+// The run without a board that scripts/run starts, on the offscreen
+// platform, arranged after the main window was resized.
+//
+// In a small main window: after Arrange Windows, every one of receiver 1's
 // four plots, drawing the data that comes in, keeps its x axis on its canvas
 // (caption and labels, and the RBW and span beside a frequency axis), with no
 // text meeting another or the canvas edge. The texts are those each plot
 // window placed in the frame it published, recorded on its plot thread.
+//
+// While the plots are busy: every window ends where Arrange Windows puts it,
+// whenever the bounds of the resize reach its plot thread.
 
 #include "tests/e2e/CKEndToEndFixture.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <future>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -64,7 +70,7 @@ public:
         view->PublishFrame(std::move(frame));
     }
     void SetVisible(bool visible) override { view->SetVisible(visible); }
-    void SetGeometry(const CKRect& rect) override { view->SetGeometry(rect); }
+    void SetGeometry(const CKRect& rect, unsigned placement) override { view->SetGeometry(rect, placement); }
     void SetBounds(const CKRect& bounds) override { view->SetBounds(bounds); }
     void SetToolbarShown(bool shown) override { view->SetToolbarShown(shown); }
     void Raise() override { view->Raise(); }
@@ -178,35 +184,107 @@ protected:
         return geometry;
     }
 
+    // The demo's run, its blocks flowing to receiver 1's four windows.
+    void StartTheDemoRun()
+    {
+        emulator.LoopBack("cf-ad9361-lpc", "cf-ad9361-dds-core-lpc", CKDemoSetup::kLoopNoise);
+        std::filesystem::create_directories(UserFolder());
+        CKDemoSetup::WriteFiles(address, StartupFile(), work.Path() / "Test waveform.iqbin");
+        StartProgram();
+        ASSERT_EQ(recorders.size(), kShown.size());
+        ASSERT_TRUE(StartAndWaitForBlocks());
+    }
+
+    // Resizes the main window; true once it has taken the size.
+    bool ResizeMainWindow(QSize size)
+    {
+        CWRovanMainWndw& window = *app->MainWindow();
+        window.resize(size);
+        return PumpUntil([&] { return window.size() == size; });
+    }
+
+    static std::string Text(const QRect& r)
+    {
+        return std::to_string(r.left()) + "," + std::to_string(r.top()) + " " + std::to_string(r.width()) + "x"
+            + std::to_string(r.height());
+    }
+
+    // Every shown window visible at its place.
+    bool AllPlaced(const std::map<CWRovanPlotKind, QRect>& arranged) const
+    {
+        return std::all_of(kShown.begin(), kShown.end(), [&](const Shown& s) {
+            const CWPlotHost& view = PlotView(s.kind, 1);
+            return view.isVisible() && view.geometry() == arranged.at(s.kind);
+        });
+    }
+
+    // A waiting get to each shown window's plot thread, from a task: once
+    // the task is over, each thread has served what was queued for it
+    // before.
+    std::future<void> AskEveryShownPlot() const
+    {
+        return std::async(std::launch::async, [registry = &app->Registry()] {
+            for (const Shown& shown : kShown) {
+                bool visible = false;
+                registry->PlotThread(shown.kind, 0)->GetParam(CWRovanPlotKinds::Info(shown.kind).visibleParam, visible);
+            }
+        });
+    }
+
+    // Until everything posted to the shown windows' plot threads, and what
+    // those posted on to their views and back, has been served (twice
+    // round: what a view reports may make its owner move it once more).
+    bool Settle()
+    {
+        for (int round = 0; round < 2; ++round) {
+            std::future<void> asked = AskEveryShownPlot();
+            if (!PumpUntil([&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                    std::chrono::seconds(30)))
+                return false;
+            asked.get();
+            QCoreApplication::processEvents();
+        }
+        return true;
+    }
+
+    // Holds the GUI thread, as a load that keeps it from its event loop
+    // does, until the arrangement asked for has been served by every shown
+    // window's plot thread: whatever the GUI sends from its loop (the
+    // bounds of a resize) comes after it. False after the limit.
+    bool HoldTheGuiUntilArranged(std::chrono::seconds limit)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        // The arrangement is a job of the user-interface manager's inbox: a
+        // job after it runs once it has posted every rectangle.
+        auto posted = std::make_shared<std::promise<void>>();
+        std::future<void> arranged = posted->get_future();
+        app->Registry().uiMgrThread->PostToUIInbox([posted] { posted->set_value(); });
+        if (arranged.wait_until(deadline) != std::future_status::ready)
+            return false;
+        std::future<void> served = AskEveryShownPlot();
+        return served.wait_until(deadline) == std::future_status::ready;
+    }
+
     std::map<CWRovanPlotKind, std::shared_ptr<CKTextRecordingView>> recorders;
 };
 
 TEST_F(CKEndToEndArrange, EveryPlotKeepsItsXAxisAfterArrangeInASmallMainWindow)
 {
-    emulator.LoopBack("cf-ad9361-lpc", "cf-ad9361-dds-core-lpc", CKDemoSetup::kLoopNoise);
-    std::filesystem::create_directories(UserFolder());
-    CKDemoSetup::WriteFiles(address, StartupFile(), work.Path() / "Test waveform.iqbin");
-    StartProgram();
-    ASSERT_EQ(recorders.size(), kShown.size());
-    ASSERT_TRUE(StartAndWaitForBlocks());
+    ASSERT_NO_FATAL_FAILURE(StartTheDemoRun());
     CWRovanMainWndw& window = *app->MainWindow();
     const CWPlot2D fonts;  // the plot windows' font
 
     for (const QSize size : { QSize(640, 420), QSize(700, 450), QSize(800, 500) }) {
         SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
-        window.resize(size);
-        ASSERT_TRUE(PumpUntil([&] { return window.size() == size; }));
+        ASSERT_TRUE(ResizeMainWindow(size));
         window.DoToolbarArrangeWindows();
         const std::map<CWRovanPlotKind, QRect> arranged = Arranged();
         ASSERT_EQ(arranged.size(), kShown.size());
-        // Every window placed, then drawing new data on its canvas at its size.
-        const auto placed = [&](CWRovanPlotKind kind) {
-            const CWPlotHost& view = PlotView(kind, 1);
-            return view.isVisible() && view.geometry() == arranged.at(kind);
-        };
-        ASSERT_TRUE(PumpUntil([&] {
-            return std::all_of(kShown.begin(), kShown.end(), [&](const Shown& s) { return placed(s.kind); });
-        }, std::chrono::seconds(30)));
+        // Every window placed, and still there once all that was posted has
+        // been served; then drawing new data on its canvas at its size.
+        ASSERT_TRUE(PumpUntil([&] { return AllPlaced(arranged); }, std::chrono::seconds(30)));
+        ASSERT_TRUE(Settle());
+        ASSERT_TRUE(AllPlaced(arranged));
         std::map<CWRovanPlotKind, int> framesBefore;
         for (const Shown& shown : kShown)
             framesBefore[shown.kind] = FramesShown(shown.kind, 1);
@@ -238,6 +316,44 @@ TEST_F(CKEndToEndArrange, EveryPlotKeepsItsXAxisAfterArrangeInASmallMainWindow)
 
     window.DoToolbarStop();
     EXPECT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED));
+    EXPECT_EQ(Exit(), 0);
+    ExpectNoErrors();
+}
+
+// Arrange Windows pressed right after the main window was resized, while
+// every shown plot is busy drawing the blocks that flow: the arrangement
+// reaches the plot threads before the bounds of the resize do, as it does
+// when a busy machine keeps the GUI thread from its loop. Each time,
+// growing or shrinking, every window ends at its arranged geometry and
+// stays there.
+TEST_F(CKEndToEndArrange, ArrangeRightAfterAResizeLeavesEveryBusyPlotWhereItWasPlaced)
+{
+    ASSERT_NO_FATAL_FAILURE(StartTheDemoRun());
+    CWRovanMainWndw& window = *app->MainWindow();
+
+    for (const QSize size : { QSize(640, 420), QSize(700, 450), QSize(800, 500), QSize(660, 440), QSize(900, 520) }) {
+        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+        // The main window takes the size at once; its bounds go out from its
+        // event loop.
+        window.resize(size);
+        ASSERT_EQ(window.size(), size);
+        window.DoToolbarArrangeWindows();
+        const std::map<CWRovanPlotKind, QRect> arranged = Arranged();
+        ASSERT_TRUE(HoldTheGuiUntilArranged(std::chrono::seconds(60)));
+        // Up to 30 s for the windows to get there; where they are is checked
+        // once all that was posted has been served.
+        PumpUntil([&] { return AllPlaced(arranged); }, std::chrono::seconds(30));
+        ASSERT_TRUE(Settle());
+        for (const Shown& shown : kShown) {
+            const CWPlotHost& view = PlotView(shown.kind, 1);
+            SCOPED_TRACE(CKUtf8::Encode(CWRovanPlotKinds::Title(shown.kind, 1)));
+            EXPECT_TRUE(view.isVisible());
+            EXPECT_EQ(Text(view.geometry()), Text(arranged.at(shown.kind)));
+        }
+    }
+
+    window.DoToolbarStop();
+    EXPECT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED, std::chrono::seconds(60)));
     EXPECT_EQ(Exit(), 0);
     ExpectNoErrors();
 }

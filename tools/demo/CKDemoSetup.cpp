@@ -20,18 +20,18 @@ constexpr int kFrameTop = 10;
 constexpr int kFrameWidth = 1340;
 constexpr int kFrameHeight = 680;
 
-// The plot windows' tiles in the main window's client coordinates (the area
-// below the menu bar, whose top rows hold the toolbar). They leave room for
-// the largest title bar, menu bar, toolbar and status bar a desktop gives
-// (40, 32, 44 and 32 pixels) and for side borders of 6 pixels, so that no
-// tile runs under the toolbar or past the status bar or the right edge; with
-// smaller ones a strip stays free below the tiles.
-constexpr int kTilesTop = 44;
-constexpr int kTileWidth = (kFrameWidth - 12) / 2;
-constexpr int kTileHeight = (kFrameHeight - 40 - 32 - 32 - kTilesTop) / 2;
+// Where the plot windows are shown until the program arranges them in the
+// plot area the desktop leaves (the settings ask for it): the rows Arrange
+// Windows gives receiver 1's four windows, in the main window's client
+// coordinates (the area below the menu bar, whose top rows hold the
+// toolbar), in the area left by the largest title bar, menu bar, toolbar and
+// status bar a desktop gives (40, 32, 44 and 32 pixels) and side borders of
+// 6 pixels, so that no window runs under a bar meanwhile.
+constexpr int kAreaTop = 44;
+constexpr int kAreaWidth = kFrameWidth - 12;
+constexpr int kRowHeight = (kFrameHeight - 40 - 32 - 32 - kAreaTop) / 4;
 
-// Settings keys of the four plot windows, in tile order: left to right, then
-// top to bottom.
+// Settings keys of the four plot windows, in the order of the rows.
 const char* const kPlotPrefixes[] = { "PlotTD1", "PlotSpectrum1", "PlotPersSpec1", "PlotSpgm1" };
 
 constexpr int kSamplesPerSymbol = 16;
@@ -131,6 +131,7 @@ std::string CKDemoSetup::StartupSettings(const std::string& address, const std::
     std::snprintf(centre, sizeof centre, "%e", kCenterFreq);
     std::string text = "Settings File v1\r\n";
     text += Line("MainWindow:Rect", RectText(kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight));
+    text += Line("MainWindow:Arrange windows", "1");
     text += Line("Instr:Polydyne:Model", std::to_string(kModel));
     text += Line("Instr:Polydyne:Connection type", "1");
     text += Line("Instr:Polydyne:IP address", Quoted(address));
@@ -144,10 +145,8 @@ std::string CKDemoSetup::StartupSettings(const std::string& address, const std::
     text += Line("DataManager:File 0:Input file", Quoted(waveform.string()));
     for (int i = 0; i < 4; ++i) {
         const std::string prefix = kPlotPrefixes[i];
-        const int left = 1 + (i % 2) * (kTileWidth + 1);
-        const int top = kTilesTop + 1 + (i / 2) * (kTileHeight + 1);
         text += Line(prefix + ":Visible", "1");
-        text += Line(prefix + ":Window rect", RectText(left, top, kTileWidth - 1, kTileHeight - 1));
+        text += Line(prefix + ":Window rect", RectText(1, kAreaTop + i * kRowHeight + 1, kAreaWidth - 2, kRowHeight - 2));
     }
     return text;
 }

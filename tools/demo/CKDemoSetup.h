@@ -11,7 +11,9 @@
 // the board emulator loops back to receiver 1 with a little noise, and the
 // start-up settings that connect to the emulator, play the waveform and show
 // receiver 1's time-domain, spectrum, persistence and spectrogram windows
-// tiled two by two in a main window that fits a 1366 x 768 screen.
+// in a main window that fits a 1366 x 768 screen, arranged by the program
+// once the settings are recalled (one above the other, as Arrange Windows
+// places one plot set's windows).
 class CKDemoSetup
 {
 public:

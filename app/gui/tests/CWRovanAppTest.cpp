@@ -174,6 +174,78 @@ TEST_F(CWRovanAppTest, ArrangeWindowsPlacesTheVisibleWindowsFromTheManagerThread
     EXPECT_EQ(area.bottom - area.top, Window().PlotArea()->height());
 }
 
+// A plot thread busy with a long step holds up only its own answer: every
+// other plot thread is asked meanwhile, and the windows are placed once the
+// busy one has answered.
+TEST_F(CWRovanAppTest, ArrangeWindowsAsksEveryPlotThreadBeforeTakingAnAnswer)
+{
+    constexpr int kLongStep = 99;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    factory.makePlot = [this, released, standIn = factory.makePlot](
+                           CWRovanPlotKind kind, int plotSet, QMdiSubWindow* view) {
+        std::unique_ptr<CWUIThread> thread = standIn(kind, plotSet, view);
+        if (kind == CWRovanPlotKind::TimeDomain && plotSet == 1)
+            StandIn(thread.get()).onMessage = [released](const CWThreadQueueMessage& message) {
+                if (message.type == kLongStep)
+                    released.wait();
+            };
+        return thread;
+    };
+    StartApp();
+    CWUIThread* busy = app->Registry().PlotThread(CWRovanPlotKind::TimeDomain, 0);
+    StandIn(busy).SetBoolAnswer(PLOT_PARAM_VISIBLE, 0, true);
+    busy->PutMessage(kLongStep);
+    ASSERT_TRUE(log.WaitFor([](const auto& events) { return !events.empty() && events.back() == "td1 msg 99 0"; }));
+    log.Clear();
+    Window().Command(32787)->trigger();
+
+    const auto asked = [](const std::vector<std::string>& events) {
+        return std::count_if(
+            events.begin(), events.end(), [](const std::string& e) { return e.find(" get ") != std::string::npos; });
+    };
+    EXPECT_TRUE(log.WaitFor([&](const auto& events) { return asked(events) == 19; }))
+        << testing::PrintToString(log.Events());
+    release.set_value();
+    ASSERT_TRUE(log.WaitFor([](const auto& events) { return events.size() == 22; }));
+    EXPECT_EQ(Count("td1 get 2[0]"), 1);
+    EXPECT_EQ(Count("td1 msg 7 1"), 1);
+    const CKRect area = Window().UsableArea();
+    EXPECT_EQ(Count(CKCFormat::Format("td1 nowait 4[0]=1,%d,%d,%d", area.top + 1, area.right - 1, area.bottom - 1)),
+        1);
+}
+
+// A settings file may ask for the plot windows to be arranged once it has
+// been recalled (the demo's start-up file does): they are, after the last
+// member of the chain; a file that does not ask leaves them where it put them.
+TEST_F(CWRovanAppTest, ARecallThatAsksForItArrangesTheWindowsOnceItIsOver)
+{
+    factory.makePlot = [this, standIn = factory.makePlot](CWRovanPlotKind kind, int plotSet, QMdiSubWindow* view) {
+        std::unique_ptr<CWUIThread> thread = standIn(kind, plotSet, view);
+        if (kind == CWRovanPlotKind::TimeDomain && plotSet == 1)
+            StandIn(thread.get()).SetBoolAnswer(PLOT_PARAM_VISIBLE, 0, true);
+        return thread;
+    };
+    WriteStartupFile("MainWindow:Arrange windows = 1\r\n");
+    StartApp();
+    const CKRect area = Window().UsableArea();
+    const std::string placed =
+        CKCFormat::Format("td1 nowait 4[0]=1,%d,%d,%d", area.top + 1, area.right - 1, area.bottom - 1);
+    ASSERT_TRUE(PumpUntil([&] { return Count(placed) == 1; }));
+    EXPECT_EQ(Count("td1 msg 7 1"), 1);
+    const auto events = log.Events();
+    const auto lastRecall = std::find(events.begin(), events.end(), "find4 recall");
+    const auto firstAsked = std::find(events.begin(), events.end(), "td1 get 2[0]");
+    EXPECT_LT(lastRecall, firstAsked);
+
+    log.Clear();
+    WriteStartupFile("MainWindow:Rect = 30 20 430 520\r\n");
+    Window().DoMenuFileRecallStartupSettings();
+    ASSERT_TRUE(PumpUntil([&] { return Count("find4 recall") == 1 && !Window().SettingsChainRunning(); }));
+    PumpFor(std::chrono::milliseconds(200));
+    EXPECT_EQ(Count("td1 get 2[0]"), 0);
+}
+
 TEST_F(CWRovanAppTest, ResizingSendsTheBoundsToEveryPlotThreadAndMovingDoesNot)
 {
     StartApp();
@@ -194,7 +266,7 @@ TEST_F(CWRovanAppTest, ResizingSendsTheBoundsToEveryPlotThreadAndMovingDoesNot)
     // usable area is the top of the plot area.
     auto* view = qobject_cast<CWPlotHost*>(app->PlotView(CWRovanPlotKind::Spgm, 1));
     ASSERT_NE(view, nullptr);
-    view->ApplyGeometry({ 10, area.top + 5, 210, area.top + 105 });
+    view->ApplyGeometry({ 10, area.top + 5, 210, area.top + 105 }, 1);
     EXPECT_EQ(view->geometry(), QRect(10, 5, 200, 100));
 }
 

@@ -439,6 +439,64 @@ TEST_F(PlotHost, UserMovesAndSizesStayInsideTheBounds)
     }));
 }
 
+// The owner's rectangles and bounds reach the view in whatever order they
+// came, with the view's reports of each geometry it applied going back in
+// between: the window ends where the last rectangle asked for puts it
+// within the last bounds. (Arrange Windows after a resize: the rectangles
+// may come before the bounds of the area they were made for.)
+TEST_F(PlotHost, TheLastRectangleWinsWhateverOrderTheBoundsComeIn)
+{
+    const CKRect oldArea { 0, 0, 640, 380 };
+    const CKRect newArea { 0, 0, 700, 420 };
+    const CKRect smallArea { 0, 0, 400, 300 };
+    const CKRect arranged { 1, 95, 699, 187 };
+    using Step = std::function<void(TestWindow&)>;
+    const auto bounds = [](CKRect rect) { return [rect](TestWindow& w) { w.SetBoundsRect(rect); }; };
+    const auto place = [](CKRect rect) { return [rect](TestWindow& w) { w.SetWindowRect(rect); }; };
+    const struct {
+        const char* name;
+        std::vector<std::vector<Step>> rounds;  // the view applies each round before the next comes
+        QRect geometry;
+    } cases[] = {
+        { "the new bounds after the rectangle", { { bounds(oldArea), place(arranged), bounds(newArea) } },
+            QRect(1, 95, 698, 92) },
+        { "the new bounds after the view applied the rectangle in the old ones",
+            { { bounds(oldArea), place(arranged) }, { bounds(newArea) } }, QRect(1, 95, 698, 92) },
+        { "the new bounds first", { { bounds(oldArea) }, { bounds(newArea) }, { place(arranged) } },
+            QRect(1, 95, 698, 92) },
+        { "smaller bounds after the rectangle", { { bounds(newArea), place(arranged) }, { bounds(smallArea) } },
+            QRect(1, 95, 400, 92) },
+        { "a later rectangle", { { bounds(newArea), place({ 10, 10, 510, 410 }) }, { place(arranged) } },
+            QRect(1, 95, 698, 92) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OnOwner([](TestWindow& w) {
+            w.SetBoundsRect({});
+            w.SetWindowRect({ 10, 10, 510, 410 });
+        });
+        ASSERT_TRUE(ProcessEventsUntil([&] { return host->geometry() == QRect(10, 10, 500, 400); }));
+        for (const std::vector<Step>& round : c.rounds) {
+            OnOwner([&](TestWindow& w) {
+                for (const Step& step : round)
+                    step(w);
+            });
+            // The view applies what the owner posted and reports back.
+            QCoreApplication::processEvents();
+            OnOwner([](TestWindow&) {});
+            QCoreApplication::processEvents();
+        }
+        EXPECT_TRUE(ProcessEventsUntil([&] { return host->geometry() == c.geometry; })) << host->geometry().width();
+        // It stays there once every report has been served.
+        OnOwner([](TestWindow&) {});
+        QCoreApplication::processEvents();
+        EXPECT_EQ(host->geometry(), c.geometry);
+        EXPECT_EQ(OnOwner([](TestWindow& w) { return w.GetWindowRect(); }),
+            (CKRect { c.geometry.left(), c.geometry.top(), c.geometry.left() + c.geometry.width(),
+                c.geometry.top() + c.geometry.height() }));
+    }
+}
+
 TEST(CWPlotHostStatic, ClampKeepsTheTopLeftAndTheSizeInsideTheBounds)
 {
     const QRect bounds(10, 20, 300, 200);

@@ -29,6 +29,7 @@
 #include <unistd.h>
 
 #include "app/CWRovanPlotKinds.h"
+#include "app/CWRovanPlotLayout.h"
 #include "app/CWRovanThreadRegistry.h"
 #include "bench/support/CKAffinityCores.h"
 #include "core/CKErrorDlg.h"
@@ -255,6 +256,25 @@ protected:
         return (Cycles() - before) / std::chrono::duration<double>(Clock::now() - start).count();
     }
 
+    // Until every plot window is where Arrange Windows puts it in the main
+    // window's plot area (the plot threads place them between their steps).
+    bool WaitUntilArranged()
+    {
+        CWRovanPlotLayout::Visibility visible {};
+        for (auto& set : visible)
+            set.fill(true);
+        CWRovanMainWndw& window = *app->MainWindow();
+        const std::vector<CWRovanPlotLayout::Placement> placements =
+            CWRovanPlotLayout::Arrange(visible, window.UsableArea());
+        return RunEventLoopUntil([&] {
+            return std::all_of(placements.begin(), placements.end(), [&](const CWRovanPlotLayout::Placement& p) {
+                const CKRect r = window.ClientToArea(p.rect);
+                return app->PlotView(p.kind, p.setIndex)->geometry()
+                    == QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+            });
+        }, 60s);
+    }
+
     // The canvas size of the first visible plot window.
     QSize ArrangedCanvasSize() const
     {
@@ -281,6 +301,7 @@ TEST_F(CKEndToEndMeasures, WholeSystemRun)
     ASSERT_TRUE(RunEventLoopUntil([&] { return Cycles() >= 3 || !presenter.Errors().empty(); }, 30s));
     ExpectNoErrors();
     ASSERT_GE(Cycles(), 3u);
+    ASSERT_TRUE(WaitUntilArranged());
     const QSize canvas = ArrangedCanvasSize();
     const std::array<double, 3> loadAtStart = LoadAverages();
     std::printf("Load average at the start %.2f %.2f %.2f\n", loadAtStart[0], loadAtStart[1], loadAtStart[2]);

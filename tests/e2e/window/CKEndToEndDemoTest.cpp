@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/CWRovanPlotLayout.h"
 #include "plotting/CWColorMap.h"
 #include "plotting/gui/CWPlotCanvas.h"
 #include "tests/e2e/window/CKScreenPixels.h"
@@ -124,18 +125,22 @@ double SpgmLevel(QRgb pixel)
 }
 
 // The share of a spectrogram column's rows whose level, at its strongest
-// within two columns either side (grid lines left out), exceeds the threshold.
+// within two columns either side, exceeds the threshold. Grid lines are left
+// out, and so are rows that hold nothing else there (a horizontal grid line).
 double SpgmShareAbove(const QImage& shot, const QRect& area, int column, double threshold)
 {
+    constexpr double kNoLevel = -200.0;
+    int rows = 0;
     int above = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        double level = -200.0;
+        double level = kNoLevel;
         for (int x = column - 2; x <= column + 2; ++x)
             if (shot.pixel(x, y) != qRgb(128, 128, 128))
                 level = std::max(level, SpgmLevel(shot.pixel(x, y)));
+        rows += level > kNoLevel ? 1 : 0;
         above += level > threshold ? 1 : 0;
     }
-    return static_cast<double>(above) / area.height();
+    return static_cast<double>(above) / rows;
 }
 
 class CKEndToEndDemo : public CKEndToEndFixture
@@ -170,6 +175,22 @@ protected:
             for (size_t j = i + 1; j < kShown.size(); ++j)
                 if (view.geometry().intersects(PlotView(kShown[j], 1).geometry()))
                     return false;
+        }
+        return true;
+    }
+
+    // Every plot window where Arrange Windows puts it in the plot area the
+    // main window has on this desktop.
+    bool Arranged() const
+    {
+        CWRovanPlotLayout::Visibility visible {};
+        for (CWRovanPlotKind kind : kShown)
+            visible[0][static_cast<int>(kind)] = true;
+        const CWRovanMainWndw& window = *app->MainWindow();
+        for (const CWRovanPlotLayout::Placement& p : CWRovanPlotLayout::Arrange(visible, window.UsableArea())) {
+            const CKRect r = window.ClientToArea(p.rect);
+            if (PlotView(p.kind, 1).geometry() != QRect(r.left, r.top, r.right - r.left, r.bottom - r.top))
+                return false;
         }
         return true;
     }
@@ -249,6 +270,12 @@ TEST_F(CKEndToEndDemo, TheDemoShowsTheTestWaveformInFourTiledPlots)
     EXPECT_TRUE(Eventually([&] { return window.frameGeometry(); },
         testing::Truly([&](const QRect& frame) { return screen.contains(frame); })));
     ASSERT_TRUE(PumpUntil([&] { return Tiled(); }));
+    // The tiles are those Arrange Windows places in the plot area this
+    // desktop leaves: they fill it down to the status bar (each keeps its
+    // one-pixel margin; a row or two may be left over from the division).
+    ASSERT_TRUE(PumpUntil([&] { return Arranged() && Tiled(); }));
+    const int freeRows = window.PlotArea()->viewport()->rect().bottom() - PlotView(kShown.back(), 1).geometry().bottom();
+    EXPECT_LE(freeRows, 4);
 
     // Before Start every plot draws its frame: axes, grid and captions, in
     // light pixels on the black background (once the screen shows the
