@@ -30,8 +30,9 @@ public:
 
     virtual void PublishFrame(CWPlotFrame frame) = 0;
     virtual void SetVisible(bool visible) = 0;
-    // Placement number placement of the window (see CWWindowPlacement): the
-    // view reports the user's changes with the number it applied last.
+    // Moves and sizes the window to rect, the owner's placement numbered
+    // placement (CWWindowPlacement): the view reports where the window is
+    // with the number of the placement it applied last.
     virtual void SetGeometry(const CKRect& rect, unsigned placement) = 0;
     virtual void SetBounds(const CKRect& bounds) = 0;
     virtual void SetToolbarShown(bool shown) = 0;

@@ -51,8 +51,8 @@ public:
     // ---- what the owner asks (GUI thread) ----
     void OnFrameReady();
     void ApplyVisible(bool visible);
-    // The owner's placement number placement: the window goes to rect as it
-    // is (the owner has kept it inside the bounds it sent before).
+    // The owner's placement numbered placement: the window goes to rect as
+    // it is (the owner has kept it inside the bounds it sent before).
     void ApplyGeometry(const CKRect& rect, unsigned placement);
     void ApplyBounds(const CKRect& bounds);
     void ApplyToolbarShown(bool shown);
