@@ -58,7 +58,7 @@ TEST(CKLineReader, RangesShareOutEveryLineExactlyOnce)
             ASSERT_EQ(ReadSplit(part, a, b), expected) << "ranges split at " << a << " and " << b;
 
     // Lines longer than what a range reads past its end at first.
-    const std::string longLines = std::string(9000, 'a') + "\n" + std::string(20000, 'b') + "\n\nc";
+    const std::string longLines = std::string(9000, 'a').append("\n").append(20000, 'b').append("\n\nc");
     CKTempDir::WriteBytes(dir.File("t.txt"), longLines);
     ASSERT_TRUE(file.Open(dir.File("t.txt")));
     const Lines expectedLong = { { std::string(9000, 'a'), 0 }, { std::string(20000, 'b'), 9001 }, { "", 29002 }, { "c", 29003 } };
