@@ -261,8 +261,10 @@ void CKIIOEmulator::Serve(uint64_t id, int fd)
             if (!drop)
                 delay = TakeFault(FaultKind::Delay, verb, fault);
         }
-        if (drop)
+        if (drop) {
+            SkipPayload(stream, tokens);
             break;
+        }
         if (delay)
             Pause(static_cast<int>(fault.value));
         if (!Dispatch(id, stream, tokens))
@@ -276,6 +278,18 @@ void CKIIOEmulator::Serve(uint64_t id, int fd)
         endedConnections.push_back(id);
     }
     changed.notify_all();
+}
+
+// A client sends the value of a WRITE right after its command, without
+// waiting. Closing with those bytes unread would reset the connection, and
+// whether the client then saw a reset or the end of the stream would depend
+// on timing. Once they are read, the client always sees the end of the stream.
+void CKIIOEmulator::SkipPayload(CKIIOStream& stream, const std::vector<std::string>& tokens) const
+{
+    AttrTarget target;
+    std::string bytes;
+    if (tokens[0] == "WRITE" && ParseAttrTarget(tokens, true, target))
+        stream.ReadExact(target.length, bytes);
 }
 
 bool CKIIOEmulator::Dispatch(uint64_t id, CKIIOStream& stream, const std::vector<std::string>& tokens)

@@ -178,6 +178,8 @@ private:
 
     void AcceptLoop();
     void Serve(uint64_t id, int fd);
+    // Reads what the client sent with a command the connection is dropped on.
+    void SkipPayload(CKIIOStream& stream, const std::vector<std::string>& tokens) const;
     // False when the connection must end.
     bool Dispatch(uint64_t id, CKIIOStream& stream, const std::vector<std::string>& tokens);
     bool DoPrint(CKIIOStream& stream);
