@@ -292,7 +292,7 @@ TEST(CKGenericTxtIQInputFile, LineFormatsRatesAndBlocks)
     put("1\n", 0);
     EXPECT_EQ(ErrorOf([&] { file.ReadFileParams(); }),
               "Programming error: Data format be set before calling ReadFileParams().");
-    put(std::string(100000, '1') + "\n", 1);
+    put(std::string(100000, '1').append("\n"), 1);
     EXPECT_EQ(ErrorOf([&] { file.ReadFileParams(); }), "Line too long in input file.");
 }
 
