@@ -6,7 +6,9 @@
 #include "app/CWRovanThreadRegistry.h"
 #include "core/CKAppSettings.h"
 #include "core/CKError.h"
+#include "core/CKErrorDlg.h"
 #include "core/CWUIThread.h"
+#include "core/IGuiDispatcher.h"
 
 namespace {
 
@@ -22,10 +24,18 @@ bool SettingsFileOpens()
 } // namespace
 
 CWRovanSettingsChain::CWRovanSettingsChain(const CWRovanThreadRegistry& registry,
-    std::function<void(Kind)> mainWindowStep)
+    std::function<void(Kind)> mainWindowStep, std::shared_ptr<IGuiDispatcher> gui, std::function<void()> onEnded)
     : registry(registry)
     , mainWindowStep(std::move(mainWindowStep))
+    , gui(std::move(gui))
+    , onEnded(std::move(onEnded))
 {
+}
+
+CWRovanSettingsChain::~CWRovanSettingsChain()
+{
+    if (placing.joinable())
+        placing.join();
 }
 
 std::vector<CWUIThread*> CWRovanSettingsChain::Members() const
@@ -41,7 +51,7 @@ void CWRovanSettingsChain::Begin(Kind kind, std::function<void()> nameFile)
 {
     Request request { kind, std::move(nameFile) };
     if (running) {
-        queued = std::move(request);
+        queued.push_back(std::move(request));
         return;
     }
     Start(request);
@@ -71,30 +81,72 @@ void CWRovanSettingsChain::Start(const Request& request)
     PostFrom(0);
 }
 
-// Posts the chain's message to the first member at or after position whose
-// queue takes it; ends the chain when none is left.
+// Posts the chain's message to the member at position; one whose queue
+// refuses it is missing.
 void CWRovanSettingsChain::PostFrom(size_t position)
 {
     const int message = *running == Kind::Save ? TQMSG_SAVE_SETTINGS : TQMSG_RECALL_SETTINGS;
     const auto settings = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(g_pAppSettings));
-    for (current = position; current < members.size(); ++current) {
-        CWUIThread* member = members[current];
-        if (member != nullptr && member->PutMessage(message, settings))
-            return;
+    current = position;
+    if (current == members.size()) {
+        End();
+        return;
     }
+    CWUIThread* member = members[current];
+    if (member == nullptr || !member->PutMessage(message, settings))
+        MemberMissing(current);
+}
+
+void CWRovanSettingsChain::MemberMissing(size_t position)
+{
+    if (*running == Kind::Recall) {
+        PostFrom(position + 1);
+        return;
+    }
+    FailSave("A part of the program was not running to save its settings, so the file was left as it was.");
     End();
 }
 
-// A save is put in place when its last member has written its part. A
-// failure to do so is shown here, so that a queued request still begins.
+void CWRovanSettingsChain::FailSave(const char* cause)
+{
+    if (std::optional<CKError> error = g_pAppSettings->FailSave(cause)) {
+        error->AddTrace("CWRovanSettingsChain::FailSave");
+        CKErrorDlg::ShowError(std::move(*error));
+    }
+}
+
+// A save is put in place when its last member has written its part.
 void CWRovanSettingsChain::End()
 {
-    const Kind ended = *running;
+    current = members.size();
+    if (*running == Kind::Save)
+        if (std::function<void()> place = g_pAppSettings->EndSave()) {
+            PlaceOffGui(std::move(place));
+            return;
+        }
+    Ended();
+}
+
+// The chain ends when the file is in place: the next save waits for it,
+// and whoever waits for this one finds the file whole. A failure is shown
+// from the placing thread.
+void CWRovanSettingsChain::PlaceOffGui(std::function<void()> place)
+{
+    if (placing.joinable())
+        placing.join();   // the previous placement, over before its chain ended
+    placing = std::thread([this, place = std::move(place), gui = gui] {
+        CKShowErrors("CWRovanSettingsChain::End", place);
+        gui->Post([this] { Ended(); });
+    });
+}
+
+void CWRovanSettingsChain::Ended()
+{
     running.reset();
-    if (ended == Kind::Save)
-        CKShowErrors("CWRovanSettingsChain::End", [] { g_pAppSettings->EndSave(); });
     ++chainsEnded;
     StartQueued();
+    if (onEnded)
+        onEnded();
 }
 
 void CWRovanSettingsChain::OnDone(Kind kind, CWUIThread* thread)
@@ -107,14 +159,27 @@ void CWRovanSettingsChain::OnDone(Kind kind, CWUIThread* thread)
 void CWRovanSettingsChain::PassOverEndedMember()
 {
     if (running && current < members.size() && members[current]->Join(std::chrono::milliseconds(0)))
-        PostFrom(current + 1);
+        MemberMissing(current);
 }
 
+void CWRovanSettingsChain::Abandon()
+{
+    queued.clear();
+    if (!running || current >= members.size())
+        return;
+    if (*running == Kind::Save)
+        FailSave("A part of the program did not save its settings before the program ended, so the file was left as "
+                 "it was.");
+    End();
+}
+
+// Requests that cannot begin (a recall of a file that is gone) make way for
+// the next one.
 void CWRovanSettingsChain::StartQueued()
 {
-    if (!queued)
-        return;
-    const Request next = std::move(*queued);
-    queued.reset();
-    Start(next);
+    while (!running && !queued.empty()) {
+        const Request next = std::move(queued.front());
+        queued.pop_front();
+        CKShowErrors("CWRovanSettingsChain::StartQueued", [&] { Start(next); });
+    }
 }

@@ -318,19 +318,34 @@ void CKAppSettings::BeginSave()
     });
 }
 
-void CKAppSettings::EndSave()
+std::function<void()> CKAppSettings::EndSave()
 {
     std::lock_guard guard(mutex);
-    Traced("CKAppSettings::EndSave", [&] {
-        const std::unique_ptr<Save> ending = std::move(save);
-        if (!ending || ending->failed)
-            return;
-        if (!ending->file.Commit()) {
+    std::shared_ptr<Save> ending = std::move(save);
+    if (!ending || ending->failed)
+        return {};
+    return [ending, target = *fileName] {
+        Traced("CKAppSettings::EndSave", [&] {
+            if (ending->file.Commit())
+                return;
             CKError error = ending->file.Failure("Error writing to settings file.");
-            error.AddFileLine(*fileName);
+            error.AddFileLine(target);
             throw error;
-        }
-    });
+        });
+    };
+}
+
+std::optional<CKError> CKAppSettings::FailSave(const std::string& cause)
+{
+    std::lock_guard guard(mutex);
+    if (!save || save->failed)
+        return std::nullopt;
+    save->failed = true;
+    save->file.Discard();
+    CKError error("Error writing to settings file.");
+    error.AddMessageLine(cause);
+    error.AddFileLine(*fileName);
+    return error;
 }
 
 void CKAppSettings::DiscardSave()

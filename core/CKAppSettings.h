@@ -1,16 +1,17 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/CKError.h"
 #include "core/CKOutputFile.h"
 #include "core/CKRect.h"
 
-class CKError;
 
 // The settings file that every component saves itself to and recalls itself
 // from. The file is text: the line "Settings File v1", then one line per value,
@@ -66,16 +67,26 @@ public:
     void ResetContents();
 
     // A save as one whole. BeginSave writes the first line to a new file
-    // beside the named one, and the values of SetValue go there until
-    // EndSave puts that file in the named file's place. The first value that
-    // cannot be written fails the save: its error is thrown, the values
-    // after it are skipped without an error, and EndSave removes what was
-    // written, so that the named file stays as it was and the failure is
-    // reported once. EndSave throws the error of a save that cannot be put
-    // in place. DiscardSave removes what a save wrote (a save abandoned
-    // part way).
+    // beside the named one, and the values of SetValue go there until the
+    // step that EndSave returns puts that file in the named file's place.
+    // The first value that cannot be written fails the save: its error is
+    // thrown, the values after it are skipped without an error, and what was
+    // written is removed, so that the named file stays as it was and the
+    // failure is reported once.
+    //
+    // EndSave ends the save's writing and returns the step that puts the
+    // file in place: it puts the data on the disk and renames, which may
+    // take long on a busy disk, so it is meant to run off the user-interface
+    // thread, and throws the error of a save that cannot be put in place.
+    // It is empty for a failed save and when no save was begun. FailSave
+    // fails a save that cannot be completed (a part of it will never come):
+    // what it wrote is removed, later values are skipped, and it returns
+    // the error that says so, with cause and the file's name (none when the
+    // save had failed already). DiscardSave removes what a save wrote (a
+    // save abandoned before any part of it was asked for).
     void BeginSave();
-    void EndSave();
+    std::function<void()> EndSave();
+    std::optional<CKError> FailSave(const std::string& cause);
     void DiscardSave();
 
     // Appends one "key = value" line. The string form writes nothing for a
@@ -155,7 +166,7 @@ private:
 
     bool useSectionCache = false;
     std::optional<std::string> fileName;
-    std::unique_ptr<Save> save;
+    std::shared_ptr<Save> save;
     std::vector<std::wstring> sectionCache; // the lines, each with its line feed
     std::recursive_mutex mutex;
 };

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -18,8 +20,6 @@
 
 namespace {
 
-// The permissions of a target that does not exist yet: none to keep.
-constexpr mode_t kNewFile = static_cast<mode_t>(-1);
 // As many links as the system follows in one path before it gives up.
 constexpr int kMaxLinks = 40;
 
@@ -70,12 +70,25 @@ bool IsLeftover(const std::string& name, const std::string& prefix)
     return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
+// Whether this process has yet to clear target's leftovers: true once per target.
+bool FirstCommitOf(const std::string& target)
+{
+    static std::mutex mutex;
+    static std::set<std::string> cleared;
+    std::lock_guard lock(mutex);
+    return cleared.insert(target).second;
+}
+
 // Removes the temporary files of target that a process killed while it
 // saved target left behind (a new file not yet in place, an old one kept
 // aside); they belong to a save that never ended, which the save just
-// ended replaces.
+// ended replaces. This process's own temporaries never outlive their save,
+// so a folder is walked for them only once per target, however many saves
+// follow (a folder may hold many thousands of files).
 void RemoveLeftovers(const std::string& target)
 {
+    if (!FirstCommitOf(target))
+        return;
     const std::string folder = FolderOf(target);
     const std::string prefix = HiddenPrefix(target);
     std::error_code error;
@@ -173,10 +186,10 @@ bool CKOutputFile::Fault(std::string_view step, const std::string& target)
     return true;
 }
 
-bool CKOutputFile::ResolveTarget(const std::string& utf8Target, std::string& resolved, mode_t& mode)
+bool CKOutputFile::ResolveTarget(const std::string& utf8Target, std::string& resolved, std::optional<OldFile>& old)
 {
     resolved = utf8Target;
-    mode = kNewFile;
+    old.reset();
     if (!FollowLinks(resolved))
         return false;
     // Probes the target as opening it for writing would, without truncating
@@ -186,7 +199,7 @@ bool CKOutputFile::ResolveTarget(const std::string& utf8Target, std::string& res
         return errno == ENOENT;
     struct stat info;
     if (fstat(probe, &info) == 0)
-        mode = info.st_mode & 07777;
+        old = OldFile { info.st_mode & 07777, info.st_uid, info.st_gid };
     ::close(probe);
     return true;
 }
@@ -195,13 +208,24 @@ bool CKOutputFile::Create(const std::string& utf8Target)
 {
     Discard();
     keptOldFile.clear();
+    refusingFolder.clear();
     failure = 0;
     std::string resolved;
-    mode_t mode = kNewFile;
-    if (!ResolveTarget(utf8Target, resolved, mode)) {
+    std::optional<OldFile> old;
+    if (!ResolveTarget(utf8Target, resolved, old) || !CreateTemporary(resolved)) {
         NoteFailure(errno);
         return false;
     }
+    if (old && !TakeOver(*old)) {
+        NoteFailure(errno);
+        Discard();
+        return false;
+    }
+    return true;
+}
+
+bool CKOutputFile::CreateTemporary(const std::string& resolved)
+{
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = HiddenName(resolved);
         const int opened = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -210,19 +234,29 @@ bool CKOutputFile::Create(const std::string& utf8Target)
             failed = false;
             tempName = name;
             target = resolved;
-            // The replacement keeps the permissions of the file it replaces.
-            if (mode != kNewFile && fchmod(fd, mode) != 0) {
-                NoteFailure(errno);
-                Discard();
-                return false;
-            }
             return true;
         }
         if (errno != EEXIST)
             break;
     }
-    NoteFailure(errno);
+    if (errno == EACCES || errno == EPERM) {
+        const int refusal = errno;
+        refusingFolder = FolderOf(resolved);
+        if (refusingFolder.empty())
+            refusingFolder = std::filesystem::current_path().string() + "/";
+        errno = refusal;
+    }
     return false;
+}
+
+bool CKOutputFile::TakeOver(const OldFile& old)
+{
+    // Where the owner cannot be given, the group alone may be (one of the
+    // saver's own groups); where neither, the replacement stays the saver's.
+    if (fchown(fd, old.owner, old.group) != 0 && fchown(fd, static_cast<uid_t>(-1), old.group) != 0)
+        errno = 0;
+    // After the owner, whose change clears the set-id bits.
+    return fchmod(fd, old.mode) == 0;
 }
 
 bool CKOutputFile::Write(const void* data, size_t bytes)
@@ -315,6 +349,9 @@ CKError CKOutputFile::Failure(const char* message, int code) const
 {
     CKError error(message, code);
     error.AddCauseLine(failure);
+    if (!refusingFolder.empty())
+        error.AddMessageLine("A save writes its new file beside the old one, and this folder takes no new file: "
+            + refusingFolder);
     return error;
 }
 

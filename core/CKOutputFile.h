@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -18,7 +19,10 @@
 // it names is replaced, or created when it does not exist yet; the link
 // stays), a file that cannot be opened for writing (read-only, a folder) or
 // that is not a regular file is refused, and the replacement keeps the
-// permissions of the file it replaces.
+// permissions of the file it replaces, and its owner and group where the
+// process may give them (root saving a user's file leaves it the user's).
+// The temporary file needs a folder that takes new files: a target that may
+// be written in a folder that may not is refused with a line that says so.
 class CKOutputFile
 {
 public:
@@ -47,13 +51,15 @@ public:
     // under a name that no later save removes (KeptOldFile). Returns the first file that failed, or null when every
     // target was replaced; every file is closed either way. Once every
     // target is replaced, the temporary files that a process killed while
-    // it saved one of them left behind are removed.
+    // it saved one of them left behind are removed, the first time this
+    // process replaces that target (later commits do not walk the folder).
     static const CKOutputFile* CommitTogether(std::initializer_list<CKOutputFile*> files);
     // Closes and removes the temporary file.
     void Discard();
     // The error a writer raises when this file failed: message (with code),
     // then the system's cause of the first failure of Create, Write or a
-    // commit ("No space left on device." on a full disk) when it gave one.
+    // commit ("No space left on device." on a full disk) when it gave one,
+    // and for a folder that takes no new file a line naming that folder.
     // Whoever knows what the file is for adds the line that names it.
     CKError Failure(const char* message, int code = CKERR_NONE) const;
     // After a failed CommitTogether: where the target's old file is kept
@@ -73,10 +79,20 @@ public:
 private:
     static bool Fault(std::string_view step, const std::string& target);
 
-    // The file to replace (symbolic links followed) and the permissions its
-    // replacement gets (all ones for a new file); false when the target
-    // cannot be written.
-    static bool ResolveTarget(const std::string& utf8Target, std::string& resolved, mode_t& mode);
+    // What a replacement keeps of the file it replaces.
+    struct OldFile {
+        mode_t mode;
+        uid_t owner;
+        gid_t group;
+    };
+    // The file to replace (symbolic links followed) and what its replacement
+    // keeps of it (nothing for a new file); false when the target cannot be
+    // written.
+    static bool ResolveTarget(const std::string& utf8Target, std::string& resolved, std::optional<OldFile>& old);
+    // Creates the temporary file beside target; false when none can be made.
+    bool CreateTemporary(const std::string& resolved);
+    // Gives the open temporary file the permissions, owner and group of old.
+    bool TakeOver(const OldFile& old);
     // Puts the data on the disk and closes the temporary file; false (and
     // the temporary removed) when that fails.
     bool Complete();
@@ -104,4 +120,6 @@ private:
     std::string tempName;
     std::string target;
     std::string keptOldFile;
+    // The folder that refused the temporary file, empty when none did.
+    std::string refusingFolder;
 };

@@ -25,6 +25,7 @@
 #include "core/CKUtf8.h"
 #include "core/CWAppSettings.h"
 #include "core/CWUIThread.h"
+#include "core/gui/CWQtGuiDispatcher.h"
 #include "core/gui/CWTextStatusBar.h"
 #include "plotting/gui/CWPlotHost.h"
 #include "resources/CKMainMenu.h"
@@ -76,14 +77,14 @@ CWRovanMainWndw::CWRovanMainWndw(const CWRovanThreadRegistry& registry)
     , currentDirectory(std::filesystem::current_path())
     , basebandDirectory(currentDirectory / "Baseband")
     , readiness(registry, basebandDirectory.wstring())
-    , settingsChain(registry, [this](Kind kind) { SettingsChainStep(kind); })
+    , settingsChain(registry, [this](Kind kind) { SettingsChainStep(kind); },
+          std::make_shared<CWQtGuiDispatcher>(this), [this] { OnSettingsChainEnded(); })
     , chainWatch(new QTimer(this))
 {
     // While a chain runs, a member that ended without answering is passed over.
     chainWatch->setInterval(200);
     connect(chainWatch, &QTimer::timeout, this, [this] {
         Handle("CWRovanMainWndw::OnChainWatch", [this] { settingsChain.PassOverEndedMember(); });
-        ArrangeIfRecallAsked();
         if (!settingsChain.IsRunning())
             chainWatch->stop();
     });
@@ -91,6 +92,7 @@ CWRovanMainWndw::CWRovanMainWndw(const CWRovanThreadRegistry& registry)
     OnCreate();
     move(100, 10);
     resize(700, 600);
+    statusBar->SetPaneText(kLoadingPane, QString::fromStdWString(kLoadingText));
 }
 
 CWRovanMainWndw::~CWRovanMainWndw() = default;
@@ -224,8 +226,16 @@ void CWRovanMainWndw::ShowDialog(int dialogType)
         registry.uiMgrThread->PutMessage(TQMSG_SHOW_DIALOG, static_cast<std::uint64_t>(dialogType));
 }
 
+// Until the start-up settings are applied, the engine's commands wait: a run
+// started before the engine has its transmitters and receivers would find
+// none on.
 void CWRovanMainWndw::PostToEngine(const std::vector<CWRovanPauseMark::Post>& posts)
 {
+    if (!startupSettingsApplied) {
+        heldEnginePosts.insert(heldEnginePosts.end(), posts.begin(), posts.end());
+        UpdateToolbarPause();
+        return;
+    }
     for (const CWRovanPauseMark::Post& post : posts)
         if (registry.engineThread != nullptr)
             registry.engineThread->PutMessage(post.type, static_cast<std::uint64_t>(post.param));
@@ -307,8 +317,32 @@ void CWRovanMainWndw::OnMainWindowMessage(const CWMainWindowMessage& message)
 
 void CWRovanMainWndw::OnMsgThreadReady(CWUIThread* thread)
 {
-    if (readiness.OnThreadReady(thread))
-        DoMenuFileRecallStartupSettings();
+    if (!readiness.OnThreadReady(thread))
+        return;
+    DoMenuFileRecallStartupSettings();
+    ApplyStartupSettingsOnce();
+}
+
+// The start-up settings are applied once every thread is ready and the
+// chain that recalls them (or any chain before it) is over; with no
+// start-up file that is at once. The engine's waiting commands go then.
+void CWRovanMainWndw::ApplyStartupSettingsOnce()
+{
+    if (startupSettingsApplied || !readiness.AllReady() || settingsChain.IsRunning() || shuttingDown)
+        return;
+    startupSettingsApplied = true;
+    statusBar->SetPaneText(kLoadingPane, " ");
+    const std::vector<CWRovanPauseMark::Post> held = std::move(heldEnginePosts);
+    heldEnginePosts.clear();
+    PostToEngine(held);
+}
+
+void CWRovanMainWndw::OnSettingsChainEnded()
+{
+    ArrangeIfRecallAsked();
+    ApplyStartupSettingsOnce();
+    if (shuttingDown)
+        QuitOnceSettingsSaved();
 }
 
 // The file is named when the chain begins, not when it was chosen, so that a
@@ -337,7 +371,6 @@ void CWRovanMainWndw::OnMsgSettingsDone(Kind kind, CWUIThread* thread)
 {
     Handle(kind == Kind::Save ? "CWRovanMainWndw::OnMsgSaveSettingsDone" : "CWRovanMainWndw::OnMsgRecallSettingsDone",
         [this, kind, thread] { settingsChain.OnDone(kind, thread); });
-    ArrangeIfRecallAsked();
 }
 
 // Once the recall that asked for it is over, every plot thread has shown or
@@ -345,7 +378,7 @@ void CWRovanMainWndw::OnMsgSettingsDone(Kind kind, CWUIThread* thread)
 // Active Windows dialog.
 void CWRovanMainWndw::ArrangeIfRecallAsked()
 {
-    if (!arrangeAfterRecall || settingsChain.IsRunning())
+    if (!arrangeAfterRecall || settingsChain.IsRunning() || shuttingDown)
         return;
     arrangeAfterRecall = false;
     OnMsgArrangeWindows();
@@ -474,6 +507,20 @@ void CWRovanMainWndw::ShutDown()
     shuttingDown = true;
     emit shutDownStarted();
     HideWindows();
+    heldEnginePosts.clear();
+    // A chain that does not end in time has a member that will not answer.
+    QTimer::singleShot(kSaveAtExitLimit, this, [this] { settingsChain.Abandon(); });
+    QuitOnceSettingsSaved();
+}
+
+// A save under way is finished before any thread it still needs is told to
+// quit: its members write their parts and the file is put in place whole,
+// then the threads quit. A chain that is over at once goes straight on.
+void CWRovanMainWndw::QuitOnceSettingsSaved()
+{
+    if (settingsChain.IsRunning() || quitsBegun)
+        return;
+    quitsBegun = true;
     std::vector<CWUIThread*> order { registry.dataMgrThread, registry.multiDataMgrThread, registry.uiMgrThread,
         registry.instrMgrThread, registry.engineThread };
     registry.ForEachPlotBySet(CWRovanPlotKinds::kChainOrder,

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -68,9 +69,10 @@ public:
 
     // Places the visible plot windows, on the user-interface manager thread.
     void ArrangeWindows();
-    // Hides the window and every window it owns at once, posts quit to
-    // every thread, 100 ms apart, waits a second, then ends the event loop.
-    // Runs once; the GUI stays live.
+    // Hides the window and every window it owns at once, lets a settings
+    // save under way finish (kSaveAtExitLimit at most), posts quit to every
+    // thread, 100 ms apart, waits a second, then ends the event loop. Runs
+    // once; the GUI stays live.
     void ShutDown();
 
     // The client area less the toolbar and the status bar.
@@ -86,6 +88,9 @@ public:
     QAction* Command(int id) const;
     bool IsPaused() const { return pauseMark.IsPaused(); }
     bool AllThreadsReady() const { return readiness.AllReady(); }
+    // Every thread is ready and the start-up settings (when there is such a
+    // file) have been recalled: Start, Pause and Stop reach the engine.
+    bool StartupSettingsApplied() const { return startupSettingsApplied; }
     bool SettingsChainRunning() const { return settingsChain.IsRunning(); }
     int SettingsChainsEnded() const { return settingsChain.ChainsEnded(); }
     bool ShuttingDown() const { return shuttingDown; }
@@ -93,6 +98,13 @@ public:
     bool ShutDownOver() const { return shutDownOver; }
 
     static constexpr int kNumPlotSets = 4;
+    // The longest a settings save under way may delay the exit: enough for a
+    // member held by a board's connect; a member that takes longer will not
+    // answer, and the save is given up with the file as it was.
+    static constexpr std::chrono::milliseconds kSaveAtExitLimit { 60000 };
+    // Where the window says that the start-up settings are being loaded.
+    static constexpr int kLoadingPane = 2;
+    static constexpr const wchar_t* kLoadingText = L"Loading start-up settings...";
 
 signals:
     // Shutdown has begun: errors from now on are not shown in dialogs.
@@ -119,6 +131,9 @@ private:
     void OnMsgStatusText(int pane, const std::wstring& text);
 
     void SettingsChainStep(CWRovanSettingsChain::Kind kind);
+    void OnSettingsChainEnded();
+    void ApplyStartupSettingsOnce();
+    void QuitOnceSettingsSaved();
     void SaveWindowRect();
     void RecallWindowRect();
     void ArrangeIfRecallAsked();
@@ -145,5 +160,9 @@ private:
     // A recalled file asked for the windows to be arranged once its chain ends.
     bool arrangeAfterRecall = false;
     bool shuttingDown = false;
+    bool quitsBegun = false;
     bool shutDownOver = false;
+    bool startupSettingsApplied = false;
+    // Start, Pause and Stop given before the start-up settings were applied.
+    std::vector<CWRovanPauseMark::Post> heldEnginePosts;
 };

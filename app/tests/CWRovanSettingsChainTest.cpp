@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "app/CWRovanReadiness.h"
 #include "app/CWRovanSettingsChain.h"
@@ -8,6 +10,8 @@
 #include "core/CKAppSettings.h"
 #include "core/CWAppSettings.h"
 #include "tests/support/CKCatchError.h"
+#include "tests/support/CKQueuedGuiDispatcher.h"
+#include "tests/support/CKRecordingPresenter.h"
 #include "tests/support/CKRecordingMainWindowSink.h"
 #include "tests/support/CKTempDir.h"
 #include "tests/support/CKTinyFileSystem.h"
@@ -38,6 +42,7 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (chain.IsRunning()) {
             ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+            gui->RunPending();
             chain.PassOverEndedMember();
             sink.WaitFor([&](const auto& messages) { return messages.size() > handled; },
                 std::chrono::milliseconds(20));
@@ -57,16 +62,46 @@ protected:
         return [path = dir.File(name)] { CWAppSettings::SetFileName(path); };
     }
 
+    // The chain's members with one of them stopped (or replaced by a thread
+    // whose start failed): a save keeps the old file and says why, a recall
+    // goes on without it.
+    void ExpectASaveFailsAndARecallPassesOver(const std::string& missing)
+    {
+        const std::string old = "Settings File v1\r\nMainWindow:Rect = 5 6 7 8\r\n";
+        CKTempDir::WriteBytes(dir.File("a.config"), old);
+        chain.Begin(Kind::Save, NameFile("a.config"));
+        RunChain();
+        std::vector<std::string> expected = ChainLog("save");
+        expected.erase(std::find(expected.begin(), expected.end(), missing + " save"), expected.end());
+        EXPECT_EQ(log.Events(), expected);
+        EXPECT_EQ(CKTempDir::ReadBytes(dir.File("a.config")), old);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+        ASSERT_EQ(presenter.Errors().size(), 1u);
+        EXPECT_EQ(presenter.Errors()[0].GetMessageUTF8(), "Error writing to settings file.\nA part of the program "
+            "was not running to save its settings, so the file was left as it was.\nFile: " + dir.File("a.config"));
+
+        log.Clear();
+        chain.Begin(Kind::Recall, NameFile("a.config"));
+        RunChain();
+        expected = ChainLog("recall");
+        std::erase(expected, missing + " recall");
+        EXPECT_EQ(log.Events(), expected);
+    }
+
     CKWatchdog watchdog;
     CKTempDir dir;
     CKEventLog log;
+    CKRecordingPresenter presenter;
     CKRecordingMainWindowSink sink;
     CKRecordingThreads threads { log };
-    CWRovanSettingsChain chain { threads.registry, [this](Kind kind) {
-                                    log.Add(kind == Kind::Save ? "main save" : "main recall");
-                                    if (kind == Kind::Save)
-                                        g_pAppSettings->SetValue(L"MainWindow:Rect", CKRect { 1, 2, 3, 4 });
-                                } };
+    std::shared_ptr<CKQueuedGuiDispatcher> gui = std::make_shared<CKQueuedGuiDispatcher>();
+    CWRovanSettingsChain chain { threads.registry,
+        [this](Kind kind) {
+            log.Add(kind == Kind::Save ? "main save" : "main recall");
+            if (kind == Kind::Save)
+                g_pAppSettings->SetValue(L"MainWindow:Rect", CKRect { 1, 2, 3, 4 });
+        },
+        gui };
 };
 
 TEST_F(CWRovanSettingsChainTest, SaveAndRecallGoThroughEveryMemberInOrder)
@@ -121,47 +156,88 @@ TEST_F(CWRovanSettingsChainTest, SaveIntoAReadOnlyFolderNamesTheFileAndTheCause)
     EXPECT_TRUE(log.Events().empty());
 }
 
-TEST_F(CWRovanSettingsChainTest, PassesOverThreadsThatEnded)
+TEST_F(CWRovanSettingsChainTest, AMemberThatEndedFailsASaveAndIsPassedOverByARecall)
 {
     threads.Named(threads.registry.engineThread).Stop();
-    threads.Plot(CWRovanPlotKind::Find, 3).Stop();
-    chain.Begin(Kind::Save, NameFile("a.config"));
-    RunChain();
-    std::vector<std::string> expected = ChainLog("save");
-    std::erase(expected, "engine save");
-    std::erase(expected, "find4 save");
-    EXPECT_EQ(log.Events(), expected);
+    ExpectASaveFailsAndARecallPassesOver("engine");
 }
 
-TEST_F(CWRovanSettingsChainTest, ThreadWhoseStartFailedIsPassedOver)
+TEST_F(CWRovanSettingsChainTest, AMemberWhoseStartFailedFailsASaveAndIsPassedOverByARecall)
 {
     CKRecordingThread failed("failed", log);
     failed.startFails = true;
     failed.Start();
     threads.registry.multiDataMgrThread = &failed;
-    chain.Begin(Kind::Save, NameFile("a.config"));
-    RunChain();
-    std::vector<std::string> expected = ChainLog("save");
-    std::erase(expected, "multi save");
-    EXPECT_EQ(log.Events(), expected);
+    ExpectASaveFailsAndARecallPassesOver("multi");
 }
 
-// A save asked for while a chain runs waits for it, and only the latest of
-// several waiting requests runs; the running chain's file is left alone.
-TEST_F(CWRovanSettingsChainTest, RequestsDuringAChainWaitAndTheLatestWins)
+// Saves asked for while a chain runs wait for it and then run in the order
+// they were asked for: every one is written, and the running chain's file
+// is left alone until its own chain puts it in place.
+TEST_F(CWRovanSettingsChainTest, RequestsDuringAChainRunInTurn)
 {
     chain.Begin(Kind::Save, NameFile("first.config"));
     chain.Begin(Kind::Save, NameFile("second.config"));
     chain.Begin(Kind::Save, NameFile("third.config"));
     RunChain();
-    std::vector<std::string> expected = ChainLog("save");
-    const std::vector<std::string> again = ChainLog("save");
-    expected.insert(expected.end(), again.begin(), again.end());
+    std::vector<std::string> expected;
+    for (int chains = 0; chains < 3; ++chains) {
+        const std::vector<std::string> one = ChainLog("save");
+        expected.insert(expected.end(), one.begin(), one.end());
+    }
     EXPECT_EQ(log.Events(), expected);
+    EXPECT_EQ(chain.ChainsEnded(), 3);
     const std::string saved = "Settings File v1\r\nMainWindow:Rect = 2 1 4 3\r\n";
-    EXPECT_EQ(CKTempDir::ReadBytes(dir.File("first.config")), saved);
-    EXPECT_FALSE(std::filesystem::exists(dir.File("second.config")));
-    EXPECT_EQ(CKTempDir::ReadBytes(dir.File("third.config")), saved);
+    for (const char* name : { "first.config", "second.config", "third.config" })
+        EXPECT_EQ(CKTempDir::ReadBytes(dir.File(name)), saved) << name;
+}
+
+// The file is synced and renamed on a thread of its own, and the chain ends
+// only once the file is in place: whoever waits for the end finds it whole.
+TEST_F(CWRovanSettingsChainTest, TheFileIsPutInPlaceOffTheCallersThreadBeforeTheChainEnds)
+{
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int> stepsOnTheCaller { 0 };
+    std::atomic<int> steps { 0 };
+    CKOutputFile::SetFaultHookForTests([&](std::string_view, const std::string&) {
+        ++steps;
+        if (std::this_thread::get_id() == caller)
+            ++stepsOnTheCaller;
+        return false;
+    });
+    chain.Begin(Kind::Save, NameFile("a.config"));
+    size_t done = 0;
+    while (steps == 0) {
+        // Every member answers; the end of the save is not yet run.
+        sink.WaitFor([&](const auto& messages) { return messages.size() > done; }, std::chrono::milliseconds(20));
+        const auto messages = sink.Messages();
+        for (; done < messages.size(); ++done)
+            chain.OnDone(Kind::Save, messages[done].thread);
+    }
+    EXPECT_TRUE(chain.IsRunning());
+    RunChain();
+    CKOutputFile::SetFaultHookForTests({});
+    EXPECT_EQ(stepsOnTheCaller, 0);
+    EXPECT_EQ(chain.ChainsEnded(), 1);
+    EXPECT_EQ(CKTempDir::ReadBytes(dir.File("a.config")), "Settings File v1\r\nMainWindow:Rect = 2 1 4 3\r\n");
+}
+
+// The program ends while a member has not answered: the save fails with
+// the old file kept, and a waiting request is dropped.
+TEST_F(CWRovanSettingsChainTest, AbandonedSaveKeepsTheOldFile)
+{
+    const std::string old = "Settings File v1\r\nMainWindow:Rect = 5 6 7 8\r\n";
+    CKTempDir::WriteBytes(dir.File("a.config"), old);
+    chain.Begin(Kind::Save, NameFile("a.config"));
+    chain.Begin(Kind::Save, NameFile("b.config"));
+    chain.Abandon();
+    EXPECT_FALSE(chain.IsRunning());
+    RunChain();
+    EXPECT_EQ(CKTempDir::ReadBytes(dir.File("a.config")), old);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("b.config")));
+    ASSERT_EQ(presenter.Errors().size(), 1u);
+    EXPECT_NE(presenter.Errors()[0].GetMessageUTF8().find("did not save its settings before the program ended"),
+        std::string::npos);
 }
 
 TEST_F(CWRovanSettingsChainTest, DoneFromAThreadTheChainDoesNotWaitForIsIgnored)

@@ -672,7 +672,8 @@ TEST_F(CKAppSettingsTest, ASaveReplacesTheFileWholeOrLeavesItAsItWas)
                 errors.push_back(e);
             }
         }
-        settings.EndSave();
+        if (const std::function<void()> place = settings.EndSave())
+            place();
         return errors;
     };
 
@@ -683,8 +684,22 @@ TEST_F(CKAppSettingsTest, ASaveReplacesTheFileWholeOrLeavesItAsItWas)
 
     settings.BeginSave();
     settings.SetValue(L"Key", 5);
-    EXPECT_EQ(CKTempDir::ReadBytes(path), old) << "the file changed before the save ended";
-    settings.DiscardSave();
+    {
+        const std::function<void()> place = settings.EndSave();
+        ASSERT_TRUE(place);
+        EXPECT_EQ(CKTempDir::ReadBytes(path), old) << "the file changed before it was put in place";
+    }
+    EXPECT_EQ(CKTempDir::ReadBytes(path), old) << "a save never put in place changed the file";
+
+    // A save that cannot be completed fails once, and nothing of it is put in place.
+    settings.BeginSave();
+    settings.SetValue(L"Key", 5);
+    const std::optional<CKError> failed = settings.FailSave("A part is missing.");
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->GetMessageUTF8(), "Error writing to settings file.\nA part is missing.\nFile: " + path);
+    EXPECT_FALSE(settings.FailSave("Again."));
+    EXPECT_NO_THROW(settings.SetValue(L"Later", 6));
+    EXPECT_FALSE(settings.EndSave());
     EXPECT_EQ(CKTempDir::ReadBytes(path), old);
 
     disk.Fill(4096);

@@ -224,6 +224,33 @@ TEST(CKFileSafety, ASavedFileKeepsTheModeOfTheFileItReplaces)
     }
 }
 
+// A settings file saved by root through sudo stays its owner's, so that
+// the owner's next save still may replace it.
+TEST(CKFileSafety, ASavedFileKeepsTheOwnerAndGroupOfTheFileItReplaces)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    CKTempDir dir;
+    const std::string name = dir.File("user.config");
+    const struct {
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+    } cases[] = { { 1000, 1000, 0644 }, { 65534, 100, 0640 }, { 1234, 5678, 02664 } };
+    for (const auto& c : cases) {
+        CKTempDir::WriteBytes(name, "old");
+        ASSERT_EQ(chown(name.c_str(), c.owner, c.group), 0);
+        ASSERT_EQ(chmod(name.c_str(), c.mode), 0);
+        ASSERT_TRUE(Save(name, "new"));
+        struct stat info;
+        ASSERT_EQ(stat(name.c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, c.owner);
+        EXPECT_EQ(info.st_gid, c.group);
+        EXPECT_EQ(info.st_mode & 07777, c.mode);
+        EXPECT_EQ(CKTempDir::ReadBytes(name), "new");
+    }
+}
+
 TEST(CKFileSafety, TargetsThatAreNoRegularFilesAreRefused)
 {
     CKWatchdog watchdog(30);
@@ -280,6 +307,30 @@ TEST(CKFileSafety, AReadOnlyTargetIsRefusedWithTheWritersOpenError)
         return ErrorOf([&] { writer.WriteToFile(&array); })
             == "Error creating the output IQ binary file.\nPermission denied.";
     });
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(CKTempDir::ReadBytes(name), "old");
+}
+
+// A file the user may write, in a folder that takes no new file: a save
+// writes its new file beside the old one, so it is refused, and the error
+// names the folder and says why.
+TEST(CKFileSafety, AWritableFileInAFolderThatTakesNoNewFileIsRefusedNamingTheFolder)
+{
+    CKTempDir dir;
+    const std::filesystem::path locked = dir.Path() / "locked";
+    std::filesystem::create_directory(locked);
+    const std::string name = (locked / "shared.config").string();
+    CKTempDir::WriteBytes(name, "old");
+    ASSERT_EQ(chmod(name.c_str(), 0666), 0);
+    ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
+    const bool refused = AsUnprivilegedUser(dir.Path(), [&] {
+        CKOutputFile file;
+        return !file.Create(name)
+            && file.Failure("Error opening settings file.").GetMessageUTF8()
+            == "Error opening settings file.\nPermission denied.\nA save writes its new file beside the old one, "
+               "and this folder takes no new file: " + locked.string() + "/";
+    });
+    ASSERT_EQ(chmod(locked.c_str(), 0755), 0);
     EXPECT_TRUE(refused);
     EXPECT_EQ(CKTempDir::ReadBytes(name), "old");
 }

@@ -376,11 +376,16 @@ TEST_F(WvdhFixture, OldDataOfALongNameAreKeptUnderAShortenedName)
 
 // A save killed between its two renames leaves a split pair (new data, old
 // header) and two hidden files: the new header and the old data, their only
-// copy. The next save of the pair replaces both files and removes them.
+// copy. The next process's first save of the pair replaces both files and
+// removes them (a process clears a target's leftovers once, at its first save
+// of it, here the test's own process).
 TEST_F(WvdhFixture, TheNextSaveRemovesWhatAKilledSaveLeftBehind)
 {
     Put("old header", "old data");
-    SavePair(dir);
+    ASSERT_EQ(CKInChild([&] {
+        SavePair(dir);
+        return std::string("saved");
+    }), std::string("saved"));
     const auto saved = Files(dir);
     Put("old header", "old data");
     const auto ended = CKInChild([&] {

@@ -87,10 +87,15 @@ void CKEndToEndFixture::WriteStartupFile(const std::string& lines)
     CKTempDir::WriteBytes(StartupFile(), "Settings File v1\r\n" + lines);
 }
 
-void CKEndToEndFixture::StartProgram()
+void CKEndToEndFixture::Launch()
 {
     app = std::make_unique<CWRovanApp>(factory);
     ASSERT_TRUE(app->InitInstance());
+}
+
+void CKEndToEndFixture::StartProgram()
+{
+    Launch();
     ASSERT_TRUE(PumpUntil([this] {
         return app->ThreadsStarted() == 25 && app->MainWindow()->AllThreadsReady()
             && !app->MainWindow()->SettingsChainRunning();
@@ -99,9 +104,14 @@ void CKEndToEndFixture::StartProgram()
 
 bool CKEndToEndFixture::StartAndWaitForBlocks()
 {
+    return WaitForBlocksAfter([this] { app->MainWindow()->DoToolbarStart(); });
+}
+
+bool CKEndToEndFixture::WaitForBlocksAfter(const std::function<void()>& action)
+{
     const uint64_t before = emulator.Buffer("cf-ad9361-lpc").samplesRead;
     const size_t errors = presenter.Errors().size();
-    app->MainWindow()->DoToolbarStart();
+    action();
     const auto flowing = [&] {
         return Pane(2) == "Transmitting" && emulator.Buffer("cf-ad9361-lpc").samplesRead >= before + 3 * kBlock;
     };
@@ -144,7 +154,9 @@ int CKEndToEndFixture::Exit(std::chrono::milliseconds limit)
     app->MainWindow()->close();
     // The window goes at once; the threads quit after it, one by one.
     EXPECT_FALSE(app->MainWindow()->isVisible());
-    EXPECT_TRUE(PumpUntil([this] { return app->MainWindow()->ShutDownOver(); }));
+    // A settings save under way is finished first, as long as it takes.
+    EXPECT_TRUE(PumpUntil([this] { return app->MainWindow()->ShutDownOver(); },
+        CWRovanMainWndw::kSaveAtExitLimit + std::chrono::seconds(10)));
     const int left = app->ExitThreads(limit);
     app.reset();
     return left;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -99,11 +100,15 @@ protected:
     // Presses Start and waits until the tone is on air and receive blocks
     // have come in; false at once when an error is recorded.
     bool StartAndWaitForBlocks();
+    // The same after action (which ends with a Start, or leads to one).
+    bool WaitForBlocksAfter(const std::function<void()>& action);
     void WriteStartupFile(const std::string& lines);
 
     // Creates the application and waits until every thread has started and
     // is ready and the start-up recall is over.
     void StartProgram();
+    // Creates the application only: its threads start as events are processed.
+    void Launch();
     // The engine's run state, asked from a task (the GUI thread never waits
     // on a worker) while events are pumped.
     int EngineState();

@@ -25,7 +25,9 @@
 #include <vector>
 
 #include <malloc.h>
+#include <csignal>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/CWRovanPlotKinds.h"
@@ -484,6 +486,52 @@ TEST_F(CKEndToEndMeasures, FailedStartsUnderLoad)
     std::printf("\nGUI event loop lateness: p99 %.1f ms, max %.1f ms\n", lateness.Percentile(0.99),
         lateness.Percentile(1.0));
     std::printf("Load average at the end %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+    stalls.Finish();
+    std::printf("%s", stalls.Report().c_str());
+}
+
+// Save Startup Settings, again and again, into a user folder that holds
+// 100,000 other files, and then while another process writes to the same
+// disk and syncs it: how long the GUI event loop was held meanwhile (how
+// late a 5 ms timer fired), the largest over each series of saves, with
+// what it waited on whenever it stalled for 40 ms.
+TEST_F(CKEndToEndMeasures, SettingsSavesIntoACrowdedFolderAndOntoABusyDisk)
+{
+    constexpr int kSaves = 10;
+    constexpr int kCrowd = 100000;
+    WriteStartupFile(MainScenarioSettings());
+    for (int i = 0; i < kCrowd; ++i)
+        std::ofstream(UserFolder() / ("other " + std::to_string(i) + ".txt"));
+    StartProgram();
+    CKStallSampler stalls(40ms);
+    const auto series = [&](const char* what) {
+        CKLatenessRecorder lateness(stalls);
+        lateness.Start();
+        for (int save = 0; save < kSaves; ++save) {
+            const int ended = app->MainWindow()->SettingsChainsEnded();
+            app->MainWindow()->DoMenuFileSaveStartupSettings();
+            ASSERT_TRUE(RunEventLoopUntil([&] { return app->MainWindow()->SettingsChainsEnded() > ended; }, 60s));
+        }
+        lateness.Stop();
+        std::printf("%d saves %s: GUI event loop lateness p50 %.1f ms, max %.1f ms\n", kSaves, what,
+            lateness.Percentile(0.5), lateness.Percentile(1.0));
+    };
+    series("into a folder of 100,000 files");
+    // Another program writes 64 MiB blocks to the same disk and syncs each.
+    const std::string junk = (UserFolder() / "writer.bin").string();
+    const pid_t writer = fork();
+    if (writer == 0) {
+        execlp("sh", "sh", "-c", ("while :; do dd if=/dev/zero of='" + junk + "' bs=1M count=64 conv=fsync "
+            "status=none; done").c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(writer, 0);
+    series("beside a writer that syncs the same disk");
+    kill(writer, SIGTERM);
+    waitpid(writer, nullptr, 0);
+    const std::array<double, 3> load = LoadAverages();
+    std::printf("Load average at the end %.2f %.2f %.2f on %u cores\n", load[0], load[1], load[2], AffinityCores());
+    EXPECT_EQ(Exit(), 0);
     stalls.Finish();
     std::printf("%s", stalls.Report().c_str());
 }
