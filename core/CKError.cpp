@@ -1,12 +1,11 @@
 #include "core/CKError.h"
 
-#include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <memory>
 #include <new>
 
 #include "core/CKCFormat.h"
+#include "core/CKOutputFile.h"
 #include "core/CKUtf8.h"
 
 namespace {
@@ -161,12 +160,13 @@ std::string CKError::GetMessageUTF8() const
     return CKUtf8::Encode(GetMessage());
 }
 
-bool CKError::WriteToFile(const std::string& fileName) const
+bool CKError::WriteToFile(CKOutputFile& file, const std::string& fileName) const
 {
-    return WriteToFile(fileName, std::chrono::system_clock::now());
+    return WriteToFile(file, fileName, std::chrono::system_clock::now());
 }
 
-bool CKError::WriteToFile(const std::string& fileName, std::chrono::system_clock::time_point now) const
+bool CKError::WriteToFile(CKOutputFile& file, const std::string& fileName,
+    std::chrono::system_clock::time_point now) const
 {
     std::string text = FormatTimeLine(now);
     text += "Error: ";
@@ -174,11 +174,5 @@ bool CKError::WriteToFile(const std::string& fileName, std::chrono::system_clock
     text += "\nCall Stack: ";
     text += callStack.empty() ? std::string("None specified") : callStack;
     text += "\n\n\n";
-    const std::string bytes = WithCrLf(text);
-
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(fileName.c_str(), "wb"), &std::fclose);
-    if (!file)
-        return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-    return std::fclose(file.release()) == 0 && written;
+    return file.Create(fileName) && file.Write(WithCrLf(text)) && file.CommitNew();
 }

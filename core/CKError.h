@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+class CKOutputFile;
+
 // Codes with a table text (CKError::SetCode).
 enum : int {
     CKERR_NONE = 0,
@@ -60,10 +62,12 @@ public:
     CKError Clone() const { return *this; }
 
     // Writes the error-details file (CR LF line ends, UTC time with
-    // milliseconds). Returns false, writing nothing, when the file cannot be
-    // opened or written.
-    bool WriteToFile(const std::string& fileName) const;
-    bool WriteToFile(const std::string& fileName, std::chrono::system_clock::time_point now) const;
+    // milliseconds) through file as a new file: a file that has the name is
+    // never replaced. Returns false, leaving nothing behind, when the file
+    // cannot be made or written or the name is taken; file.Failure says why.
+    bool WriteToFile(CKOutputFile& file, const std::string& fileName) const;
+    bool WriteToFile(CKOutputFile& file, const std::string& fileName,
+        std::chrono::system_clock::time_point now) const;
 
     int GetCode() const { return code; }
     bool HasMessage() const { return message.has_value(); }

@@ -25,7 +25,9 @@ public:
     // The message lines, then " ", "Call stack:" and one line per call-stack entry.
     void OnShowDetailsButton();
     // Writes "Error Details <n>.txt" in the current folder and says in the list
-    // whether that worked; n is process-wide and advances either way.
+    // whether that worked; n is process-wide and advances either way. The
+    // file is always a new one: n goes past every error-details file the
+    // folder holds, and past a name taken while the file is being written.
     void OnWriteToFileButton();
 
     const std::vector<std::wstring>& GetLines() const { return lines; }
@@ -43,7 +45,9 @@ public:
     static void SetPresenter(std::shared_ptr<IErrorPresenter> newPresenter);
     static std::shared_ptr<IErrorPresenter> GetPresenter();
 
-    // The number the next error-details file will carry (1 at program start).
+    // The number the next error-details file will carry: the process-wide
+    // one (1 at program start), or the one past every error-details file in
+    // the current folder where that is larger.
     static int PeekErrorDetailsFileNumber();
 
     static constexpr size_t kMaxLineLength = 1023;
@@ -51,6 +55,9 @@ public:
 private:
     void AddLine(std::wstring line);
     void AddSplitLines(const std::wstring& text);
+    // Gives out the number of the next error-details file (as
+    // PeekErrorDetailsFileNumber) and moves the process-wide one past it.
+    static int TakeErrorDetailsFileNumber();
 
     CKError error;
     std::vector<std::wstring> lines;

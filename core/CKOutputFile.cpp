@@ -413,3 +413,17 @@ void CKOutputFile::Discard()
         std::remove(tempName.c_str());
     tempName.clear();
 }
+
+bool CKOutputFile::CommitNew()
+{
+    if (fd < 0 || !Complete())
+        return false;
+    // The target's name is given only where no file has it (in one step
+    // where the file system has second names), so a file that took the
+    // name since Create is never replaced.
+    const bool added = AddName(tempName, target);
+    if (!added)
+        NoteFailure(errno);
+    Discard();   // the hidden name, a second one once the file is in place
+    return added;
+}

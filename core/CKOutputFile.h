@@ -40,6 +40,12 @@ public:
     bool Write(const void* data, size_t bytes);
     bool Write(std::string_view text) { return Write(text.data(), text.size()); }
 
+    // Flushes, closes and puts the file in place as a new file, which never
+    // replaces one: false (nothing replaced, EEXIST noted) when a file of the
+    // target's name exists by then, of whatever kind, and when the file
+    // cannot be completed.
+    bool CommitNew();
+
     // Flushes, closes and renames over the target; false (nothing replaced)
     // when any write failed or the file cannot be completed.
     bool Commit();

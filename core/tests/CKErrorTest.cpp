@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "core/CKError.h"
+#include "core/CKOutputFile.h"
 #include "tests/support/CKTempDir.h"
 
 namespace {
@@ -107,7 +108,8 @@ TEST(CKError, DetailsFileBytes)
     CKTempDir dir;
     CKError e("Line one\nLine two", "Inner::Method");
     e.AddTrace("Outer::Method");
-    ASSERT_TRUE(e.WriteToFile(dir.File("details.txt"), FixedTime()));
+    CKOutputFile file;
+    ASSERT_TRUE(e.WriteToFile(file, dir.File("details.txt"), FixedTime()));
     EXPECT_EQ(CKTempDir::ReadBytes(dir.File("details.txt")),
         "Time: 3-2-2024 4:5:6.789\r\n"
         "Error: Line one\r\nLine two\r\n"
@@ -117,17 +119,32 @@ TEST(CKError, DetailsFileBytes)
 TEST(CKError, DetailsFileOfAnEmptyError)
 {
     CKTempDir dir;
-    ASSERT_TRUE(CKError().WriteToFile(dir.File("empty.txt"), FixedTime()));
+    CKOutputFile file;
+    ASSERT_TRUE(CKError().WriteToFile(file, dir.File("empty.txt"), FixedTime()));
     EXPECT_EQ(CKTempDir::ReadBytes(dir.File("empty.txt")),
         "Time: 3-2-2024 4:5:6.789\r\n"
         "Error: None specified\r\n"
         "Call Stack: None specified\r\n\r\n\r\n");
 }
 
-TEST(CKError, DetailsFileThatCannotBeOpenedReportsFailure)
+// The details file is always a new one: a file that has its name is kept.
+TEST(CKError, DetailsFileThatCannotBeMadeReportsWhy)
 {
     CKTempDir dir;
-    EXPECT_FALSE(CKError("x").WriteToFile(dir.File("missing/folder/file.txt")));
+    CKTempDir::WriteBytes(dir.File("taken.txt"), "kept");
+    const struct {
+        const char* name;
+        const wchar_t* cause;
+    } cases[] = {
+        { "missing/folder/file.txt", L"No such file or directory." },
+        { "taken.txt", L"File exists." },
+    };
+    for (const auto& c : cases) {
+        CKOutputFile file;
+        EXPECT_FALSE(CKError("x").WriteToFile(file, dir.File(c.name))) << c.name;
+        EXPECT_EQ(file.Failure(nullptr).GetMessage(), c.cause) << c.name;
+    }
+    EXPECT_EQ(CKTempDir::ReadBytes(dir.File("taken.txt")), "kept");
 }
 
 } // namespace
