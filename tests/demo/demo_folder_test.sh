@@ -7,27 +7,10 @@
 #
 #   demo_folder_test.sh TOP IIO_EMULATOR DEMO_SETUP
 set -euo pipefail
-top=$1 emulator=$2 demo_setup=$3
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "$0")/fake_top.sh" "$@"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# A copy of the repository's top as far as scripts/run needs it: the script
-# itself, a set-up and a build with nothing left to do, the real emulator and
-# demo_setup, and the stand-in program.
-fake=$work/top
-mkdir -p "$fake/scripts" "$fake/build/tools" "$fake/build/app" "$work/bin"
-cp "$top/scripts/run" "$fake/scripts/run"
-printf '#!/bin/sh\nexit 0\n' > "$fake/scripts/setup-deps"
-printf '#!/bin/sh\nexit 0\n' > "$work/bin/cmake"
-touch "$fake/build/CMakeCache.txt"
-ln -s "$emulator" "$fake/build/tools/iio_emulator"
-ln -s "$demo_setup" "$fake/build/tools/demo_setup"
-cat > "$fake/build/app/velcor-halvery" <<'PROGRAM'
+stand_in <<'PROGRAM'
 #!/bin/sh
 # Notes where it ran and with which settings, then saves as a user would:
 # an image, a settings file and the details of an error, into the folder
@@ -41,14 +24,13 @@ echo "image $RUN_NUMBER" > "Saved image $RUN_NUMBER.png"
 echo "settings $RUN_NUMBER" > "My settings.config"
 echo "details $RUN_NUMBER" > "Error Details $RUN_NUMBER.txt"
 PROGRAM
-chmod +x "$fake/scripts/setup-deps" "$work/bin/cmake" "$fake/build/app/velcor-halvery"
 
 export HOME=$work/home XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/user-config PROGRAM_LOG=$work
 mkdir -p "$HOME" "$XDG_CONFIG_HOME"
 demo_folder="$XDG_DATA_HOME/Velcor Systems/Velcor Halvery Demo"
 
 for run in 1 2; do
-  PATH="$work/bin:$PATH" RUN_NUMBER=$run bash "$fake/scripts/run" > "$work/output" 2>&1 \
+  RUN_NUMBER=$run bash "$fake/scripts/run" > "$work/output" 2>&1 \
     || { cat "$work/output" >&2; fail "run $run: scripts/run failed"; }
   [ "$(cat "$work/folder")" = "$demo_folder" ] || fail "run $run: the program ran in $(cat "$work/folder")"
   grep -qF "$demo_folder" "$work/output" || fail "run $run: the script does not say where the files go"
