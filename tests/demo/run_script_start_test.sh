@@ -13,6 +13,7 @@ late_log=$4
 stand_in <<'PROGRAM'
 #!/bin/sh
 pwd > "$PROGRAM_LOG/folder"
+echo "$XDG_CONFIG_HOME" > "$PROGRAM_LOG/config"
 PROGRAM
 
 export HOME=$work/home PROGRAM_LOG=$work
@@ -50,6 +51,13 @@ start LD_PRELOAD="$late_log" bash "$script"
 [ "$status" -eq 0 ] && ran_in "$demo_folder" || fail "with the log late, the demo did not run: $(cat "$work/errors")"
 [ ! -s "$work/errors" ] || fail "with the log late, scripts/run wrote errors: $(cat "$work/errors")"
 grep -q "^Board emulator: Serving" "$work/output" || fail "with the log late, the emulator was not waited for"
+
+# A relative TMPDIR still gives the program an absolute settings folder of
+# the demo's own: a relative one the program would ignore for the user's.
+mkdir -p "$fake/tmp"
+start TMPDIR=tmp bash "$script"
+[ "$status" -eq 0 ] && ran_in "$demo_folder" || fail "with a relative TMPDIR, the demo did not run: $(cat "$work/errors")"
+[[ $(cat "$work/config") == /* ]] || fail "with a relative TMPDIR, the demo's settings folder is $(cat "$work/config")"
 
 # A relative XDG_DATA_HOME is ignored: the demo folder is the default one,
 # and nothing is made in the caller's folder.
