@@ -62,7 +62,7 @@ void CWPlotWindow::SetBoundsRect(const CKRect& rect)
 void CWPlotWindow::Place(const std::optional<CWWindowPlacement::Placement>& placed)
 {
     if (placed && view)
-        view->SetGeometry(placed->rect, placed->number);
+        view->SetGeometry(*placed);
 }
 
 void CWPlotWindow::ShowToolbar(bool show)

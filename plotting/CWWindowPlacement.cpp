@@ -5,7 +5,7 @@
 CWWindowPlacement::Placement CWWindowPlacement::Ask(const CKRect& rect)
 {
     asked = rect;
-    return Place();
+    return Place(true);
 }
 
 std::optional<CWWindowPlacement::Placement> CWWindowPlacement::Bound(const CKRect& newBounds)
@@ -13,7 +13,7 @@ std::optional<CWWindowPlacement::Placement> CWWindowPlacement::Bound(const CKRec
     bounds = newBounds;
     if (Clamp(asked, bounds) == shown)
         return std::nullopt;
-    return Place();
+    return Place(false);
 }
 
 std::optional<CWWindowPlacement::Placement> CWWindowPlacement::UserPlaced(const CKRect& rect, unsigned reported)
@@ -24,13 +24,13 @@ std::optional<CWWindowPlacement::Placement> CWWindowPlacement::UserPlaced(const 
     shown = rect;
     if (Clamp(asked, bounds) == shown)
         return std::nullopt;
-    return Place();
+    return Place(false);
 }
 
-CWWindowPlacement::Placement CWWindowPlacement::Place()
+CWWindowPlacement::Placement CWWindowPlacement::Place(bool askedFor)
 {
     shown = Clamp(asked, bounds);
-    return { shown, ++number };
+    return { shown, ++number, askedFor };
 }
 
 CKRect CWWindowPlacement::Clamp(const CKRect& rect, const CKRect& bounds)

@@ -21,6 +21,11 @@
 // number of the placement it had applied last. A report made before the view
 // applied the latest placement is stale (that placement will override it)
 // and is dropped, and so is a report of the placement itself (its echo).
+//
+// A placement of the rectangle asked for brings a maximised window back to
+// normal there: it is what was asked for last. A placement the bounds make
+// leaves a maximised window maximised (it fills the area whatever its size)
+// and is where the window goes when restored.
 class CWWindowPlacement
 {
 public:
@@ -28,6 +33,7 @@ public:
     struct Placement {
         CKRect rect;
         unsigned number = 0;
+        bool asked = false;  // the rectangle asked for, not moved by the bounds
 
         bool operator==(const Placement& other) const = default;
     };
@@ -49,7 +55,7 @@ public:
     static CKRect Clamp(const CKRect& rect, const CKRect& bounds);
 
 private:
-    Placement Place();
+    Placement Place(bool askedFor);
 
     CKRect asked;
     CKRect bounds;

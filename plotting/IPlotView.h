@@ -8,6 +8,7 @@
 #include "core/CKRect.h"
 #include "core/CWFileDialogRequest.h"
 #include "plotting/CWPlotFrame.h"
+#include "plotting/CWWindowPlacement.h"
 
 // The value pop-up of the location tool: where it opens (canvas coordinates)
 // and what it shows.
@@ -30,10 +31,10 @@ public:
 
     virtual void PublishFrame(CWPlotFrame frame) = 0;
     virtual void SetVisible(bool visible) = 0;
-    // Moves and sizes the window to rect, the owner's placement numbered
-    // placement (CWWindowPlacement): the view reports where the window is
-    // with the number of the placement it applied last.
-    virtual void SetGeometry(const CKRect& rect, unsigned placement) = 0;
+    // Moves and sizes the window to the owner's placement (CWWindowPlacement):
+    // the view reports where the window is with the number of the placement
+    // it applied last.
+    virtual void SetGeometry(const CWWindowPlacement::Placement& placement) = 0;
     virtual void SetBounds(const CKRect& bounds) = 0;
     virtual void SetToolbarShown(bool shown) = 0;
     virtual void Raise() = 0;

@@ -10,7 +10,7 @@ class CKLatestFrameView : public IPlotView
 public:
     void PublishFrame(CWPlotFrame newFrame) override { frame = std::move(newFrame); }
     void SetVisible(bool) override { }
-    void SetGeometry(const CKRect&, unsigned) override { }
+    void SetGeometry(const CWWindowPlacement::Placement&) override { }
     void SetBounds(const CKRect&) override { }
     void SetToolbarShown(bool) override { }
     void Raise() override { }

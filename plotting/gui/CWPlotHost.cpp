@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QSvgGenerator>
 #include <QToolBar>
+#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 
@@ -38,6 +39,16 @@ QRect ToQRect(const CKRect& rect)
 CKRect ToCKRect(const QRect& rect)
 {
     return { rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height() };
+}
+
+// Whether the event brings a maximised window back to normal (and is not
+// the MDI area's note of a state it has set).
+bool IsRestoreFromMaximised(const QEvent& event, const QWidget& window)
+{
+    if (event.type() != QEvent::WindowStateChange)
+        return false;
+    const auto& change = static_cast<const QWindowStateChangeEvent&>(event);
+    return !change.isOverride() && (change.oldState() & Qt::WindowMaximized) && !window.isMaximized();
 }
 
 } // namespace
@@ -154,11 +165,15 @@ void CWPlotHost::ApplyVisible(bool visible)
         raise();
 }
 
-void CWPlotHost::ApplyGeometry(const CKRect& rect, unsigned newPlacement)
+void CWPlotHost::ApplyGeometry(const CWWindowPlacement::Placement& newPlacement)
 {
-    placement = newPlacement;
-    placed = ToQRect(rect).translated(-clientOffset);
-    setGeometry(placed);
+    placement = newPlacement.number;
+    placed = ToQRect(newPlacement.rect).translated(-clientOffset);
+    normal = placed;
+    if (!isMaximized())
+        setGeometry(placed);
+    else if (newPlacement.asked)
+        showNormal();
 }
 
 // The owner moves the window when the bounds require it; here they hold the
@@ -197,6 +212,21 @@ CKRect CWPlotHost::ToClient(const QRect& rect) const
     return ToCKRect(rect.translated(clientOffset));
 }
 
+// Restored from maximised, the window takes its normal geometry, which the
+// owner's placements may have changed since it was maximised; the geometry
+// the MDI area restores first is not a change of the user's.
+void CWPlotHost::changeEvent(QEvent* event)
+{
+    if (!IsRestoreFromMaximised(*event, *this)) {
+        QMdiSubWindow::changeEvent(event);
+        return;
+    }
+    restoring = true;
+    QMdiSubWindow::changeEvent(event);
+    restoring = false;
+    setGeometry(normal);
+}
+
 void CWPlotHost::closeEvent(QCloseEvent* event)
 {
     // The owner decides: it hides the window and answers visibility requests.
@@ -221,11 +251,15 @@ void CWPlotHost::resizeEvent(QResizeEvent* event)
 // A change of the user's is kept inside the bounds; the owner's placement is
 // taken as it is. Either way the owner learns where the window is, with the
 // number of the placement this view had applied (by which the owner tells a
-// report that came too late, or its own placement coming back).
+// report that came too late, or its own placement coming back). Maximised,
+// the window is the MDI area's to size: the owner keeps its normal geometry.
 void CWPlotHost::OnGeometryChanged()
 {
+    if (isMaximized() || restoring)
+        return;
     if (geometry() != placed)
         KeepInBounds();
+    normal = geometry();
     CWPlotInput input;
     input.type = CWPlotInput::Type::UserGeometry;
     input.rect = ToClient(geometry());

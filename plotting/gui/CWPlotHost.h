@@ -12,6 +12,7 @@
 #include "core/CWFileDialogRequest.h"
 #include "plotting/CWPlotFrame.h"
 #include "plotting/CWPlotInput.h"
+#include "plotting/CWWindowPlacement.h"
 #include "plotting/IPlotView.h"
 
 class CWPlotCanvas;
@@ -29,6 +30,11 @@ class QToolBar;
 // user's moves and sizes inside the bounds rectangle, runs the window's
 // dialogs, the printer and the clipboard, and sends the user's input to the
 // owner through its inbox. It never waits for the owner.
+//
+// Maximised, it fills the MDI area whatever the area's size: the area sizes
+// it, not the bounds, and its owner goes on keeping (and placing) its normal
+// geometry, where it goes when restored. The owner's placement of the
+// rectangle asked for brings it back to normal there.
 //
 // The application creates it (hidden) on the GUI thread, hands its Channel()
 // to the owner and gives it the plot thread's inbox.
@@ -51,9 +57,11 @@ public:
     // ---- what the owner asks (GUI thread) ----
     void OnFrameReady();
     void ApplyVisible(bool visible);
-    // The owner's placement numbered placement: the window goes to rect as
-    // it is (the owner has kept it inside the bounds it sent before).
-    void ApplyGeometry(const CKRect& rect, unsigned placement);
+    // The owner's placement: the window goes to its rectangle as it is (the
+    // owner has kept it inside the bounds it sent before). A maximised window
+    // stays maximised and keeps the rectangle as its normal geometry, unless
+    // it is the rectangle asked for: then it is restored there.
+    void ApplyGeometry(const CWWindowPlacement::Placement& placement);
     void ApplyBounds(const CKRect& bounds);
     void ApplyToolbarShown(bool shown);
     void OpenDialog(int dialogKind, const std::any& record);
@@ -84,6 +92,7 @@ public:
     static QMimeData* ClipboardData(const QPicture& picture, QSize size);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -110,5 +119,9 @@ private:
     // The owner's last placement, in the MDI area, and its number.
     QRect placed;
     unsigned placement = 0;
+    // Where the window is when not maximised, in the MDI area: where it was
+    // last placed or moved to.
+    QRect normal;
     bool clamping = false;
+    bool restoring = false;
 };

@@ -23,9 +23,9 @@ void CWPlotHostChannel::SetVisible(bool visible)
     gui->Post([host = host, visible] { host->ApplyVisible(visible); });
 }
 
-void CWPlotHostChannel::SetGeometry(const CKRect& rect, unsigned placement)
+void CWPlotHostChannel::SetGeometry(const CWWindowPlacement::Placement& placement)
 {
-    gui->Post([host = host, rect, placement] { host->ApplyGeometry(rect, placement); });
+    gui->Post([host = host, placement] { host->ApplyGeometry(placement); });
 }
 
 void CWPlotHostChannel::SetBounds(const CKRect& bounds)

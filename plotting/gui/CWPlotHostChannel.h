@@ -20,7 +20,7 @@ public:
 
     void PublishFrame(CWPlotFrame frame) override;
     void SetVisible(bool visible) override;
-    void SetGeometry(const CKRect& rect, unsigned placement) override;
+    void SetGeometry(const CWWindowPlacement::Placement& placement) override;
     void SetBounds(const CKRect& bounds) override;
     void SetToolbarShown(bool shown) override;
     void Raise() override;

@@ -93,6 +93,8 @@ TEST(CWWindowPlacementTest, TheLastRectangleAskedForWinsWhateverTheOrder)
             }
             if (placed) {
                 EXPECT_EQ(placed->number, lastNumber + 1);
+                // Only the rectangle asked for brings a maximised window back to normal.
+                EXPECT_EQ(placed->asked, step.kind == Step::Kind::Ask);
                 lastNumber = placed->number;
                 view = placed->rect;
             }
@@ -107,7 +109,7 @@ TEST(CWWindowPlacementTest, TheLastRectangleAskedForWinsWhateverTheOrder)
 TEST(CWWindowPlacementTest, AReportMovesTheWindowOnlyWhenTheBoundsRequireIt)
 {
     CWWindowPlacement placement;
-    EXPECT_EQ(placement.Ask(kElsewhere), (Placement { kElsewhere, 1 }));
+    EXPECT_EQ(placement.Ask(kElsewhere), (Placement { kElsewhere, 1, true }));
     EXPECT_FALSE(placement.Bound(kNewArea));  // the window lies inside
     EXPECT_FALSE(placement.UserPlaced(kElsewhere, 1));  // its echo
     EXPECT_FALSE(placement.UserPlaced(kUserSpot, 1));

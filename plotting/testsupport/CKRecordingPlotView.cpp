@@ -27,12 +27,13 @@ void CKRecordingPlotView::SetVisible(bool visible)
     Record(std::move(call));
 }
 
-void CKRecordingPlotView::SetGeometry(const CKRect& rect, unsigned placement)
+void CKRecordingPlotView::SetGeometry(const CWWindowPlacement::Placement& placement)
 {
     Call call;
     call.name = "SetGeometry";
-    call.rect = rect;
-    call.id = static_cast<int>(placement);
+    call.rect = placement.rect;
+    call.id = static_cast<int>(placement.number);
+    call.flag = placement.asked;
     Record(std::move(call));
 }
 

@@ -18,7 +18,7 @@ class CKRecordingPlotView : public IPlotView
 public:
     struct Call {
         std::string name;  // "SetVisible", "OpenDialog", "AskFileName", ...
-        bool flag = false;
+        bool flag = false;  // also whether a placement is of the rectangle asked for
         CKRect rect;
         int id = 0;  // also the number of a placement
         std::any record;
@@ -30,7 +30,7 @@ public:
 
     void PublishFrame(CWPlotFrame frame) override;
     void SetVisible(bool visible) override;
-    void SetGeometry(const CKRect& rect, unsigned placement) override;
+    void SetGeometry(const CWWindowPlacement::Placement& placement) override;
     void SetBounds(const CKRect& bounds) override;
     void SetToolbarShown(bool shown) override;
     void Raise() override;

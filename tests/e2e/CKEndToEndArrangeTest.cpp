@@ -9,11 +9,18 @@
 //
 // While the plots are busy: every window ends where Arrange Windows puts it,
 // whenever the bounds of the resize reach its plot thread.
+//
+// A window maximised with its maximise box fills the plot area as the main
+// window shrinks and grows, and Arrange Windows brings it back to normal in
+// its place.
 
 #include "tests/e2e/CKEndToEndFixture.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QTest>
 
 #include <future>
 #include <iostream>
@@ -70,7 +77,7 @@ public:
         view->PublishFrame(std::move(frame));
     }
     void SetVisible(bool visible) override { view->SetVisible(visible); }
-    void SetGeometry(const CKRect& rect, unsigned placement) override { view->SetGeometry(rect, placement); }
+    void SetGeometry(const CWWindowPlacement::Placement& placement) override { view->SetGeometry(placement); }
     void SetBounds(const CKRect& bounds) override { view->SetBounds(bounds); }
     void SetToolbarShown(bool shown) override { view->SetToolbarShown(shown); }
     void Raise() override { view->Raise(); }
@@ -265,6 +272,29 @@ protected:
         return served.wait_until(deadline) == std::future_status::ready;
     }
 
+    // Clicks the maximise box in the window's title bar, as the user does.
+    static void ClickMaximiseBox(CWPlotHost& view)
+    {
+        QStyleOptionTitleBar bar;
+        bar.initFrom(&view);
+        bar.subControls = QStyle::SC_All;
+        bar.titleBarFlags = view.windowFlags();
+        bar.titleBarState = view.windowState();
+        const int border = view.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &view);
+        const int height = view.style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, &view);
+        bar.rect = QRect(border, border, view.width() - 2 * border, height - border);
+        const QRect box = view.style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarMaxButton, &view);
+        // The title bar takes the button the pointer is over.
+        QTest::mouseMove(&view, box.center());
+        QTest::mouseClick(&view, Qt::LeftButton, {}, box.center());
+    }
+
+    // The window maximised, filling the plot area.
+    bool FillsThePlotArea(const CWPlotHost& view) const
+    {
+        return view.isMaximized() && view.geometry() == app->MainWindow()->PlotArea()->viewport()->rect();
+    }
+
     std::map<CWRovanPlotKind, std::shared_ptr<CKTextRecordingView>> recorders;
 };
 
@@ -350,6 +380,48 @@ TEST_F(CKEndToEndArrange, ArrangeRightAfterAResizeLeavesEveryBusyPlotWhereItWasP
             EXPECT_TRUE(view.isVisible());
             EXPECT_EQ(Text(view.geometry()), Text(arranged.at(shown.kind)));
         }
+    }
+
+    window.DoToolbarStop();
+    EXPECT_TRUE(WaitEngineState(ENGINE_STATE_STOPPED, std::chrono::seconds(60)));
+    EXPECT_EQ(Exit(), 0);
+    ExpectNoErrors();
+}
+
+// Spectrum 1 maximised with its maximise box while the plots are busy: as
+// the main window shrinks and grows again it fills the plot area, marked
+// maximised, its canvas drawn at its size; Arrange Windows then brings it
+// back to normal in its tile, as every other window is placed.
+TEST_F(CKEndToEndArrange, AMaximisedWindowFillsThePlotAreaAsItResizesAndArrangeRestoresIt)
+{
+    ASSERT_NO_FATAL_FAILURE(StartTheDemoRun());
+    CWRovanMainWndw& window = *app->MainWindow();
+    ASSERT_TRUE(ResizeMainWindow({ 800, 500 }));
+    window.DoToolbarArrangeWindows();
+    ASSERT_TRUE(PumpUntil([&] { return AllPlaced(Arranged()); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(Settle());
+
+    CWPlotHost& spectrum = PlotView(CWRovanPlotKind::Spectrum, 1);
+    ClickMaximiseBox(spectrum);
+    ASSERT_TRUE(Eventually([&] { return FillsThePlotArea(spectrum); }, true));
+    for (const QSize size : { QSize(640, 420), QSize(1000, 640), QSize(700, 450) }) {
+        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+        ASSERT_TRUE(ResizeMainWindow(size));
+        ASSERT_TRUE(Settle());
+        EXPECT_TRUE(spectrum.isMaximized());
+        EXPECT_EQ(spectrum.geometry(), window.PlotArea()->viewport()->rect());
+        const CWPlotCanvas& canvas = *spectrum.Canvas();
+        EXPECT_TRUE(Eventually([&] { return canvas.Frame().image.size() == canvas.size(); }, true));
+    }
+
+    window.DoToolbarArrangeWindows();
+    const std::map<CWRovanPlotKind, QRect> arranged = Arranged();
+    PumpUntil([&] { return AllPlaced(arranged); }, std::chrono::seconds(30));
+    ASSERT_TRUE(Settle());
+    EXPECT_FALSE(spectrum.isMaximized());
+    for (const Shown& shown : kShown) {
+        SCOPED_TRACE(CKUtf8::Encode(CWRovanPlotKinds::Title(shown.kind, 1)));
+        EXPECT_EQ(PlotView(shown.kind, 1).geometry(), arranged.at(shown.kind));
     }
 
     window.DoToolbarStop();

@@ -266,7 +266,7 @@ TEST_F(CWRovanAppTest, ResizingSendsTheBoundsToEveryPlotThreadAndMovingDoesNot)
     // usable area is the top of the plot area.
     auto* view = qobject_cast<CWPlotHost*>(app->PlotView(CWRovanPlotKind::Spgm, 1));
     ASSERT_NE(view, nullptr);
-    view->ApplyGeometry({ 10, area.top + 5, 210, area.top + 105 }, 1);
+    view->ApplyGeometry({ { 10, area.top + 5, 210, area.top + 105 }, 1, true });
     EXPECT_EQ(view->geometry(), QRect(10, 5, 200, 100));
 }
 

@@ -26,6 +26,7 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -45,6 +46,17 @@
 #include "tests/support_qt/CKScriptedFileDialogs.h"
 
 using namespace std::chrono_literals;
+
+// How a failed check shows a rectangle.
+void PrintTo(const QRect& rect, std::ostream* out)
+{
+    *out << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
+}
+
+void PrintTo(const CKRect& rect, std::ostream* out)
+{
+    PrintTo(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top), out);
+}
 
 namespace {
 
@@ -202,6 +214,34 @@ protected:
         }
         FAIL() << "no item " << text.toStdString();
     }
+
+    // Until the view has applied what the owner posted, the owner has served
+    // the view's reports, and the view has applied what those made it post.
+    void Settle()
+    {
+        for (int round = 0; round < 2; ++round) {
+            QCoreApplication::processEvents();
+            OnOwner([](TestWindow&) {});
+        }
+        QCoreApplication::processEvents();
+    }
+
+    // The plot area takes a new size, and its owner the bounds the main
+    // window sends for it.
+    void ResizeArea(QSize size)
+    {
+        area.resize(size);
+        OnOwner([size](TestWindow& w) { w.SetBoundsRect({ 0, 0, size.width(), size.height() }); });
+        Settle();
+    }
+
+    // The rectangle the owner keeps (and "Window rect" saves).
+    CKRect OwnersRect()
+    {
+        return OnOwner([](TestWindow& w) { return w.GetWindowRect(); });
+    }
+
+    bool FillsTheArea() const { return host->isMaximized() && host->geometry() == area.viewport()->rect(); }
 
     CKWatchdog watchdog;
     QMdiArea area;
@@ -494,6 +534,69 @@ TEST_F(PlotHost, TheLastRectangleWinsWhateverOrderTheBoundsComeIn)
         EXPECT_EQ(OnOwner([](TestWindow& w) { return w.GetWindowRect(); }),
             (CKRect { c.geometry.left(), c.geometry.top(), c.geometry.left() + c.geometry.width(),
                 c.geometry.top() + c.geometry.height() }));
+    }
+}
+
+// Maximised, the window fills the plot area however its size changes,
+// while its owner keeps (and saves) its normal rectangle, which the bounds
+// keep moving as they would move a window that is not maximised; restored,
+// the window takes that rectangle.
+TEST_F(PlotHost, AMaximisedWindowFillsTheAreaAsItShrinksAndGrowsAndRestoresToItsNormalPlace)
+{
+    ResizeArea({ 900, 700 });
+    ASSERT_EQ(host->geometry(), QRect(10, 10, 500, 400));
+    host->showMaximized();
+    Settle();
+    EXPECT_TRUE(FillsTheArea());
+    EXPECT_EQ(OwnersRect(), (CKRect { 10, 10, 510, 410 }));
+    const struct {
+        QSize area;
+        CKRect normal;
+    } sizes[] = {
+        { { 400, 300 }, { 10, 10, 410, 310 } },
+        { { 1000, 800 }, { 10, 10, 510, 410 } },
+        { { 400, 300 }, { 10, 10, 410, 310 } },
+    };
+    for (const auto& s : sizes) {
+        SCOPED_TRACE(std::to_string(s.area.width()) + " x " + std::to_string(s.area.height()));
+        ResizeArea(s.area);
+        EXPECT_TRUE(FillsTheArea()) << testing::PrintToString(host->geometry());
+        EXPECT_EQ(host->Canvas()->size(), Frame().image.size());
+        EXPECT_EQ(OwnersRect(), s.normal);
+    }
+    host->showNormal();
+    Settle();
+    EXPECT_FALSE(host->isMaximized());
+    EXPECT_EQ(host->geometry(), QRect(10, 10, 400, 300));
+    ResizeArea({ 1000, 800 });
+    EXPECT_EQ(host->geometry(), QRect(10, 10, 500, 400));
+    EXPECT_EQ(OwnersRect(), (CKRect { 10, 10, 510, 410 }));
+}
+
+// A rectangle the owner asks for (Arrange Windows, a recalled rectangle)
+// brings a maximised window back to normal at that rectangle, also when it
+// is the window's normal rectangle already; maximised and restored again,
+// the window comes back there.
+TEST_F(PlotHost, APlacementBringsAMaximisedWindowBackToNormalAtItsRectangle)
+{
+    ResizeArea({ 900, 700 });
+    for (const CKRect& rect : { CKRect { 1, 1, 449, 349 }, CKRect { 1, 1, 449, 349 }, CKRect { 451, 351, 899, 699 } }) {
+        const QRect geometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+        SCOPED_TRACE(std::to_string(rect.left) + "," + std::to_string(rect.top));
+        host->showMaximized();
+        Settle();
+        ASSERT_TRUE(FillsTheArea());
+        OnOwner([rect](TestWindow& w) { w.SetWindowRect(rect); });
+        Settle();
+        EXPECT_FALSE(host->isMaximized());
+        EXPECT_EQ(host->geometry(), geometry);
+        EXPECT_EQ(OwnersRect(), rect);
+        host->showMaximized();
+        Settle();
+        host->showNormal();
+        Settle();
+        EXPECT_EQ(host->geometry(), geometry);
+        EXPECT_EQ(OwnersRect(), rect);
     }
 }
 
