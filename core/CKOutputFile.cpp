@@ -70,6 +70,14 @@ bool IsLeftover(const std::string& name, const std::string& prefix)
     return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
+// Gives the open file fd the owner and group where the process may: where
+// the owner cannot be given, the group alone may be (one of the saver's own
+// groups). False where neither: the file stays the saver's.
+bool GiveOwnerAndGroup(int fd, uid_t owner, gid_t group)
+{
+    return fchown(fd, owner, group) == 0 || fchown(fd, static_cast<uid_t>(-1), group) == 0;
+}
+
 // Whether this process has yet to clear target's leftovers: true once per target.
 bool FirstCommitOf(const std::string& target)
 {
@@ -251,10 +259,7 @@ bool CKOutputFile::CreateTemporary(const std::string& resolved)
 
 bool CKOutputFile::TakeOver(const OldFile& old)
 {
-    // Where the owner cannot be given, the group alone may be (one of the
-    // saver's own groups); where neither, the replacement stays the saver's.
-    if (fchown(fd, old.owner, old.group) != 0 && fchown(fd, static_cast<uid_t>(-1), old.group) != 0)
-        errno = 0;
+    GiveOwnerAndGroup(fd, old.owner, old.group);
     // After the owner, whose change clears the set-id bits.
     return fchmod(fd, old.mode) == 0;
 }
